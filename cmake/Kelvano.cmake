@@ -1,0 +1,58 @@
+# Helpers shared by every folder of the tree.
+
+# kelvano_library(<name> SOURCES ... [LIBS ...])
+# One static library per source folder; the folder itself is on the include path of its users.
+function(kelvano_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# kelvano_test(<name> SOURCES ... [LIBS ...])
+# A GoogleTest binary whose main() builds a QApplication (see tests/support).
+function(kelvano_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE kelvano_test_support ${ARG_LIBS})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  # Tests of one folder that share an outside resource (KELVANO_TEST_RESOURCE_LOCK) run one at a time.
+  set(lock_props "")
+  if(KELVANO_TEST_RESOURCE_LOCK)
+    set(lock_props RESOURCE_LOCK ${KELVANO_TEST_RESOURCE_LOCK})
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT} ${lock_props})
+endfunction()
+
+# kelvano_folder_library(<name> [LIBS ...]): a static library of every .cpp/.h/.ui/.qrc in the
+# current source folder, so new units need no edit here.
+function(kelvano_folder_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  # A folder whose units are still to come still yields a library to link.
+  set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_unit.cpp)
+  if(NOT EXISTS ${stub})
+    file(WRITE ${stub} "// translation unit that keeps an empty library linkable\n")
+  endif()
+  list(APPEND srcs ${stub})
+  kelvano_library(${name} SOURCES ${srcs} LIBS ${ARG_LIBS})
+endfunction()
+
+# kelvano_folder_tests(LIBS ...): one test binary per *Test.cpp in the current folder.
+function(kelvano_folder_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Fixture.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*Fixture.h)
+  foreach(t ${tests})
+    get_filename_component(n ${t} NAME_WE)
+    kelvano_test(${n} SOURCES ${t} ${helpers} LIBS ${ARG_LIBS})
+    target_include_directories(${n} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  endforeach()
+endfunction()

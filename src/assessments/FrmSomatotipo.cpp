@@ -1,0 +1,49 @@
+#include "FrmSomatotipo.h"
+#include "ui_FrmSomatotipo.h"
+
+#include "MessageService.h"
+#include "Somatotipo.h"
+
+#include <QShowEvent>
+
+TpFrmSomatotipo* pFrmSomatotipo = nullptr;
+
+TpFrmSomatotipo::TpFrmSomatotipo(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TpFrmSomatotipo>())
+{
+    ui->setupUi(this);
+    pBotaoOk = ui->pBotaoOk;
+    pBotaoCancelar = ui->pBotaoCancelar;
+    pBotaoComentarios = ui->pBotaoComentarios;
+
+    pSomatotipo = new TSomatotipo(this);
+    pSomatotipo->setObjectName(QStringLiteral("pSomatotipo"));
+    pSomatotipo->setCalculoAutomatico(true);
+
+    connect(pBotaoOk, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(pBotaoCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(pBotaoComentarios, &QPushButton::clicked, this, &TpFrmSomatotipo::pBotaoComentariosClick);
+}
+
+TpFrmSomatotipo::~TpFrmSomatotipo()
+{
+    // The data module tests the global before it feeds a measure: never leave it dangling.
+    if (pFrmSomatotipo == this)
+        pFrmSomatotipo = nullptr;
+}
+
+void TpFrmSomatotipo::pBotaoComentariosClick()
+{
+    done(mrComentarios);
+}
+
+void TpFrmSomatotipo::reject()
+{
+    done(mrCancel);
+}
+
+void TpFrmSomatotipo::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        MedidasAlteradas = false;
+}

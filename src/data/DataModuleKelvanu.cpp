@@ -1,0 +1,605 @@
+#include "DataModuleKelvanu.h"
+#include "Application.h"
+#include "DBEdit.h"
+#include "Formats.h"
+#include "InstallData.h"
+#include "KelvanoVersion.h"
+#include "MessageService.h"
+#include "Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+TpDataModule* pDataModule = nullptr;
+
+namespace {
+const QString kTipoExame = QStringLiteral("Avaliação Física");
+const QString kFiltroExames = QStringLiteral("TipoExame = 'Avaliação Física'");
+
+// The field objects a component declares, with the settings of its table's declaration.
+QList<TFieldDef> declaredFields(const QString& component)
+{
+    const TComponentFields* c = KelvanoComponent(component);
+    const TTableDef* t = c ? KelvanoTable(c->TableName) : nullptr;
+    QList<TFieldDef> out;
+    if (!c || !t)
+        return out;
+    for (const QString& name : c->FieldOrder)
+        if (const TFieldDef* f = t->Field(name))
+            out << *f;
+    return out;
+}
+
+void link(TTable* detail, TDataSource* master, const QString& masterFields, const QString& indexFieldNames)
+{
+    detail->SetMasterSource(master);
+    detail->SetMasterFields(masterFields);
+    detail->SetIndexFieldNames(indexFieldNames);
+}
+} // namespace
+
+QString Traduz(const QString& text)
+{
+    if (!pDataModule || !pDataModule->pIvDictionary)
+        return text;
+    return pDataModule->pIvDictionary->Translate(text);
+}
+
+TTable* TpDataModule::makeTable(const QString& component)
+{
+    auto* t = new TTable(this);
+    t->setObjectName(component);
+    const TComponentFields* c = KelvanoComponent(component);
+    Q_ASSERT_X(c, "TpDataModule", "component missing from the schema");
+    t->SetTableName(c ? c->TableName : component);
+    t->SetFieldDefs(declaredFields(component));
+    t->SetDatabase(pDatabaseKelvano);
+    return t;
+}
+
+TDataSource* TpDataModule::makeSource(const QString& name, TDataSet* ds, bool autoEdit)
+{
+    auto* s = new TDataSource(this);
+    s->setObjectName(name);
+    s->SetDataSet(ds);
+    s->AutoEdit = autoEdit;
+    return s;
+}
+
+TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("pDataModule"));
+    pDatabaseKelvano = new TDatabase(this);
+    pDatabaseKelvano->setObjectName(QStringLiteral("pDatabaseKelvano"));
+    pDatabaseKelvano->SetAliasName(QStringLiteral("iNUSKKELVANO"));
+    pDatabaseKelvano->SetDatabaseName(QStringLiteral("DataBaseKelvano"));
+    pIvDictionary = new TIvDictionary(QStringLiteral("kelvano"), this);
+    pIvDictionary->setObjectName(QStringLiteral("pIvDictionary"));
+    // Numbers follow the machine's decimal separator whatever the language of the texts.
+    pIvDictionary->OnLanguageChange = [](TIvDictionary*) { FormatSettings::LoadFromSystemLocale(); };
+
+    pTableAvaliados = makeTable(QStringLiteral("pTableAvaliados"));
+    pTableExames = makeTable(QStringLiteral("pTableExames"));
+    pTableNumProximoExame = makeTable(QStringLiteral("pTableNumProximoExame"));
+    pTableResponsaveis = makeTable(QStringLiteral("pTableResponsaveis"));
+    pTableUsuario = makeTable(QStringLiteral("pTableUsuario"));
+    pTableComposicoes = makeTable(QStringLiteral("pTableComposicoes"));
+    pTablePrescComp = makeTable(QStringLiteral("pTablePrescComp"));
+    pTableDados = makeTable(QStringLiteral("pTableDados"));
+    pTablePerimetros = makeTable(QStringLiteral("pTablePerimetros"));
+    pTableSomatotipo = makeTable(QStringLiteral("pTableSomatotipo"));
+    pTableSomatotipoNotas = makeTable(QStringLiteral("pTableSomatotipoNotas"));
+    pTableResistencia = makeTable(QStringLiteral("pTableResistencia"));
+    pTableFlexSA = makeTable(QStringLiteral("pTableFlexSA"));
+    pTableExameFlex = makeTable(QStringLiteral("pTableExameFlex"));
+    pTableVisual = makeTable(QStringLiteral("pTableVisual"));
+    pTableAnamneseEx = makeTable(QStringLiteral("pTableAnamneseEx"));
+    pTableVO2Resultados = makeTable(QStringLiteral("pTableVO2Resultados"));
+    pTableVO2ResEstagios = makeTable(QStringLiteral("pTableVO2ResEstagios"));
+    pTableZonasTrein = makeTable(QStringLiteral("pTableZonasTrein"));
+    pTableProtocolosVO2 = makeTable(QStringLiteral("pTableProtocolosVO2"));
+    pTableEstagiosVO2 = makeTable(QStringLiteral("pTableEstagiosVO2"));
+    pTableProtocolosVO2Default = makeTable(QStringLiteral("pTableProtocolosVO2Default"));
+    pTableEstagiosVO2Default = makeTable(QStringLiteral("pTableEstagiosVO2Default"));
+    pTableProtocoloVisual = makeTable(QStringLiteral("pTableProtocoloVisual"));
+    pTableFormulas = makeTable(QStringLiteral("pTableFormulas"));
+    pTableVariaveis = makeTable(QStringLiteral("pTableVariaveis"));
+    pTableArticulacoes = makeTable(QStringLiteral("pTableArticulacoes"));
+    pTableNiveisClass = makeTable(QStringLiteral("pTableNiveisClass"));
+    pTableConfigPerimetros = makeTable(QStringLiteral("pTableConfigPerimetros"));
+    pTableNomePerimetros = makeTable(QStringLiteral("pTableNomePerimetros"));
+    pTableFrases = makeTable(QStringLiteral("pTableFrases"));
+    pTableSensores = makeTable(QStringLiteral("pTableSensores"));
+    pTableFitnessScore = makeTable(QStringLiteral("pTableFitnessScore"));
+    pTableHistMedicoCadast = makeTable(QStringLiteral("pTableHistMedicoCadast"));
+    pTableAtividadesAn = makeTable(QStringLiteral("pTableAtividadesAn"));
+    pTableObjetivosAn = makeTable(QStringLiteral("pTableObjetivosAn"));
+    pTableNotasAn = makeTable(QStringLiteral("pTableNotasAn"));
+    pTableAlimentacaoAn = makeTable(QStringLiteral("pTableAlimentacaoAn"));
+
+    pDataSourceAvaliados = makeSource(QStringLiteral("pDataSourceAvaliados"), pTableAvaliados, false);
+    pDataSourceExames = makeSource(QStringLiteral("pDataSourceExames"), pTableExames, false);
+    pDataSourceResponsaveis = makeSource(QStringLiteral("pDataSourceResponsaveis"), pTableResponsaveis, false);
+    pDataSourceUsuario = makeSource(QStringLiteral("pDataSourceUsuario"), pTableUsuario, false);
+    pDataSourceComposicoes = makeSource(QStringLiteral("pDataSourceComposicoes"), pTableComposicoes);
+    pDataSourcePrescComp = makeSource(QStringLiteral("pDataSourcePrescComp"), pTablePrescComp);
+    pDataSourceDados = makeSource(QStringLiteral("pDataSourceDados"), pTableDados);
+    pDataSourcePerimetria = makeSource(QStringLiteral("pDataSourcePerimetria"), pTablePerimetros);
+    pDataSourceSomatotipo = makeSource(QStringLiteral("pDataSourceSomatotipo"), pTableSomatotipo);
+    pDataSourceSomatotipoNotas = makeSource(QStringLiteral("pDataSourceSomatotipoNotas"), pTableSomatotipoNotas);
+    pDataSourceResistencia = makeSource(QStringLiteral("pDataSourceResistencia"), pTableResistencia);
+    pDataSourceFlexSA = makeSource(QStringLiteral("pDataSourceFlexSA"), pTableFlexSA);
+    pDataSourceExameFlex = makeSource(QStringLiteral("pDataSourceExameFlex"), pTableExameFlex);
+    pDataSourceVisual = makeSource(QStringLiteral("pDataSourceVisual"), pTableVisual);
+    pDataSourceAnamneseEx = makeSource(QStringLiteral("pDataSourceAnamneseEx"), pTableAnamneseEx, false);
+    pDataSourceVO2Resultados = makeSource(QStringLiteral("pDataSourceVO2Resultados"), pTableVO2Resultados);
+    pDataSourceVO2ResEstagios = makeSource(QStringLiteral("pDataSourceVO2ResEstagios"), pTableVO2ResEstagios);
+    pDataSourceZonasTrein = makeSource(QStringLiteral("pDataSourceZonasTrein"), pTableZonasTrein);
+    pDataSourceProtocolosVO2 = makeSource(QStringLiteral("pDataSourceProtocolosVO2"), pTableProtocolosVO2);
+    pDataSourceEstagiosVO2 = makeSource(QStringLiteral("pDataSourceEstagiosVO2"), pTableEstagiosVO2);
+    pDataSourceProtocolosVO2Default =
+        makeSource(QStringLiteral("pDataSourceProtocolosVO2Default"), pTableProtocolosVO2Default);
+    pDataSourceEstagiosVO2Default = makeSource(QStringLiteral("pDataSourceEstagiosVO2Default"), pTableEstagiosVO2Default);
+    pDataSourceProtocoloVisual = makeSource(QStringLiteral("pDataSourceProtocoloVisual"), pTableProtocoloVisual);
+    pDataSourceFormulas = makeSource(QStringLiteral("pDataSourceFormulas"), pTableFormulas);
+    pDataSourceVariaveis = makeSource(QStringLiteral("pDataSourceVariaveis"), pTableVariaveis);
+    pDataSourceArticulacoes = makeSource(QStringLiteral("pDataSourceArticulacoes"), pTableArticulacoes);
+    pDataSourceNiveisClass = makeSource(QStringLiteral("pDataSourceNiveisClass"), pTableNiveisClass);
+    pDataSourceConfigPerimetros = makeSource(QStringLiteral("pDataSourceConfigPerimetros"), pTableConfigPerimetros, false);
+    pDataSourceNomePerimetros = makeSource(QStringLiteral("pDataSourceNomePerimetros"), pTableNomePerimetros, false);
+    pDataSourceFrases = makeSource(QStringLiteral("pDataSourceFrases"), pTableFrases, false);
+    pDataSourceSensores = makeSource(QStringLiteral("pDataSourceSensores"), pTableSensores);
+    pDataSourceFitnessScore = makeSource(QStringLiteral("pDataSourceFitnessScore"), pTableFitnessScore);
+    pDataSourceHistMedicoCadast = makeSource(QStringLiteral("pDataSourceHistMedicoCadast"), pTableHistMedicoCadast);
+    pDataSourceAtividadesAn = makeSource(QStringLiteral("pDataSourceAtividadesAn"), pTableAtividadesAn);
+    pDataSourceObjetivosAn = makeSource(QStringLiteral("pDataSourceObjetivosAn"), pTableObjetivosAn);
+    pDataSourceNotasAn = makeSource(QStringLiteral("pDataSourceNotasAn"), pTableNotasAn);
+    pDataSourceAlimentacaoAn = makeSource(QStringLiteral("pDataSourceAlimentacaoAn"), pTableAlimentacaoAn);
+
+    // The chain person -> evaluation -> results.
+    link(pTableExames, pDataSourceAvaliados, QStringLiteral("ID"), QStringLiteral("NumeroPaciente"));
+    const QString exame = QStringLiteral("NumeroExame");
+    for (TTable* t : {pTableComposicoes, pTablePrescComp, pTableDados, pTablePerimetros, pTableSomatotipo,
+                      pTableSomatotipoNotas, pTableResistencia, pTableFlexSA, pTableVisual, pTableAnamneseEx,
+                      pTableVO2Resultados, pTableZonasTrein})
+        link(t, pDataSourceExames, exame, exame);
+    link(pTableExameFlex, pDataSourceExames, exame, QStringLiteral("NumExame"));
+    link(pTableVO2ResEstagios, pDataSourceVO2Resultados, exame, exame);
+    link(pTableEstagiosVO2, pDataSourceProtocolosVO2, QStringLiteral("Numero"), QStringLiteral("NumeroProtocolo"));
+    pTableEstagiosVO2Default->SetIndexName(QStringLiteral("ProtocoloNumero"));
+    pTableEstagiosVO2Default->SetMasterSource(pDataSourceProtocolosVO2Default);
+    pTableEstagiosVO2Default->SetMasterFields(QStringLiteral("Numero"));
+    pTableConfigPerimetros->SetIndexName(QStringLiteral("IndiceOrdemPerimetro"));
+    pTableFrases->SetIndexFieldNames(QStringLiteral("Grupo;Mnemonico"));
+
+    // Filters of the components.
+    pTableDados->SetFilter(QStringLiteral("Ativa=TRUE"));
+    pTableDados->SetFiltered(true);
+    pTablePerimetros->SetFilter(QStringLiteral("Ativa=TRUE"));
+    pTableArticulacoes->SetFilter(QStringLiteral("Ativa = true"));
+    pTableProtocolosVO2Default->SetReadOnly(true);
+    pTableEstagiosVO2Default->SetReadOnly(true);
+
+    // Queries of the data module.
+    pQueryEvolucao = new TQuery(this);
+    pQueryEvolucao->setObjectName(QStringLiteral("pQueryEvolucao"));
+    pQueryEvolucao->SetDatabase(pDatabaseKelvano);
+    pQueryEvolucao->SetSQL(QStringLiteral(
+        "SELECT Composicoes.NumeroExame AS NumeroExame, Composicoes.PesoCorporal AS PesoCorporal, "
+        "Composicoes.PesoGordo AS PesoGordo, Composicoes.PesoMagro AS PesoMagro, Avaliacoes.Data AS Data, "
+        "Avaliacoes.Hora AS Hora "
+        "FROM Avaliados JOIN Avaliacoes ON Avaliados.ID = Avaliacoes.NumeroPaciente "
+        "JOIN Composicoes ON Avaliacoes.NumeroExame = Composicoes.NumeroExame "
+        "WHERE Avaliados.ID = :NumeroPaciente AND Avaliacoes.TipoExame = 'Avaliação Física' "
+        "ORDER BY Avaliacoes.Data, Avaliacoes.Hora"));
+    pQueryEvolucao->ParamByName(QStringLiteral("NumeroPaciente")).DataType = TFieldType::ftInteger;
+    pQueryEvolucao->SetFieldDefs({TFieldDef::Make(QStringLiteral("NumeroExame"), QStringLiteral("I")),
+                                  TFieldDef::Make(QStringLiteral("PesoCorporal"), QStringLiteral("N")),
+                                  TFieldDef::Make(QStringLiteral("PesoGordo"), QStringLiteral("N")),
+                                  TFieldDef::Make(QStringLiteral("PesoMagro"), QStringLiteral("N")),
+                                  TFieldDef::Make(QStringLiteral("Data"), QStringLiteral("D")),
+                                  TFieldDef::Make(QStringLiteral("Hora"), QStringLiteral("T"))});
+
+    pQueryExames = new TQuery(this);
+    pQueryExames->setObjectName(QStringLiteral("pQueryExames"));
+    pQueryExames->SetDatabase(pDatabaseKelvano);
+    pQueryExames->SetSQL(QStringLiteral(
+        "SELECT Avaliacoes.NumeroPaciente AS NumeroPaciente, Avaliacoes.NumeroExame AS NumeroExame, "
+        "Avaliacoes.Data AS Data, Avaliacoes.Hora AS Hora "
+        "FROM Avaliados JOIN Avaliacoes ON Avaliados.ID = Avaliacoes.NumeroPaciente "
+        "AND Avaliacoes.TipoExame = 'Avaliação Física' "
+        "WHERE Avaliados.ID = :NumeroPaciente "
+        "AND (Avaliacoes.Data < :Data OR (Avaliacoes.Data = :Data AND Avaliacoes.Hora <= :Hora)) "
+        "ORDER BY Avaliacoes.Data, Avaliacoes.Hora"));
+    pQueryExames->ParamByName(QStringLiteral("NumeroPaciente")).DataType = TFieldType::ftInteger;
+    pQueryExames->ParamByName(QStringLiteral("Data")).DataType = TFieldType::ftDate;
+    pQueryExames->ParamByName(QStringLiteral("Hora")).DataType = TFieldType::ftTime;
+    pQueryExames->SetFieldDefs({TFieldDef::Make(QStringLiteral("NumeroExame"), QStringLiteral("I")),
+                                TFieldDef::Make(QStringLiteral("Data"), QStringLiteral("D")).display(QStringLiteral("dd/mm/yyyy")),
+                                TFieldDef::Make(QStringLiteral("Hora"), QStringLiteral("T")),
+                                TFieldDef::Make(QStringLiteral("NumeroPaciente"), QStringLiteral("I"))});
+
+    pUpdateQueryFlex = new TUpdateSQL(this);
+    pUpdateQueryFlex->setObjectName(QStringLiteral("pUpdateQueryFlex"));
+    pUpdateQueryFlex->TableName = QStringLiteral("ExameFlexibilidade.db");
+    pUpdateQueryFlex->ModifySQL = QStringLiteral(
+        "UPDATE ExameFlexibilidade SET Medida1 = :Medida1, Medida2 = :Medida2, NivelClass1 = :NivelClass1, "
+        "NivelClass2 = :NivelClass2 WHERE NumExame = :OLD_NumExame AND Codigo = :OLD_Codigo");
+
+    pQueryFlex = new TQuery(this);
+    pQueryFlex->setObjectName(QStringLiteral("pQueryFlex"));
+    pQueryFlex->SetDatabase(pDatabaseKelvano);
+    pQueryFlex->SetSQL(QStringLiteral(
+        "SELECT ExameFlexibilidade.NumExame AS NumExame, ExameFlexibilidade.Codigo AS Codigo, "
+        "Articulacoes.Nome AS Nome, Articulacoes.Ordem AS Ordem, Articulacoes.Tipo AS Tipo, "
+        "Articulacoes.Referencia AS Referencia, Articulacoes.IntervaloMasc AS IntervaloMasc, "
+        "Articulacoes.IntervaloFem AS IntervaloFem, Articulacoes.Imagem AS Imagem, "
+        "ExameFlexibilidade.Medida1 AS Medida1, ExameFlexibilidade.Medida2 AS Medida2, "
+        "ExameFlexibilidade.NivelClass1 AS NivelClass1, ExameFlexibilidade.NivelClass2 AS NivelClass2 "
+        "FROM ExameFlexibilidade JOIN Articulacoes ON ExameFlexibilidade.Codigo = Articulacoes.Codigo "
+        "WHERE ExameFlexibilidade.NumExame = :NumEx ORDER BY Articulacoes.Ordem"));
+    pQueryFlex->ParamByName(QStringLiteral("NumEx")).DataType = TFieldType::ftInteger;
+    pQueryFlex->SetFieldDefs({TFieldDef::Make(QStringLiteral("NumExame"), QStringLiteral("I")),
+                              TFieldDef::Make(QStringLiteral("Codigo"), QStringLiteral("A10")),
+                              TFieldDef::Make(QStringLiteral("Nome"), QStringLiteral("A40")),
+                              TFieldDef::Make(QStringLiteral("Ordem"), QStringLiteral("S")),
+                              TFieldDef::Make(QStringLiteral("Tipo"), QStringLiteral("S")),
+                              TFieldDef::Make(QStringLiteral("Referencia"), QStringLiteral("A20")),
+                              TFieldDef::Make(QStringLiteral("IntervaloMasc"), QStringLiteral("Y60")),
+                              TFieldDef::Make(QStringLiteral("IntervaloFem"), QStringLiteral("Y60")),
+                              TFieldDef::Make(QStringLiteral("Imagem"), QStringLiteral("B")),
+                              TFieldDef::Make(QStringLiteral("Medida1"), QStringLiteral("I")),
+                              TFieldDef::Make(QStringLiteral("Medida2"), QStringLiteral("I")),
+                              TFieldDef::Make(QStringLiteral("NivelClass1"), QStringLiteral("I")),
+                              TFieldDef::Make(QStringLiteral("NivelClass2"), QStringLiteral("I"))});
+    pQueryFlex->SetUpdateObject(pUpdateQueryFlex);
+    pQueryFlex->SetCachedUpdates(true);
+    pDataSourceQueryFlex = makeSource(QStringLiteral("pDataSourceQueryFlex"), pQueryFlex);
+
+    pBatchMoveVisual = new TBatchMove(this);
+    pBatchMoveVisual->setObjectName(QStringLiteral("pBatchMoveVisual"));
+    pBatchMoveVisual->Source = pTableProtocoloVisual;
+    pBatchMoveVisual->Destination = pTableVisual;
+    pBatchMoveVisual->Mode = TBatchMode::batAppend;
+    QStringList visual{QStringLiteral("NumeroExame")};
+    for (int g = 1; g <= 4; ++g)
+        visual << QStringLiteral("NomeG%1").arg(g);
+    for (int g = 1; g <= 4; ++g)
+        for (int d = 1; d <= 16; ++d)
+            visual << QStringLiteral("Defeito%1G%2").arg(d).arg(g);
+    pBatchMoveVisual->Mappings = visual;
+
+    pDataModuleCreate(this);
+
+    // The resource stores the connection as connected: the database is reached on creation.
+    // The installation's default folder receives its database on the first start.
+    // A folder named by the user must exist; the default one is made on the first start.
+    const QString folder = pDatabaseKelvano->Directory();
+    const bool isDefault = QDir(folder) == QDir(TDatabase::DefaultFolder());
+    try {
+        if (!TDatabase::DatabaseExists(folder) && (isDefault || QFileInfo(folder).isDir()))
+            InstalaBaseDeDados(folder);
+        pDatabaseKelvano->Open();
+    } catch (...) {
+        pDataModuleDestroy(this);
+        throw;
+    }
+}
+
+TpDataModule::~TpDataModule()
+{
+    pDataModuleDestroy(this);
+    if (pDataModule == this)
+        pDataModule = nullptr;
+}
+
+QString TpDataModule::PastaDeTrabalho()
+{
+    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.cache");
+    return base + QStringLiteral("/Dornvell/iNUSKKelvano");
+}
+
+void TpDataModule::pDataModuleCreate(QObject*)
+{
+    // Leftover scratch files of an earlier run, only in the program's own working folder.
+    const QDir work(PastaDeTrabalho());
+    if (work.exists()) {
+        for (const QString& f : work.entryList({QStringLiteral("*.mb")}, QDir::Files))
+            QFile::remove(work.filePath(f));
+    }
+    if (TApplication* app = Application())
+        app->SetOnException([this](QObject* sender, const Exception& e) { TrataExcecao(sender, e); });
+    Versao = QStringLiteral("%1.%2.%3.%4")
+                 .arg(KELVANO_VERSION_MAJOR)
+                 .arg(KELVANO_VERSION_MINOR)
+                 .arg(KELVANO_VERSION_PATCH)
+                 .arg(KELVANO_VERSION_TWEAK);
+}
+
+void TpDataModule::pDataModuleDestroy(QObject*)
+{
+    pDatabaseKelvano->Close();
+    if (TApplication* app = Application())
+        app->SetOnException(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TpDataModule::TrataExcecao(QObject* sender, const Exception& e)
+{
+    const QString cls = e.ClassName();
+    const QString senderClass = sender ? QString::fromLatin1(sender->metaObject()->className()) : QString();
+    auto box = [](const QString& text) {
+        MessageService::Show(text, QStringLiteral("iNUSK Kelvano"), MB_OK | MB_ICONERROR);
+    };
+    auto defaultDisplay = [&e] {
+        if (TApplication* app = Application())
+            app->ShowException(e);
+        else
+            MessageService::Show(e.Message(), QStringLiteral("iNUSK Kelvano"), MB_OK | MB_ICONERROR);
+    };
+    if (cls == QLatin1String("EAbort"))
+        return;
+    // Rule 1: a masked data-aware edit whose text does not fit its mask.
+    if (cls == QLatin1String("EDBEditError")) {
+        auto* edit = qobject_cast<TDBEdit*>(sender);
+        if (edit && edit->TextWithMaskSpaces() == QLatin1String("  /  /    ")) {
+            if (TField* f = edit->Field()) {
+                if (edit->DataSource())
+                    edit->DataSource()->Edit();
+                f->Clear();
+                edit->Reset();
+            }
+            return;
+        }
+        box(Traduz(QStringLiteral("Valor inválido!\n\nUse a tecla 'ESC' para desfazer as alterações.")));
+        return;
+    }
+    // Rule 2: a text that is not a date, time or number, typed into a plain data-aware edit.
+    if (cls == QLatin1String("EConvertError")) {
+        auto* edit = qobject_cast<TDBEdit*>(sender);
+        if (edit && senderClass == QLatin1String("TDBEdit")) {
+            TField* f = edit->Field();
+            QString what = QStringLiteral(" não é um valor válido!");
+            if (f && f->DataType() == TFieldType::ftDate)
+                what = QStringLiteral(" não é uma data válida!");
+            else if (f && f->DataType() == TFieldType::ftTime)
+                what = QStringLiteral(" não é uma hora válida!");
+            box(edit->text() + Traduz(what) + Traduz(QStringLiteral("\n\nUse a tecla 'ESC' para desfazer as alterações.")));
+            return;
+        }
+        defaultDisplay();
+        return;
+    }
+    // Rule 3: a value out of the field's range or not valid for the field.
+    const auto* fieldError = dynamic_cast<const EFieldError*>(&e);
+    if (fieldError && fieldError->kind() != EFieldError::Kind::Required) {
+        auto* edit = qobject_cast<TDBEdit*>(sender);
+        if (edit && senderClass == QLatin1String("TDBEdit")) {
+            const TField* f = edit->Field();
+            const double max = f ? f->MaxValue() : 0;
+            box(Traduz(QStringLiteral("A faixa permitida é de 0 até ")) + QString::number(max, 'g', 15) + QStringLiteral("!") +
+                Traduz(QStringLiteral("\n\nPressione 'ESC' para desfazer as alterações.")));
+        } else {
+            box(Traduz(QStringLiteral("Valor fora da faixa permitida!")));
+        }
+        return;
+    }
+    // Rule 4: a required field left empty.
+    if (fieldError && fieldError->kind() == EFieldError::Kind::Required) {
+        box(Traduz(QStringLiteral("Campos obrigatórios não preenchidos!")));
+        return;
+    }
+    defaultDisplay();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TpDataModule::MostraErroBanco(const Exception& E, QObject* DataSet, const QString& Arquivo, int Linha)
+{
+    QString tabela;
+    if (auto* t = qobject_cast<TTable*>(DataSet))
+        tabela = t->TableName();
+    else if (DataSet)
+        tabela = DataSet->objectName();
+    const QString arquivo = Arquivo.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    QStringList linhas;
+    if (const auto* eng = dynamic_cast<const EDBEngineError*>(&E)) {
+        for (int i = 0; i < eng->ErrorCount(); ++i) {
+            linhas << eng->Errors(i).Message;
+            linhas << Traduz(QStringLiteral("Codigo : ")) + QString::number(eng->Errors(i).ErrorCode & 0xffff, 16);
+        }
+        linhas << Traduz(QStringLiteral("Tabela : ")) + tabela << Traduz(QStringLiteral("Arquivo: ")) + arquivo
+               << Traduz(QStringLiteral("Linha  : ")) + QString::number(Linha);
+    } else {
+        linhas << E.Message() << Traduz(QStringLiteral("Tabela  : ")) + tabela
+               << Traduz(QStringLiteral("Arquivo : ")) + arquivo << Traduz(QStringLiteral("Linha   : ")) + QString::number(Linha);
+    }
+    pDatabaseKelvano->Close();
+    MessageService::Show(linhas.join(QLatin1Char('\n')), Traduz(QStringLiteral("Erro na Base de Dados")),
+                         MB_OK | MB_ICONERROR);
+    if (TApplication* app = Application())
+        app->Terminate();
+}
+
+void TpDataModule::ConverteTipoDeExame()
+{
+    pTableExames->Close();
+    pTableExames->SetFilter(kFiltroExames);
+    pTableExames->SetFiltered(true);
+}
+
+void TpDataModule::pTableVariaveisAfterPost(TDataSet*)
+{
+    // New parameters receive their automatic code here (with the parameter rules).
+}
+
+QList<TTable*> TpDataModule::TabelasNaOrdemDeAbertura() const
+{
+    return {pTableAvaliados,     pTableSensores,        pTableExames,         pTableAnamneseEx,
+            pTableHistMedicoCadast, pTableResponsaveis, pTableUsuario,        pTableConfigPerimetros,
+            pTableNomePerimetros, pTableFrases,          pTableComposicoes,    pTableResistencia,
+            pTableFlexSA,         pTableVisual,          pTableSomatotipo,     pTableSomatotipoNotas,
+            pTableVariaveis,      pTableDados,           pTablePrescComp,      pTablePerimetros,
+            pTableFormulas,       pTableProtocoloVisual, pTableVO2Resultados,  pTableVO2ResEstagios,
+            pTableEstagiosVO2,    pTableProtocolosVO2,   pTableProtocolosVO2Default,
+            pTableEstagiosVO2Default, pTableZonasTrein,  pTableFitnessScore};
+}
+
+void TpDataModule::AbreTabelas()
+{
+    // Each step that opens a dataset is guarded on its own: a failure is reported and every
+    // later dataset stays closed.
+    auto step = [this](TDataSet* ds, int line, const std::function<void()>& body) {
+        try {
+            body();
+            return true;
+        } catch (const EDatabaseError& e) {
+            MostraErroBanco(e, ds, QStringLiteral(__FILE__), line);
+            return false;
+        }
+    };
+    auto open = [&](TTable* t, int line) { return step(t, line, [t] { t->Open(); }); };
+
+    // 1.
+    pDatabaseKelvano->SetConnected(false);
+    pDatabaseKelvano->SetConnected(true);
+    // 2.
+    ConverteTipoDeExame();
+    // 3.
+    if (!open(pTableAvaliados, __LINE__) || !open(pTableSensores, __LINE__) || !open(pTableExames, __LINE__))
+        return;
+    // 4.
+    if (!open(pTableAnamneseEx, __LINE__))
+        return;
+    // 5.
+    for (TTable* t : {pTableHistMedicoCadast, pTableResponsaveis, pTableUsuario, pTableConfigPerimetros,
+                      pTableNomePerimetros, pTableFrases, pTableComposicoes, pTableResistencia, pTableFlexSA,
+                      pTableVisual, pTableSomatotipo, pTableSomatotipoNotas})
+        if (!open(t, __LINE__))
+            return;
+    // 6. The formula parameters, with the built-in ones.
+    const bool ok6 = step(pTableVariaveis, __LINE__, [this] {
+        pTableVariaveis->Open();
+        bool indexMissing = false;
+        try {
+            pTableVariaveis->SetIndexName(QStringLiteral("IndiceNome"));
+        } catch (const EDBEngineError& e) {
+            // Only a missing index is cured here; any other error of this setting is let pass.
+            indexMissing = e.Code() == DbiErr::IndexNotFound;
+        }
+        if (indexMissing) {
+            const TTableDef* def = KelvanoTable(pTableVariaveis->TableName());
+            if (const TIndexDef* idx = def ? def->Index(QStringLiteral("IndiceNome")) : nullptr) {
+                pTableVariaveis->Close();
+                pDatabaseKelvano->AddIndex(pTableVariaveis->TableName(), *idx);
+                pTableVariaveis->Open();
+            }
+        }
+        pTableVariaveis->SetIndexName(QString());
+        pTableVariaveis->AfterPost = nullptr;
+        static const QList<QPair<QString, QString>> builtIn = {
+            {QStringLiteral("lIDADEl"), QStringLiteral("Idade")},
+            {QStringLiteral("lALTURAl"), QStringLiteral("Altura")},
+            {QStringLiteral("lPESOl"), QStringLiteral("Peso")},
+            {QStringLiteral("lGORDURAl"), QStringLiteral("Perc. de Gordura")},
+            {QStringLiteral("lPOSSEOl"), QStringLiteral("Peso Ósseo")},
+            {QStringLiteral("lPRESIDl"), QStringLiteral("Peso Residual")},
+        };
+        for (const auto& [codigo, nome] : builtIn) {
+            pTableVariaveis->SetKey();
+            pTableVariaveis->FieldByName(QStringLiteral("Codigo"))->SetAsString(codigo);
+            if (!pTableVariaveis->GotoKey()) {
+                pTableVariaveis->Insert();
+                pTableVariaveis->FieldByName(QStringLiteral("Nome"))->SetAsString(Traduz(nome));
+                pTableVariaveis->FieldByName(QStringLiteral("Codigo"))->SetAsString(codigo);
+                pTableVariaveis->Post();
+            }
+        }
+        pTableVariaveis->AfterPost = [this](TDataSet* ds) { pTableVariaveisAfterPost(ds); };
+    });
+    if (!ok6)
+        return;
+    // 7.
+    if (!open(pTableDados, __LINE__))
+        return;
+    // 8.
+    for (TTable* t : {pTablePrescComp, pTablePerimetros, pTableFormulas, pTableProtocoloVisual})
+        if (!open(t, __LINE__))
+            return;
+    // 9, 10.
+    for (TTable* t : {pTableVO2Resultados, pTableVO2ResEstagios, pTableEstagiosVO2})
+        if (!open(t, __LINE__))
+            return;
+    // 11. The next protocol number.
+    const bool ok11 = step(pTableProtocolosVO2, __LINE__, [this] {
+        pTableProtocolosVO2->Open();
+        pTableProtocolosVO2->SetIndexName(QStringLiteral("NumeroProtocolo"));
+        pTableProtocolosVO2->Last();
+        ProximoNumeroProtocolo = pTableProtocolosVO2->IsEmpty()
+            ? 1
+            : pTableProtocolosVO2->FieldByName(QStringLiteral("Numero"))->AsInteger() + 1;
+        pTableProtocolosVO2->SetIndexName(QString());
+    });
+    if (!ok11)
+        return;
+    // 12, 13.
+    for (TTable* t : {pTableProtocolosVO2Default, pTableEstagiosVO2Default, pTableZonasTrein, pTableFitnessScore})
+        if (!open(t, __LINE__))
+            return;
+    // 14. Flags and the next person number.
+    if (pTableAvaliados->RecordCount() > 0)
+        pTableAvaliados->First();
+    AvaliacaoAlterada = false;
+    PermiteAlterarDados = false;
+    ImpedeIncluirParametro = false;
+    PermiteAlterarPerimetros = false;
+    PermiteAlterarSomatotipo = false;
+    RecalcularComposicao = false;
+    PermiteIncluirFormula = true;
+    pTableAvaliados->DisableControls();
+    pTableAvaliados->SetIndexName(QString());
+    pTableAvaliados->Last();
+    ProximoIDAvaliado = pTableAvaliados->IsEmpty() ? 1 : pTableAvaliados->FieldByName(QStringLiteral("ID"))->AsInteger() + 1;
+    pTableAvaliados->SetIndexName(QStringLiteral("NomeDataNasc"));
+    pTableAvaliados->First();
+    pTableAvaliados->EnableControls();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void InstalaBaseDeDados(const QString& folder)
+{
+    TDatabase::CreateDatabaseFile(folder);
+    TDatabase db;
+    db.SetDirectory(folder);
+    try {
+        db.Open();
+        db.StartTransaction();
+        for (const TTableDef& def : KelvanoTables())
+            db.CreateTable(def);
+        for (const TInstallRows& rows : KelvanoInstallRows()) {
+            TTable t;
+            t.SetDatabase(&db);
+            t.SetTableName(rows.TableName);
+            t.Open();
+            for (const QVariantMap& row : rows.Rows) {
+                t.Append();
+                for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+                    t.FieldByName(it.key())->SetValue(it.value());
+                t.Post();
+            }
+            t.Close();
+        }
+        db.Commit();
+    } catch (...) {
+        // Nothing half-laid stays behind: the next start tries again from scratch.
+        db.Close();
+        QFile::remove(QDir(folder).filePath(TDatabase::DatabaseFileName()));
+        throw;
+    }
+    db.Close();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The translation dictionary: Portuguese source texts looked up exactly in the English
+// translation of the running program; a text without an entry comes back unchanged.
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QTranslator;
+
+class TIvDictionary : public QObject
+{
+    Q_OBJECT
+public:
+    // program: the base name of the compiled translation (":/translations/<program>_en.qm").
+    explicit TIvDictionary(const QString& program, QObject* owner = nullptr);
+    ~TIvDictionary() override;
+
+    int ActiveLanguage() const { return m_language; } // 0 Portuguese, 1 English
+    void SetActiveLanguage(int language);
+    QString Translate(const QString& text) const;
+
+    std::function<void(TIvDictionary*)> OnLanguageChange;
+
+private:
+    QString m_program;
+    int m_language = 0;
+    std::unique_ptr<QTranslator> m_translator;
+};

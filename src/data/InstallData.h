@@ -1,0 +1,20 @@
+#pragma once
+// The rows an installation lays into a new database so that the program can run: the exam
+// counter, the posture template, the perimeter names, the somatotype's formula parameters and
+// the factory exercise-test protocols with their stages.
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+// Rows for one table, with where their values come from. A table may appear in several
+// entries (one per protocol, for instance); an installer appends the entries in list order.
+// Values are QString (A, M), int (I, S, +), double (N), bool (L), QDate (D) and QTime (T);
+// a field left out of a row stays empty.
+struct TInstallRows
+{
+    QString TableName;
+    QList<QVariantMap> Rows;
+    QString Source;
+};
+
+const QList<TInstallRows>& KelvanoInstallRows();

@@ -1,0 +1,300 @@
+#include "Database.h"
+#include "DataSet.h"
+#include "SqlStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <sqlite3.h>
+
+namespace {
+QSettings aliasSettings()
+{
+    return QSettings(QStringLiteral("Dornvell"), QStringLiteral("iNUSKKelvano"));
+}
+} // namespace
+
+TDatabase::TDatabase(QObject* owner) : QObject(owner) {}
+
+TDatabase::~TDatabase()
+{
+    Close();
+}
+
+QString TDatabase::AliasPath(const QString& alias)
+{
+    QSettings s = aliasSettings();
+    const QString stored = s.value(QStringLiteral("Aliases/") + alias).toString();
+    if (!stored.isEmpty())
+        return stored;
+    return DefaultFolder();
+}
+
+QString TDatabase::DefaultFolder()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/Dornvell/iNUSKKelvano");
+}
+
+void TDatabase::SetAliasPath(const QString& alias, const QString& folder)
+{
+    QSettings s = aliasSettings();
+    s.setValue(QStringLiteral("Aliases/") + alias, folder);
+    s.sync();
+}
+
+void TDatabase::SetAliasName(const QString& alias)
+{
+    if (Connected())
+        DatabaseError(QStringLiteral("Cannot change the alias of a connected database."));
+    m_alias = alias;
+}
+
+void TDatabase::SetDirectory(const QString& folder)
+{
+    if (Connected())
+        DatabaseError(QStringLiteral("Cannot change the folder of a connected database."));
+    m_directory = folder;
+}
+
+QString TDatabase::Directory() const
+{
+    if (!m_directory.isEmpty())
+        return m_directory;
+    return AliasPath(m_alias);
+}
+
+void TDatabase::SetBusyTimeout(int ms)
+{
+    m_busyTimeout = ms;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, ms);
+}
+
+void TDatabase::SetConnected(bool on)
+{
+    if (on)
+        Open();
+    else
+        Close();
+}
+
+bool TDatabase::DatabaseExists(const QString& folder)
+{
+    return QFileInfo::exists(QDir(folder).filePath(DatabaseFileName()));
+}
+
+void TDatabase::CreateDatabaseFile(const QString& folder)
+{
+    QDir dir(folder);
+    if (!dir.exists()) {
+        if (!QDir().mkpath(folder))
+            throw EDBEngineError(DbiErr::CannotOpen, QStringLiteral("Cannot create the database folder %1.").arg(folder));
+        // Health data: the folder is the owner's only.
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QString path = dir.filePath(DatabaseFileName());
+    if (QFileInfo::exists(path))
+        throw EDBEngineError(DbiErr::InvalidRequest, QStringLiteral("A database already exists in %1.").arg(folder));
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        throw EDBEngineError(sql::EngineCodeFor(rc), QStringLiteral("Cannot create the database file %1.").arg(path), rc);
+    }
+    try {
+        sql::ExecSql(db, QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA user_version=1;"));
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    sqlite3_close(db);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void TDatabase::Open()
+{
+    if (m_db)
+        return;
+    const QString folder = Directory();
+    const QFileInfo fi(folder);
+    if (!fi.exists() || !fi.isDir())
+        throw EDBEngineError(DbiErr::CannotOpen, QStringLiteral("The database folder does not exist: %1").arg(folder));
+    if (!fi.isWritable())
+        throw EDBEngineError(DbiErr::ReadOnly, QStringLiteral("The database folder is not writable: %1").arg(folder));
+    const QString path = QDir(folder).filePath(DatabaseFileName());
+    if (!QFileInfo::exists(path))
+        throw EDBEngineError(DbiErr::CannotOpen, QStringLiteral("There is no database in the folder %1").arg(folder));
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = sql::EngineCodeFor(db ? sqlite3_extended_errcode(db) : rc);
+        sqlite3_close(db);
+        throw EDBEngineError(code, QStringLiteral("Cannot open the database file %1.").arg(path), rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, m_busyTimeout);
+    try {
+        // DELETE journal: the folder may be shared over a network file system, where WAL fails.
+        // FULL sync: a post is on disk when it returns.
+        sql::ExecSql(db, QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;"));
+        // sqlite3_open accepts a damaged file; the first real read shows the damage.
+        sql::Statement probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        probe.Step();
+    } catch (const EDBEngineError& e) {
+        sqlite3_close(db);
+        EDBEngineError err(e.Code(), QStringLiteral("%1\nFile: %2").arg(e.Message(), path), e.Errors(0).NativeError);
+        throw err;
+    }
+    m_db = db;
+    m_structures.clear();
+}
+
+void TDatabase::Close()
+{
+    if (!m_db)
+        return;
+    for (TDataSet* ds : QList<TDataSet*>(m_dataSets))
+        ds->Close();
+    if (m_inTransaction) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_inTransaction = false;
+    }
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_structures.clear();
+}
+
+sqlite3* TDatabase::Handle() const
+{
+    if (!m_db)
+        throw EDBEngineError(DbiErr::InvalidRequest, QStringLiteral("The database is not connected."));
+    return m_db;
+}
+
+void TDatabase::StartTransaction()
+{
+    if (m_inTransaction)
+        DatabaseError(QStringLiteral("A transaction is already active."));
+    sql::ExecSql(Handle(), QStringLiteral("BEGIN IMMEDIATE"));
+    m_inTransaction = true;
+    ++m_transactionId;
+}
+
+void TDatabase::Commit()
+{
+    if (!m_inTransaction)
+        DatabaseError(QStringLiteral("No transaction is active."));
+    sql::ExecSql(Handle(), QStringLiteral("COMMIT"));
+    m_inTransaction = false;
+}
+
+void TDatabase::Rollback()
+{
+    if (!m_inTransaction)
+        DatabaseError(QStringLiteral("No transaction is active."));
+    const quint64 rolledBack = m_transactionId;
+    m_inTransaction = false;
+    sql::ExecSql(Handle(), QStringLiteral("ROLLBACK"));
+    // Rows the open datasets show may have been rolled back under them.
+    for (TDataSet* ds : QList<TDataSet*>(m_dataSets)) {
+        ds->TransactionRolledBack(rolledBack);
+        ds->TableChanged();
+    }
+}
+
+void TDatabase::savepoint(const QString& name, int step)
+{
+    static const char* verbs[] = {"SAVEPOINT", "RELEASE", "ROLLBACK TO"};
+    sql::ExecSql(Handle(), QStringLiteral("%1 %2").arg(QLatin1String(verbs[step]), name));
+    if (step == 2) // ROLLBACK TO leaves the savepoint open
+        sql::ExecSql(Handle(), QStringLiteral("RELEASE %1").arg(name));
+}
+
+bool TDatabase::TableExists(const QString& tableName)
+{
+    return sql::TableExists(Handle(), TTableDef::SqlNameOf(tableName));
+}
+
+TTableDef TDatabase::StoredTableDef(const QString& tableName)
+{
+    const QString key = TTableDef::SqlNameOf(tableName).toLower();
+    auto it = m_structures.constFind(key);
+    if (it != m_structures.constEnd())
+        return *it;
+    TTableDef def = sql::ReadTableDef(Handle(), tableName);
+    m_structures.insert(key, def);
+    return def;
+}
+
+void TDatabase::CreateTable(const TTableDef& def)
+{
+    Atomically([&] { sql::CreateTable(Handle(), def); });
+    ForgetStructure(def.TableName);
+}
+
+void TDatabase::DeleteTable(const QString& tableName)
+{
+    sql::DropTable(Handle(), TTableDef::SqlNameOf(tableName));
+    ForgetStructure(tableName);
+}
+
+void TDatabase::AddIndex(const QString& tableName, const TIndexDef& index)
+{
+    TTableDef def = StoredTableDef(tableName);
+    Atomically([&] {
+        // A case-insensitive index over a text field needs its fold column first.
+        if (index.CaseInsensitive) {
+            TTableDef probe = def;
+            probe.Indexes = {index};
+            const TTableDef stored = sql::ReadTableDef(Handle(), tableName);
+            QStringList existing;
+            for (const TIndexDef& i : stored.Indexes)
+                if (i.CaseInsensitive)
+                    existing << i.Fields;
+            for (const QString& f : sql::FoldedFields(probe)) {
+                if (existing.contains(f, Qt::CaseInsensitive))
+                    continue;
+                sql::ExecSql(Handle(), QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT")
+                                           .arg(sql::Quote(def.SqlName()), sql::Quote(sql::kFoldPrefix + f)));
+            }
+            sql::RefreshFoldColumns(Handle(), probe);
+        }
+        sql::CreateIndex(Handle(), def, index);
+    });
+    ForgetStructure(tableName);
+}
+
+void TDatabase::DeleteIndex(const QString& tableName, const QString& indexName)
+{
+    sql::DropIndex(Handle(), TTableDef::SqlNameOf(tableName), indexName);
+    ForgetStructure(tableName);
+}
+
+void TDatabase::ForgetStructure(const QString& tableName)
+{
+    m_structures.remove(TTableDef::SqlNameOf(tableName).toLower());
+}
+
+void TDatabase::RegisterDataSet(TDataSet* ds)
+{
+    if (!m_dataSets.contains(ds))
+        m_dataSets.append(ds);
+}
+
+void TDatabase::UnregisterDataSet(TDataSet* ds)
+{
+    m_dataSets.removeAll(ds);
+}
+
+void TDatabase::NotifyTableChanged(const QString& tableName, TDataSet* origin)
+{
+    const QString key = TTableDef::SqlNameOf(tableName);
+    for (TDataSet* ds : QList<TDataSet*>(m_dataSets)) {
+        if (ds != origin && ds->Active() && ds->ReadsTable(key))
+            ds->TableChanged();
+    }
+}

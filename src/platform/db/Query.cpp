@@ -1,0 +1,245 @@
+#include "Query.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+// Parameter names of an SQL text in order of first use, outside quoted text and comments.
+QStringList scanParams(const QString& text)
+{
+    QStringList names;
+    const int n = int(text.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            for (++i; i < n && text[i] != c; ++i) {
+            }
+        } else if (c == QLatin1Char('-') && i + 1 < n && text[i + 1] == QLatin1Char('-')) {
+            while (i < n && text[i] != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char(':') && i + 1 < n && (text[i + 1].isLetter() || text[i + 1] == QLatin1Char('_'))) {
+            int j = i + 1;
+            while (j < n && (text[j].isLetterOrNumber() || text[j] == QLatin1Char('_')))
+                ++j;
+            const QString name = text.mid(i + 1, j - i - 1);
+            if (!names.contains(name, Qt::CaseInsensitive))
+                names << name;
+            i = j - 1;
+        }
+    }
+    return names;
+}
+
+TFieldType inferType(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong: return TFieldType::ftInteger;
+    case QMetaType::Double: return TFieldType::ftFloat;
+    case QMetaType::QByteArray: return TFieldType::ftBlob;
+    default: return TFieldType::ftString;
+    }
+}
+} // namespace
+
+TQuery::TQuery(QObject* owner) : TDataSet(owner) {}
+
+TQuery::~TQuery() = default;
+
+QString TQuery::tableKey() const
+{
+    return m_updateObject ? TTableDef::SqlNameOf(m_updateObject->TableName) : QString();
+}
+
+void TQuery::SetSQL(const QString& text)
+{
+    Close();
+    m_sql = text;
+    QList<TParam> params;
+    for (const QString& n : scanParams(text)) {
+        TParam p;
+        p.Name = n;
+        // Keep values already given to a parameter of the same name.
+        for (const TParam& old : m_params)
+            if (old.Name.compare(n, Qt::CaseInsensitive) == 0)
+                p = old;
+        params << p;
+    }
+    m_params = params;
+}
+
+TParam& TQuery::Params(int index)
+{
+    if (index < 0 || index >= m_params.size())
+        DataSetError(this, QStringLiteral("List index out of bounds (%1)").arg(index));
+    return m_params[index];
+}
+
+TParam& TQuery::ParamByName(const QString& name)
+{
+    for (TParam& p : m_params)
+        if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return p;
+    DataSetError(this, QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+void TQuery::bindParams(sql::Statement& st) const
+{
+    for (int i = 1; i <= st.ParameterCount(); ++i) {
+        const QString name = st.ParameterName(i);
+        bool bound = false;
+        for (const TParam& p : m_params) {
+            if (p.Name.compare(name, Qt::CaseInsensitive) == 0) {
+                st.Bind(i, sql::ToStorage(p.Value, p.DataType));
+                bound = true;
+                break;
+            }
+        }
+        if (!bound)
+            st.Bind(i, QVariant());
+    }
+}
+
+bool TQuery::CanModify() const
+{
+    return !ReadOnly() && CachedUpdates() && m_updateObject;
+}
+
+void TQuery::doOpen()
+{
+    if (m_sql.trimmed().isEmpty())
+        DataSetError(this, QStringLiteral("No SQL statement available"));
+    sql::Statement st(Database()->Handle(), m_sql, objectName());
+    if (st.ColumnCount() == 0)
+        DataSetError(this, QStringLiteral("The SQL statement returns no result set"));
+    bindParams(st);
+    m_columns.clear();
+    for (int i = 0; i < st.ColumnCount(); ++i) {
+        TFieldDef f;
+        f.Name = st.ColumnName(i);
+        if (!sql::ParseColumnDecl(st.ColumnDeclType(i), &f.DataType, &f.Size)) {
+            f.DataType = TFieldType::ftString;
+            f.Size = 0;
+        }
+        // A declared field object fixes the type (and brings its settings).
+        for (const TFieldDef& d : DeclaredFields())
+            if (d.Name.compare(f.Name, Qt::CaseInsensitive) == 0)
+                f = d;
+        m_columns << f;
+    }
+    m_data.clear();
+    m_deleted.clear();
+    bool first = true;
+    while (st.Step()) {
+        TRecord r(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const QVariant raw = st.Value(i);
+            if (first && st.ColumnDeclType(i).isEmpty() && raw.isValid() && !raw.isNull() && DeclaredFields().isEmpty())
+                m_columns[i].DataType = inferType(raw);
+            r[i] = sql::FromStorage(raw, m_columns[i].DataType);
+        }
+        first = false;
+        m_data << r;
+    }
+}
+
+void TQuery::doClose()
+{
+    m_data.clear();
+    m_deleted.clear();
+}
+
+QVector<TDataSet::RowEntry> TQuery::storedRows(const QVector<int>& columns)
+{
+    QVector<RowEntry> out;
+    out.reserve(m_data.size());
+    for (int i = 0; i < m_data.size(); ++i)
+        if (!m_deleted.contains(qint64(i) + 1))
+            out.append({qint64(i) + 1, columns.isEmpty() ? TRecord() : m_data[i]});
+    return out;
+}
+
+TRecord TQuery::fetchStored(qint64 id)
+{
+    if (id < 1 || id > m_data.size())
+        DataSetError(this, QStringLiteral("Record not found"));
+    return m_data[int(id - 1)];
+}
+
+void TQuery::runUpdate(const QString& text, const TRecord& oldValues, const TRecord& values)
+{
+    if (text.trimmed().isEmpty())
+        DataSetError(this, QStringLiteral("No SQL statement available"));
+    sql::Statement st(Database()->Handle(), text, objectName());
+    for (int i = 1; i <= st.ParameterCount(); ++i) {
+        QString name = st.ParameterName(i);
+        const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+        if (old)
+            name = name.mid(4);
+        const int c = columnIndex(name);
+        if (c < 0)
+            DataSetError(this, QStringLiteral("Field '%1' not found").arg(name));
+        st.Bind(i, sql::ToStorage(old ? oldValues.value(c) : values.value(c), m_columns[c].DataType));
+    }
+    st.Exec();
+    m_rowsAffected = sqlite3_changes(Database()->Handle());
+}
+
+// The stored* writes run only from ApplyUpdates. The rows in memory change in
+// updatesCommitted, once the applied log is committed: an apply that fails or is rolled back
+// with the caller's transaction leaves them as read, and the log still holds the changes.
+qint64 TQuery::storedInsert(const TRecord& values)
+{
+    if (!m_updateObject)
+        DataSetError(this, QStringLiteral("Cannot modify a read-only dataset"));
+    runUpdate(m_updateObject->InsertSQL, TRecord(m_columns.size()), values);
+    return 0; // no row of the result to hide until the commit
+}
+
+void TQuery::storedUpdate(qint64, const TRecord& oldValues, const TRecord& values, const QVector<bool>&)
+{
+    if (!m_updateObject)
+        DataSetError(this, QStringLiteral("Cannot modify a read-only dataset"));
+    runUpdate(m_updateObject->ModifySQL, oldValues, values);
+}
+
+void TQuery::storedDelete(qint64, const TRecord& oldValues)
+{
+    if (!m_updateObject)
+        DataSetError(this, QStringLiteral("Cannot modify a read-only dataset"));
+    runUpdate(m_updateObject->DeleteSQL, oldValues, oldValues);
+}
+
+void TQuery::updatesCommitted(const std::map<qint64, CachedChange>& log)
+{
+    std::vector<const CachedChange*> inserts;
+    for (const auto& [id, ch] : log) {
+        const bool stored = id >= 1 && id <= m_data.size();
+        switch (ch.status) {
+        case TUpdateStatus::usModified:
+            if (stored)
+                m_data[int(id - 1)] = ch.newValues;
+            break;
+        case TUpdateStatus::usDeleted:
+            if (stored)
+                m_deleted.insert(id);
+            break;
+        case TUpdateStatus::usInserted: inserts.push_back(&ch); break;
+        default: break;
+        }
+    }
+    // New rows after the ones read, in the order they were made.
+    std::sort(inserts.begin(), inserts.end(), [](const CachedChange* a, const CachedChange* b) { return a->sequence < b->sequence; });
+    for (const CachedChange* ch : inserts)
+        m_data << ch->newValues;
+}
+
+void TQuery::ExecSQL()
+{
+    if (!Database() || !Database()->Connected())
+        DataSetError(this, QStringLiteral("The database is not connected"));
+    sql::Statement st(Database()->Handle(), m_sql, objectName());
+    bindParams(st);
+    st.Exec();
+    m_rowsAffected = sqlite3_changes(Database()->Handle());
+}

@@ -1,0 +1,85 @@
+#pragma once
+// A dataset over the result of an SQL text, with typed parameters, and the update object that
+// writes cached changes of a query back to its table.
+#include "DataSet.h"
+#include <QMap>
+#include <QSet>
+
+class TParam
+{
+public:
+    QString Name;
+    TFieldType DataType = TFieldType::ftString;
+    QVariant Value;
+
+    void Clear() { Value = QVariant(); }
+    bool IsNull() const { return !Value.isValid() || Value.isNull(); }
+    void SetAsInteger(int v) { DataType = TFieldType::ftInteger; Value = v; }
+    void SetAsFloat(double v) { DataType = TFieldType::ftFloat; Value = v; }
+    void SetAsString(const QString& v) { DataType = TFieldType::ftString; Value = v; }
+    void SetAsBoolean(bool v) { DataType = TFieldType::ftBoolean; Value = v; }
+    void SetAsDate(const QDate& v) { DataType = TFieldType::ftDate; Value = v; }
+    void SetAsTime(const QTime& v) { DataType = TFieldType::ftTime; Value = v; }
+    void SetAsBytes(const QByteArray& v) { DataType = TFieldType::ftBlob; Value = v; }
+    int AsInteger() const { return Value.toInt(); }
+    QString AsString() const { return Value.toString(); }
+};
+
+// The SQL that writes one changed row of a query back. Parameters named like a field take the
+// row's new value; "OLD_" + the field name its value as read.
+class TUpdateSQL : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TUpdateSQL(QObject* owner = nullptr) : QObject(owner) {}
+    QString ModifySQL;
+    QString InsertSQL;
+    QString DeleteSQL;
+    QString TableName; // the table the statements write, so its open datasets follow
+};
+
+class TQuery : public TDataSet
+{
+    Q_OBJECT
+public:
+    explicit TQuery(QObject* owner = nullptr);
+    ~TQuery() override;
+
+    QString SQL() const { return m_sql; }
+    void SetSQL(const QString& text); // closes the query; parameters are taken from the text
+
+    int ParamCount() const { return int(m_params.size()); }
+    TParam& Params(int index);
+    TParam& ParamByName(const QString& name); // raises when the text has no such parameter
+
+    TUpdateSQL* UpdateObject() const { return m_updateObject; }
+    void SetUpdateObject(TUpdateSQL* u) { m_updateObject = u; }
+
+    void ExecSQL(); // runs a statement that returns no rows
+    int RowsAffected() const { return m_rowsAffected; }
+
+    bool CanModify() const override;
+
+protected:
+    void doOpen() override;
+    void doClose() override;
+    QVector<RowEntry> storedRows(const QVector<int>& columns) override;
+    TRecord fetchStored(qint64 id) override;
+    qint64 storedInsert(const TRecord& values) override;
+    void storedUpdate(qint64 id, const TRecord& oldValues, const TRecord& values, const QVector<bool>& changed) override;
+    void storedDelete(qint64 id, const TRecord& oldValues) override;
+    bool writesToTable() const override { return m_updateObject && !m_updateObject->TableName.isEmpty(); }
+    QString tableKey() const override;
+    void updatesCommitted(const std::map<qint64, CachedChange>& log) override;
+
+private:
+    void bindParams(sql::Statement& st) const;
+    void runUpdate(const QString& text, const TRecord& oldValues, const TRecord& values);
+
+    QString m_sql;
+    QList<TParam> m_params;
+    QVector<TRecord> m_data;
+    QSet<qint64> m_deleted; // rows of m_data deleted through the update object
+    TUpdateSQL* m_updateObject = nullptr;
+    int m_rowsAffected = 0;
+};

@@ -1,0 +1,518 @@
+#include "SqlStore.h"
+#include "Collation.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QTime>
+#include <sqlite3.h>
+
+namespace sql {
+
+QString Quote(const QString& identifier)
+{
+    QString q = identifier;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString SqlIndexName(const QString& sqlTable, const QString& indexName)
+{
+    return sqlTable + QLatin1Char('$') + (indexName.isEmpty() ? QStringLiteral("PRIMARY") : indexName);
+}
+
+QString ColumnDecl(TFieldType type, int size)
+{
+    const QString sz = QStringLiteral("(%1)").arg(size);
+    switch (type) {
+    case TFieldType::ftString: return QStringLiteral("VARCHAR") + sz;
+    case TFieldType::ftSmallint: return QStringLiteral("SMALLINT");
+    case TFieldType::ftInteger: return QStringLiteral("INTEGER");
+    case TFieldType::ftFloat: return QStringLiteral("DOUBLE");
+    case TFieldType::ftBoolean: return QStringLiteral("BOOLEAN");
+    case TFieldType::ftDate: return QStringLiteral("DATE");
+    case TFieldType::ftTime: return QStringLiteral("TIME");
+    case TFieldType::ftMemo: return QStringLiteral("MEMO TEXT") + sz;
+    case TFieldType::ftBlob: return QStringLiteral("BLOB") + sz;
+    case TFieldType::ftGraphic: return QStringLiteral("GRAPHIC BLOB") + sz;
+    case TFieldType::ftBytes: return QStringLiteral("BYTES BLOB") + sz;
+    case TFieldType::ftAutoInc: return QStringLiteral("AUTOINC INTEGER");
+    }
+    return QStringLiteral("BLOB");
+}
+
+bool ParseColumnDecl(const QString& declIn, TFieldType* type, int* size)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z ]+?)\\s*(?:\\((\\d+)\\))?\\s*$"));
+    const auto m = re.match(declIn);
+    if (!m.hasMatch())
+        return false;
+    const QString name = m.captured(1).toUpper().simplified();
+    *size = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+    static const QList<QPair<QString, TFieldType>> names = {
+        {QStringLiteral("VARCHAR"), TFieldType::ftString},     {QStringLiteral("SMALLINT"), TFieldType::ftSmallint},
+        {QStringLiteral("INTEGER"), TFieldType::ftInteger},    {QStringLiteral("DOUBLE"), TFieldType::ftFloat},
+        {QStringLiteral("BOOLEAN"), TFieldType::ftBoolean},    {QStringLiteral("DATE"), TFieldType::ftDate},
+        {QStringLiteral("TIME"), TFieldType::ftTime},          {QStringLiteral("MEMO TEXT"), TFieldType::ftMemo},
+        {QStringLiteral("BLOB"), TFieldType::ftBlob},          {QStringLiteral("GRAPHIC BLOB"), TFieldType::ftGraphic},
+        {QStringLiteral("BYTES BLOB"), TFieldType::ftBytes},   {QStringLiteral("AUTOINC INTEGER"), TFieldType::ftAutoInc},
+    };
+    for (const auto& [n, t] : names) {
+        if (n == name) {
+            *type = t;
+            return true;
+        }
+    }
+    return false;
+}
+
+int EngineCodeFor(int ext)
+{
+    switch (ext & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return DbiErr::Locked;
+    case SQLITE_NOTADB: return DbiErr::NotADatabase;
+    case SQLITE_CORRUPT: return DbiErr::Corrupt;
+    case SQLITE_IOERR: return DbiErr::IoError;
+    case SQLITE_FULL: return DbiErr::DiskFull;
+    case SQLITE_CANTOPEN: return DbiErr::CannotOpen;
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return DbiErr::ReadOnly;
+    case SQLITE_CONSTRAINT:
+        if (ext == SQLITE_CONSTRAINT_NOTNULL)
+            return DbiErr::RequiredField;
+        return DbiErr::KeyViolation;
+    case SQLITE_ERROR:
+    case SQLITE_RANGE:
+    case SQLITE_MISUSE: return DbiErr::InvalidRequest;
+    default: return DbiErr::Unknown;
+    }
+}
+
+// The unique index of a table whose columns are the ones SQLite names in a constraint message.
+static QString ViolatedIndex(sqlite3* db, const QString& message, const QString& sqlTable)
+{
+    const int colon = message.indexOf(QLatin1Char(':'));
+    if (colon < 0 || sqlTable.isEmpty())
+        return {};
+    QStringList cols;
+    for (QString c : message.mid(colon + 1).split(QLatin1Char(','))) {
+        c = c.trimmed();
+        const int dot = c.indexOf(QLatin1Char('.'));
+        cols << (dot >= 0 ? c.mid(dot + 1) : c);
+    }
+    try {
+        const TTableDef def = ReadTableDef(db, sqlTable);
+        for (const TIndexDef& idx : def.Indexes) {
+            if (!idx.Unique)
+                continue;
+            QStringList want;
+            for (const QString& f : idx.Fields) {
+                const TFieldDef* fd = def.Field(f);
+                want << ((idx.CaseInsensitive && fd && IsTextType(fd->DataType)) ? kFoldPrefix + f : f);
+            }
+            if (want.size() == cols.size()) {
+                bool same = true;
+                for (int i = 0; i < cols.size(); ++i)
+                    same = same && want[i].compare(cols[i], Qt::CaseInsensitive) == 0;
+                if (same)
+                    return idx.Name;
+            }
+        }
+    } catch (const EDatabaseError&) {
+    }
+    return {};
+}
+
+void RaiseSqlite(sqlite3* db, int rc, const QString& table, const QString& context)
+{
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const int code = EngineCodeFor(ext ? ext : rc);
+    QString native = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    QString message;
+    QString index;
+    switch (code) {
+    case DbiErr::Locked:
+        message = QStringLiteral("The database is in use by another workstation and stayed locked; try again in a moment.");
+        break;
+    case DbiErr::NotADatabase: message = QStringLiteral("The database file is not a database or is damaged."); break;
+    case DbiErr::Corrupt: message = QStringLiteral("The database file is damaged."); break;
+    case DbiErr::KeyViolation:
+        message = QStringLiteral("Key violation.");
+        index = ViolatedIndex(db, native, table);
+        break;
+    case DbiErr::RequiredField: message = QStringLiteral("Field value required."); break;
+    case DbiErr::DiskFull: message = QStringLiteral("The disk is full."); break;
+    case DbiErr::ReadOnly: message = QStringLiteral("The database is read-only."); break;
+    case DbiErr::CannotOpen: message = QStringLiteral("Cannot open the database file."); break;
+    default: message = native; break;
+    }
+    if (!table.isEmpty())
+        message += QStringLiteral("\nTable: %1").arg(table);
+    if (!context.isEmpty() && code != DbiErr::KeyViolation)
+        message += QStringLiteral("\n%1").arg(native);
+    throw EDBEngineError(code, message, ext, index, table);
+}
+
+void ExecSql(sqlite3* db, const QString& sqlText)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sqlText.toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        RaiseSqlite(db, rc, {}, sqlText);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Statement::Statement(sqlite3* db, const QString& sqlText, const QString& table) : m_db(db), m_table(table)
+{
+    if (!db)
+        throw EDBEngineError(DbiErr::InvalidRequest, QStringLiteral("The database is not connected."));
+    const QByteArray utf8 = sqlText.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        RaiseSqlite(db, rc, table, sqlText);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::Bind(int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool: rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0); break;
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong: rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong()); break;
+        case QMetaType::Double:
+        case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, index, value.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate:
+            rc = sqlite3_bind_text(m_stmt, index, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                   SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QTime:
+            rc = sqlite3_bind_text(m_stmt, index, value.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8().constData(),
+                                   -1, SQLITE_TRANSIENT);
+            break;
+        default: {
+            const QByteArray s = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        RaiseSqlite(m_db, rc, m_table);
+}
+
+void Statement::Bind(const QString& name, const QVariant& value)
+{
+    const int idx = sqlite3_bind_parameter_index(m_stmt, (QLatin1Char(':') + name).toUtf8().constData());
+    if (idx > 0)
+        Bind(idx, value);
+}
+
+int Statement::ParameterCount() const
+{
+    return sqlite3_bind_parameter_count(m_stmt);
+}
+
+QString Statement::ParameterName(int index) const
+{
+    const char* n = sqlite3_bind_parameter_name(m_stmt, index);
+    QString s = n ? QString::fromUtf8(n) : QString();
+    if (!s.isEmpty())
+        s.remove(0, 1);
+    return s;
+}
+
+bool Statement::Step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_stmt);
+    RaiseSqlite(m_db, rc, m_table);
+}
+
+void Statement::Exec()
+{
+    while (Step()) {
+    }
+}
+
+void Statement::Reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Statement::ColumnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString Statement::ColumnName(int i) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
+
+QString Statement::ColumnDeclType(int i) const
+{
+    const char* d = sqlite3_column_decltype(m_stmt, i);
+    return d ? QString::fromUtf8(d) : QString();
+}
+
+bool Statement::IsNull(int i) const
+{
+    return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+}
+
+qint64 Statement::Int64(int i) const
+{
+    return sqlite3_column_int64(m_stmt, i);
+}
+
+QVariant Statement::Value(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)));
+    }
+    default: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(m_stmt, i)));
+    }
+    }
+}
+
+QVariant Statement::Value(int i, TFieldType type) const
+{
+    return FromStorage(Value(i), type);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QVariant ToStorage(const QVariant& v, TFieldType type)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (type) {
+    case TFieldType::ftString:
+    case TFieldType::ftMemo: return v.toString();
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftAutoInc: return QVariant(v.toLongLong());
+    case TFieldType::ftFloat: return QVariant(v.toDouble());
+    case TFieldType::ftBoolean: return QVariant(qlonglong(v.toBool() ? 1 : 0));
+    case TFieldType::ftDate: return v.toDate().toString(Qt::ISODate);
+    case TFieldType::ftTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case TFieldType::ftBlob:
+    case TFieldType::ftGraphic:
+    case TFieldType::ftBytes: return v.toByteArray();
+    }
+    return v;
+}
+
+QVariant FromStorage(const QVariant& raw, TFieldType type)
+{
+    if (!raw.isValid() || raw.isNull())
+        return {};
+    switch (type) {
+    case TFieldType::ftString:
+    case TFieldType::ftMemo: return raw.toString();
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftAutoInc: return QVariant(int(raw.toLongLong()));
+    case TFieldType::ftFloat: return QVariant(raw.toDouble());
+    case TFieldType::ftBoolean: return QVariant(raw.toLongLong() != 0);
+    case TFieldType::ftDate: {
+        const QDate d = QDate::fromString(raw.toString(), Qt::ISODate);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case TFieldType::ftTime: {
+        QTime t = QTime::fromString(raw.toString(), QStringLiteral("HH:mm:ss"));
+        if (!t.isValid())
+            t = QTime::fromString(raw.toString(), Qt::ISODateWithMs);
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case TFieldType::ftBlob:
+    case TFieldType::ftGraphic:
+    case TFieldType::ftBytes: return raw.typeId() == QMetaType::QString ? QVariant(raw.toString().toUtf8()) : QVariant(raw.toByteArray());
+    }
+    return raw;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool TableExists(sqlite3* db, const QString& sqlTable)
+{
+    Statement st(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"));
+    st.Bind(1, sqlTable);
+    return st.Step();
+}
+
+TTableDef ReadTableDef(sqlite3* db, const QString& tableName)
+{
+    const QString sqlTable = TTableDef::SqlNameOf(tableName);
+    TTableDef def;
+    def.TableName = tableName;
+    {
+        Statement st(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?1) ORDER BY cid"), sqlTable);
+        st.Bind(1, sqlTable);
+        while (st.Step()) {
+            const QString name = st.Value(0).toString();
+            if (name.startsWith(kFoldPrefix))
+                continue;
+            TFieldDef f;
+            f.Name = name;
+            if (!ParseColumnDecl(st.Value(1).toString(), &f.DataType, &f.Size)) {
+                f.DataType = TFieldType::ftBlob; // a column made by another tool: keep it reachable
+                f.Size = 0;
+            }
+            def.Fields.append(f);
+        }
+    }
+    if (def.Fields.isEmpty())
+        throw EDBEngineError(DbiErr::TableNotFound, QStringLiteral("Table does not exist: %1").arg(tableName),
+                             SQLITE_ERROR, {}, tableName);
+    const QString prefix = sqlTable + QLatin1Char('$');
+    Statement il(db, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?1)"), sqlTable);
+    il.Bind(1, sqlTable);
+    QList<TIndexDef> indexes;
+    while (il.Step()) {
+        const QString sqlName = il.Value(0).toString();
+        if (!sqlName.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        TIndexDef idx;
+        idx.Name = sqlName.mid(prefix.size());
+        idx.Unique = il.Value(1).toLongLong() != 0;
+        if (idx.Name == QLatin1String("PRIMARY")) {
+            idx.Name.clear();
+            idx.Primary = true;
+        }
+        Statement ii(db, QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"), sqlTable);
+        ii.Bind(1, sqlName);
+        while (ii.Step()) {
+            QString col = ii.Value(0).toString();
+            if (col.startsWith(kFoldPrefix)) {
+                col = col.mid(kFoldPrefix.size());
+                idx.CaseInsensitive = true;
+            }
+            idx.Fields << col;
+        }
+        indexes.append(idx);
+    }
+    // Primary first, then secondaries by name, so that comparisons with declarations are stable.
+    std::stable_sort(indexes.begin(), indexes.end(), [](const TIndexDef& a, const TIndexDef& b) {
+        if (a.Primary != b.Primary)
+            return a.Primary;
+        return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+    });
+    def.Indexes = indexes;
+    return def;
+}
+
+QStringList FoldedFields(const TTableDef& def)
+{
+    QStringList out;
+    for (const TIndexDef& idx : def.Indexes) {
+        if (!idx.CaseInsensitive)
+            continue;
+        for (const QString& f : idx.Fields) {
+            const TFieldDef* fd = def.Field(f);
+            if (fd && IsTextType(fd->DataType) && !out.contains(fd->Name, Qt::CaseInsensitive))
+                out << fd->Name;
+        }
+    }
+    return out;
+}
+
+void CreateTable(sqlite3* db, const TTableDef& def)
+{
+    const QString t = def.SqlName();
+    QStringList cols;
+    for (const TFieldDef& f : def.Fields)
+        cols << Quote(f.Name) + QLatin1Char(' ') + ColumnDecl(f.DataType, f.Size);
+    for (const QString& f : FoldedFields(def))
+        cols << Quote(kFoldPrefix + f) + QStringLiteral(" TEXT");
+    ExecSql(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote(t), cols.join(QStringLiteral(", "))));
+    for (const TIndexDef& idx : def.Indexes)
+        CreateIndex(db, def, idx);
+}
+
+void DropTable(sqlite3* db, const QString& sqlTable)
+{
+    ExecSql(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(Quote(sqlTable)));
+}
+
+void CreateIndex(sqlite3* db, const TTableDef& def, const TIndexDef& idx)
+{
+    const QString t = def.SqlName();
+    QStringList cols;
+    for (const QString& f : idx.Fields) {
+        const TFieldDef* fd = def.Field(f);
+        if (!fd)
+            throw EDBEngineError(DbiErr::FieldNotFound,
+                                 QStringLiteral("Index %1 names a field that does not exist: %2").arg(idx.Name, f), 0, {},
+                                 def.TableName);
+        cols << Quote((idx.CaseInsensitive && IsTextType(fd->DataType)) ? kFoldPrefix + fd->Name : fd->Name);
+    }
+    const bool unique = idx.Primary || idx.Unique;
+    ExecSql(db, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                    .arg(unique ? QStringLiteral("UNIQUE ") : QString(), Quote(SqlIndexName(t, idx.Name)), Quote(t),
+                         cols.join(QStringLiteral(", "))));
+}
+
+void DropIndex(sqlite3* db, const QString& sqlTable, const QString& indexName)
+{
+    ExecSql(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(Quote(SqlIndexName(sqlTable, indexName))));
+}
+
+void RefreshFoldColumns(sqlite3* db, const TTableDef& def, bool onlyMissing)
+{
+    const QStringList folded = FoldedFields(def);
+    if (folded.isEmpty())
+        return;
+    const QString t = def.SqlName();
+    QStringList sel, stale;
+    for (const QString& f : folded) {
+        sel << Quote(f);
+        stale << QStringLiteral("((%1 IS NULL) <> (%2 IS NULL))").arg(Quote(f), Quote(kFoldPrefix + f));
+    }
+    QString text = QStringLiteral("SELECT rowid, %1 FROM %2").arg(sel.join(QStringLiteral(", ")), Quote(t));
+    if (onlyMissing)
+        text += QStringLiteral(" WHERE ") + stale.join(QStringLiteral(" OR "));
+    Statement read(db, text, t);
+    QStringList sets;
+    for (int i = 0; i < folded.size(); ++i)
+        sets << QStringLiteral("%1 = ?%2").arg(Quote(kFoldPrefix + folded[i])).arg(i + 2);
+    Statement write(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?1").arg(Quote(t), sets.join(QStringLiteral(", "))), t);
+    while (read.Step()) {
+        write.Reset();
+        write.Bind(1, read.Value(0));
+        for (int i = 0; i < folded.size(); ++i)
+            write.Bind(i + 2, read.IsNull(i + 1) ? QVariant() : QVariant(FoldKey(read.Value(i + 1).toString())));
+        write.Exec();
+    }
+}
+
+} // namespace sql

@@ -1,0 +1,121 @@
+#include "MessageService.h"
+#include "Exceptions.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
+
+namespace {
+
+MessageService::Responder& responder()
+{
+    static MessageService::Responder r;
+    return r;
+}
+
+struct ButtonSet
+{
+    std::vector<QMessageBox::StandardButton> buttons; // in the order Windows places them
+    QMessageBox::StandardButton escape;               // what the close box and Esc mean
+};
+
+ButtonSet buttonsFor(unsigned flags)
+{
+    switch (flags & 0xFu) {
+    case MB_OKCANCEL:
+        return {{QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel};
+    case MB_YESNOCANCEL:
+        return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Cancel};
+    case MB_YESNO:
+        return {{QMessageBox::Yes, QMessageBox::No}, QMessageBox::No};
+    default:
+        return {{QMessageBox::Ok}, QMessageBox::Ok};
+    }
+}
+
+QMessageBox::Icon iconFor(unsigned flags)
+{
+    switch (flags & 0xF0u) {
+    case MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+int resultFor(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return mrOk;
+    case QMessageBox::Yes:
+        return mrYes;
+    case QMessageBox::No:
+        return mrNo;
+    default:
+        return mrCancel;
+    }
+}
+
+} // namespace
+
+int MessageService::Show(const QString& text, const QString& caption, unsigned flags, QWidget* parent)
+{
+    // A copy, so that a responder may replace itself while it answers.
+    if (const Responder answer = responder())
+        return answer(MessageRecord{caption, text, flags, {}, nullptr});
+
+    const ButtonSet set = buttonsFor(flags);
+    QMessageBox box(iconFor(flags), caption, text, QMessageBox::NoButton, parent);
+    for (QMessageBox::StandardButton b : set.buttons)
+        box.addButton(b);
+    size_t defaultIndex = 0;
+    if ((flags & 0xF00u) == MB_DEFBUTTON2)
+        defaultIndex = 1;
+    else if ((flags & 0xF00u) == MB_DEFBUTTON3)
+        defaultIndex = 2;
+    if (defaultIndex >= set.buttons.size())
+        defaultIndex = 0;
+    box.setDefaultButton(set.buttons[defaultIndex]);
+    box.setEscapeButton(box.button(set.escape));
+    box.exec();
+
+    QAbstractButton* clicked = box.clickedButton();
+    const QMessageBox::StandardButton chosen = clicked ? box.standardButton(clicked) : set.escape;
+    return resultFor(chosen == QMessageBox::NoButton ? set.escape : chosen);
+}
+
+int MessageService::Exec(QDialog* dialog)
+{
+    if (!dialog)
+        throw Exception(QStringLiteral("No dialog to show"));
+    if (const Responder answer = responder()) {
+        const int result = answer(MessageRecord{dialog->windowTitle(), {}, 0, dialog->objectName(), dialog});
+        dialog->setResult(result);
+        return result;
+    }
+    return dialog->exec();
+}
+
+void MessageService::SetResponder(Responder r)
+{
+    responder() = std::move(r);
+}
+
+void MessageService::ClearResponder()
+{
+    responder() = nullptr;
+}
+
+bool MessageService::HasResponder()
+{
+    return static_cast<bool>(responder());
+}

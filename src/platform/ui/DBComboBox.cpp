@@ -1,0 +1,140 @@
+#include "DBComboBox.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWheelEvent>
+
+TDBComboBox::TDBComboBox(QWidget* parent) : QComboBox(parent)
+{
+    m_link.OnDataChange = [this] { dataChanged(); };
+    m_link.OnEditingChange = [this] { editingChanged(); };
+    m_link.OnUpdateData = [this] { UpdateRecord(); };
+    connect(this, &QComboBox::currentTextChanged, this, [this] {
+        if (!m_updating && m_link.Editing())
+            m_modified = true;
+    });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_updating && m_link.Editing())
+            m_modified = true;
+    });
+}
+
+TDBComboBox::~TDBComboBox() = default;
+
+void TDBComboBox::SetReadOnly(bool on)
+{
+    m_link.SetReadOnly(on);
+    editingChanged();
+}
+
+QString TDBComboBox::ComboText() const
+{
+    if (isEditable())
+        return currentText();
+    return currentIndex() >= 0 ? itemText(currentIndex()) : QString();
+}
+
+void TDBComboBox::dataChanged()
+{
+    TFlagGuard updating(m_updating);
+    const TField* f = Field();
+    const QString text = f ? f->Text() : QString();
+    if (isEditable()) {
+        if (lineEdit() && lineEdit()->text() != text)
+            setEditText(text);
+    } else {
+        // Items match the text in any case, as the class library's list search does.
+        setCurrentIndex(text.isEmpty() ? -1 : findText(text, Qt::MatchFixedString));
+    }
+    editingChanged();
+    m_modified = false;
+}
+
+void TDBComboBox::editingChanged()
+{
+    if (lineEdit())
+        lineEdit()->setReadOnly(!m_link.Editing());
+}
+
+void TDBComboBox::UpdateRecord()
+{
+    TField* f = Field();
+    if (!m_modified || !f)
+        return;
+    f->SetText(ComboText());
+    m_modified = false;
+}
+
+void TDBComboBox::Reset()
+{
+    m_link.Reset();
+}
+
+void TDBComboBox::showPopup()
+{
+    // Choosing from the list changes the field: no list unless the dataset may be edited.
+    if (!m_link.Edit())
+        return;
+    QComboBox::showPopup();
+}
+
+void TDBComboBox::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        if (m_modified) {
+            Reset();
+            e->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        UpdateRecord();
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // In a list these keys choose another item; in an editable box Home/End only move.
+        if (!isEditable() || e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
+            if (!m_link.Edit()) {
+                e->accept();
+                return;
+            }
+        }
+        break;
+    default:
+        if (IsTextChangingKey(e) && !m_link.Edit()) {
+            e->accept();
+            return;
+        }
+        break;
+    }
+    QComboBox::keyPressEvent(e);
+}
+
+void TDBComboBox::wheelEvent(QWheelEvent* e)
+{
+    if (!m_link.Edit()) {
+        e->accept();
+        return;
+    }
+    QComboBox::wheelEvent(e);
+}
+
+void TDBComboBox::focusOutEvent(QFocusEvent* e)
+{
+    if (FocusLeavesControl(e)) {
+        try {
+            UpdateRecord();
+        } catch (...) {
+            setFocus(Qt::OtherFocusReason);
+            throw;
+        }
+    }
+    QComboBox::focusOutEvent(e);
+}

@@ -1,0 +1,167 @@
+#include "Kelvano.h"
+
+#include "Application.h"
+#include "DataModuleKelvanu.h"
+#include "FrmBarraDeProgresso.h"
+#include "FrmPrimeiraExecucao.h"
+#include "InstanceLock.h"
+#include "MessageService.h"
+#include "Tconfiguracao.h"
+#include "frmSplashKelvanu.h"
+#include "main.h"
+
+#include "FrmFlexibilidadeSA.h"
+#include "FrmIntegrado.h"
+#include "FrmPerimetria.h"
+#include "FrmProgramarSensor.h"
+#include "FrmResistencia.h"
+#include "frmComposicao.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+QStringList VerificaTela(int ppi, int width, int height)
+{
+    const QString titulo = QStringLiteral("Configuração do Windows incompatível com o Kelvano!");
+    if (ppi != 96 && ppi != 120)
+        return {titulo, QStringLiteral("\n\nAjuste o tamanho da fonte para 96 ou 120 pixels por polegada.")};
+    if (width < 800 || height < 600)
+        return {titulo, QStringLiteral("\n\nAjuste a resolução para no mínimo 800 x 600.")};
+    if ((width == 800 || height == 600) && ppi > 96)
+        return {titulo, QStringLiteral("\n\nAumente a resolução ou diminua o tamanho da fonte.")};
+    return {};
+}
+
+bool TemArgumentoP(const QStringList& arguments)
+{
+    for (const QString& a : arguments)
+        if (a.startsWith(QLatin1String("/p")))
+            return true;
+    return false;
+}
+
+namespace {
+void progresso(int p)
+{
+    if (pFrmBarraDeProgresso)
+        pFrmBarraDeProgresso->SetPosicao(p);
+}
+
+void liberaFormulariosDeInicio()
+{
+    delete pFrmBarraDeProgresso;
+    pFrmBarraDeProgresso = nullptr;
+    delete pConfiguracao;
+    pConfiguracao = nullptr;
+}
+} // namespace
+
+int KelvanoMain(TApplication& app)
+{
+    // 1. One copy per folder. These messages come before the dictionary and stay as they are.
+    TravaInstancia trava;
+    switch (trava.Travar()) {
+    case TravaInstancia::Resultado::ErroCriar:
+        MessageService::Show(QStringLiteral("Erro ao criar dados da aplicação - 001.\nO aplicativo será encerrado."),
+                             QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
+        return 0;
+    case TravaInstancia::Resultado::ErroAbrir:
+        MessageService::Show(QStringLiteral("Erro ao avaliar dados da aplicação - 002.\nO aplicativo será encerrado."),
+                             QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
+        return 0;
+    case TravaInstancia::Resultado::JaEmUso:
+        MessageService::Show(QStringLiteral("Já existe um iNUSK Kelvano sendo executado.\nEsta execução será encerrada."),
+                             QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
+        return 0;
+    case TravaInstancia::Resultado::Travado: break;
+    }
+
+    try {
+        // 2.
+        pFrmBarraDeProgresso = new TpFrmBarraDeProgresso();
+        pFrmBarraDeProgresso->show();
+        // 3.
+        const int idioma = LeIdiomaDaExecucao();
+        // 4.
+        app.SetTitle(QStringLiteral("iNUSK Kelvano"));
+        // 5.
+        pConfiguracao = new TConfiguracao();
+        progresso(5);
+        // 6.
+        pDataModule = new TpDataModule(&app);
+        pDataModule->pIvDictionary->SetActiveLanguage(idioma);
+        // 7.
+        pFrmSplashKelvanu = new TpFrmSplashKelvanu();
+        pFrmSplashKelvanu->CarregaImagem(QStringLiteral(":/resources/SPLASH.jpg"));
+        pFrmBarraDeProgresso->hide();
+        pFrmSplashKelvanu->show();
+        pFrmSplashKelvanu->repaint();
+        pFrmBarraDeProgresso->move(pFrmSplashKelvanu->x() + pFrmSplashKelvanu->width() - pFrmBarraDeProgresso->width(),
+                                   pFrmSplashKelvanu->y() + pFrmSplashKelvanu->height() - pFrmBarraDeProgresso->height() - 68);
+        pFrmBarraDeProgresso->show();
+        progresso(20);
+        // 8.
+        if (!TemArgumentoP(app.arguments().mid(1))) {
+            // 9.
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            const int ppi = screen ? qRound(screen->logicalDotsPerInch()) : 96;
+            const QSize size = screen ? screen->size() : QSize(800, 600);
+            const QStringList erro = VerificaTela(ppi, size.width(), size.height());
+            if (!erro.isEmpty()) {
+                const TIvDictionary* d = pDataModule->pIvDictionary;
+                MessageService::Show(d->Translate(erro[0]) + d->Translate(erro[1]), QStringLiteral("Kelvano"),
+                                     MB_OK | MB_ICONERROR);
+                delete pFrmSplashKelvanu;
+                pFrmSplashKelvanu = nullptr;
+            } else {
+                // 10.
+                progresso(30);
+                pFrmPrincipal = new TpFrmPrincipal();
+                progresso(40);
+                pFrmComposicao = new TpFrmComposicao();
+                progresso(50);
+                pFrmPerimetria = new TpFrmPerimetria();
+                progresso(60);
+                pFrmResistencia = new TpFrmResistencia();
+                progresso(70);
+                pFrmFlexSA = new TpFrmFlexSA();
+                progresso(80);
+                pFrmIntegrado = new TpFrmIntegrado();
+                progresso(90);
+                pFrmProgSensor = new TpFrmProgSensor();
+                progresso(100);
+                pFrmPrincipal->show();
+                TApplication::Run();
+            }
+        }
+    } catch (const EDatabaseError& e) {
+        // The database could not be reached (missing or unwritable folder, damaged file):
+        // nothing was written; the program ends.
+        liberaFormulariosDeInicio();
+        const QString texto = QCoreApplication::translate("Kelvano", "Não foi possível abrir a base de dados do Kelvano.");
+        MessageService::Show(texto + QStringLiteral("\n\n") + e.Message(), QStringLiteral("iNUSK Kelvano"),
+                             MB_OK | MB_ICONERROR);
+    } catch (const Exception& e) {
+        liberaFormulariosDeInicio();
+        app.ShowException(e);
+    } catch (const std::exception& e) {
+        liberaFormulariosDeInicio();
+        app.ShowException(Exception(QString::fromUtf8(e.what())));
+    }
+
+    // Shut-down: the forms and the data module go with the application object.
+    delete pFrmProgSensor;
+    delete pFrmIntegrado;
+    delete pFrmFlexSA;
+    delete pFrmResistencia;
+    delete pFrmPerimetria;
+    delete pFrmComposicao;
+    delete pFrmPrincipal;
+    delete pFrmSplashKelvanu;
+    pFrmSplashKelvanu = nullptr;
+    delete pFrmBarraDeProgresso;
+    pFrmBarraDeProgresso = nullptr;
+    delete pDataModule;
+    trava.Destravar();
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Start-up and shut-down of the main program.
+#include <QString>
+#include <QStringList>
+
+class TApplication;
+
+// Runs the program: lock, language, configuration, data module, splash, display check, forms,
+// message loop, release of the lock. Returns 0 on every path.
+int KelvanoMain(TApplication& app);
+
+// The display check: an empty text when the screen suits the program, else the untranslated
+// source texts of the message (first line and the failed rule's line).
+QStringList VerificaTela(int pixelsPerInch, int width, int height);
+
+// True when an argument begins with "/p" (case-sensitive): the program ends after the splash.
+bool TemArgumentoP(const QStringList& arguments);

@@ -1,0 +1,192 @@
+// The data module on a real database in a temporary folder: installation, the opening order,
+// the built-in parameters, the next numbers, and a table that fails to open.
+#include "Application.h"
+#include "DataModuleKelvanu.h"
+#include "MessageRecorder.h"
+#include "Schema.h"
+#include "TempDir.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+class DataModuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = dir.path() + QStringLiteral("/base");
+        QDir().mkpath(folder);
+        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
+    }
+    void TearDown() override
+    {
+        delete pDataModule;
+        pDataModule = nullptr;
+        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), QString());
+    }
+    TpDataModule* create()
+    {
+        pDataModule = new TpDataModule();
+        return pDataModule;
+    }
+    // Changes the stored file with plain SQL, as another tool would.
+    void rawSql(const QString& text)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(folder).filePath(TDatabase::DatabaseFileName()).toUtf8().constData(), &db), SQLITE_OK);
+        char* err = nullptr;
+        const int rc = sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, &err);
+        EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+        sqlite3_close(db);
+    }
+
+    TempDir dir;
+    QString folder;
+};
+
+TEST_F(DataModuleTest, FirstStartInstallsTheDatabaseAndOpensEveryTable)
+{
+    TpDataModule* dm = create();
+    ASSERT_TRUE(QFileInfo::exists(QDir(folder).filePath(TDatabase::DatabaseFileName())));
+    MessageRecorder messages;
+    dm->AbreTabelas();
+    EXPECT_EQ(messages.count(), 0);
+    for (TTable* t : dm->TabelasNaOrdemDeAbertura())
+        EXPECT_TRUE(t->Active()) << t->objectName().toStdString();
+    EXPECT_EQ(dm->ProximoIDAvaliado, 1);
+    EXPECT_TRUE(dm->PermiteIncluirFormula);
+    EXPECT_FALSE(dm->AvaliacaoAlterada);
+    EXPECT_EQ(dm->pTableAvaliados->IndexName(), QStringLiteral("NomeDataNasc"));
+    EXPECT_EQ(dm->Versao.count(QLatin1Char('.')), 3);
+    // Every table of the schema exists with the declared structure.
+    for (const TTableDef& def : KelvanoTables()) {
+        const TTableDef stored = dm->pDatabaseKelvano->StoredTableDef(def.TableName);
+        ASSERT_EQ(stored.Fields.size(), def.Fields.size()) << def.TableName.toStdString();
+        for (int i = 0; i < def.Fields.size(); ++i)
+            EXPECT_TRUE(stored.Fields[i].sameStorage(def.Fields[i])) << def.TableName.toStdString() << " "
+                                                                      << def.Fields[i].Name.toStdString();
+    }
+}
+
+TEST_F(DataModuleTest, BuiltInParametersAreAddedOnceAndKeepTheirNames)
+{
+    create()->AbreTabelas();
+    TTable* v = pDataModule->pTableVariaveis;
+    for (const char* code : {"lIDADEl", "lALTURAl", "lPESOl", "lGORDURAl", "lPOSSEOl", "lPRESIDl"})
+        EXPECT_TRUE(v->Locate(QStringLiteral("Codigo"), {QString::fromLatin1(code)})) << code;
+    const int count = v->RecordCount();
+    delete pDataModule;
+    pDataModule = nullptr;
+
+    rawSql(QStringLiteral("UPDATE VariaveisG SET Nome = 'Massa' WHERE Codigo = 'lPESOl'"));
+    create()->AbreTabelas();
+    v = pDataModule->pTableVariaveis;
+    EXPECT_EQ(v->RecordCount(), count);
+    ASSERT_TRUE(v->Locate(QStringLiteral("Codigo"), {QStringLiteral("lPESOl")}));
+    EXPECT_EQ(v->FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Massa"));
+}
+
+TEST_F(DataModuleTest, NextNumbersComeFromTheLastRows)
+{
+    create();
+    delete pDataModule;
+    pDataModule = nullptr;
+    rawSql(QStringLiteral("DELETE FROM ProtocolosTE; DELETE FROM EstagiosTE;"));
+    create()->AbreTabelas();
+    EXPECT_EQ(pDataModule->ProximoNumeroProtocolo, 1);
+    EXPECT_EQ(pDataModule->ProximoIDAvaliado, 1);
+    delete pDataModule;
+    pDataModule = nullptr;
+
+    rawSql(QStringLiteral("INSERT INTO ProtocolosTE (Nome, Numero, Ergometro) VALUES ('X', 41, 'Esteira');"
+                          "INSERT INTO Avaliados (ID, Nome, DataNascimento, _ci_Nome) VALUES (17, 'Zé', '1980-01-02', 'ZE');"
+                          "INSERT INTO Avaliados (ID, Nome, DataNascimento, _ci_Nome) VALUES (5, 'Ana', '1990-01-02', 'ANA');"));
+    create()->AbreTabelas();
+    EXPECT_EQ(pDataModule->ProximoNumeroProtocolo, 42);
+    EXPECT_EQ(pDataModule->ProximoIDAvaliado, 18);
+    // Browsing by name: the first row is Ana.
+    EXPECT_EQ(pDataModule->pTableAvaliados->FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Ana"));
+}
+
+TEST_F(DataModuleTest, ATableThatFailsToOpenIsReportedAndLeavesTheLaterOnesClosed)
+{
+    create();
+    delete pDataModule;
+    pDataModule = nullptr;
+    rawSql(QStringLiteral("ALTER TABLE Composicoes DROP COLUMN Laudo"));
+    TpDataModule* dm = create();
+    QStringList opened;
+    for (TTable* t : dm->TabelasNaOrdemDeAbertura())
+        t->AfterOpen = [&opened](TDataSet* ds) { opened << ds->objectName(); };
+    MessageRecorder messages;
+    dm->AbreTabelas();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Composicoes.DB"))) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("DataModuleKelvanu.cpp")));
+    // The tables before it in the order were opened, none after it.
+    const QList<TTable*> order = dm->TabelasNaOrdemDeAbertura();
+    const int failed = int(order.indexOf(dm->pTableComposicoes));
+    for (int i = 0; i < order.size(); ++i)
+        EXPECT_EQ(opened.contains(order[i]->objectName()), i < failed) << order[i]->objectName().toStdString();
+    EXPECT_FALSE(dm->pDatabaseKelvano->Connected());
+    ASSERT_NE(Application(), nullptr);
+    EXPECT_TRUE(Application()->Terminated());
+}
+
+TEST_F(DataModuleTest, TheExamTableShowsOnlyPhysicalEvaluationsOfTheCurrentPerson)
+{
+    create();
+    delete pDataModule;
+    pDataModule = nullptr;
+    rawSql(QStringLiteral(
+        "INSERT INTO Avaliados (ID, Nome, DataNascimento, _ci_Nome) VALUES (1, 'Ana', '1990-01-02', 'ANA');"
+        "INSERT INTO Avaliados (ID, Nome, DataNascimento, _ci_Nome) VALUES (2, 'Bia', '1991-01-02', 'BIA');"
+        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (3, 'Avaliação Física', 1);"
+        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (1, 'Avaliação Física', 1);"
+        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (2, 'Composição Corporal', 1);"
+        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (4, 'Avaliação Física', 2);"));
+    create()->AbreTabelas();
+    TTable* exames = pDataModule->pTableExames;
+    QList<int> seen;
+    for (exames->First(); !exames->Eof(); exames->Next())
+        seen << exames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
+    EXPECT_EQ(seen, (QList<int>{1, 3}));
+    pDataModule->pTableAvaliados->Next();
+    EXPECT_EQ(exames->RecordCount(), 1);
+    EXPECT_EQ(exames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger(), 4);
+}
+
+TEST_F(DataModuleTest, AFolderThatIsNotThereIsRefusedWithoutCreatingIt)
+{
+    TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), dir.path() + QStringLiteral("/nao/existe"));
+    try {
+        create();
+        FAIL() << "a missing folder must be refused";
+    } catch (const EDBEngineError& e) {
+        EXPECT_EQ(e.Code(), DbiErr::CannotOpen);
+    }
+    pDataModule = nullptr;
+    EXPECT_FALSE(QDir(dir.path() + QStringLiteral("/nao")).exists());
+}
+
+TEST_F(DataModuleTest, ADamagedFileIsRefusedAndLeftAsItIs)
+{
+    QDir().mkpath(folder);
+    QFile f(QDir(folder).filePath(TDatabase::DatabaseFileName()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray junk(8192, 'x');
+    f.write(junk);
+    f.close();
+    EXPECT_THROW(create(), EDBEngineError);
+    pDataModule = nullptr;
+    QFile again(f.fileName());
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), junk);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// A fresh database in a temporary folder for every test, with helpers to declare small tables,
+// fill them through the dataset layer and read them back behind its back (plain SQL).
+#include "BatchMove.h"
+#include "DataSource.h"
+#include "Database.h"
+#include "Query.h"
+#include "SqlStore.h"
+#include "Table.h"
+
+#include <QTemporaryDir>
+#include <QVariantList>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <optional>
+#include <utility>
+
+// Readable QString values in assertion messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+using FieldValues = QList<std::pair<QString, QVariant>>;
+
+class DbFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString folder() const { return m_dir.path(); }
+    QString databaseFile() const;
+    TDatabase& db() { return *m_db; }
+
+    void createTable(const QString& name, const QList<TFieldDef>& fields, const QList<TIndexDef>& indexes = {});
+
+    // Pessoas.DB: Codigo I (primary), Nome A20 (case-insensitive index "ByNome", unique when asked),
+    // Idade I (index "ByIdade"), Peso N, Nascimento D.
+    void createPessoas(bool uniqueNome = false);
+    // Codigo 1..5: Carlos 40, ana 25, Bruno null age, Éder 31, Débora 25.
+    void fillPessoas();
+
+    // Exame.DB (master: NumExame I primary, Avaliado A20) and Medida.DB (detail: NumExame I,
+    // Ordem I, Valor N; primary NumExame;Ordem). Exams 1..3; exam 1 has 3 rows, exam 2 has 2,
+    // exam 3 none.
+    void createMasterDetail();
+
+    // Datasets and data sources owned by the test; closed on creation.
+    TTable* table(const QString& name);
+    TTable* openTable(const QString& name, const QString& indexName = {});
+    TQuery* query(const QString& sqlText);
+    TDataSource* source(TDataSet* ds);
+
+    // Appends and posts one row.
+    void appendRow(TDataSet* ds, const FieldValues& values);
+    // One field's AsString over every row shown, first to last; the cursor ends on the last row.
+    QStringList column(TDataSet* ds, const QString& field);
+
+    // Plain SQL over the connection, bypassing the datasets.
+    QVariant scalar(const QString& sqlText);
+    int rowCount(const QString& sqlTable);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDatabase> m_db;
+    std::unique_ptr<QObject> m_owner;
+};
+
+// Catches the exception type E thrown by body and returns it, failing the test when nothing
+// (or something else) is thrown.
+template<typename E, typename F> std::optional<E> Caught(F&& body)
+{
+    try {
+        body();
+    } catch (const E& e) {
+        return e;
+    } catch (const std::exception& other) {
+        ADD_FAILURE() << "unexpected exception: " << other.what();
+        return std::nullopt;
+    }
+    ADD_FAILURE() << "nothing was thrown";
+    return std::nullopt;
+}

@@ -1,0 +1,202 @@
+// Queries with parameters, statements without result, batch moves, and whole-table snapshots.
+#include "DbFixture.h"
+
+namespace {
+
+class QueryTest : public DbFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        createPessoas();
+        fillPessoas();
+    }
+};
+
+TEST_F(QueryTest, ParametersByNameAndByIndex)
+{
+    TQuery* q = query(QStringLiteral("SELECT Codigo FROM Pessoas WHERE Idade = :Idade OR Codigo = :Cod ORDER BY Codigo"));
+    ASSERT_EQ(q->ParamCount(), 2);
+    EXPECT_EQ(q->Params(0).Name, QStringLiteral("Idade"));
+    q->ParamByName(QStringLiteral("idade")).SetAsInteger(25);
+    q->Params(1).SetAsInteger(1);
+    q->Open();
+    EXPECT_EQ(column(q, QStringLiteral("Codigo")), (QStringList{"1", "2", "5"}));
+    EXPECT_THROW(q->ParamByName(QStringLiteral("Nada")), EDatabaseError);
+    EXPECT_THROW(q->Params(2), EDatabaseError);
+    EXPECT_THROW(q->Params(-1), EDatabaseError);
+}
+
+TEST_F(QueryTest, OneNameUsedTwiceIsOneParameter)
+{
+    TQuery* q = query(QStringLiteral("SELECT Codigo FROM Pessoas WHERE Idade >= :Lim AND Codigo <> :Lim / 5 ORDER BY Codigo"));
+    ASSERT_EQ(q->ParamCount(), 1);
+    q->ParamByName(QStringLiteral("Lim")).SetAsInteger(25);
+    q->Open();
+    EXPECT_EQ(column(q, QStringLiteral("Codigo")), (QStringList{"1", "2", "4"})); // 5 excluded by 25/5
+}
+
+TEST_F(QueryTest, TypedParametersAndNulls)
+{
+    TQuery* upd = query(QStringLiteral("UPDATE Pessoas SET Nascimento = :D WHERE Codigo = :C"));
+    upd->ParamByName(QStringLiteral("D")).SetAsDate(QDate(1980, 5, 17));
+    upd->ParamByName(QStringLiteral("C")).SetAsInteger(1);
+    upd->ExecSQL();
+    EXPECT_EQ(upd->RowsAffected(), 1);
+
+    TQuery* q = query(QStringLiteral("SELECT Codigo, Nascimento, Nome FROM Pessoas WHERE Nascimento = :D OR Nome = :N"));
+    q->ParamByName(QStringLiteral("D")).SetAsDate(QDate(1980, 5, 17));
+    q->ParamByName(QStringLiteral("N")).Clear(); // null matches nothing
+    q->Open();
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("Nascimento"))->DataType(), TFieldType::ftDate);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("Nascimento"))->AsDate(), QDate(1980, 5, 17));
+
+    TTable* t = openTable(QStringLiteral("Pessoas.DB"));
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Nascimento"))->AsDate(), QDate(1980, 5, 17));
+}
+
+TEST_F(QueryTest, ParameterTextIsNeverSql)
+{
+    TQuery* q = query(QStringLiteral("SELECT count(*) AS N FROM Pessoas WHERE Nome = :N"));
+    q->ParamByName(QStringLiteral("N")).SetAsString(QStringLiteral("x' OR '1'='1"));
+    q->Open();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("N"))->AsInteger(), 0);
+    // A colon inside quoted text is not a parameter.
+    TQuery* lit = query(QStringLiteral("SELECT ':nada' AS T, Codigo FROM Pessoas WHERE Codigo = :C"));
+    EXPECT_EQ(lit->ParamCount(), 1);
+}
+
+TEST_F(QueryTest, ExecSqlUpdatesOpenTables)
+{
+    TTable* t = openTable(QStringLiteral("Pessoas.DB"));
+    TQuery* q = query(QStringLiteral("DELETE FROM Pessoas WHERE Idade = :I"));
+    q->ParamByName(QStringLiteral("I")).SetAsInteger(25);
+    q->ExecSQL();
+    EXPECT_EQ(q->RowsAffected(), 2);
+    t->Refresh();
+    EXPECT_EQ(t->RecordCount(), 3);
+    EXPECT_THROW(query(QStringLiteral("SELEC nada"))->ExecSQL(), EDBEngineError);
+    EXPECT_THROW(query(QStringLiteral("DELETE FROM Pessoas"))->Open(), EDatabaseError); // returns no rows
+}
+
+TEST_F(QueryTest, ReopeningRunsTheTextAgain)
+{
+    TQuery* q = query(QStringLiteral("SELECT count(*) AS N FROM Pessoas"));
+    q->Open();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("N"))->AsInteger(), 5);
+    sql::ExecSql(db().Handle(), QStringLiteral("DELETE FROM Pessoas WHERE Codigo = 1"));
+    q->Close();
+    q->Open();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("N"))->AsInteger(), 4);
+}
+
+// --- Batch move, snapshots, copies ---------------------------------------------------------
+
+TEST_F(QueryTest, BatchMoveWithMappings)
+{
+    createTable(QStringLiteral("Destino.DB"),
+                {TFieldDef::Make(QStringLiteral("Id"), QStringLiteral("I")),
+                 TFieldDef::Make(QStringLiteral("Quem"), QStringLiteral("A20")),
+                 TFieldDef::Make(QStringLiteral("Idade"), QStringLiteral("I"))},
+                {TIndexDef::PrimaryKey({QStringLiteral("Id")}),
+                 TIndexDef::Secondary(QStringLiteral("ByQuem"), {QStringLiteral("Quem")}, true, true)});
+    TQuery* src = query(QStringLiteral("SELECT * FROM Pessoas WHERE Idade IS NOT NULL ORDER BY Codigo"));
+    src->Open();
+    src->SetRecNo(2);
+    TTable* dest = openTable(QStringLiteral("Destino.DB"), QStringLiteral("ByQuem"));
+    int events = 0;
+    dest->BeforePost = [&](TDataSet*) { ++events; };
+
+    TBatchMove move;
+    move.Source = src;
+    move.Destination = dest;
+    move.Mappings = {QStringLiteral("Id=Codigo"), QStringLiteral("Quem=Nome"), QStringLiteral("Idade")};
+    move.Execute();
+    EXPECT_EQ(move.MovedCount(), 4);
+    EXPECT_EQ(events, 0); // no dataset events
+    EXPECT_EQ(src->RecNo(), 2); // the source is where it was
+    EXPECT_EQ(column(dest, QStringLiteral("Quem")), (QStringList{"ana", "Carlos", "Débora", "Éder"}));
+    // The moved rows' folded keys are kept: the unique case-insensitive index holds.
+    EXPECT_THROW(appendRow(dest, {{QStringLiteral("Id"), 50}, {QStringLiteral("Quem"), QStringLiteral("ANA")}}), EDBEngineError);
+    dest->Cancel();
+
+    // A failing move writes nothing.
+    move.Mappings = {QStringLiteral("Id=Codigo"), QStringLiteral("Quem=Nome")};
+    EXPECT_THROW(move.Execute(), EDBEngineError); // key violation on the first row
+    EXPECT_EQ(rowCount(QStringLiteral("Destino")), 4);
+    move.Mappings = {QStringLiteral("Nada=Nome")};
+    EXPECT_THROW(move.Execute(), EDatabaseError);
+    EXPECT_EQ(rowCount(QStringLiteral("Destino")), 4);
+}
+
+TEST_F(QueryTest, BatchMoveCopyCreatesTheDestination)
+{
+    TTable* src = openTable(QStringLiteral("Pessoas.DB"));
+    TTable* dest = table(QStringLiteral("Copia.DB"));
+    TBatchMove move;
+    move.Source = src;
+    move.Destination = dest;
+    move.Mode = TBatchMode::batCopy;
+    move.Mappings = {QStringLiteral("Codigo"), QStringLiteral("Apelido=Nome")};
+    move.Execute();
+    dest->Open();
+    ASSERT_EQ(dest->FieldCount(), 2);
+    EXPECT_EQ(dest->Fields()[1]->FieldName(), QStringLiteral("Apelido"));
+    EXPECT_EQ(dest->Fields()[1]->Size(), 20);
+    EXPECT_EQ(dest->RecordCount(), 5);
+}
+
+TEST_F(QueryTest, SnapshotAndRestore)
+{
+    const TTableSnapshot snap = SnapshotTable(&db(), QStringLiteral("Pessoas.DB"));
+    ASSERT_EQ(snap.Rows.size(), 5);
+    TTable* t = openTable(QStringLiteral("Pessoas.DB"), QStringLiteral("ByNome"));
+    t->First();
+    t->Delete();
+    t->Edit();
+    t->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Zulmira"));
+    t->Post();
+    appendRow(t, {{QStringLiteral("Codigo"), 6}, {QStringLiteral("Nome"), QStringLiteral("Novo")}});
+
+    RestoreTable(&db(), snap);
+    EXPECT_EQ(t->RecordCount(), 5); // the open dataset follows
+    EXPECT_EQ(column(t, QStringLiteral("Nome")), (QStringList{"ana", "Bruno", "Carlos", "Débora", "Éder"}));
+    EXPECT_TRUE(t->FindKey({QStringLiteral("DÉBORA")})); // folded keys restored too
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Peso FROM Pessoas WHERE Codigo = 3")).toDouble(), 63.5);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT Idade FROM Pessoas WHERE Codigo = 3")).isNull());
+}
+
+TEST_F(QueryTest, RestoreIsAllOrNothing)
+{
+    TTableSnapshot snap = SnapshotTable(&db(), QStringLiteral("Pessoas.DB"));
+    snap.Rows.append(snap.Rows.first()); // a duplicate primary key
+    EXPECT_THROW(RestoreTable(&db(), snap), EDBEngineError);
+    EXPECT_EQ(rowCount(QStringLiteral("Pessoas")), 5);
+
+    // Inside the caller's transaction the restore is undone with it.
+    snap.Rows.removeLast();
+    snap.Rows.removeFirst();
+    db().StartTransaction();
+    RestoreTable(&db(), snap);
+    EXPECT_EQ(rowCount(QStringLiteral("Pessoas")), 4);
+    db().Rollback();
+    EXPECT_EQ(rowCount(QStringLiteral("Pessoas")), 5);
+}
+
+TEST_F(QueryTest, CopyTableKeepsStructureIndexesAndRows)
+{
+    CopyTable(&db(), QStringLiteral("Pessoas.DB"), QStringLiteral("PessoasCopia.DB"));
+    TTable* c = openTable(QStringLiteral("PessoasCopia.DB"), QStringLiteral("ByNome"));
+    EXPECT_EQ(column(c, QStringLiteral("Nome")), (QStringList{"ana", "Bruno", "Carlos", "Débora", "Éder"}));
+    EXPECT_TRUE(c->FindKey({QStringLiteral("ÉDER")}));
+    // Copying again replaces the copy.
+    sql::ExecSql(db().Handle(), QStringLiteral("DELETE FROM Pessoas WHERE Codigo > 2"));
+    c->Close();
+    CopyTable(&db(), QStringLiteral("Pessoas.DB"), QStringLiteral("PessoasCopia.DB"));
+    c->Open();
+    EXPECT_EQ(c->RecordCount(), 2);
+}
+
+} // namespace

@@ -1,0 +1,307 @@
+// Start-up of the main program: the single-instance lock, the first-run language question,
+// the "/p" argument and the display check, in process and against the real program.
+#include "FrmPrimeiraExecucao.h"
+#include "InstanceLock.h"
+#include "Kelvano.h"
+#include "MessageRecorder.h"
+#include "Registry.h"
+#include "TempDir.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Display check and arguments
+
+struct Tela
+{
+    int ppi, width, height;
+    int rule; // 0 passes, else the failed rule (1..3)
+};
+
+TEST(VerificaTela, FollowsTheThreeRulesInOrder)
+{
+    const QStringList lines = {QString(), QStringLiteral("\n\nAjuste o tamanho da fonte para 96 ou 120 pixels por polegada."),
+                               QStringLiteral("\n\nAjuste a resolução para no mínimo 800 x 600."),
+                               QStringLiteral("\n\nAumente a resolução ou diminua o tamanho da fonte.")};
+    const Tela cases[] = {
+        {96, 1024, 768, 0}, {120, 1024, 768, 0}, {96, 800, 600, 0},  {120, 800, 600, 3},  {120, 1024, 600, 3},
+        {120, 800, 768, 3}, {144, 1920, 1080, 1}, {144, 640, 480, 1}, {96, 640, 480, 2},  {96, 800, 599, 2},
+        {120, 799, 1080, 2}, {72, 1024, 768, 1},
+    };
+    for (const Tela& c : cases) {
+        const QStringList r = VerificaTela(c.ppi, c.width, c.height);
+        SCOPED_TRACE(testing::Message() << c.ppi << " dpi " << c.width << "x" << c.height);
+        if (c.rule == 0) {
+            EXPECT_TRUE(r.isEmpty());
+        } else {
+            ASSERT_EQ(r.size(), 2);
+            EXPECT_EQ(r[0], QStringLiteral("Configuração do Windows incompatível com o Kelvano!"));
+            EXPECT_EQ(r[1], lines[c.rule]);
+        }
+    }
+}
+
+TEST(TemArgumentoP, AnyArgumentBeginningWithLowerCaseP)
+{
+    EXPECT_TRUE(TemArgumentoP({QStringLiteral("/p")}));
+    EXPECT_TRUE(TemArgumentoP({QStringLiteral("x"), QStringLiteral("/pqualquer")}));
+    EXPECT_FALSE(TemArgumentoP({QStringLiteral("/P")}));
+    EXPECT_FALSE(TemArgumentoP({QStringLiteral("-p"), QStringLiteral("p/")}));
+    EXPECT_FALSE(TemArgumentoP({}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// First run
+
+// Answers the first-run form with a language (0 Portuguese, 1 English).
+MessageRecorder::Answer escolhe(int idioma)
+{
+    return [idioma](const MessageRecord& r) {
+        auto* form = qobject_cast<TpFrmPrimeiraExecucao*>(r.dialog);
+        if (form)
+            (idioma == 1 ? form->pRadioButtonIngles() : form->pRadioButtonPortugues())->setChecked(true);
+        return int(mrOk);
+    };
+}
+
+struct PrimeiraExecucaoCase
+{
+    const char* name;
+    std::function<void(TRegistry&)> prepare;
+    bool asks;
+    int expected;
+};
+
+TEST(PrimeiraExecucao, AsksWhenTheFlagOrTheLanguageCannotBeRead)
+{
+    const PrimeiraExecucaoCase cases[] = {
+        {"nothing stored", [](TRegistry&) {}, true, 1},
+        {"flag true",
+         [](TRegistry& r) {
+             r.OpenKey({}, true);
+             r.WriteBool(QStringLiteral("PrimeiraExecucao"), true);
+         },
+         true, 1},
+        {"flag of the wrong type",
+         [](TRegistry& r) {
+             r.OpenKey({}, true);
+             r.WriteString(QStringLiteral("PrimeiraExecucao"), QStringLiteral("talvez"));
+         },
+         true, 1},
+        {"language missing under Geral",
+         [](TRegistry& r) {
+             r.OpenKey({}, true);
+             r.WriteBool(QStringLiteral("PrimeiraExecucao"), false);
+             r.OpenKey(QStringLiteral("Geral"), true);
+             r.WriteString(QStringLiteral("Outro"), QStringLiteral("x"));
+         },
+         true, 1},
+        {"flag false and English stored",
+         [](TRegistry& r) {
+             r.OpenKey({}, true);
+             r.WriteBool(QStringLiteral("PrimeiraExecucao"), false);
+             r.OpenKey(QStringLiteral("Geral"), true);
+             r.WriteInteger(QStringLiteral("Idioma"), 1);
+         },
+         false, 1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A store of its own for each case.
+        const QString root = QStringLiteral("Software\\Dornvell\\iNUSKKelvanoTeste%1").arg(++n);
+        {
+            TRegistry reg(root);
+            c.prepare(reg);
+        }
+        MessageRecorder messages;
+        messages.answer(escolhe(1));
+        EXPECT_EQ(LeIdiomaDaExecucao(root), c.expected);
+        EXPECT_EQ(messages.count(), c.asks ? 1 : 0);
+        if (c.asks)
+            EXPECT_EQ(messages.last().dialogName, QStringLiteral("pFrmPrimeiraExecucao"));
+        TRegistry reg(root);
+        ASSERT_TRUE(reg.OpenKey({}, false));
+        EXPECT_FALSE(reg.ReadBool(QStringLiteral("PrimeiraExecucao")));
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("Geral"), false));
+        EXPECT_EQ(reg.ReadInteger(QStringLiteral("Idioma")), 1);
+        // The next run asks nothing.
+        MessageRecorder again;
+        EXPECT_EQ(LeIdiomaDaExecucao(root), 1);
+        EXPECT_EQ(again.count(), 0);
+    }
+}
+
+TEST(PrimeiraExecucao, ClosingAsksToConfirmTheLanguageEveryWay)
+{
+    TpFrmPrimeiraExecucao form;
+    form.pRadioButtonIngles()->setChecked(true);
+    form.show();
+    {
+        MessageRecorder messages({mrNo});
+        form.findChild<QPushButton*>(QStringLiteral("pBotaoOk"))->click();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("English will be the default language! Is that correct?"));
+        EXPECT_EQ(messages.last().caption, QStringLiteral("iNUSK Kelvano"));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.pRadioButtonIngles()->isChecked());
+    }
+    {
+        MessageRecorder messages({mrYes});
+        form.close();
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.Idioma(), 1);
+    }
+    TpFrmPrimeiraExecucao pt;
+    pt.show();
+    MessageRecorder messages({mrYes});
+    pt.findChild<QPushButton*>(QStringLiteral("pBotaoOk"))->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("O idioma padrão será o Português! Confirma?"));
+    EXPECT_EQ(pt.result(), 1);
+    EXPECT_EQ(pt.Idioma(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lock
+
+TEST(TravaInstancia, ASecondHolderIsRefusedUntilTheFirstReleases)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("lck.dat"));
+    TravaInstancia a, b;
+    ASSERT_EQ(a.Travar(path), TravaInstancia::Resultado::Travado);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("a"));
+    f.close(); // closing another descriptor of the file keeps the lock
+    EXPECT_TRUE(TravaInstancia::EmUso(path));
+    EXPECT_EQ(b.Travar(path), TravaInstancia::Resultado::JaEmUso);
+    a.Destravar();
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(b.Travar(path), TravaInstancia::Resultado::Travado);
+}
+
+TEST(TravaInstancia, TheLockOfACrashedProcessDoesNotBlock)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("lck.dat"));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TravaInstancia t;
+        const char ok = t.Travar(path) == TravaInstancia::Resultado::Travado ? 'y' : 'n';
+        (void)!write(ready[1], &ok, 1);
+        pause();
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    TravaInstancia t;
+    EXPECT_EQ(t.Travar(path), TravaInstancia::Resultado::JaEmUso);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(t.Travar(path), TravaInstancia::Resultado::Travado);
+    close(ready[0]);
+    close(ready[1]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real program
+
+struct Execucao
+{
+    int exitCode = -1;
+    QString errors;
+};
+
+Execucao executa(const QStringList& args, const TempDir& home)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KELVANO_UNATTENDED"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.file(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.file(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.file(QStringLiteral("cache")));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KELVANO_PROGRAM), args);
+    Execucao r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        r.errors = QStringLiteral("timed out");
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString lockBesideProgram()
+{
+    return QFileInfo(QStringLiteral(KELVANO_PROGRAM)).dir().filePath(QStringLiteral("lck.dat"));
+}
+
+TEST(Programa, ASecondCopyIsRefusedWhileTheFirstRuns)
+{
+    TempDir home;
+    TravaInstancia primeira;
+    ASSERT_EQ(primeira.Travar(lockBesideProgram()), TravaInstancia::Resultado::Travado);
+    const Execucao r = executa({}, home);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("[Erro] Já existe um iNUSK Kelvano sendo executado.\nEsta execução será encerrada.")))
+        << r.errors.toStdString();
+    // Nothing else happened: no first-run question, no database.
+    EXPECT_FALSE(r.errors.contains(QStringLiteral("pFrmPrimeiraExecucao")));
+    EXPECT_FALSE(QDir(home.file(QStringLiteral("data"))).exists());
+}
+
+TEST(Programa, ArgumentPEndsAfterTheSplashWithTheDatabaseInstalled)
+{
+    TempDir home;
+    const Execucao first = executa({QStringLiteral("/p")}, home);
+    EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    EXPECT_TRUE(first.errors.contains(QStringLiteral("[pFrmPrimeiraExecucao]"))) << first.errors.toStdString();
+    EXPECT_FALSE(first.errors.contains(QStringLiteral("Configuração do Windows"))) << first.errors.toStdString();
+    const QString db = home.file(QStringLiteral("data/Dornvell/iNUSKKelvano/Kelvano.sqlite3"));
+    EXPECT_TRUE(QFileInfo::exists(db));
+    // The lock was released and the second start asks nothing.
+    EXPECT_FALSE(TravaInstancia::EmUso(lockBesideProgram()));
+    const Execucao second = executa({QStringLiteral("x"), QStringLiteral("/pronto")}, home);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_FALSE(second.errors.contains(QStringLiteral("pFrmPrimeiraExecucao"))) << second.errors.toStdString();
+}
+
+TEST(Programa, AMissingDatabaseFolderIsReportedAndNothingIsCreated)
+{
+    TempDir home;
+    // The alias names a folder that does not exist.
+    {
+        QSettings s(home.file(QStringLiteral("config/Dornvell/iNUSKKelvano.conf")), QSettings::IniFormat);
+        s.setValue(QStringLiteral("Aliases/iNUSKKELVANO"), home.file(QStringLiteral("sumiu")));
+        s.setValue(QStringLiteral("PrimeiraExecucao"), 0);
+        s.setValue(QStringLiteral("Geral/Idioma"), 0);
+    }
+    const Execucao r = executa({QStringLiteral("/p")}, home);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("sumiu"))) << r.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("sumiu"))));
+}
+
+} // namespace
