@@ -154,6 +154,17 @@ public:
     // The tables in the order AbreTabelas opens them (for tests and the error report).
     QList<TTable*> TabelasNaOrdemDeAbertura() const;
 
+    // --- Dataset events and table rules (DataModuleRegras.cpp) ---
+    void LigaEventosRegras(); // attaches the rules' handlers to the components
+
+    // --- Exam numbering and exam rows (DataModuleExame.cpp) ---
+    void LigaEventosExame();
+
+    // --- Engine calls (DataModuleMotor.cpp) ---
+
+    // --- Translation and the display handlers of stored words (DataModuleTraducao.cpp) ---
+    void LigaEventosTraducao();
+
 private:
     TTable* makeTable(const QString& component);
     TDataSource* makeSource(const QString& name, TDataSet* ds, bool autoEdit = true);

@@ -1,0 +1,6 @@
+// Exam numbering and the rows of an exam.
+#include "DataModuleKelvanu.h"
+
+void TpDataModule::LigaEventosExame()
+{
+}

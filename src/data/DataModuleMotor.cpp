@@ -1,0 +1,2 @@
+// Database engine calls that bypass the datasets.
+#include "DataModuleKelvanu.h"

@@ -1,0 +1,6 @@
+// Translation and the display handlers of stored category words.
+#include "DataModuleKelvanu.h"
+
+void TpDataModule::LigaEventosTraducao()
+{
+}
