@@ -176,6 +176,12 @@ TEST_P(ModuleForm, FreeingAnotherInstanceKeepsTheGlobal)
     EXPECT_EQ(GetParam().global(), second.get());
 }
 
+// Test lists name a case by its form, not by its bytes.
+void PrintTo(const FormCase& c, std::ostream* os)
+{
+    *os << c.objectName;
+}
+
 INSTANTIATE_TEST_SUITE_P(Assessments, ModuleForm, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.objectName); });
 

@@ -123,6 +123,12 @@ TEST_P(OnlineForm, GlobalIsClearedWhenTheFormIsFreed)
     EXPECT_EQ(GetParam().global(), nullptr);
 }
 
+// Test lists name a case by its form, not by its bytes.
+void PrintTo(const FormCase& c, std::ostream* os)
+{
+    *os << c.objectName;
+}
+
 INSTANTIATE_TEST_SUITE_P(Online, OnlineForm, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.objectName); });
 

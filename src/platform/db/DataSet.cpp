@@ -1085,13 +1085,7 @@ void TDataSet::CommitUpdates()
     checkActive();
     if (m_applied)
         updatesCommitted(m_log);
-    m_log.clear();
-    m_appliedInserts.clear();
-    m_applied = false;
-    m_rowCache.clear();
-    rebuildRows(currentId() > 0 ? currentId() : 0, m_cur);
-    loadCurrent();
-    dataEvent(TDataEvent::deDataSetChange);
+    dropLog();
 }
 
 void TDataSet::CancelUpdates()
@@ -1099,6 +1093,12 @@ void TDataSet::CancelUpdates()
     checkActive();
     if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
         Cancel();
+    dropLog();
+}
+
+// Forgets the change log and shows the stored rows again.
+void TDataSet::dropLog()
+{
     m_log.clear();
     m_appliedInserts.clear();
     m_applied = false;

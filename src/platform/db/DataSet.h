@@ -223,6 +223,7 @@ protected:
 private:
     friend class TField;
     void buildFields();
+    void dropLog();
     void doPostInternal();
     void postToStore();
     void postToCache();

@@ -40,8 +40,12 @@ void TDataSource::SetDataSet(TDataSet* ds)
 
 void TDataSource::SetEnabled(bool on)
 {
+    if (m_enabled == on)
+        return;
     m_enabled = on;
-    DataEvent(TDataEvent::deDataSetChange, nullptr);
+    // The controls hear of it either way, so they blank out (or show the row again).
+    deliver(TDataEvent::deUpdateState, nullptr);
+    deliver(TDataEvent::deDataSetChange, nullptr);
 }
 
 TDataSetState TDataSource::State() const
@@ -76,6 +80,11 @@ void TDataSource::DataEvent(TDataEvent event, TField* field)
 {
     if (!m_enabled && event != TDataEvent::deUpdateRecord)
         return;
+    deliver(event, field);
+}
+
+void TDataSource::deliver(TDataEvent event, TField* field)
+{
     for (TDataLink* l : QList<TDataLink*>(m_links))
         l->DataEvent(event, field);
     switch (event) {

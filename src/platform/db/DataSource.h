@@ -56,6 +56,8 @@ Q_SIGNALS:
     void scrolled();
 
 private:
+    void deliver(TDataEvent event, TField* field);
+
     QPointer<TDataSet> m_dataSet;
     bool m_enabled = true;
     QList<TDataLink*> m_links;

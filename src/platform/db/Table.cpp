@@ -557,7 +557,9 @@ int assignedKeyCount(const TRecord& key, const QVector<int>& cols, int limit)
 }
 } // namespace
 
-bool TTable::GotoKey()
+// Leaves the SetKey state and finds where the key buffer's assigned fields would stand in the
+// index order; count is how many key fields were assigned.
+int TTable::searchKey(int* count, bool* exact)
 {
     checkActive();
     if (State() != TDataSetState::dsSetKey)
@@ -567,14 +569,17 @@ bool TTable::GotoKey()
     QVector<int> cols;
     for (const OrderColumn& o : m_order)
         cols << o.column;
-    const int count = assignedKeyCount(key, cols, KeyFieldCount);
-    if (count == 0) {
-        loadCurrent();
-        return false;
-    }
+    *count = assignedKeyCount(key, cols, KeyFieldCount);
+    *exact = false;
+    return *count ? keyLowerBound(key, *count, exact) : 0;
+}
+
+bool TTable::GotoKey()
+{
+    int count = 0;
     bool exact = false;
-    const int pos = keyLowerBound(key, count, &exact);
-    if (!exact) {
+    const int pos = searchKey(&count, &exact);
+    if (count == 0 || !exact) {
         loadCurrent();
         return false;
     }
@@ -584,17 +589,9 @@ bool TTable::GotoKey()
 
 void TTable::GotoNearest()
 {
-    checkActive();
-    if (State() != TDataSetState::dsSetKey)
-        DataSetError(this, QStringLiteral("Dataset not in SetKey state"));
-    const TRecord key = m_keyBuffer;
-    setState(TDataSetState::dsBrowse);
-    QVector<int> cols;
-    for (const OrderColumn& o : m_order)
-        cols << o.column;
-    const int count = assignedKeyCount(key, cols, KeyFieldCount);
+    int count = 0;
     bool exact = false;
-    const int pos = count ? keyLowerBound(key, count, &exact) : 0;
+    const int pos = searchKey(&count, &exact);
     moveTo(std::min(pos, int(m_rows.size()) - 1));
 }
 

@@ -80,6 +80,7 @@ private:
     bool masterValues(QVariantList* values) const;
     QString sqlTable() const;
     int keyLowerBound(const TRecord& key, int count, bool* exact);
+    int searchKey(int* count, bool* exact);
     QString foldColumnSql(int column) const;
 
     QString m_tableName;
