@@ -147,7 +147,7 @@ void TDataSet::Open()
     dataEvent(TDataEvent::deDataSetChange);
     if (AfterOpen)
         AfterOpen(this);
-    if (AfterScroll)
+    if (AfterScroll && !m_rows.isEmpty())
         AfterScroll(this);
 }
 

@@ -592,7 +592,8 @@ void TTable::GotoNearest()
     int count = 0;
     bool exact = false;
     const int pos = searchKey(&count, &exact);
-    moveTo(std::min(pos, int(m_rows.size()) - 1));
+    // A key past the last row leaves the cursor on the last row, at the end.
+    moveTo(std::min(pos, int(m_rows.size()) - 1), pos >= m_rows.size() ? 1 : 0);
 }
 
 bool TTable::FindKey(const QVariantList& values)

@@ -96,8 +96,15 @@ TEST_F(DataSetTest, EmptyDatasetAndClosedDataset)
     EXPECT_THROW(e->RecordCount(), EDatabaseError);
     e->SetActive(true);
     EXPECT_TRUE(e->Active());
+    e->Close();
+    // Opening onto no rows scrolls nowhere.
+    int scrolls = 0;
+    e->AfterScroll = [&scrolls](TDataSet*) { ++scrolls; };
     e->SetFilter(QStringLiteral("Codigo > 100"));
     e->SetFiltered(true);
+    e->Open();
+    EXPECT_EQ(scrolls, 0);
+    e->AfterScroll = nullptr;
     EXPECT_TRUE(e->IsEmpty());
     EXPECT_TRUE(e->Bof());
     EXPECT_TRUE(e->Eof());

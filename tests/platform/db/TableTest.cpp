@@ -136,6 +136,14 @@ TEST_F(TableTest, FindKeyOnTheNumericIndex)
     EXPECT_EQ(codigo(t), 2); // the first of the equal keys
     t->FindNearest({32});
     EXPECT_EQ(codigo(t), 1);
+    EXPECT_FALSE(t->Eof());
+    // Past the last key: the last row, at the end.
+    t->FindNearest({1000});
+    EXPECT_TRUE(t->Eof());
+    t->Last();
+    const int last = codigo(t);
+    t->FindNearest({1000});
+    EXPECT_EQ(codigo(t), last);
 }
 
 // --- Case-insensitive Portuguese keys --------------------------------------------------------
