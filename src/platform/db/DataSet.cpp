@@ -915,6 +915,14 @@ void TDataSet::SetFiltered(bool on)
 }
 
 namespace {
+bool isAscii(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 bool keyMatches(const QVariant& value, const QVariant& wanted, unsigned options)
 {
     const bool vn = !value.isValid() || value.isNull();
@@ -925,9 +933,14 @@ bool keyMatches(const QVariant& value, const QVariant& wanted, unsigned options)
         const QString v = value.toString();
         const QString w = wanted.toString();
         if (options & loCaseInsensitive) {
+            // Plain ASCII needs no folding of accents: the cheap comparison decides.
+            const bool ascii = isAscii(v) && isAscii(w);
             if (options & loPartialKey)
-                return v.startsWith(w, Qt::CaseInsensitive) || FoldKey(v).startsWith(FoldKey(w).section(QChar(1), 0, 0));
-            return TextEqualsCaseInsensitive(v, w);
+                return v.startsWith(w, Qt::CaseInsensitive)
+                    || (!ascii && FoldKey(v).startsWith(FoldKey(w).section(QChar(1), 0, 0)));
+            if (v.compare(w, Qt::CaseInsensitive) == 0)
+                return true;
+            return !ascii && TextEqualsCaseInsensitive(v, w);
         }
         return (options & loPartialKey) ? v.startsWith(w) : v == w;
     }
