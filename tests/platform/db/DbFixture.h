@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 #include <QVariantList>
+#include "Caught.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -67,19 +69,3 @@ protected:
     std::unique_ptr<TDatabase> m_db;
     std::unique_ptr<QObject> m_owner;
 };
-
-// Catches the exception type E thrown by body and returns it, failing the test when nothing
-// (or something else) is thrown.
-template<typename E, typename F> std::optional<E> Caught(F&& body)
-{
-    try {
-        body();
-    } catch (const E& e) {
-        return e;
-    } catch (const std::exception& other) {
-        ADD_FAILURE() << "unexpected exception: " << other.what();
-        return std::nullopt;
-    }
-    ADD_FAILURE() << "nothing was thrown";
-    return std::nullopt;
-}

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <QWidget>
+#include "Caught.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,19 +44,3 @@ protected:
     std::unique_ptr<QObject> m_owner;
     std::unique_ptr<QWidget> m_window;
 };
-
-// Catches the exception type E thrown by body, failing the test when nothing (or something
-// else) is thrown.
-template<typename E, typename F> std::optional<E> Caught(F&& body)
-{
-    try {
-        body();
-    } catch (const E& e) {
-        return e;
-    } catch (const std::exception& other) {
-        ADD_FAILURE() << "unexpected exception: " << other.what();
-        return std::nullopt;
-    }
-    ADD_FAILURE() << "nothing was thrown";
-    return std::nullopt;
-}
