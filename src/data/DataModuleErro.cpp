@@ -1,21 +1,36 @@
-// The one report for a database failure.
+// The one report for a database failure: the error window, the log, and the end of the program.
 #include "DataModuleKelvanu.h"
 #include "Application.h"
 #include "MessageService.h"
+#include "frmMensagemErro.h"
 
-void TpDataModule::MostraErroBanco(const Exception& E, QObject* DataSet, const QString& Arquivo, int Linha)
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+// The data module that has already shown its report. The program is ending from then on, so a
+// later failure (most often a consequence of the closed connection) is logged, not shown.
+QPointer<TpDataModule> g_jaRelatou;
+
+QStringList linhasDoErro(const Exception& E, QObject* DataSet, const QString& Arquivo, int Linha)
 {
     QString tabela;
     if (auto* t = qobject_cast<TTable*>(DataSet))
         tabela = t->TableName();
     else if (DataSet)
         tabela = DataSet->objectName();
-    const QString arquivo = Arquivo.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    const qsizetype barra = qMax(Arquivo.lastIndexOf(QLatin1Char('/')), Arquivo.lastIndexOf(QLatin1Char('\\')));
+    const QString arquivo = Arquivo.mid(barra + 1);
+
     QStringList linhas;
-    if (const auto* eng = dynamic_cast<const EDBEngineError*>(&E)) {
-        for (int i = 0; i < eng->ErrorCount(); ++i) {
-            linhas << eng->Errors(i).Message;
-            linhas << Traduz(QStringLiteral("Codigo : ")) + QString::number(eng->Errors(i).ErrorCode & 0xffff, 16);
+    if (const auto* motor = dynamic_cast<const EDBEngineError*>(&E)) {
+        for (int i = 0; i < motor->ErrorCount(); ++i) {
+            const EDBEngineError::Entry& erro = motor->Errors(i);
+            linhas << erro.Message
+                   << Traduz(QStringLiteral("Codigo : ")) + QString::number(erro.ErrorCode & 0xffff, 16);
         }
         linhas << Traduz(QStringLiteral("Tabela : ")) + tabela << Traduz(QStringLiteral("Arquivo: ")) + arquivo
                << Traduz(QStringLiteral("Linha  : ")) + QString::number(Linha);
@@ -23,9 +38,78 @@ void TpDataModule::MostraErroBanco(const Exception& E, QObject* DataSet, const Q
         linhas << E.Message() << Traduz(QStringLiteral("Tabela  : ")) + tabela
                << Traduz(QStringLiteral("Arquivo : ")) + arquivo << Traduz(QStringLiteral("Linha   : ")) + QString::number(Linha);
     }
-    pDatabaseKelvano->Close();
-    MessageService::Show(linhas.join(QLatin1Char('\n')), Traduz(QStringLiteral("Erro na Base de Dados")),
-                         MB_OK | MB_ICONERROR);
+    return linhas;
+}
+
+QStringList conselhos()
+{
+    return {QString(),
+            Traduz(QStringLiteral(" ************************************** ATENÇÃO **************************************")),
+            QString(),
+            Traduz(QStringLiteral("Ocorreu um ERRO grave na base de Dados :")),
+            Traduz(QStringLiteral("Você tem as seguinte opções :")),
+            QString(),
+            Traduz(QStringLiteral("1º - REPARAR TABELAS - Caso não resolva tente RESTAURAR BACKUP")),
+            QString(),
+            Traduz(QStringLiteral("2º - RESTAURAR BACKUP - Você pode perder dados caso não tenha um backup recente (Faça backup diário)"))};
+}
+
+void gravaLog(const QStringList& linhas)
+{
+    // A log that cannot be written must not keep the user from seeing the report.
+    QString erro;
+    if (!TpFrmMensagemErro::GravaLog(linhas, &erro))
+        qWarning("The error report could not be logged: %s", qUtf8Printable(erro));
+}
+
+void desligaBase(TDatabase* db)
+{
+    try {
+        db->Close();
+    } catch (const Exception& e) {
+        qWarning("Closing the database after an error failed: %s", qUtf8Printable(e.Message()));
+    }
+}
+
+[[noreturn]] void encerraPrograma()
+{
     if (TApplication* app = Application())
         app->Terminate();
+    // Silent: the caller only unwinds, and nothing goes on with the closed database.
+    Abort();
+}
+
+} // namespace
+
+void TpDataModule::MostraErroBanco(const Exception& E, QObject* DataSet, const QString& Arquivo, int Linha)
+{
+    const QStringList erro = linhasDoErro(E, DataSet, Arquivo, Linha);
+
+    // One window per run: a failure while the report is on screen, or after it, is logged only.
+    if (pFrmMensagemErro || g_jaRelatou == this) {
+        desligaBase(pDatabaseKelvano);
+        gravaLog(erro);
+        encerraPrograma();
+    }
+    g_jaRelatou = this;
+
+    auto janela = std::make_unique<TpFrmMensagemErro>();
+    pFrmMensagemErro = janela.get();
+    struct Limpa
+    {
+        ~Limpa() { pFrmMensagemErro = nullptr; }
+    } limpa;
+
+    janela->pMemoMensagem()->clear();
+    janela->AdicionaLinhas(erro);
+    desligaBase(pDatabaseKelvano);
+    janela->AdicionaLinhas(conselhos());
+
+    // Logged before it is shown, so the report survives a program that is killed meanwhile.
+    gravaLog(janela->Linhas());
+
+    MessageService::Exec(janela.get());
+    janela->close();
+    janela.reset();
+    encerraPrograma();
 }

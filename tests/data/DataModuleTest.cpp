@@ -5,6 +5,7 @@
 #include "MessageRecorder.h"
 #include "Schema.h"
 #include "TempDir.h"
+#include "frmMensagemErro.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -123,11 +124,17 @@ TEST_F(DataModuleTest, ATableThatFailsToOpenIsReportedAndLeavesTheLaterOnesClose
     for (TTable* t : dm->TabelasNaOrdemDeAbertura())
         t->AfterOpen = [&opened](TDataSet* ds) { opened << ds->objectName(); };
     MessageRecorder messages;
-    dm->AbreTabelas();
+    QStringList linhas;
+    messages.answer([&](const MessageRecord& r) {
+        linhas = qobject_cast<TpFrmMensagemErro*>(r.dialog)->Linhas();
+        return int(mrCancel);
+    });
+    // The report ends the program: the caller only unwinds.
+    EXPECT_THROW(dm->AbreTabelas(), EAbort);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().caption, QStringLiteral("Erro na Base de Dados"));
-    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Composicoes.DB"))) << messages.last().text.toStdString();
-    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("DataModuleKelvanu.cpp")));
+    EXPECT_TRUE(linhas.join(QLatin1Char('\n')).contains(QStringLiteral("Composicoes.DB"))) << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(linhas.join(QLatin1Char('\n')).contains(QStringLiteral("DataModuleKelvanu.cpp")));
     // The tables before it in the order were opened, none after it.
     const QList<TTable*> order = dm->TabelasNaOrdemDeAbertura();
     const int failed = int(order.indexOf(dm->pTableComposicoes));

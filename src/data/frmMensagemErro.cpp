@@ -1,0 +1,334 @@
+#include "frmMensagemErro.h"
+#include "ui_frmMensagemErro.h"
+
+#include "Application.h"
+#include "DataModuleKelvanu.h"
+#include "Database.h"
+#include "MessageService.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTextLayout>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TpFrmMensagemErro* pFrmMensagemErro = nullptr;
+
+namespace {
+
+QString g_pastaDosProgramas;
+
+const QString kCaption = QStringLiteral("iNUSK Kelvano");
+
+// Creates every missing folder of path, each readable by its owner only.
+bool criaPastaPrivada(const QString& path, QString* erro)
+{
+    const QString clean = QDir::cleanPath(path);
+    QStringList missing;
+    QString p = clean;
+    while (!p.isEmpty() && !QFileInfo::exists(p)) {
+        missing.prepend(p);
+        const QString parent = QFileInfo(p).path();
+        if (parent == p)
+            break;
+        p = parent;
+    }
+    for (const QString& dir : missing) {
+        if (::mkdir(QFile::encodeName(dir).constData(), S_IRWXU) != 0 && errno != EEXIST) {
+            if (erro)
+                *erro = QStringLiteral("%1: %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+    }
+    return true;
+}
+
+// A PDF file name that is not taken yet, in the user's documents folder (or home).
+QString novoArquivoPdf()
+{
+    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
+        pasta = QDir::homePath();
+    const QString base = QStringLiteral("Mensagem de erro %1")
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HHmmss")));
+    QString nome = QDir(pasta).filePath(base + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(nome); ++n)
+        nome = QDir(pasta).filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+    return nome;
+}
+
+} // namespace
+
+TpFrmMensagemErro::TpFrmMensagemErro(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::TpFrmMensagemErro>())
+{
+    ui->setupUi(this);
+    setFixedSize(401, 253);
+    connect(ui->pBotaoSair, &QPushButton::clicked, this, &TpFrmMensagemErro::pBotaoSairClick);
+    connect(ui->Button1, &QPushButton::clicked, this, &TpFrmMensagemErro::Button1Click);
+    connect(ui->pBotaoImprimir, &QPushButton::clicked, this, &TpFrmMensagemErro::pBotaoImprimirClick);
+    Traduzir();
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->geometry().center() - rect().center());
+}
+
+TpFrmMensagemErro::~TpFrmMensagemErro() = default;
+
+QPlainTextEdit* TpFrmMensagemErro::pMemoMensagem() const
+{
+    return ui->pMemoMensagem;
+}
+
+QPushButton* TpFrmMensagemErro::pBotaoSair() const
+{
+    return ui->pBotaoSair;
+}
+
+QPushButton* TpFrmMensagemErro::Button1() const
+{
+    return ui->Button1;
+}
+
+QPushButton* TpFrmMensagemErro::pBotaoImprimir() const
+{
+    return ui->pBotaoImprimir;
+}
+
+void TpFrmMensagemErro::Traduzir()
+{
+    // The captions go through the data module's dictionary, like every other text of the report.
+    setWindowTitle(Traduz(QStringLiteral("Erro na Base de Dados")));
+    ui->pBotaoSair->setText(Traduz(QStringLiteral("Reparar &Tabelas")));
+    ui->Button1->setText(Traduz(QStringLiteral("Restaurar &Backup")));
+    ui->pBotaoImprimir->setText(Traduz(QStringLiteral("Imprimir &Mensagem")));
+}
+
+void TpFrmMensagemErro::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Traduzir();
+    QDialog::changeEvent(event);
+}
+
+void TpFrmMensagemErro::reject()
+{
+    done(mrCancel);
+}
+
+QStringList TpFrmMensagemErro::Linhas() const
+{
+    const QString text = ui->pMemoMensagem->toPlainText();
+    if (text.isEmpty())
+        return {};
+    return text.split(QLatin1Char('\n'));
+}
+
+void TpFrmMensagemErro::AdicionaLinhas(const QStringList& linhas)
+{
+    // Set as a whole: appending paragraph by paragraph would drop an empty first line.
+    QStringList todas = Linhas();
+    todas += linhas;
+    ui->pMemoMensagem->setPlainText(todas.join(QLatin1Char('\n')));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The repair and backup programs.
+
+void TpFrmMensagemErro::SetPastaDosProgramas(const QString& pasta)
+{
+    g_pastaDosProgramas = pasta;
+}
+
+QString TpFrmMensagemErro::PastaDosProgramas()
+{
+    return g_pastaDosProgramas.isEmpty() ? TApplication::ExeDir() : g_pastaDosProgramas;
+}
+
+bool TpFrmMensagemErro::IniciaPrograma(const QString& nome)
+{
+    const QString pasta = PastaDosProgramas();
+    const QString programa = QDir(pasta).filePath(nome);
+    const QFileInfo info(programa);
+    if (!info.isFile() || !info.isExecutable()) {
+        MessageService::Show(Traduz(QStringLiteral("O programa \"%1\" não foi encontrado na pasta\n%2"))
+                                 .arg(nome, QDir::toNativeSeparators(QDir::cleanPath(pasta))),
+                             kCaption, MB_OK | MB_ICONERROR, this);
+        return false;
+    }
+    if (!QProcess::startDetached(programa, {}, pasta)) {
+        MessageService::Show(Traduz(QStringLiteral("Não foi possível iniciar o programa \"%1\"."))
+                                 .arg(QDir::toNativeSeparators(programa)),
+                             kCaption, MB_OK | MB_ICONERROR, this);
+        return false;
+    }
+    return true;
+}
+
+void TpFrmMensagemErro::pBotaoSairClick()
+{
+    // The window stays open when the program could not be started, so the other way out and
+    // printing are still at hand.
+    if (IniciaPrograma(QStringLiteral("reparo")))
+        done(mrCancel);
+}
+
+void TpFrmMensagemErro::Button1Click()
+{
+    if (IniciaPrograma(QStringLiteral("backup")))
+        done(mrCancel);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing.
+
+bool TpFrmMensagemErro::Imprime(QPrinter& printer) const
+{
+    printer.setDocName(QStringLiteral("Mensagem de erro - Composição Corporal"));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    QFont font = painter.font();
+    font.setPointSize(12);
+    painter.setFont(font);
+
+    // Printer pixels: lines start 100 to the right of the printable area's corner, one line
+    // every text height + 10, and wrap before the right edge rather than run off the paper.
+    const QRect area = painter.viewport();
+    const QFontMetrics metrics(font, &printer);
+    const int alturaTexto = metrics.height();
+    const int passo = alturaTexto + 10;
+    const int x = 100;
+    const qreal largura = qMax(qreal(area.width() - 2 * x), qreal(metrics.averageCharWidth() * 10));
+
+    QStringList linhas;
+    for (const QString& linha : Linhas()) {
+        if (linha.isEmpty()) {
+            linhas << QString();
+            continue;
+        }
+        QTextLayout layout(linha, font, &printer);
+        QTextOption opcao;
+        opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opcao);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(largura);
+            linhas << linha.mid(l.textStart(), l.textLength());
+        }
+        layout.endLayout();
+    }
+
+    int naPagina = 0;
+    for (const QString& linha : linhas) {
+        int y = passo * (naPagina + 1);
+        if (naPagina > 0 && y + alturaTexto > area.height()) {
+            if (!printer.newPage()) {
+                painter.end();
+                return false;
+            }
+            naPagina = 0;
+            y = passo;
+        }
+        painter.drawText(QPoint(x, y + metrics.ascent()), linha);
+        ++naPagina;
+    }
+    return painter.end();
+}
+
+void TpFrmMensagemErro::pBotaoImprimirClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const QPrinterInfo padrao = QPrinterInfo::defaultPrinter();
+    QString pdf;
+    if (!padrao.isNull()) {
+        printer.setPrinterName(padrao.printerName());
+    } else {
+        // No printer installed: the report goes to a PDF file the user can print elsewhere.
+        pdf = novoArquivoPdf();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        // The pixel of an ordinary office printer, so the layout in printer pixels looks the same.
+        printer.setResolution(300);
+    }
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+
+    if (!Imprime(printer)) {
+        const QString texto = pdf.isEmpty()
+            ? Traduz(QStringLiteral("Não foi possível imprimir a mensagem."))
+            : Traduz(QStringLiteral("Não foi possível gravar a mensagem no arquivo\n%1")).arg(QDir::toNativeSeparators(pdf));
+        MessageService::Show(texto, kCaption, MB_OK | MB_ICONERROR, this);
+        return;
+    }
+    if (!pdf.isEmpty())
+        MessageService::Show(Traduz(QStringLiteral("Não há impressora instalada. A mensagem foi gravada no arquivo\n%1"))
+                                 .arg(QDir::toNativeSeparators(pdf)),
+                             kCaption, MB_OK | MB_ICONINFORMATION, this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The log.
+
+QString TpFrmMensagemErro::CaminhoDoLog()
+{
+    return QDir(TDatabase::DefaultFolder()).filePath(QStringLiteral("KELVANO.LOG"));
+}
+
+bool TpFrmMensagemErro::GravaLog(const QStringList& linhas, QString* erro)
+{
+    const QString caminho = CaminhoDoLog();
+    if (!criaPastaPrivada(QFileInfo(caminho).path(), erro))
+        return false;
+
+    // UTF-8 with LF line ends, the text files of this platform.
+    QByteArray entrada;
+    QDateTime agora = QDateTime::currentDateTime();
+    agora.setOffsetFromUtc(agora.offsetFromUtc());
+    entrada += "=== " + agora.toString(Qt::ISODate).toUtf8() + " ===\n";
+    for (const QString& linha : linhas)
+        entrada += linha.toUtf8() + '\n';
+
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    auto falha = [&] {
+        if (erro)
+            *erro = QStringLiteral("%1: %2").arg(caminho, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    };
+    if (fd < 0)
+        return falha();
+    // One write with O_APPEND keeps an entry whole next to other processes' entries.
+    const char* p = entrada.constData();
+    qsizetype resta = entrada.size();
+    while (resta > 0) {
+        const ssize_t n = ::write(fd, p, size_t(resta));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int e = errno;
+            ::close(fd);
+            errno = e;
+            return falha();
+        }
+        p += n;
+        resta -= n;
+    }
+    if (::close(fd) != 0)
+        return falha();
+    return true;
+}
