@@ -48,13 +48,19 @@ void BM_DvlTimerTickLateness(benchmark::State& state)
         }
         timer.AjustarFbHabilitado(false);
 
-        // Lateness against the grid point each call belongs to; a skipped period (none is
-        // made up) would show as a gap, not as lateness.
+        // Lateness against the grid point each call was due at: the one after the previous
+        // call's point, or, when the previous call ran past that (periods are not made up),
+        // the first one after the previous call. Rounding each call down to the nearest grid
+        // point instead would report a call late by more than a period as barely late.
         const auto periodo = std::chrono::duration<double, std::micro>(std::chrono::milliseconds(intervalo)).count();
+        double kAnterior = 0;
+        double desdeAnterior = 0;
         for (int i = 0; i < n.load(); ++i) {
             const double desde = std::chrono::duration<double, std::micro>(momentos[size_t(i)] - inicio).count();
-            const double k = std::max(1.0, std::floor(desde / periodo));
+            const double k = std::max(kAnterior + 1, std::floor(desdeAnterior / periodo) + 1);
             atrasos.push_back(desde - k * periodo);
+            kAnterior = k;
+            desdeAnterior = desde;
         }
         state.counters["missed"] = ticks - n.load();
     }

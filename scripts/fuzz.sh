@@ -23,14 +23,16 @@ cp "$ROOT"/fuzz/corpus/parser/* "$WORK/corpus/"
 
 echo "Fuzzing ParserFuzz for ${SECONDS_TO_RUN}s"
 status=0
+# The fuzzer's running log goes to a file; its last lines are shown.
 "$BUILD/fuzz/ParserFuzz" "$WORK/corpus" \
   -dict="$ROOT/fuzz/parser.dict" -max_total_time="$SECONDS_TO_RUN" -timeout=10 -max_len=4096 \
-  -artifact_prefix="$WORK/artifacts/" -print_final_stats=1 || status=$?
+  -artifact_prefix="$WORK/artifacts/" -print_final_stats=1 > "$WORK/fuzz.log" 2>&1 || status=$?
+tail -n 15 "$WORK/fuzz.log"
 
 if [ "$status" -ne 0 ]; then
   # Keep what reproduces the finding before the scratch folder goes away.
   mkdir -p "$BUILD/artifacts"
-  cp "$WORK"/artifacts/* "$BUILD/artifacts/" 2>/dev/null || true
+  cp "$WORK"/artifacts/* "$WORK/fuzz.log" "$BUILD/artifacts/" 2>/dev/null || true
   echo "ParserFuzz found a problem; inputs kept in $BUILD/artifacts" >&2
 fi
 exit "$status"

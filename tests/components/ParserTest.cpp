@@ -131,6 +131,15 @@ const ValueCase ValueCases[] = {
     {"trunc(-2.7)", -2},
     {"sqr(-3)", 9},
     {"sqr(sqrt(9))+1", 10},
+    // Domain edges are inside the domain; results too small for a double become 0.
+    {"exp(-11356)", 0},
+    {"2^-16383", 0},
+    {"round(1e9)", 1e9},
+    {"trunc(-1e9)", -1e9},
+    {"sin(9e18)*0", 0},
+    {"sqrt(0)", 0},
+    {"2147483647 MOD 10", 7},
+    {"-2147483648.5 MOD 10", -8},
     // Variables through the callback; ABSX is an identifier, not ABS.
     {"lVAR1l*2", 20},
     {"ABSX+1", 11},
@@ -225,6 +234,11 @@ const FailureCase FailureCases[] = {
     {"(!", 0},
     {"2*!", 0},
     {"exp(11357)", 0},
+    {"exp(-11357)", 0},  // outside the domain although e^x would merely be 0
+    {"2^-16384", 0},     // exponent x ln base below -11356
+    {"round(1000000001)", 0},
+    {"trunc(1e9+1)", 0},
+    {"2147483647.5 MOD 10", 0}, // rounds to 2^31, outside the 32-bit range
     {"exp(1000)", 0},
     {"2^2000", 0},
     {"10^-11357", 0},

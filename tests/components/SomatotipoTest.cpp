@@ -123,6 +123,11 @@ TEST(Somatotipo, EctomorphyBands)
         {38.25f, 1, 0.1f, 0},         // HWR exactly 38.25: the floor value
         {150, 90, 0.1f, 0},           // HWR 33.5
         {40.75f, 1, 0.732f * 40.75f - 28.58f, 1e-5f}, // the upper band starts at 40.75
+        // HWR 40.7499992 rounds to the float 40.75, which puts it in the upper band.
+        {81.5f, 8, 1.249f, 1e-5f},
+        // With the single-precision third, 1000^e is a little above 10, so HWR stays below
+        // 40.75 (middle band); an exact cube root would give 40.75 and the upper band.
+        {407.5f, 1000, 1.2372482f, 1e-5f},
     };
     for (const Case& C : Cases) {
         TSomatotipo S;

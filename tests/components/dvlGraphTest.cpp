@@ -204,10 +204,12 @@ TEST(dvlGraph, ReplayRedrawsAtTheNewScales)
         const int meioX = g.RealX2Canvas(4), meioY = g.RealY2Canvas(4);
         EXPECT_EQ(Px(img, agora.x(), meioY), Azul) << "vertical line";
         EXPECT_EQ(Px(img, meioX, agora.y()), Azul) << "horizontal line";
-        if (agora.x() != antes.x())
+        if (agora.x() != antes.x()) {
             EXPECT_NE(Px(img, antes.x(), meioY), Azul) << "nothing left at the old X";
-        if (agora.y() != antes.y())
+        }
+        if (agora.y() != antes.y()) {
             EXPECT_NE(Px(img, meioX, antes.y()), Azul) << "nothing left at the old Y";
+        }
     }
 }
 
@@ -582,6 +584,23 @@ TEST(dvlGraph, SymbolsAreDrawnAroundTheirPoint)
         for (const QPoint& d : c.branco)
             EXPECT_EQ(Px(img, centro.x() + d.x(), centro.y() + d.y()), Branco) << d.x() << "," << d.y();
     }
+}
+
+TEST(dvlGraph, ReplayDrawsEachSymbolInTheStyleRecordedBeforeIt)
+{
+    GraphLimpo g;
+    g.SetMajorGrid(false);
+    g.SetSymbolStyle(TdvlGraph::ssCircle, 4, 1, Qt::black, Verde, TdvlGraph::bsSolid);
+    g.DrawSymbolScaled(8, 13);
+    g.SetSymbolStyle(TdvlGraph::ssSquare, 4, 1, Qt::black, Verde, TdvlGraph::bsSolid);
+    g.DrawSymbolScaled(20, 13);
+    const QImage img = Desenha(g);
+    const QPoint circulo(g.RealX2Canvas(8), g.RealY2Canvas(13));
+    const QPoint quadrado(g.RealX2Canvas(20), g.RealY2Canvas(13));
+    EXPECT_EQ(Px(img, circulo.x() - 4, circulo.y() - 4), Branco) << "the circle leaves its corner free";
+    EXPECT_EQ(Px(img, circulo.x() - 4, circulo.y()), QColor(Qt::black));
+    EXPECT_EQ(Px(img, quadrado.x() - 4, quadrado.y() - 4), QColor(Qt::black)) << "the square has a corner";
+    EXPECT_EQ(g.SymbolStyle(), TdvlGraph::ssSquare) << "the last record's style stays";
 }
 
 TEST(dvlGraph, OnPaintComesAfterTheReplayWithACanvas)
