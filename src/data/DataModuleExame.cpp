@@ -1,6 +1,350 @@
 // Exam numbering and the rows of an exam.
+//
+// The exam counter is shared by every copy of the program on the database folder. A new number
+// is taken inside one write transaction (BEGIN IMMEDIATE): reading the counter, appending the
+// exam and advancing the counter are committed together or not at all, and two workstations
+// queue on the engine's write lock instead of spinning on it.
 #include "DataModuleKelvanu.h"
+#include "DuplicateKey.h"
+#include "MessageService.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const QString kTipoExame = QStringLiteral("Avaliação Física");
+
+// How long a new exam waits for another workstation's write lock.
+constexpr int kEsperaMaximaMs = 3000;
+
+// Undoes an unfinished unit of work and lets the datasets show the rows as they are again.
+// Nothing here may raise: the failure that led here is the one to report.
+void Desfaz(TDatabase* db, bool propria, const QList<TTable*>& tocadas)
+{
+    if (!db->Connected())
+        return; // a report already closed the connection, and with it the transaction
+    if (propria && db->InTransaction()) {
+        try {
+            db->Rollback();
+            return;
+        } catch (const Exception&) {
+            // Either the engine had ended the transaction itself (a full disk, an I/O error) or
+            // a dataset could not read its rows back; the rows are back either way.
+        }
+        for (TDataSet* ds : db->DataSets()) {
+            try {
+                ds->TableChanged();
+            } catch (const Exception&) {
+            }
+        }
+        return;
+    }
+    // After a savepoint only the tables touched changed.
+    for (TTable* t : tocadas) {
+        try {
+            db->NotifyTableChanged(t->TableName(), nullptr);
+        } catch (const Exception&) {
+        }
+    }
+}
+
+// Runs body under the write lock: its own transaction (begun by comeca), or a savepoint inside
+// the caller's, which holds the lock already.
+template<typename C, typename F> void SobTrava(TDatabase* db, bool propria, C&& comeca, F&& body)
+{
+    if (!propria) {
+        db->Atomically(body);
+        return;
+    }
+    comeca();
+    body();
+    db->Commit();
+}
+
+// Begins the write transaction, waiting for another workstation's lock until limiteMs have
+// passed on the clock. The wait is many short ones: the engine's own wait sleeps ever longer
+// between tries (up to 100 ms), and a copy that creates exams back to back frees the lock only
+// for moments, which long sleeps would keep missing until the time is up.
+void ComecaAte(TDatabase* db, const QElapsedTimer& relogio, int limiteMs)
+{
+    constexpr int kPassoMs = 20;
+    const int esperaNormal = db->BusyTimeout();
+    struct RestauraEspera
+    {
+        TDatabase* db;
+        int ms;
+        ~RestauraEspera() { db->SetBusyTimeout(ms); }
+    } restaura{db, esperaNormal};
+    for (;;) {
+        const qint64 inicio = relogio.elapsed();
+        db->SetBusyTimeout(int(std::clamp<qint64>(limiteMs - inicio, 1, kPassoMs)));
+        try {
+            db->StartTransaction();
+            return;
+        } catch (const EDBEngineError& e) {
+            if (e.Code() != DbiErr::Locked || relogio.elapsed() >= limiteMs)
+                throw;
+        }
+        // Refused without the engine waiting at all: never retry without a pause.
+        if (relogio.elapsed() - inicio < 1)
+            QThread::msleep(1);
+    }
+}
+
+bool TravaOcupada(const EDatabaseError& e)
+{
+    const auto* eng = dynamic_cast<const EDBEngineError*>(&e);
+    return eng && eng->Code() == DbiErr::Locked;
+}
+
+void MostraTravaOcupada()
+{
+    MessageService::Show(Traduz(QStringLiteral("Erro ao criar exame!\n\n")) +
+                             Traduz(QStringLiteral("Alguma cópia do iNUSK Kelvano travou uma tabela necessária para essa operação.\n")) +
+                             Traduz(QStringLiteral("Tente novamente. Se o erro persistir contacte o seu fornecedor!")),
+                         Traduz(QStringLiteral("Atenção")), MB_OK | MB_ICONERROR);
+}
+
+} // namespace
 
 void TpDataModule::LigaEventosExame()
 {
+    pTableExames->OnPostError = [this](TDataSet* ds, EDatabaseError& e, TDataAction& action) {
+        pTableExamesPostError(ds, e, action);
+    };
+}
+
+void TpDataModule::pTableExamesPostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)
+{
+    const auto* eng = dynamic_cast<const EDBEngineError*>(&E);
+    if (!eng)
+        return; // not the engine's: the caller sees it
+    // Only a new row walks on to the next number; an existing exam keeps its number, since its
+    // rows in every other table are keyed on it.
+    if (IsDuplicateKey(*eng) && DataSet->State() == TDataSetState::dsInsert && ProximoNumeroExame < INT_MAX) {
+        ++ProximoNumeroExame;
+        DataSet->FieldByName(QStringLiteral("NumeroExame"))->SetAsInteger(ProximoNumeroExame);
+        Action = TDataAction::daRetry;
+        return;
+    }
+    MostraErroBanco(E, DataSet, QStringLiteral(__FILE__), __LINE__);
+}
+
+bool CriaExame()
+{
+    TpDataModule* dm = pDataModule;
+    if (!dm)
+        return false;
+    TDatabase* db = dm->pDatabaseKelvano;
+    TTable* contador = dm->pTableNumProximoExame;
+    TTable* exames = dm->pTableExames;
+    QElapsedTimer relogio;
+    relogio.start();
+
+    const bool propria = !db->InTransaction();
+    TTable* emCurso = contador; // the table named when a step fails
+    auto desfaz = [&] {
+        try {
+            if (exames->Active() && exames->State() == TDataSetState::dsInsert)
+                exames->Cancel();
+            contador->Close();
+        } catch (const Exception&) {
+            // The failure being handled is the one that matters.
+        }
+        Desfaz(db, propria, {exames, contador});
+    };
+    try {
+        SobTrava(db, propria, [&] { ComecaAte(db, relogio, kEsperaMaximaMs); }, [&] {
+            // Read the number as stored now, not as this copy last saw it.
+            contador->Close();
+            contador->Open();
+            const int guardado = contador->IsEmpty() ? 0 : contador->FieldByName(QStringLiteral("Numero"))->AsInteger();
+            dm->ProximoNumeroExame = std::max(1, guardado);
+
+            emCurso = exames;
+            exames->Append();
+            exames->FieldByName(QStringLiteral("NumeroExame"))->SetAsInteger(dm->ProximoNumeroExame);
+            exames->FieldByName(QStringLiteral("TipoExame"))->SetAsString(kTipoExame);
+            exames->Post(); // a taken number is walked past by pTableExamesPostError
+
+            emCurso = contador;
+            if (dm->ProximoNumeroExame == INT_MAX)
+                DataSetError(contador, QStringLiteral("The exam numbers are exhausted"));
+            ++dm->ProximoNumeroExame;
+            contador->Edit(); // an empty counter table receives its row here
+            contador->FieldByName(QStringLiteral("Numero"))->SetAsInteger(dm->ProximoNumeroExame);
+            contador->Post();
+            contador->Close();
+            emCurso = exames;
+        });
+    } catch (const EDatabaseError& e) {
+        desfaz();
+        if (TravaOcupada(e)) {
+            MostraTravaOcupada();
+            return false;
+        }
+        dm->MostraErroBanco(e, emCurso, QStringLiteral(__FILE__), __LINE__);
+        return false;
+    } catch (const EAbort&) {
+        desfaz();
+        // After a failure report the program is ending: keep unwinding. Otherwise a handler
+        // refused the row: no exam, and the counter as it was.
+        if (!db->Connected())
+            throw;
+        return false;
+    } catch (...) {
+        desfaz();
+        throw;
+    }
+    dm->ExameGravado = false;
+    return true;
+}
+
+void TpDataModule::ApagaDadosDoExame()
+{
+    if (!pTableExames->Active() || pTableExames->IsEmpty())
+        return; // no current evaluation: nothing to delete
+    TDatabase* db = pDatabaseKelvano;
+    const TBookmark exame = pTableExames->GetBookmark();
+    const bool propria = !db->InTransaction();
+
+    // What is put back whatever happens: the gates, the filters, the tables opened here.
+    struct Filtro
+    {
+        TTable* tabela;
+        QString texto;
+    };
+    QList<Filtro> filtros;
+    QList<TTable*> abertas;
+    QList<TTable*> tocadas;
+    TTable* emCurso = pTableExames;
+    auto restaura = [&] {
+        PermiteAlterarSomatotipo = false;
+        PermiteAlterarDados = false;
+        PermiteAlterarPerimetros = false;
+        for (const Filtro& f : filtros) {
+            try {
+                f.tabela->SetFilter(f.texto);
+                f.tabela->SetFiltered(true);
+            } catch (const Exception&) {
+                // The table was closed by a failure report; it keeps its filter text.
+            }
+        }
+        for (TTable* t : abertas) {
+            try {
+                t->Close();
+            } catch (const Exception&) {
+            }
+        }
+    };
+    auto voltaAoExame = [&] {
+        try {
+            if (pTableExames->Active() && pTableExames->State() == TDataSetState::dsBrowse)
+                pTableExames->GotoRow(exame);
+        } catch (const Exception&) {
+        }
+    };
+
+    // Every row of the evaluation in the table, whatever filter the table has: rows hidden by a
+    // filter (inactive measures) belong to the evaluation as much as the others.
+    auto esvazia = [&](TTable* t) {
+        emCurso = t;
+        tocadas << t;
+        if (!t->Active()) {
+            t->Open();
+            abertas << t;
+        }
+        if (t->Filtered()) {
+            filtros << Filtro{t, t->Filter()};
+            t->SetFiltered(false);
+        }
+        // Bounded, so a delete that leaves its row cannot loop for ever.
+        for (int n = t->RecordCount(); n > 0 && !t->IsEmpty(); --n)
+            t->Delete();
+        if (!t->IsEmpty())
+            DataSetError(t, QStringLiteral("Cannot delete the rows of the evaluation"));
+    };
+
+    // Stage rows of the evaluation that no result row leads to: the stage table only shows the
+    // stages of the current result row.
+    auto esvaziaEstagiosSoltos = [&] {
+        TTable soltos;
+        soltos.SetDatabase(db);
+        soltos.SetTableName(pTableVO2ResEstagios->TableName());
+        soltos.SetMasterSource(pDataSourceExames);
+        soltos.SetMasterFields(QStringLiteral("NumeroExame"));
+        soltos.SetIndexFieldNames(QStringLiteral("NumeroExame"));
+        emCurso = pTableVO2ResEstagios;
+        soltos.Open();
+        for (int n = soltos.RecordCount(); n > 0 && !soltos.IsEmpty(); --n)
+            soltos.Delete();
+        if (!soltos.IsEmpty())
+            DataSetError(pTableVO2ResEstagios, QStringLiteral("Cannot delete the rows of the evaluation"));
+        soltos.Close();
+    };
+
+    try {
+        SobTrava(db, propria, [db] { db->StartTransaction(); }, [&] {
+            esvazia(pTableExameFlex);
+            esvazia(pTableAnamneseEx);
+            esvazia(pTableResistencia);
+            esvazia(pTableFlexSA);
+            esvazia(pTableVisual);
+            PermiteAlterarSomatotipo = true;
+            esvazia(pTableSomatotipo);
+            PermiteAlterarSomatotipo = false;
+            PermiteAlterarDados = true;
+            esvazia(pTableDados);
+            PermiteAlterarDados = false;
+            esvazia(pTableComposicoes);
+            esvazia(pTablePrescComp);
+            PermiteAlterarPerimetros = true;
+            esvazia(pTablePerimetros);
+            PermiteAlterarPerimetros = false;
+            esvazia(pTableVO2ResEstagios);
+            esvazia(pTableVO2Resultados);
+            esvaziaEstagiosSoltos();
+            esvazia(pTableZonasTrein);
+            emCurso = pTableExames;
+            tocadas << pTableExames;
+            pTableExames->Delete();
+        });
+    } catch (const EDatabaseError& e) {
+        Desfaz(db, propria, tocadas);
+        restaura();
+        voltaAoExame();
+        // A failure reported on the way (the connection is closed then) is not reported twice.
+        if (db->Connected())
+            MostraErroBanco(e, emCurso, QStringLiteral(__FILE__), __LINE__);
+        // The evaluation is whole; the callers must not go on as if it were gone.
+        Abort();
+    } catch (...) {
+        Desfaz(db, propria, tocadas);
+        restaura();
+        voltaAoExame();
+        throw;
+    }
+    restaura();
+}
+
+int CalculaIdade(const QDate& nascimento, const QDate& hoje)
+{
+    if (!nascimento.isValid() || !hoje.isValid() || nascimento > hoje)
+        return 0;
+    int idade = hoje.year() - nascimento.year();
+    // Not yet this year's birthday. Someone born on 29 February has it on 1 March in the
+    // years without that day.
+    if (hoje.month() < nascimento.month() || (hoje.month() == nascimento.month() && hoje.day() < nascimento.day()))
+        --idade;
+    return idade;
+}
+
+int CalculaIdade(const QDate& nascimento)
+{
+    return CalculaIdade(nascimento, QDate::currentDate());
 }

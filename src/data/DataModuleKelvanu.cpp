@@ -178,6 +178,8 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     pTableDados->SetFiltered(true);
     pTablePerimetros->SetFilter(QStringLiteral("Ativa=TRUE"));
     pTableArticulacoes->SetFilter(QStringLiteral("Ativa = true"));
+    // The formula lists set their own filter text at run time onto a filtered component.
+    pTableFormulas->SetFiltered(true);
     pTableProtocolosVO2Default->SetReadOnly(true);
     pTableEstagiosVO2Default->SetReadOnly(true);
 

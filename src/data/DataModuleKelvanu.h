@@ -156,14 +156,73 @@ public:
 
     // --- Dataset events and table rules (DataModuleRegras.cpp) ---
     void LigaEventosRegras(); // attaches the rules' handlers to the components
+    // The common handlers of the tables: each change is on disk before they return. A failure
+    // is reported with MostraErroBanco and the operation that called them is aborted.
+    void AfterPost(TDataSet* DataSet);
+    void AfterCancel(TDataSet* DataSet);
+    void AfterDelete(TDataSet* DataSet);
+    // Gates of the per-exam measurement tables (BeforeInsert, BeforeDelete): silent abort
+    // unless the matching Permite... flag is set.
+    void AlterandoATabelaDados(TDataSet* DataSet);
+    void AlterandoATabelaPerimetros(TDataSet* DataSet);
+    void AlterandoATabelaSomatotipo(TDataSet* DataSet);
+    void pTableResponsaveisPostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
+    void pTableAvaliadosPostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
+    void pTableHistMedicoCadastPostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
+    void pTableResponsaveisBeforeDelete(TDataSet* DataSet);
+    void pTableHistMedicoCadastBeforeDelete(TDataSet* DataSet);
+    void pTableFrasesBeforeDelete(TDataSet* DataSet);
+    void pTableResponsaveisBeforeInsert(TDataSet* DataSet);
+    void pTableResponsaveisAfterInsert(TDataSet* DataSet);
+    void pTableResponsaveisBeforePost(TDataSet* DataSet);
+    void pTableFrasesAfterInsert(TDataSet* DataSet);
+    void pTableVO2ResultadosErgometroChange(TField* Sender);
+    void pTableComposicoesPesoIdealChange(TField* Sender);
+    void pDataSourceConfigPerimetrosDataChange(TDataSource* Sender, TField* Field);
+    // ID clashes of one person's post retried so far (bounds the retries).
+    int TentativasIDAvaliado = 0;
 
     // --- Exam numbering and exam rows (DataModuleExame.cpp) ---
     void LigaEventosExame();
+    // Deletes the current evaluation with every row of it in every per-exam table, all in one
+    // transaction: on any failure nothing is deleted.
+    void ApagaDadosDoExame();
+    // OnPostError of the exam table: a taken number moves the new row to the next one.
+    void pTableExamesPostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
 
     // --- Engine calls (DataModuleMotor.cpp) ---
+    // Operations on pDatabaseKelvano that bypass the datasets. Each returns 0 when done or the
+    // engine's error code (DbiErr::...) after a failure; the error's text goes to *Erro when
+    // given. None of them shows anything: the caller reports.
+    // The stored layout of a table, field by field in order.
+    int DbiGetFieldDescs(const QString& Tabela, QList<TFieldDef>* Campos, QString* Erro = nullptr);
+    // The table gets the layout Campos (fields added, retyped, resized or moved), its rows
+    // carried by field name; rows that lose a value go to TabelaProblema (see Restructure.h).
+    int DbiDoRestructure(const QString& Tabela, const QList<TFieldDef>& Campos, const QString& TabelaProblema,
+                         int* LinhasComProblema = nullptr, QString* Erro = nullptr);
+    int DbiAddIndex(const QString& Tabela, const TIndexDef& Indice, QString* Erro = nullptr);
+    int DbiDeleteIndex(const QString& Tabela, const QString& NomeIndice, QString* Erro = nullptr); // "" primary
+    // Destino becomes a complete copy of Origem (replaced when it exists), or stays as it was.
+    int DbiCopyTable(const QString& Origem, const QString& Destino, QString* Erro = nullptr);
+    // Every row of the dataset's table, as stored, and all of them put back in one step.
+    int DbiReadBlock(TTable* Tabela, TTableSnapshot* Copia, QString* Erro = nullptr);
+    int DbiWriteBlock(TTable* Tabela, const TTableSnapshot& Copia, QString* Erro = nullptr);
+    // The save-changes call after a post, cancel or delete (see SaveChanges.h).
+    int DbiSaveChanges(TDataSet* DataSet, QString* Erro = nullptr);
 
     // --- Translation and the display handlers of stored words (DataModuleTraducao.cpp) ---
     void LigaEventosTraducao();
+    // Run on every change of language: numbers follow the system locale's decimal separator.
+    void pIvDictionaryLanguageChange(TIvDictionary* Sender);
+    // Stored category words, which may be in either language, shown in the current one.
+    void pTableFormulasSexoGetText(TField* Sender, QString& Text, bool DisplayText);
+    void pTableComposicoesIndividuoGetText(TField* Sender, QString& Text, bool DisplayText);
+    void pTableFormulasIndividuoGetText(TField* Sender, QString& Text, bool DisplayText);
+    void pTableVariaveisTipoGetText(TField* Sender, QString& Text, bool DisplayText);
+    void pTableVariaveisTipoSetText(TField* Sender, const QString& Text);
+    void pTableSomatotipoNomeGetText(TField* Sender, QString& Text, bool DisplayText);
+    void pTableVisualDefeito1G1GetText(TField* Sender, QString& Text, bool DisplayText);
+    void pTableArticulacoesAtivaGetText(TField* Sender, QString& Text, bool DisplayText);
 
 private:
     TTable* makeTable(const QString& component);
@@ -171,6 +230,14 @@ private:
 };
 
 extern TpDataModule* pDataModule;
+
+// Exam numbering (DataModuleExame.cpp). CriaExame appends the current person's new evaluation
+// with the next number of the shared counter and makes it current; false when none was created.
+bool CriaExame();
+// Age in whole years at today's date (at the given day, for the second form); 0 for an invalid
+// or future birth date.
+int CalculaIdade(const QDate& nascimento);
+int CalculaIdade(const QDate& nascimento, const QDate& hoje);
 
 // Translates a Portuguese source text into the current language.
 QString Traduz(const QString& text);

@@ -1,6 +1,311 @@
-// Dataset events and table rules of the data module.
+// Dataset events and table rules of the data module: every change written to disk at once,
+// key violations turned into plain messages, confirmations before deleting reference rows,
+// the gates of the per-exam measurement tables and the field changes that mark the evaluation.
 #include "DataModuleKelvanu.h"
+#include "Application.h"
+#include "MessageService.h"
+#include "SaveChanges.h"
+
+namespace {
+
+// The application's message box (a test's recorder when one is installed).
+int caixa(const QString& texto, const QString& titulo, unsigned estilo)
+{
+    if (TApplication* app = Application())
+        return app->MessageBox(texto, titulo, estilo);
+    return MessageService::Show(texto, titulo, estilo);
+}
+
+const EDBEngineError* erroDoMotor(const EDatabaseError& e)
+{
+    return dynamic_cast<const EDBEngineError*>(&e);
+}
+
+bool violacaoDeChave(const EDatabaseError& e)
+{
+    const EDBEngineError* motor = erroDoMotor(e);
+    return motor && motor->Code() == DbiErr::KeyViolation;
+}
+
+// Field objects exist only once their table has been opened (and then outlive reopening), so
+// field handlers are attached from AfterOpen, ahead of whatever AfterOpen the table already had.
+void aoAbrir(TDataSet* ds, std::function<void(TDataSet*)> liga)
+{
+    auto anterior = ds->AfterOpen;
+    ds->AfterOpen = [anterior = std::move(anterior), liga](TDataSet* d) {
+        liga(d);
+        if (anterior)
+            anterior(d);
+    };
+    if (ds->Active())
+        liga(ds);
+}
+
+} // namespace
 
 void TpDataModule::LigaEventosRegras()
 {
+    const auto afterPost = [this](TDataSet* ds) { AfterPost(ds); };
+    const auto afterCancel = [this](TDataSet* ds) { AfterCancel(ds); };
+    const auto afterDelete = [this](TDataSet* ds) { AfterDelete(ds); };
+
+    // Every table that the program writes is flushed after each change; the read-only default
+    // protocols, the fitness scores and the sensors are never written.
+    for (TTable* t : {pTableResponsaveis, pTableUsuario, pTableFrases, pTableComposicoes, pTableFormulas, pTableDados,
+                      pTablePerimetros, pTableConfigPerimetros, pTableResistencia, pTableNomePerimetros, pTableAnamneseEx,
+                      pTableHistMedicoCadast, pTableSomatotipo, pTableSomatotipoNotas, pTableFlexSA, pTableVisual,
+                      pTableProtocoloVisual, pTableProtocolosVO2, pTableEstagiosVO2, pTableVO2Resultados,
+                      pTableVO2ResEstagios, pTableZonasTrein, pTableNumProximoExame, pTablePrescComp, pTableAtividadesAn,
+                      pTableObjetivosAn, pTableNotasAn, pTableAlimentacaoAn, pTableNiveisClass, pTableExameFlex,
+                      pTableAvaliados, pTableExames}) {
+        t->AfterPost = afterPost;
+        t->AfterCancel = afterCancel;
+        t->AfterDelete = afterDelete;
+    }
+    // These two flush their posts themselves, when they assign a code.
+    for (TTable* t : {pTableVariaveis, pTableArticulacoes}) {
+        t->AfterCancel = afterCancel;
+        t->AfterDelete = afterDelete;
+    }
+
+    // Rows of the per-exam measurement tables come and go only with the evaluation.
+    pTableDados->BeforeInsert = [this](TDataSet* ds) { AlterandoATabelaDados(ds); };
+    pTableDados->BeforeDelete = [this](TDataSet* ds) { AlterandoATabelaDados(ds); };
+    pTablePerimetros->BeforeInsert = [this](TDataSet* ds) { AlterandoATabelaPerimetros(ds); };
+    pTablePerimetros->BeforeDelete = [this](TDataSet* ds) { AlterandoATabelaPerimetros(ds); };
+    pTableSomatotipo->BeforeInsert = [this](TDataSet* ds) { AlterandoATabelaSomatotipo(ds); };
+    pTableSomatotipo->BeforeDelete = [this](TDataSet* ds) { AlterandoATabelaSomatotipo(ds); };
+
+    pTableResponsaveis->OnPostError = [this](TDataSet* ds, EDatabaseError& e, TDataAction& a) {
+        pTableResponsaveisPostError(ds, e, a);
+    };
+    pTableAvaliados->OnPostError = [this](TDataSet* ds, EDatabaseError& e, TDataAction& a) {
+        pTableAvaliadosPostError(ds, e, a);
+    };
+    pTableHistMedicoCadast->OnPostError = [this](TDataSet* ds, EDatabaseError& e, TDataAction& a) {
+        pTableHistMedicoCadastPostError(ds, e, a);
+    };
+
+    pTableResponsaveis->BeforeDelete = [this](TDataSet* ds) { pTableResponsaveisBeforeDelete(ds); };
+    pTableHistMedicoCadast->BeforeDelete = [this](TDataSet* ds) { pTableHistMedicoCadastBeforeDelete(ds); };
+    pTableFrases->BeforeDelete = [this](TDataSet* ds) { pTableFrasesBeforeDelete(ds); };
+
+    pTableResponsaveis->BeforeInsert = [this](TDataSet* ds) { pTableResponsaveisBeforeInsert(ds); };
+    pTableResponsaveis->AfterInsert = [this](TDataSet* ds) { pTableResponsaveisAfterInsert(ds); };
+    pTableResponsaveis->BeforePost = [this](TDataSet* ds) { pTableResponsaveisBeforePost(ds); };
+    pTableFrases->AfterInsert = [this](TDataSet* ds) { pTableFrasesAfterInsert(ds); };
+
+    aoAbrir(pTableVO2Resultados, [this](TDataSet* ds) {
+        for (const char* nome : {"Ergometro", "FCRepouso", "AptidaoCardioresp"})
+            ds->FieldByName(QString::fromLatin1(nome))->OnChange = [this](TField* s) { pTableVO2ResultadosErgometroChange(s); };
+    });
+    aoAbrir(pTableComposicoes, [this](TDataSet* ds) {
+        ds->FieldByName(QStringLiteral("PesoIdeal"))->OnChange = [this](TField* s) { pTableComposicoesPesoIdealChange(s); };
+    });
+    pDataSourceConfigPerimetros->OnDataChange = [this](TDataSource* s, TField* f) {
+        pDataSourceConfigPerimetrosDataChange(s, f);
+    };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flush after every change
+
+void TpDataModule::AfterPost(TDataSet* DataSet)
+{
+    if (DataSet == pTableAvaliados)
+        TentativasIDAvaliado = 0;
+    try {
+        SaveChanges(DataSet);
+    } catch (const EDatabaseError& e) {
+        MostraErroBanco(e, DataSet, QStringLiteral(__FILE__), __LINE__);
+        // The change did not reach the file: whoever posted must not carry on as if it had.
+        Abort();
+    }
+}
+
+void TpDataModule::AfterCancel(TDataSet* DataSet)
+{
+    try {
+        SaveChanges(DataSet);
+    } catch (const EDatabaseError& e) {
+        MostraErroBanco(e, DataSet, QStringLiteral(__FILE__), __LINE__);
+        Abort();
+    }
+}
+
+void TpDataModule::AfterDelete(TDataSet* DataSet)
+{
+    try {
+        SaveChanges(DataSet);
+    } catch (const EDatabaseError& e) {
+        MostraErroBanco(e, DataSet, QStringLiteral(__FILE__), __LINE__);
+        Abort();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gates of the per-exam measurement tables
+
+void TpDataModule::AlterandoATabelaDados(TDataSet*)
+{
+    if (!PermiteAlterarDados)
+        Abort();
+}
+
+void TpDataModule::AlterandoATabelaPerimetros(TDataSet*)
+{
+    if (!PermiteAlterarPerimetros)
+        Abort();
+}
+
+void TpDataModule::AlterandoATabelaSomatotipo(TDataSet*)
+{
+    if (!PermiteAlterarSomatotipo)
+        Abort();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Post errors: key violations become messages; any other engine error is reported and ends the
+// program. After a report the post is abandoned silently, so no second window follows it.
+
+void TpDataModule::pTableResponsaveisPostError(TDataSet*, EDatabaseError& E, TDataAction& Action)
+{
+    if (!erroDoMotor(E))
+        return; // not an engine error: the caller gets it
+    if (violacaoDeChave(E)) {
+        caixa(Traduz(QStringLiteral("Este responsável já está cadastrado.\n\nÉ impossível cadastrá-lo novamente.")),
+              Traduz(QStringLiteral("Atenção!")), MB_OK | MB_ICONERROR);
+        Action = TDataAction::daAbort;
+        return;
+    }
+    MostraErroBanco(E, pTableResponsaveis, QStringLiteral(__FILE__), __LINE__);
+    Action = TDataAction::daAbort;
+}
+
+void TpDataModule::pTableAvaliadosPostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)
+{
+    const EDBEngineError* motor = erroDoMotor(E);
+    if (!motor) {
+        TentativasIDAvaliado = 0;
+        return;
+    }
+    if (violacaoDeChave(E)) {
+        // The primary index is the ID: another workstation took this number, so the person
+        // takes the next one. Every ID clash moves past one taken row, so more retries than
+        // rows mean the clash is not the ID after all.
+        if (motor->IndexName().isEmpty() && ++TentativasIDAvaliado <= DataSet->RecordCount() + 1) {
+            ++ProximoIDAvaliado;
+            DataSet->FieldByName(QStringLiteral("ID"))->SetAsInteger(ProximoIDAvaliado);
+            Action = TDataAction::daRetry;
+            return;
+        }
+        if (!motor->IndexName().isEmpty()) {
+            // The name and birth date index: the person is already registered.
+            TentativasIDAvaliado = 0;
+            caixa(Traduz(QStringLiteral("Este avaliado já existe.\n\nÉ impossível cadastrá-lo novamente!")),
+                  QStringLiteral("iNUSKKelvano"), MB_OK | MB_ICONERROR);
+            Action = TDataAction::daAbort;
+            return;
+        }
+    }
+    TentativasIDAvaliado = 0;
+    MostraErroBanco(E, pTableAvaliados, QStringLiteral(__FILE__), __LINE__);
+    Action = TDataAction::daAbort;
+}
+
+void TpDataModule::pTableHistMedicoCadastPostError(TDataSet*, EDatabaseError& E, TDataAction& Action)
+{
+    if (!erroDoMotor(E))
+        return;
+    if (violacaoDeChave(E)) {
+        caixa(Traduz(QStringLiteral("Esse item já foi cadastrado!")), Traduz(QStringLiteral("Atenção")),
+              MB_OK | MB_ICONERROR);
+        Action = TDataAction::daAbort;
+        return;
+    }
+    MostraErroBanco(E, pTableHistMedicoCadast, QStringLiteral(__FILE__), __LINE__);
+    Action = TDataAction::daAbort;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delete confirmations: any answer but Yes keeps the row, silently.
+
+void TpDataModule::pTableResponsaveisBeforeDelete(TDataSet* DataSet)
+{
+    const QString texto = Traduz(QStringLiteral("Deseja realmente excluir o responsável\n\n")) +
+        DataSet->FieldByName(QStringLiteral("Nome"))->AsString();
+    if (caixa(texto, Traduz(QStringLiteral("Atenção!")), MB_YESNO | MB_ICONQUESTION) != mrYes)
+        Abort();
+}
+
+void TpDataModule::pTableHistMedicoCadastBeforeDelete(TDataSet* DataSet)
+{
+    const QString texto = Traduz(QStringLiteral("Tem certeza que deseja excluir o histórico '")) +
+        DataSet->FieldByName(QStringLiteral("Historico"))->AsString() + QStringLiteral("'?");
+    if (caixa(texto, Traduz(QStringLiteral("Atenção")), MB_YESNO | MB_ICONQUESTION) != mrYes)
+        Abort();
+}
+
+void TpDataModule::pTableFrasesBeforeDelete(TDataSet* DataSet)
+{
+    // The comments editor's own phrases go without a question.
+    if (DataSet->FieldByName(QStringLiteral("SuperGrupo"))->AsString() == QLatin1String("Laudo"))
+        return;
+    if (caixa(Traduz(QStringLiteral("Deseja excluir esta frase?")), Traduz(QStringLiteral("Atenção!")), MB_YESNO) != mrYes)
+        Abort();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Responsible professionals
+
+void TpDataModule::pTableResponsaveisBeforeInsert(TDataSet* DataSet)
+{
+    DataSet->DisableControls();
+    try {
+        DataSet->Last();
+        UltimoIDResponsavel = DataSet->IsEmpty() ? 1 : DataSet->FieldByName(QStringLiteral("ID"))->AsInteger();
+    } catch (...) {
+        DataSet->EnableControls();
+        throw;
+    }
+    DataSet->EnableControls();
+}
+
+void TpDataModule::pTableResponsaveisAfterInsert(TDataSet* DataSet)
+{
+    ++UltimoIDResponsavel;
+    DataSet->FieldByName(QStringLiteral("ID"))->SetAsInteger(UltimoIDResponsavel);
+}
+
+void TpDataModule::pTableResponsaveisBeforePost(TDataSet* DataSet)
+{
+    if (DataSet->FieldByName(QStringLiteral("Nome"))->AsString().isEmpty())
+        Abort();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Phrases and the field changes that mark the evaluation
+
+void TpDataModule::pTableFrasesAfterInsert(TDataSet* DataSet)
+{
+    if (DataSet->Tag == 5)
+        DataSet->FieldByName(QStringLiteral("SuperGrupo"))->SetAsString(QStringLiteral("Laudo"));
+}
+
+void TpDataModule::pTableVO2ResultadosErgometroChange(TField*)
+{
+    AvaliacaoAlterada = true;
+}
+
+void TpDataModule::pTableComposicoesPesoIdealChange(TField* Sender)
+{
+    TDataSet* ds = Sender->DataSet();
+    ds->FieldByName(QStringLiteral("DiferencaDoPesoIdeal"))
+        ->SetAsFloat(Sender->AsFloat() - ds->FieldByName(QStringLiteral("PesoCorporal"))->AsFloat());
+    AvaliacaoAlterada = true;
+}
+
+void TpDataModule::pDataSourceConfigPerimetrosDataChange(TDataSource*, TField*)
+{
+    ConfigPerimetrosAlterada = true;
 }

@@ -1,6 +1,147 @@
-// Translation and the display handlers of stored category words.
+// Translation: the reaction to a change of language and the display handlers of the category
+// words that tables store as words (in whichever language was active when the row was written).
 #include "DataModuleKelvanu.h"
+
+#include "Formats.h"
+
+namespace {
+
+// Field objects exist only once their table has been opened, so field handlers are attached
+// from AfterOpen, ahead of whatever AfterOpen the table already had.
+void aoAbrir(TDataSet* ds, std::function<void(TDataSet*)> liga)
+{
+    auto anterior = ds->AfterOpen;
+    ds->AfterOpen = [anterior = std::move(anterior), liga](TDataSet* d) {
+        liga(d);
+        if (anterior)
+            anterior(d);
+    };
+    if (ds->Active())
+        liga(ds);
+}
+
+// A table opened in an older layout, before its upgrade, may lack the field: it gets the handler
+// when the upgraded table is opened again.
+template<typename Handler> void ligaCampo(TDataSet* ds, const QString& name, Handler handler)
+{
+    if (TField* f = ds->FindField(name))
+        handler(f);
+}
+
+} // namespace
 
 void TpDataModule::LigaEventosTraducao()
 {
+    pIvDictionary->OnLanguageChange = [this](TIvDictionary* d) { pIvDictionaryLanguageChange(d); };
+
+    using namespace std::placeholders;
+    const auto getText = [this](void (TpDataModule::*h)(TField*, QString&, bool)) {
+        return [this, h](TField* f) { f->OnGetText = std::bind(h, this, _1, _2, _3); };
+    };
+    aoAbrir(pTableFormulas, [getText](TDataSet* ds) {
+        ligaCampo(ds, QStringLiteral("Sexo"), getText(&TpDataModule::pTableFormulasSexoGetText));
+        ligaCampo(ds, QStringLiteral("Individuo"), getText(&TpDataModule::pTableFormulasIndividuoGetText));
+    });
+    aoAbrir(pTableComposicoes, [getText](TDataSet* ds) {
+        ligaCampo(ds, QStringLiteral("Individuo"), getText(&TpDataModule::pTableComposicoesIndividuoGetText));
+    });
+    aoAbrir(pTableVariaveis, [this](TDataSet* ds) {
+        ligaCampo(ds, QStringLiteral("Tipo"), [this](TField* f) {
+            f->OnGetText = std::bind(&TpDataModule::pTableVariaveisTipoGetText, this, _1, _2, _3);
+            f->OnSetText = std::bind(&TpDataModule::pTableVariaveisTipoSetText, this, _1, _2);
+        });
+    });
+    aoAbrir(pTableSomatotipo, [getText](TDataSet* ds) {
+        ligaCampo(ds, QStringLiteral("Nome"), getText(&TpDataModule::pTableSomatotipoNomeGetText));
+    });
+    aoAbrir(pTableVisual, [getText](TDataSet* ds) {
+        // The 64 defect names: Defeito1G1 .. Defeito16G4.
+        for (int g = 1; g <= 4; ++g)
+            for (int d = 1; d <= 16; ++d)
+                ligaCampo(ds, QStringLiteral("Defeito%1G%2").arg(d).arg(g), getText(&TpDataModule::pTableVisualDefeito1G1GetText));
+    });
+    aoAbrir(pTableArticulacoes, [getText](TDataSet* ds) {
+        ligaCampo(ds, QStringLiteral("Ativa"), getText(&TpDataModule::pTableArticulacoesAtivaGetText));
+    });
+}
+
+void TpDataModule::pIvDictionaryLanguageChange(TIvDictionary*)
+{
+    // Numbers are written and read with the machine's own separator whatever the language of
+    // the texts; a locale that reports none keeps the separator in use.
+    FormatSettings::LoadFromSystemLocale();
+}
+
+void TpDataModule::pTableFormulasSexoGetText(TField* Sender, QString& Text, bool)
+{
+    const QString s = Sender->AsString();
+    if (s == QLatin1String("Ambos") || s == QLatin1String("Both"))
+        Text = Traduz(QStringLiteral("Ambos"));
+    else if (s.startsWith(QLatin1Char('M')))
+        Text = Traduz(QStringLiteral("Masculino"));
+    else if (s.startsWith(QLatin1Char('F')))
+        Text = Traduz(QStringLiteral("Feminino"));
+    else
+        Text.clear();
+}
+
+void TpDataModule::pTableComposicoesIndividuoGetText(TField* Sender, QString& Text, bool)
+{
+    if (Sender->IsNull()) {
+        Text.clear();
+        return;
+    }
+    const QString s = Sender->AsString();
+    if (s == QStringLiteral("Sedentário") || s == QLatin1String("Sedentary"))
+        Text = Traduz(QStringLiteral("Sedentário"));
+    else if (s == QLatin1String("Ativo") || s == QLatin1String("Active"))
+        Text = Traduz(QStringLiteral("Ativo"));
+    else
+        Text = Traduz(QStringLiteral("Atleta"));
+}
+
+void TpDataModule::pTableFormulasIndividuoGetText(TField* Sender, QString& Text, bool)
+{
+    const QString s = Sender->AsString();
+    if (s == QLatin1String("Todos") || s == QLatin1String("All"))
+        Text = Traduz(QStringLiteral("Todos"));
+    else if (s == QStringLiteral("Sedentário") || s == QLatin1String("Sedentary"))
+        Text = Traduz(QStringLiteral("Sedentário"));
+    else if (s == QLatin1String("Ativo") || s == QLatin1String("Active"))
+        Text = Traduz(QStringLiteral("Ativo"));
+    else
+        Text = Traduz(QStringLiteral("Atleta"));
+}
+
+void TpDataModule::pTableVariaveisTipoGetText(TField* Sender, QString& Text, bool)
+{
+    if (!Sender->IsNull() && Sender->AsInteger() == 1)
+        Text = Traduz(QStringLiteral("Sim"));
+    else
+        Text = Traduz(QStringLiteral("Não"));
+}
+
+void TpDataModule::pTableVariaveisTipoSetText(TField* Sender, const QString& Text)
+{
+    // Only the word of the current language means yes.
+    Sender->SetAsInteger(Text == Traduz(QStringLiteral("Sim")) ? 1 : 0);
+}
+
+void TpDataModule::pTableSomatotipoNomeGetText(TField* Sender, QString& Text, bool)
+{
+    Text = Traduz(Sender->AsString());
+}
+
+void TpDataModule::pTableVisualDefeito1G1GetText(TField* Sender, QString& Text, bool)
+{
+    if (Sender->IsNull())
+        Text = Traduz(QStringLiteral("não usada"));
+    else
+        Text = Sender->AsString();
+}
+
+void TpDataModule::pTableArticulacoesAtivaGetText(TField*, QString& Text, bool)
+{
+    // The flag is shown by its check box, never as a word.
+    Text.clear();
 }

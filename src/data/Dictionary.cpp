@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTranslator>
+#include <QtDebug>
 
 TIvDictionary::TIvDictionary(const QString& program, QObject* owner) : QObject(owner), m_program(program) {}
 
@@ -22,18 +23,26 @@ void TIvDictionary::SetActiveLanguage(int language)
     m_language = language;
     if (language == 1) {
         auto t = std::make_unique<QTranslator>();
-        if (t->load(QStringLiteral(":/translations/%1_en.qm").arg(m_program))) {
+        const QString file = QStringLiteral(":/translations/%1_en.qm").arg(m_program);
+        if (t->load(file)) {
             QCoreApplication::installTranslator(t.get());
             m_translator = std::move(t);
+        } else {
+            // Texts stay in Portuguese; the program goes on.
+            qWarning("TIvDictionary: cannot load %s", qPrintable(file));
         }
     }
+    // Installing or removing a translator posts LanguageChange to every top-level widget;
+    // delivering it now re-translates the open forms before any new text is built.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     if (OnLanguageChange)
         OnLanguageChange(this);
 }
 
 QString TIvDictionary::Translate(const QString& text) const
 {
-    if (m_language == 0)
+    if (m_language == 0 || !m_translator || text.isEmpty())
         return text;
-    return QCoreApplication::translate("Kelvano", text.toUtf8().constData());
+    const QString t = m_translator->translate(Context, text.toUtf8().constData());
+    return t.isEmpty() ? text : t;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The translation dictionary: Portuguese source texts looked up exactly in the English
-// translation of the running program; a text without an entry comes back unchanged.
+// The translation dictionary: Portuguese source texts looked up exactly (line breaks and blanks
+// included) in the English translation of the running program, compiled from
+// translations/<program>_en.ts; a text without an entry comes back unchanged.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -17,8 +18,13 @@ public:
     ~TIvDictionary() override;
 
     int ActiveLanguage() const { return m_language; } // 0 Portuguese, 1 English
+    // Installs or removes the program's translation; every open form re-translates before this
+    // returns, then OnLanguageChange runs. Any value but 1 means Portuguese.
     void SetActiveLanguage(int language);
     QString Translate(const QString& text) const;
+
+    // The context of every text the program builds at run time.
+    static constexpr const char* Context = "Kelvano";
 
     std::function<void(TIvDictionary*)> OnLanguageChange;
 

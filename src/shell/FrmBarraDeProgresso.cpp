@@ -1,6 +1,7 @@
 #include "FrmBarraDeProgresso.h"
 #include "ui_FrmBarraDeProgresso.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -26,4 +27,11 @@ void TpFrmBarraDeProgresso::SetPosicao(int position)
 {
     ui->pProgressBar->setValue(position);
     ui->pProgressBar->repaint();
+}
+
+void TpFrmBarraDeProgresso::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QDialog::changeEvent(e);
 }

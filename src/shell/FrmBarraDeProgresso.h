@@ -18,6 +18,9 @@ public:
     QProgressBar* pProgressBar() const;
     void SetPosicao(int position); // sets the bar and paints it at once
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     std::unique_ptr<Ui::TpFrmBarraDeProgresso> ui;
 };

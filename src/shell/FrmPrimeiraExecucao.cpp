@@ -16,6 +16,7 @@ TpFrmPrimeiraExecucao::TpFrmPrimeiraExecucao(QWidget* parent)
       ui(std::make_unique<Ui::TpFrmPrimeiraExecucao>())
 {
     ui->setupUi(this);
+    setFixedSize(343, 211);
     ui->Memo1->viewport()->installEventFilter(this);
     connect(ui->pBotaoOk, &QPushButton::clicked, this, [this] { done(1); });
     if (const QScreen* s = QGuiApplication::primaryScreen())

@@ -76,12 +76,13 @@ int KelvanoMain(TApplication& app)
     case TravaInstancia::Resultado::Travado: break;
     }
 
+    int idioma = 0;
     try {
         // 2.
         pFrmBarraDeProgresso = new TpFrmBarraDeProgresso();
         pFrmBarraDeProgresso->show();
         // 3.
-        const int idioma = LeIdiomaDaExecucao();
+        idioma = LeIdiomaDaExecucao();
         // 4.
         app.SetTitle(QStringLiteral("iNUSK Kelvano"));
         // 5.
@@ -135,12 +136,19 @@ int KelvanoMain(TApplication& app)
             }
         }
     } catch (const EDatabaseError& e) {
-        // The database could not be reached (missing or unwritable folder, damaged file):
-        // nothing was written; the program ends.
         liberaFormulariosDeInicio();
-        const QString texto = QCoreApplication::translate("Kelvano", "Não foi possível abrir a base de dados do Kelvano.");
-        MessageService::Show(texto + QStringLiteral("\n\n") + e.Message(), QStringLiteral("iNUSK Kelvano"),
-                             MB_OK | MB_ICONERROR);
+        if (pDataModule) {
+            app.ShowException(e);
+        } else {
+            // The data module could not reach the database (missing or unwritable folder,
+            // damaged file): nothing was written; the program ends. The dictionary went with the
+            // data module, so the message takes the chosen language from one of its own.
+            TIvDictionary dicionario(QStringLiteral("kelvano"));
+            dicionario.SetActiveLanguage(idioma);
+            MessageService::Show(dicionario.Translate(QStringLiteral("Não foi possível abrir a base de dados do Kelvano.")) +
+                                     QStringLiteral("\n\n") + e.Message(),
+                                 QStringLiteral("iNUSK Kelvano"), MB_OK | MB_ICONERROR);
+        }
     } catch (const Exception& e) {
         liberaFormulariosDeInicio();
         app.ShowException(e);

@@ -3,6 +3,8 @@
 
 #include "DataModuleKelvanu.h"
 #include "FrmBarraDeProgresso.h"
+#include "MessageService.h"
+#include "frmAvaliado.h"
 #include "frmSplashKelvanu.h"
 
 #include <QEvent>
@@ -13,6 +15,8 @@ TpFrmPrincipal* pFrmPrincipal = nullptr;
 TpFrmPrincipal::TpFrmPrincipal(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TpFrmPrincipal>())
 {
     ui->setupUi(this);
+    connect(ui->pMenuItemNovo, &QAction::triggered, this, &TpFrmPrincipal::pTollbarButtonNovoClick);
+    connect(ui->pMenuItemAbrir, &QAction::triggered, this, &TpFrmPrincipal::pTollbarButtonAbrirClick);
 }
 
 TpFrmPrincipal::~TpFrmPrincipal()
@@ -48,4 +52,34 @@ void TpFrmPrincipal::changeEvent(QEvent* e)
     if (e->type() == QEvent::LanguageChange)
         ui->retranslateUi(this);
     QMainWindow::changeEvent(e);
+}
+
+void TpFrmPrincipal::pTollbarButtonNovoClick()
+{
+    abreAvaliado(true);
+}
+
+void TpFrmPrincipal::pTollbarButtonAbrirClick()
+{
+    abreAvaliado(false);
+}
+
+void TpFrmPrincipal::abreAvaliado(bool novo)
+{
+    if (!pDataModule)
+        return;
+    TpFrmAvaliado dialogo(this);
+    dialogo.MostraPaginaDeDados(novo);
+    if (novo)
+        dialogo.IncluiAvaliado();
+    ResultadoAvaliado = MessageService::Exec(&dialogo);
+    if (ResultadoAvaliado != TpFrmAvaliado::mrAbrirAvaliacao && ResultadoAvaliado != TpFrmAvaliado::mrNovaAvaliacao)
+        return;
+    // The evaluation lifecycle opens or creates the evaluation for these.
+    TTable* avaliados = pDataModule->pTableAvaliados;
+    TTable* exames = pDataModule->pTableExames;
+    IDAvaliadoEscolhido = avaliados->IsEmpty() ? 0 : avaliados->FieldByName(QStringLiteral("ID"))->AsInteger();
+    NumeroExameEscolhido = ResultadoAvaliado == TpFrmAvaliado::mrAbrirAvaliacao && !exames->IsEmpty()
+                             ? exames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger()
+                             : 0;
 }

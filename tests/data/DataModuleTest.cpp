@@ -49,13 +49,52 @@ protected:
     QString folder;
 };
 
+// The order in which the tables are opened when the main window is first shown.
+const QStringList kOrdemDeAbertura = {
+    QStringLiteral("pTableAvaliados"),        QStringLiteral("pTableSensores"),
+    QStringLiteral("pTableExames"),           QStringLiteral("pTableAnamneseEx"),
+    QStringLiteral("pTableHistMedicoCadast"), QStringLiteral("pTableResponsaveis"),
+    QStringLiteral("pTableUsuario"),          QStringLiteral("pTableConfigPerimetros"),
+    QStringLiteral("pTableNomePerimetros"),   QStringLiteral("pTableFrases"),
+    QStringLiteral("pTableComposicoes"),      QStringLiteral("pTableResistencia"),
+    QStringLiteral("pTableFlexSA"),           QStringLiteral("pTableVisual"),
+    QStringLiteral("pTableSomatotipo"),       QStringLiteral("pTableSomatotipoNotas"),
+    QStringLiteral("pTableVariaveis"),        QStringLiteral("pTableDados"),
+    QStringLiteral("pTablePrescComp"),        QStringLiteral("pTablePerimetros"),
+    QStringLiteral("pTableFormulas"),         QStringLiteral("pTableProtocoloVisual"),
+    QStringLiteral("pTableVO2Resultados"),    QStringLiteral("pTableVO2ResEstagios"),
+    QStringLiteral("pTableEstagiosVO2"),      QStringLiteral("pTableProtocolosVO2"),
+    QStringLiteral("pTableProtocolosVO2Default"), QStringLiteral("pTableEstagiosVO2Default"),
+    QStringLiteral("pTableZonasTrein"),       QStringLiteral("pTableFitnessScore"),
+};
+
+QStringList nomes(const QList<TTable*>& tables)
+{
+    QStringList out;
+    for (const TTable* t : tables)
+        out << t->objectName();
+    return out;
+}
+
 TEST_F(DataModuleTest, FirstStartInstallsTheDatabaseAndOpensEveryTable)
 {
     TpDataModule* dm = create();
     ASSERT_TRUE(QFileInfo::exists(QDir(folder).filePath(TDatabase::DatabaseFileName())));
+    ASSERT_EQ(nomes(dm->TabelasNaOrdemDeAbertura()), kOrdemDeAbertura);
+    // Recorded ahead of the handlers the tables already have.
+    QStringList opened;
+    for (TTable* t : dm->TabelasNaOrdemDeAbertura()) {
+        auto before = t->AfterOpen;
+        t->AfterOpen = [&opened, before](TDataSet* ds) {
+            opened << ds->objectName();
+            if (before)
+                before(ds);
+        };
+    }
     MessageRecorder messages;
     dm->AbreTabelas();
     EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(opened, kOrdemDeAbertura);
     for (TTable* t : dm->TabelasNaOrdemDeAbertura())
         EXPECT_TRUE(t->Active()) << t->objectName().toStdString();
     EXPECT_EQ(dm->ProximoIDAvaliado, 1);
@@ -103,12 +142,17 @@ TEST_F(DataModuleTest, NextNumbersComeFromTheLastRows)
     delete pDataModule;
     pDataModule = nullptr;
 
-    rawSql(QStringLiteral("INSERT INTO ProtocolosTE (Nome, Numero, Ergometro) VALUES ('X', 41, 'Esteira');"
-                          "INSERT INTO Avaliados (ID, Nome, DataNascimento, _ci_Nome) VALUES (17, 'Zé', '1980-01-02', 'ZE');"
-                          "INSERT INTO Avaliados (ID, Nome, DataNascimento, _ci_Nome) VALUES (5, 'Ana', '1990-01-02', 'ANA');"));
+    // The highest number is not last in the primary order of protocols (by name), nor is the
+    // highest ID last in the order of persons by name.
+    rawSql(QStringLiteral("INSERT INTO ProtocolosTE (Nome, Numero, Ergometro) VALUES ('A', 41, 'Esteira');"
+                          "INSERT INTO ProtocolosTE (Nome, Numero, Ergometro) VALUES ('B', 7, 'Esteira');"
+                          "INSERT INTO Avaliados (ID, Nome, DataNascimento, _ci_Nome) VALUES (17, 'Ana', '1980-01-02', 'ANA');"
+                          "INSERT INTO Avaliados (ID, Nome, DataNascimento, _ci_Nome) VALUES (5, 'Zé', '1990-01-02', 'ZE');"));
     create()->AbreTabelas();
     EXPECT_EQ(pDataModule->ProximoNumeroProtocolo, 42);
     EXPECT_EQ(pDataModule->ProximoIDAvaliado, 18);
+    EXPECT_EQ(pDataModule->pTableProtocolosVO2->IndexName(), QString());
+    EXPECT_EQ(pDataModule->pTableAvaliados->IndexName(), QStringLiteral("NomeDataNasc"));
     // Browsing by name: the first row is Ana.
     EXPECT_EQ(pDataModule->pTableAvaliados->FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Ana"));
 }
@@ -194,6 +238,122 @@ TEST_F(DataModuleTest, ADamagedFileIsRefusedAndLeftAsItIs)
     QFile again(f.fileName());
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), junk);
+}
+
+TEST_F(DataModuleTest, TheComponentsAreWiredAsDeclared)
+{
+    TpDataModule* dm = create();
+    // Data sources whose controls edit only after the program put the dataset into edit state.
+    const QStringList semAutoEdit = {
+        QStringLiteral("pDataSourceAvaliados"),         QStringLiteral("pDataSourceExames"),
+        QStringLiteral("pDataSourceResponsaveis"),      QStringLiteral("pDataSourceUsuario"),
+        QStringLiteral("pDataSourceAnamneseEx"),        QStringLiteral("pDataSourceFrases"),
+        QStringLiteral("pDataSourceConfigPerimetros"), QStringLiteral("pDataSourceNomePerimetros")};
+    for (const TDataSource* s : dm->findChildren<TDataSource*>(Qt::FindDirectChildrenOnly))
+        EXPECT_EQ(s->AutoEdit, !semAutoEdit.contains(s->objectName())) << s->objectName().toStdString();
+
+    // Master/detail links: the person's evaluations, the evaluation's rows, the protocols' stages.
+    struct Vinculo
+    {
+        TTable* detail;
+        TDataSource* master;
+        const char* masterFields;
+        const char* indexFieldNames;
+    };
+    const Vinculo vinculos[] = {
+        {dm->pTableExames, dm->pDataSourceAvaliados, "ID", "NumeroPaciente"},
+        {dm->pTableComposicoes, dm->pDataSourceExames, "NumeroExame", "NumeroExame"},
+        {dm->pTablePrescComp, dm->pDataSourceExames, "NumeroExame", "NumeroExame"},
+        {dm->pTableDados, dm->pDataSourceExames, "NumeroExame", "NumeroExame"},
+        {dm->pTablePerimetros, dm->pDataSourceExames, "NumeroExame", "NumeroExame"},
+        {dm->pTableSomatotipo, dm->pDataSourceExames, "NumeroExame", "NumeroExame"},
+        {dm->pTableSomatotipoNotas, dm->pDataSourceExames, "NumeroExame", "NumeroExame"},
+        {dm->pTableResistencia, dm->pDataSourceExames, "NumeroExame", "NumeroExame"},
+        {dm->pTableFlexSA, dm->pDataSourceExames, "NumeroExame", "NumeroExame"},
+        {dm->pTableExameFlex, dm->pDataSourceExames, "NumeroExame", "NumExame"},
+        {dm->pTableVisual, dm->pDataSourceExames, "NumeroExame", "NumeroExame"},
+        {dm->pTableAnamneseEx, dm->pDataSourceExames, "NumeroExame", "NumeroExame"},
+        {dm->pTableVO2Resultados, dm->pDataSourceExames, "NumeroExame", "NumeroExame"},
+        {dm->pTableVO2ResEstagios, dm->pDataSourceVO2Resultados, "NumeroExame", "NumeroExame"},
+        {dm->pTableZonasTrein, dm->pDataSourceExames, "NumeroExame", "NumeroExame"},
+        {dm->pTableEstagiosVO2, dm->pDataSourceProtocolosVO2, "Numero", "NumeroProtocolo"},
+        {dm->pTableEstagiosVO2Default, dm->pDataSourceProtocolosVO2Default, "Numero", ""},
+    };
+    for (const Vinculo& v : vinculos) {
+        SCOPED_TRACE(v.detail->objectName().toStdString());
+        EXPECT_EQ(v.detail->MasterSource(), v.master);
+        EXPECT_EQ(v.detail->MasterFields(), QLatin1String(v.masterFields));
+        EXPECT_EQ(v.detail->IndexFieldNames(), QLatin1String(v.indexFieldNames));
+    }
+    EXPECT_EQ(dm->pTableEstagiosVO2Default->IndexName(), QStringLiteral("ProtocoloNumero"));
+    EXPECT_EQ(dm->pTableConfigPerimetros->IndexName(), QStringLiteral("IndiceOrdemPerimetro"));
+    EXPECT_EQ(dm->pTableFrases->IndexFieldNames(), QStringLiteral("Grupo;Mnemonico"));
+
+    // Filters as the components carry them: some only hold the text for later.
+    struct Filtro
+    {
+        TTable* table;
+        const char* text;
+        bool on;
+    };
+    const Filtro filtros[] = {
+        {dm->pTableDados, "Ativa=TRUE", true},
+        {dm->pTablePerimetros, "Ativa=TRUE", false},
+        {dm->pTableArticulacoes, "Ativa = true", false},
+        {dm->pTableFormulas, "", true},
+    };
+    for (const Filtro& f : filtros) {
+        SCOPED_TRACE(f.table->objectName().toStdString());
+        EXPECT_EQ(f.table->Filter(), QLatin1String(f.text));
+        EXPECT_EQ(f.table->Filtered(), f.on);
+    }
+
+    // Only the factory protocols are read-only.
+    for (TTable* t : dm->findChildren<TTable*>(Qt::FindDirectChildrenOnly))
+        EXPECT_EQ(t->ReadOnly(), t == dm->pTableProtocolosVO2Default || t == dm->pTableEstagiosVO2Default)
+            << t->objectName().toStdString();
+
+    // The joint-angle query writes back through its update object; the posture template is
+    // appended field by field onto the evaluation's posture row.
+    EXPECT_TRUE(dm->pQueryFlex->CachedUpdates());
+    EXPECT_EQ(dm->pQueryFlex->UpdateObject(), dm->pUpdateQueryFlex);
+    EXPECT_EQ(dm->pBatchMoveVisual->Source, dm->pTableProtocoloVisual);
+    EXPECT_EQ(dm->pBatchMoveVisual->Destination, dm->pTableVisual);
+    EXPECT_EQ(dm->pBatchMoveVisual->Mode, TBatchMode::batAppend);
+    EXPECT_EQ(dm->pBatchMoveVisual->Mappings.size(), 69);
+    const auto declara = [](const TTable* t, const QString& name) {
+        const QList<TFieldDef>& fields = t->DeclaredFields();
+        return std::any_of(fields.cbegin(), fields.cend(), [&name](const TFieldDef& f) { return f.Name == name; });
+    };
+    for (const QString& m : dm->pBatchMoveVisual->Mappings) {
+        EXPECT_TRUE(declara(dm->pTableProtocoloVisual, m)) << m.toStdString();
+        EXPECT_TRUE(declara(dm->pTableVisual, m)) << m.toStdString();
+    }
+}
+
+TEST_F(DataModuleTest, LeftoverMemoFilesGoOnlyFromTheProgramsOwnFolder)
+{
+    const QString work = TpDataModule::PastaDeTrabalho();
+    ASSERT_NE(QDir(work), QDir(folder));
+    TempDir cwd;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    QDir().mkpath(work);
+    const auto touch = [](const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+        f.write("x");
+    };
+    touch(QDir(work).filePath(QStringLiteral("velho.mb")));
+    touch(QDir(work).filePath(QStringLiteral("fica.txt")));
+    touch(QDir(folder).filePath(QStringLiteral("tabela.mb")));
+    touch(cwd.file(QStringLiteral("alheio.mb")));
+    create();
+    QDir::setCurrent(previous);
+    EXPECT_FALSE(QFileInfo::exists(QDir(work).filePath(QStringLiteral("velho.mb"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(work).filePath(QStringLiteral("fica.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("tabela.mb"))));
+    EXPECT_TRUE(QFileInfo::exists(cwd.file(QStringLiteral("alheio.mb"))));
 }
 
 } // namespace

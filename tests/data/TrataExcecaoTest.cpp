@@ -31,7 +31,9 @@ public:
         TTableDef def;
         def.TableName = QStringLiteral("Teste.db");
         def.Fields = {TFieldDef::Make(QStringLiteral("Nascimento"), QStringLiteral("D")).mask(QStringLiteral("!00/00/0099;1;_")),
-                      TFieldDef::Make(QStringLiteral("Apoio"), QStringLiteral("S")).min(0).max(100)};
+                      TFieldDef::Make(QStringLiteral("Apoio"), QStringLiteral("S")).min(0).max(100),
+                      TFieldDef::Make(QStringLiteral("Hora"), QStringLiteral("T")),
+                      TFieldDef::Make(QStringLiteral("Peso"), QStringLiteral("N"))};
         pDataModule->pDatabaseKelvano->CreateTable(def);
         table = new TTable(pDataModule);
         table->SetDatabase(pDataModule->pDatabaseKelvano);
@@ -78,7 +80,7 @@ struct Caso
     const char* name;
     std::function<void(TrataExcecaoTest&, QObject*&, std::unique_ptr<Exception>&)> make;
     QString expected; // empty: no message
-    QString caption = QStringLiteral("iNUSK Kelvano");
+    QString caption = QStringLiteral("iNUSK Kelvano"); // empty: the default display, not checked
 };
 
 TEST_F(TrataExcecaoTest, EachErrorGetsItsMessage)
@@ -97,6 +99,12 @@ TEST_F(TrataExcecaoTest, EachErrorGetsItsMessage)
              s = ed;
              e = std::make_unique<EConvertError>(QStringLiteral("'31/02/2020' is not a valid date"), EConvertError::Kind::Date);
          }, QStringLiteral("31/02/2020 não é uma data válida!") + esc},
+        {"time that does not exist", [](TrataExcecaoTest& t, QObject*& s, std::unique_ptr<Exception>& e) {
+             auto* ed = t.edit<TDBEdit>(QStringLiteral("Hora"));
+             ed->setText(QStringLiteral("25:61"));
+             s = ed;
+             e = std::make_unique<EConvertError>(QStringLiteral("'25:61' is not a valid time"), EConvertError::Kind::Time);
+         }, QStringLiteral("25:61 não é uma hora válida!") + esc},
         {"conversion in a number field", [](TrataExcecaoTest& t, QObject*& s, std::unique_ptr<Exception>& e) {
              auto* ed = t.edit<TDBEdit>(QStringLiteral("Apoio"));
              ed->setText(QStringLiteral("abc"));
@@ -106,12 +114,22 @@ TEST_F(TrataExcecaoTest, EachErrorGetsItsMessage)
         {"conversion in a derived edit", [](TrataExcecaoTest& t, QObject*& s, std::unique_ptr<Exception>& e) {
              s = t.edit<TDBEditDerivado>(QStringLiteral("Nascimento"));
              e = std::make_unique<EConvertError>(QStringLiteral("'x' is not a valid date"), EConvertError::Kind::Date);
-         }, QStringLiteral("'x' is not a valid date")},
+         }, QStringLiteral("'x' is not a valid date"), QString()},
         {"out of range in an edit", [](TrataExcecaoTest& t, QObject*& s, std::unique_ptr<Exception>& e) {
              s = t.edit<TDBEdit>(QStringLiteral("Apoio"));
              e = std::make_unique<EFieldError>(EFieldError::Kind::OutOfRange, QStringLiteral("Apoio"),
                                                QStringLiteral("150 is not a valid value for field 'Apoio'"), 0, 100);
          }, QStringLiteral("A faixa permitida é de 0 até 100!\n\nPressione 'ESC' para desfazer as alterações.")},
+        {"not a number in an edit of a field without maximum", [](TrataExcecaoTest& t, QObject*& s, std::unique_ptr<Exception>& e) {
+             s = t.edit<TDBEdit>(QStringLiteral("Peso"));
+             e = std::make_unique<EFieldError>(EFieldError::Kind::InvalidValue, QStringLiteral("Peso"),
+                                               QStringLiteral("'x' is not a valid floating point value for field 'Peso'"));
+         }, QStringLiteral("A faixa permitida é de 0 até 0!\n\nPressione 'ESC' para desfazer as alterações.")},
+        {"out of range in a derived edit", [](TrataExcecaoTest& t, QObject*& s, std::unique_ptr<Exception>& e) {
+             s = t.edit<TDBEditDerivado>(QStringLiteral("Apoio"));
+             e = std::make_unique<EFieldError>(EFieldError::Kind::OutOfRange, QStringLiteral("Apoio"),
+                                               QStringLiteral("150 is not a valid value for field 'Apoio'"), 0, 100);
+         }, QStringLiteral("Valor fora da faixa permitida!")},
         {"out of range in a grid", [](TrataExcecaoTest&, QObject*& s, std::unique_ptr<Exception>& e) {
              s = nullptr;
              e = std::make_unique<EFieldError>(EFieldError::Kind::OutOfRange, QStringLiteral("Apoio"),
@@ -125,7 +143,7 @@ TEST_F(TrataExcecaoTest, EachErrorGetsItsMessage)
         {"anything else", [](TrataExcecaoTest&, QObject*& s, std::unique_ptr<Exception>& e) {
              s = nullptr;
              e = std::make_unique<Exception>(QStringLiteral("Algo deu errado"));
-         }, QStringLiteral("Algo deu errado")},
+         }, QStringLiteral("Algo deu errado"), QString()},
         {"silent abort", [](TrataExcecaoTest&, QObject*& s, std::unique_ptr<Exception>& e) {
              s = nullptr;
              e = std::make_unique<EAbort>();
@@ -145,6 +163,9 @@ TEST_F(TrataExcecaoTest, EachErrorGetsItsMessage)
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().text, c.expected);
         EXPECT_EQ(messages.last().flags & MB_ICONERROR, unsigned(MB_ICONERROR));
+        if (!c.caption.isEmpty()) {
+            EXPECT_EQ(messages.last().caption, c.caption);
+        }
     }
 }
 

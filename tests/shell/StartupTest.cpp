@@ -129,8 +129,9 @@ TEST(PrimeiraExecucao, AsksWhenTheFlagOrTheLanguageCannotBeRead)
         messages.answer(escolhe(1));
         EXPECT_EQ(LeIdiomaDaExecucao(root), c.expected);
         EXPECT_EQ(messages.count(), c.asks ? 1 : 0);
-        if (c.asks)
+        if (c.asks) {
             EXPECT_EQ(messages.last().dialogName, QStringLiteral("pFrmPrimeiraExecucao"));
+        }
         TRegistry reg(root);
         ASSERT_TRUE(reg.OpenKey({}, false));
         EXPECT_FALSE(reg.ReadBool(QStringLiteral("PrimeiraExecucao")));
@@ -141,6 +142,21 @@ TEST(PrimeiraExecucao, AsksWhenTheFlagOrTheLanguageCannotBeRead)
         EXPECT_EQ(LeIdiomaDaExecucao(root), 1);
         EXPECT_EQ(again.count(), 0);
     }
+}
+
+TEST(PrimeiraExecucao, AStoreThatCannotBeOpenedGivesPortugueseWithoutAsking)
+{
+    // A folder where the store's file should be: the key can be neither opened nor created.
+    const QString root = QStringLiteral("Software\\Dornvell\\iNUSKKelvanoTesteBloqueado");
+    const QString file =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Dornvell"), QStringLiteral("iNUSKKelvanoTesteBloqueado"))
+            .fileName();
+    ASSERT_TRUE(QDir().mkpath(file));
+    MessageRecorder messages;
+    messages.answer(escolhe(1));
+    EXPECT_EQ(LeIdiomaDaExecucao(root), 0);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_TRUE(QFileInfo(file).isDir());
 }
 
 TEST(PrimeiraExecucao, ClosingAsksToConfirmTheLanguageEveryWay)

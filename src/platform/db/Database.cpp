@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <sqlite3.h>
@@ -144,6 +145,9 @@ void TDatabase::Open()
         // sqlite3_open accepts a damaged file; the first real read shows the damage.
         sql::Statement probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         probe.Step();
+        // A file that cannot be written would only fail at the first save.
+        if (sqlite3_db_readonly(db, "main") == 1)
+            throw EDBEngineError(DbiErr::ReadOnly, QStringLiteral("The database file is read-only: %1").arg(path));
     } catch (const EDBEngineError& e) {
         sqlite3_close(db);
         EDBEngineError err(e.Code(), QStringLiteral("%1\nFile: %2").arg(e.Message(), path), e.Errors(0).NativeError);
@@ -244,26 +248,28 @@ void TDatabase::DeleteTable(const QString& tableName)
 
 void TDatabase::AddIndex(const QString& tableName, const TIndexDef& index)
 {
-    TTableDef def = StoredTableDef(tableName);
+    ForgetStructure(tableName);
+    const TTableDef def = StoredTableDef(tableName);
+    sqlite3* h = Handle();
     Atomically([&] {
-        // A case-insensitive index over a text field needs its fold column first.
+        // A case-insensitive index over a text field needs its fold column; one left behind by
+        // a deleted index is reused and its keys made current.
         if (index.CaseInsensitive) {
             TTableDef probe = def;
             probe.Indexes = {index};
-            const TTableDef stored = sql::ReadTableDef(Handle(), tableName);
-            QStringList existing;
-            for (const TIndexDef& i : stored.Indexes)
-                if (i.CaseInsensitive)
-                    existing << i.Fields;
+            QSet<QString> columns;
+            sql::Statement st(h, QStringLiteral("SELECT name FROM pragma_table_info(?1)"), tableName);
+            st.Bind(1, def.SqlName());
+            while (st.Step())
+                columns.insert(st.Value(0).toString().toLower());
             for (const QString& f : sql::FoldedFields(probe)) {
-                if (existing.contains(f, Qt::CaseInsensitive))
-                    continue;
-                sql::ExecSql(Handle(), QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT")
-                                           .arg(sql::Quote(def.SqlName()), sql::Quote(sql::kFoldPrefix + f)));
+                const QString fold = sql::kFoldPrefix + f;
+                if (!columns.contains(fold.toLower()))
+                    sql::ExecSql(h, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(sql::Quote(def.SqlName()), sql::Quote(fold)));
             }
-            sql::RefreshFoldColumns(Handle(), probe);
+            sql::RefreshFoldColumns(h, probe);
         }
-        sql::CreateIndex(Handle(), def, index);
+        sql::CreateIndex(h, def, index);
     });
     ForgetStructure(tableName);
 }

@@ -1,0 +1,372 @@
+#include "DBGridZAV.h"
+
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+// The columns the grid shows over the dataset's model: every visible field, or the explicit
+// columns in their order with their titles. Rows and values are the dataset model's.
+class TDBGridZAV::Colunas : public QAbstractTableModel
+{
+public:
+    Colunas(TDataSetModel* fonte, QObject* parent) : QAbstractTableModel(parent), m_fonte(fonte)
+    {
+        connect(fonte, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+        connect(fonte, &QAbstractItemModel::modelReset, this, [this] {
+            mapear();
+            endResetModel();
+        });
+        connect(fonte, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
+            if (!m_mapa.isEmpty())
+                Q_EMIT dataChanged(index(a.row(), 0), index(b.row(), int(m_mapa.size()) - 1));
+        });
+        mapear();
+    }
+
+    void definir(const QList<TColunaGrid>& colunas)
+    {
+        beginResetModel();
+        m_colunas = colunas;
+        mapear();
+        endResetModel();
+    }
+    const QList<TColunaGrid>& colunas() const { return m_colunas; }
+    int fonteDaColuna(int coluna) const { return coluna >= 0 && coluna < m_mapa.size() ? m_mapa[coluna] : -1; }
+    QModelIndex paraFonte(const QModelIndex& i) const
+    {
+        return i.isValid() ? m_fonte->index(i.row(), fonteDaColuna(i.column())) : QModelIndex();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_fonte->rowCount(); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_mapa.size()); }
+    QVariant data(const QModelIndex& i, int role) const override { return m_fonte->data(paraFonte(i), role); }
+    bool setData(const QModelIndex& i, const QVariant& v, int role) override { return m_fonte->setData(paraFonte(i), v, role); }
+    Qt::ItemFlags flags(const QModelIndex& i) const override { return m_fonte->flags(paraFonte(i)); }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_mapa.size()) {
+            if (section < m_colunas.size() && !m_colunas[section].Titulo.isEmpty())
+                return m_colunas[section].Titulo;
+            return m_fonte->headerData(m_mapa[section], o, role);
+        }
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+
+private:
+    void mapear()
+    {
+        m_mapa.clear();
+        const int n = m_fonte->columnCount();
+        if (m_colunas.isEmpty()) {
+            for (int c = 0; c < n; ++c)
+                m_mapa << c;
+            return;
+        }
+        // A column whose field the dataset lacks shows nothing rather than another field.
+        for (const TColunaGrid& col : m_colunas) {
+            int achada = -1;
+            for (int c = 0; c < n && achada < 0; ++c)
+                if (const TField* f = m_fonte->FieldAt(c); f && f->FieldName().compare(col.Campo, Qt::CaseInsensitive) == 0)
+                    achada = c;
+            m_mapa << achada;
+        }
+    }
+
+    TDataSetModel* m_fonte;
+    QList<TColunaGrid> m_colunas;
+    QList<int> m_mapa;
+};
+
+// Draws the highlight the grid decides, and passes the editor's text through the grid's readers.
+class TDBGridZAV::Delegate : public QStyledItemDelegate
+{
+public:
+    explicit Delegate(TDBGridZAV* grade) : QStyledItemDelegate(grade), m_grade(grade) {}
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_grade->HighlightCell(index.row()))
+            option->state |= QStyle::State_Selected;
+        else
+            option->state &= ~QStyle::State_Selected;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+            e->setText(m_grade->GetEditText(index));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+            m_grade->SetEditText(index, e->text());
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    TDBGridZAV* m_grade;
+};
+
+TDBGridZAV::TDBGridZAV(QWidget* parent)
+    : QTableView(parent), m_modelo(new TDataSetModel(this)), m_vista(new Colunas(m_modelo, this))
+{
+    setModel(m_vista);
+    setItemDelegate(new Delegate(this));
+    // The highlight is the current row's (and the multi-selected rows'), drawn by the delegate.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    connect(m_vista, &QAbstractItemModel::modelReset, this, [this] {
+        for (int c = 0; c < m_vista->colunas().size(); ++c)
+            if (m_vista->colunas()[c].Largura > 0)
+                setColumnWidth(c, m_vista->colunas()[c].Largura);
+        seguirLinhaAtual();
+    });
+    connect(qApp, &QApplication::focusChanged, this, &TDBGridZAV::focoMudou);
+}
+
+TDBGridZAV::~TDBGridZAV() = default;
+
+TDataSource* TDBGridZAV::DataSource() const
+{
+    return m_modelo->DataSource();
+}
+
+void TDBGridZAV::SetDataSource(TDataSource* source)
+{
+    if (TDataSource* antes = m_modelo->DataSource())
+        disconnect(antes, &TDataSource::scrolled, this, nullptr);
+    m_modelo->SetDataSource(source);
+    if (source)
+        connect(source, &TDataSource::scrolled, this, [this] { Scroll(); });
+    seguirLinhaAtual();
+}
+
+void TDBGridZAV::SetColunas(const QList<TColunaGrid>& colunas)
+{
+    m_vista->definir(colunas);
+}
+
+int TDBGridZAV::ColumnCount() const
+{
+    return m_vista->columnCount();
+}
+
+TField* TDBGridZAV::CampoDaColuna(int coluna) const
+{
+    return m_modelo->FieldAt(m_vista->fonteDaColuna(coluna));
+}
+
+TDataSet* TDBGridZAV::dataSetAtivo() const
+{
+    TDataSource* s = DataSource();
+    TDataSet* ds = s && s->Enabled() ? s->DataSet() : nullptr;
+    return ds && ds->Active() ? ds : nullptr;
+}
+
+void TDBGridZAV::SetMarcaLinhaAtiva(bool v)
+{
+    m_marcaLinhaAtiva = v;
+    viewport()->update();
+}
+
+bool TDBGridZAV::HighlightCell(int row) const
+{
+    const bool multi = selectionMode() == QAbstractItemView::MultiSelection
+                    || selectionMode() == QAbstractItemView::ExtendedSelection;
+    if (multi && selectionModel() && selectionModel()->isRowSelected(row, QModelIndex()))
+        return true;
+    return m_marcaLinhaAtiva && m_vista->index(row, 0).data(TDataSetModel::CurrentRowRole).toBool();
+}
+
+void TDBGridZAV::seguirLinhaAtual()
+{
+    TDataSet* ds = dataSetAtivo();
+    const int linha = ds ? ds->RecNo() - 1 : -1;
+    if (linha < 0 || linha >= m_vista->rowCount() || !selectionModel())
+        return;
+    const int coluna = std::max(0, currentIndex().column());
+    const QModelIndex alvo = m_vista->index(linha, std::min(coluna, std::max(0, m_vista->columnCount() - 1)));
+    if (alvo != currentIndex()) {
+        m_seguindo = true;
+        selectionModel()->setCurrentIndex(alvo, QItemSelectionModel::NoUpdate);
+        m_seguindo = false;
+    }
+    if (alvo.isValid())
+        scrollTo(alvo);
+    viewport()->update();
+}
+
+void TDBGridZAV::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_seguindo || !current.isValid())
+        return;
+    // The user moved in the grid: the dataset follows.
+    TDataSet* ds = dataSetAtivo();
+    if (ds && ds->RecNo() != current.row() + 1)
+        ds->SetRecNo(current.row() + 1);
+    viewport()->update();
+}
+
+void TDBGridZAV::Scroll()
+{
+    seguirLinhaAtual();
+    if (OnDepoisScroll)
+        OnDepoisScroll(this);
+}
+
+void TDBGridZAV::mousePressEvent(QMouseEvent* e)
+{
+    QTableView::mousePressEvent(e);
+    if (OnCliqueDoMouse) {
+        const QPoint p = e->position().toPoint();
+        OnCliqueDoMouse(this, e->button(), e->modifiers(), p.x(), p.y());
+    }
+}
+
+int TDBGridZAV::PegarLinhasVisiveis() const
+{
+    const int total = m_vista->rowCount();
+    const int primeira = rowAt(0);
+    if (total == 0 || primeira < 0)
+        return 0;
+    // Whole rows only, as a grid counts them.
+    int n = 0;
+    const int altura = viewport()->height();
+    for (int r = primeira; r < total && rowViewportPosition(r) + rowHeight(r) <= altura; ++r)
+        ++n;
+    return n;
+}
+
+int TDBGridZAV::PegarLarguraPadraoDaLinha() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
+
+QString TDBGridZAV::PegaValorCelula(int coluna) const
+{
+    TDataSet* ds = dataSetAtivo();
+    TField* f = CampoDaColuna(coluna);
+    if (coluna < 0 || !ds || !f || ds->IsEmpty())
+        return {};
+    return f->DisplayText();
+}
+
+QString TDBGridZAV::PegarCelula(int coluna, int linha) const
+{
+    if (coluna < 0 || coluna >= m_vista->columnCount() || linha < 0 || linha >= PegarLinhasVisiveis())
+        return {};
+    const int primeira = std::max(0, rowAt(0));
+    return m_vista->index(primeira + linha, coluna).data(Qt::DisplayRole).toString();
+}
+
+QString TDBGridZAV::GetEditText(const QModelIndex& index)
+{
+    TextoEmEdicao = index.data(Qt::EditRole).toString();
+    return TextoEmEdicao;
+}
+
+void TDBGridZAV::SetEditText(const QModelIndex& index, const QString& texto)
+{
+    TextoEmEdicao = texto;
+    m_vista->setData(index, texto, Qt::EditRole);
+}
+
+void TDBGridZAV::focoMudou(QWidget* antes, QWidget* agora)
+{
+    auto dentro = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+    if (!dentro(antes) || dentro(agora) || !agora)
+        return;
+    // Leaving the grid writes the row being edited, as moving to another row does.
+    if (TDataSet* ds = dataSetAtivo(); ds && (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert))
+        ds->CheckBrowseMode();
+}
+
+// --- drop marker ------------------------------------------------------------------------------
+
+void TDBGridZAV::dragEnterEvent(QDragEnterEvent* e)
+{
+    // A grid that marks drops or lets its form decide follows every drag that comes in, not
+    // only those of the model's own kind.
+    if (SinalizarArrasto || OnDragOver) {
+        e->acceptProposedAction();
+        return;
+    }
+    QTableView::dragEnterEvent(e);
+}
+
+void TDBGridZAV::dragMoveEvent(QDragMoveEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    if (SinalizarArrasto) {
+        const int linhaDados = rowAt(p.y());
+        const int titulos = horizontalHeader()->isVisible() ? 1 : 0;
+        const int linha = linhaDados < 0 ? -1 : linhaDados - std::max(0, rowAt(0)) + titulos;
+        if (linha >= 0 && linha != m_marca.Linha) {
+            m_marca.Linha = linha;
+            m_marca.Visivel = true;
+            m_marca.X = 0;
+            // The bottom edge of the row under the mouse.
+            m_marca.Y = rowViewportPosition(linhaDados) + rowHeight(linhaDados) - 1;
+            m_marca.Comprimento = 0;
+            for (int c = 0; c < m_vista->columnCount(); ++c)
+                m_marca.Comprimento += columnWidth(c);
+            viewport()->update();
+        }
+    }
+    if (OnDragOver) {
+        bool aceita = false;
+        OnDragOver(this, e->source(), p.x(), p.y(), aceita);
+        e->setAccepted(aceita);
+        return;
+    }
+    QTableView::dragMoveEvent(e);
+}
+
+void TDBGridZAV::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    DoEndDrag();
+    QTableView::dragLeaveEvent(e);
+}
+
+void TDBGridZAV::dropEvent(QDropEvent* e)
+{
+    DoEndDrag();
+    if (OnDragDrop) {
+        const QPoint p = e->position().toPoint();
+        OnDragDrop(this, e->source(), p.x(), p.y());
+        e->acceptProposedAction();
+        return;
+    }
+    QTableView::dropEvent(e);
+}
+
+void TDBGridZAV::DoEndDrag()
+{
+    if (m_marca.Linha >= 0 || m_marca.Visivel) {
+        m_marca = TMarcaArrasto();
+        viewport()->update();
+    }
+}
+
+void TDBGridZAV::paintEvent(QPaintEvent* e)
+{
+    QTableView::paintEvent(e);
+    if (!m_marca.Visivel)
+        return;
+    QPainter p(viewport());
+    p.setPen(QPen(Qt::red, 1));
+    p.drawLine(m_marca.X, m_marca.Y, m_marca.X + m_marca.Comprimento, m_marca.Y);
+}

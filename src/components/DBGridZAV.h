@@ -1,0 +1,107 @@
+#pragma once
+// The data grid: a table view over a data source (one row per row of the dataset, one column
+// per visible field, titled with its label) that follows and moves the dataset's current row,
+// with a click event raised after the move, an event after every scroll of the dataset, a
+// switch for the current row's highlight, a marker where a dragged item would drop, readers of
+// cell texts, and the text last taken into or out of the cell editor.
+#include "DataSetModel.h"
+
+#include <QTableView>
+#include <functional>
+
+class QDragMoveEvent;
+class QDropEvent;
+
+// An explicit column of the grid: the field it shows, its title ("" the field's label) and its
+// width in pixels (0 the default).
+struct TColunaGrid
+{
+    QString Campo;
+    QString Titulo;
+    int Largura = 0;
+};
+
+// Where the drop marker is: a horizontal line under grid row Linha (0 the title row when titles
+// are shown), from X to X + Comprimento at height Y of the viewport.
+struct TMarcaArrasto
+{
+    bool Visivel = false;
+    int X = 0;
+    int Y = 0;
+    int Comprimento = 0;
+    int Linha = -1;
+};
+
+class TDBGridZAV : public QTableView
+{
+    Q_OBJECT
+    Q_PROPERTY(bool bMarcaLinhaAtiva READ MarcaLinhaAtiva WRITE SetMarcaLinhaAtiva)
+    Q_PROPERTY(bool SinalizarArrasto MEMBER SinalizarArrasto)
+public:
+    using TMouseEvent = std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers state, int x, int y)>;
+    using TNotifyEvent = std::function<void(QObject* sender)>;
+    using TDragOverEvent = std::function<void(QObject* sender, QObject* source, int x, int y, bool& accept)>;
+    using TDragDropEvent = std::function<void(QObject* sender, QObject* source, int x, int y)>;
+
+    explicit TDBGridZAV(QWidget* parent = nullptr);
+    ~TDBGridZAV() override;
+
+    TDataSource* DataSource() const;
+    void SetDataSource(TDataSource* source);
+    TDataSetModel* Modelo() const { return m_modelo; }
+
+    // Explicit columns in place of every visible field; an empty list goes back to the fields.
+    void SetColunas(const QList<TColunaGrid>& colunas);
+    int ColumnCount() const; // columns shown
+    TField* CampoDaColuna(int coluna) const;
+
+    TMouseEvent OnCliqueDoMouse;
+    TNotifyEvent OnDepoisScroll;
+    TDragOverEvent OnDragOver; // decides whether a dragged item may drop here
+    TDragDropEvent OnDragDrop;
+    QString TextoEmEdicao;
+    bool SinalizarArrasto = false;
+    bool MarcaLinhaAtiva() const { return m_marcaLinhaAtiva; }
+    void SetMarcaLinhaAtiva(bool v);
+
+    int PegarLinhasVisiveis() const;
+    int PegarLarguraPadraoDaLinha() const;
+    QString PegaValorCelula(int coluna) const;
+    QString PegarCelula(int coluna, int linha) const;
+    const TMarcaArrasto& MarcaArrasto() const { return m_marca; }
+
+    // Whether a row is drawn highlighted: the current row while bMarcaLinhaAtiva is set, and
+    // rows chosen by multi-selection always.
+    virtual bool HighlightCell(int row) const;
+
+    // Text exchanged with the cell editor; each stores what it passes in TextoEmEdicao.
+    virtual QString GetEditText(const QModelIndex& index);
+    virtual void SetEditText(const QModelIndex& index, const QString& texto);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    // After the dataset moved: follow its current row, then OnDepoisScroll.
+    virtual void Scroll();
+    void DoEndDrag();
+
+private:
+    class Delegate;
+    class Colunas;
+    void seguirLinhaAtual();
+    void focoMudou(QWidget* antes, QWidget* agora);
+    int colunaLogica(int coluna) const;
+    TDataSet* dataSetAtivo() const;
+
+    TDataSetModel* m_modelo;
+    Colunas* m_vista; // the columns shown, over m_modelo
+    QList<TColunaGrid> m_colunas;
+    bool m_marcaLinhaAtiva = true;
+    bool m_seguindo = false;
+    TMarcaArrasto m_marca;
+};

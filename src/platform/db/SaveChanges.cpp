@@ -1,0 +1,35 @@
+#include "SaveChanges.h"
+#include "SqlStore.h"
+#include "Table.h"
+
+#include <sqlite3.h>
+
+void SaveChanges(TDatabase* db, const QString& tableName)
+{
+    if (!db)
+        throw EDBEngineError(DbiErr::InvalidRequest, QStringLiteral("The dataset has no database."), 0, {}, tableName);
+    sqlite3* h = db->Handle(); // raises when the connection is closed
+    const int rc = sqlite3_db_cacheflush(h);
+    // Busy: another workstation reads the file just now; the pages stay in the cache and reach
+    // the file with the commit, which reports its own failure.
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
+        sql::RaiseSqlite(h, rc, tableName);
+    // Writes into a file that was deleted or replaced succeed and are lost: refuse to go on.
+    int moved = 0;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        throw EDBEngineError(DbiErr::IoError,
+                             QStringLiteral("The database file was deleted or replaced while in use; changes cannot be saved.") +
+                                 (tableName.isEmpty() ? QString() : QStringLiteral("\nTable: %1").arg(tableName)),
+                             SQLITE_IOERR, {}, tableName);
+    // A read of the file header: shows a file that became unreadable or damaged.
+    sql::Statement probe(h, QStringLiteral("PRAGMA schema_version"), tableName);
+    probe.Step();
+}
+
+void SaveChanges(TDataSet* dataSet)
+{
+    if (!dataSet)
+        throw EDBEngineError(DbiErr::InvalidRequest, QStringLiteral("Save changes: no dataset."));
+    const auto* table = qobject_cast<const TTable*>(dataSet);
+    SaveChanges(dataSet->Database(), table ? table->TableName() : dataSet->objectName());
+}

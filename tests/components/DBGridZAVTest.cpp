@@ -1,0 +1,226 @@
+// The data grid over a filtered detail of a master table: rows and columns from the dataset,
+// labels and display handlers, following and moving the current row, the click and scroll
+// events, the highlight switch, the cell readers and an edit that is posted on leaving.
+#include "DBGridZAV.h"
+
+#include "Database.h"
+#include "Formats.h"
+#include "Table.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class DBGridZAVTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        TDatabase::CreateDatabaseFile(pasta.path());
+        db = std::make_unique<TDatabase>();
+        db->SetDirectory(pasta.path());
+        db->Open();
+        mestre = tabela(QStringLiteral("Pessoas"), {TFieldDef::Make(QStringLiteral("ID"), QStringLiteral("I")),
+                                                    TFieldDef::Make(QStringLiteral("Nome"), QStringLiteral("A30"))},
+                        {{1, QStringLiteral("Ana")}, {2, QStringLiteral("Bia")}});
+        QList<QVariantList> linhas;
+        for (int i = 1; i <= 30; ++i)
+            linhas.append({i, i <= 20 ? 1 : 2, i % 3 == 0 ? QStringLiteral("B") : QStringLiteral("A"), i * 1.5});
+        detalhe = tabela(QStringLiteral("Exames"),
+                         {TFieldDef::Make(QStringLiteral("Numero"), QStringLiteral("I")).label(QStringLiteral("Número")),
+                          TFieldDef::Make(QStringLiteral("Pessoa"), QStringLiteral("I")),
+                          TFieldDef::Make(QStringLiteral("Tipo"), QStringLiteral("A1")),
+                          TFieldDef::Make(QStringLiteral("Peso"), QStringLiteral("N")).display(QStringLiteral("0.00"))},
+                         linhas);
+        fonteMestre = std::make_unique<TDataSource>();
+        fonteMestre->SetDataSet(mestre.get());
+        detalhe->Close();
+        detalhe->SetMasterSource(fonteMestre.get());
+        detalhe->SetMasterFields(QStringLiteral("ID"));
+        detalhe->SetIndexFieldNames(QStringLiteral("Pessoa"));
+        detalhe->SetFilter(QStringLiteral("Tipo = 'A'"));
+        detalhe->SetFiltered(true);
+        detalhe->Open();
+        detalhe->FieldByName(QStringLiteral("Tipo"))->OnGetText = [](TField* f, QString& t, bool) {
+            t = f->AsString() == QLatin1String("A") ? QStringLiteral("Avaliação") : f->AsString();
+        };
+        fonte = std::make_unique<TDataSource>();
+        fonte->SetDataSet(detalhe.get());
+        janela = std::make_unique<QWidget>();
+        new QVBoxLayout(janela.get());
+        grade = new TDBGridZAV(janela.get());
+        janela->layout()->addWidget(grade);
+        janela->resize(400, 200);
+        grade->SetDataSource(fonte.get());
+        janela->show();
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        fonte.reset();
+        detalhe.reset();
+        fonteMestre.reset();
+        mestre.reset();
+        db->Close();
+    }
+    std::unique_ptr<TTable> tabela(const QString& nome, const QList<TFieldDef>& campos, const QList<QVariantList>& linhas)
+    {
+        TTableDef def;
+        def.TableName = nome;
+        def.Fields = campos;
+        db->CreateTable(def);
+        auto t = std::make_unique<TTable>();
+        t->SetDatabase(db.get());
+        t->SetTableName(nome);
+        t->SetFieldDefs(campos);
+        t->Open();
+        for (const QVariantList& l : linhas) {
+            t->Append();
+            for (int i = 0; i < l.size(); ++i)
+                t->FieldByName(campos[i].Name)->SetValue(l[i]);
+            t->Post();
+        }
+        t->First();
+        return t;
+    }
+    QRect celula(int linha, int coluna) const { return grade->visualRect(grade->model()->index(linha, coluna)); }
+
+    QTemporaryDir pasta;
+    std::unique_ptr<TDatabase> db;
+    std::unique_ptr<TTable> mestre, detalhe;
+    std::unique_ptr<TDataSource> fonteMestre, fonte;
+    std::unique_ptr<QWidget> janela;
+    TDBGridZAV* grade = nullptr;
+};
+
+TEST_F(DBGridZAVTest, RowsAndColumnsFollowTheFilteredDetail)
+{
+    QAbstractItemModel* m = grade->model();
+    // Person 1: exams 1..20 without the multiples of 3.
+    EXPECT_EQ(m->rowCount(), 14);
+    ASSERT_EQ(m->columnCount(), 4);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Número"));
+    EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Peso"));
+    EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("Avaliação"));
+    EXPECT_EQ(m->index(1, 3).data().toString(), QStringLiteral("3") + FormatSettings::Current().DecimalSeparator + QStringLiteral("00"));
+    mestre->Next();
+    EXPECT_EQ(m->rowCount(), 6);
+    EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("22"));
+    // Explicit columns: their fields in their order, with their titles and widths.
+    grade->SetColunas({{QStringLiteral("Peso"), QStringLiteral("Kg"), 70}, {QStringLiteral("Numero"), QString(), 0}});
+    ASSERT_EQ(m->columnCount(), 2);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Kg"));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Número"));
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("22"));
+    EXPECT_EQ(grade->columnWidth(0), 70);
+    EXPECT_EQ(grade->PegaValorCelula(1), QStringLiteral("22"));
+    EXPECT_EQ(grade->PegaValorCelula(-1), QString());
+}
+
+TEST_F(DBGridZAVTest, ClickMovesTheDatasetBeforeTheEventAndScrollsAreReported)
+{
+    int recNoNoClique = -1;
+    int rolagens = 0;
+    grade->OnCliqueDoMouse = [&](QObject* s, Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
+        EXPECT_EQ(s, grade);
+        EXPECT_EQ(b, Qt::LeftButton);
+        recNoNoClique = detalhe->RecNo();
+    };
+    grade->OnDepoisScroll = [&](QObject*) { ++rolagens; };
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula(2, 0).center());
+    EXPECT_EQ(recNoNoClique, 3);
+    EXPECT_EQ(detalhe->RecNo(), 3);
+    EXPECT_GE(rolagens, 1);
+    rolagens = 0;
+    detalhe->Next();
+    detalhe->Next();
+    EXPECT_EQ(rolagens, 2);
+    EXPECT_EQ(grade->currentIndex().row(), 4);
+    EXPECT_TRUE(grade->HighlightCell(4));
+    EXPECT_FALSE(grade->HighlightCell(3));
+    grade->SetMarcaLinhaAtiva(false);
+    EXPECT_FALSE(grade->HighlightCell(4));
+}
+
+TEST_F(DBGridZAVTest, CellReadersStayInsideTheVisibleRows)
+{
+    const int visiveis = grade->PegarLinhasVisiveis();
+    ASSERT_GT(visiveis, 0);
+    ASSERT_LT(visiveis, 14);
+    const int antes = detalhe->RecNo();
+    EXPECT_EQ(grade->PegarCelula(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(grade->PegarCelula(0, 1), QStringLiteral("2"));
+    EXPECT_EQ(grade->PegarCelula(0, visiveis), QString());
+    EXPECT_EQ(grade->PegarCelula(0, 99), QString());
+    EXPECT_EQ(grade->PegarCelula(4, 0), QString());
+    EXPECT_EQ(grade->PegarCelula(-1, 0), QString());
+    EXPECT_EQ(detalhe->RecNo(), antes);
+    EXPECT_GT(grade->PegarLarguraPadraoDaLinha(), 0);
+}
+
+TEST_F(DBGridZAVTest, AnEditGoesThroughTheEditTextAndIsPostedOnLeaving)
+{
+    auto* outro = new QLineEdit(janela.get());
+    janela->layout()->addWidget(outro);
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    grade->setFocus();
+    const QModelIndex peso = grade->model()->index(1, 3);
+    const QChar sep = FormatSettings::Current().DecimalSeparator;
+    EXPECT_EQ(grade->GetEditText(peso), QStringLiteral("3") + sep + QStringLiteral("00"));
+    EXPECT_EQ(grade->TextoEmEdicao, QStringLiteral("3") + sep + QStringLiteral("00"));
+    grade->SetEditText(peso, QStringLiteral("4") + sep + QStringLiteral("25"));
+    EXPECT_EQ(grade->TextoEmEdicao, QStringLiteral("4") + sep + QStringLiteral("25"));
+    EXPECT_EQ(detalhe->State(), TDataSetState::dsEdit);
+    outro->setFocus();
+    EXPECT_EQ(detalhe->State(), TDataSetState::dsBrowse);
+    TTable leitura;
+    leitura.SetDatabase(db.get());
+    leitura.SetTableName(QStringLiteral("Exames"));
+    leitura.Open();
+    ASSERT_TRUE(leitura.Locate(QStringLiteral("Numero"), {2}));
+    EXPECT_DOUBLE_EQ(leitura.FieldByName(QStringLiteral("Peso"))->AsFloat(), 4.25);
+}
+
+TEST_F(DBGridZAVTest, DropMarkerFollowsTheRowUnderTheMouseOnlyWhenAsked)
+{
+    QMimeData dados;
+    dados.setText(QStringLiteral("x"));
+    grade->setAcceptDrops(true);
+    grade->viewport()->setAcceptDrops(true);
+    const QPoint sobre3 = celula(3, 0).center();
+    QDragEnterEvent entrar(sobre3, Qt::MoveAction, &dados, Qt::LeftButton, {});
+    QApplication::sendEvent(grade->viewport(), &entrar);
+    QDragMoveEvent mover(sobre3, Qt::MoveAction, &dados, Qt::LeftButton, {});
+    QApplication::sendEvent(grade->viewport(), &mover);
+    EXPECT_FALSE(grade->MarcaArrasto().Visivel);
+    grade->SinalizarArrasto = true;
+    QApplication::sendEvent(grade->viewport(), &entrar);
+    QApplication::sendEvent(grade->viewport(), &mover);
+    const TMarcaArrasto& marca = grade->MarcaArrasto();
+    EXPECT_TRUE(marca.Visivel);
+    EXPECT_EQ(marca.Linha, 4); // the title row is row 0
+    // On the line between rows 3 and 4.
+    EXPECT_GE(marca.Y, celula(3, 0).bottom());
+    EXPECT_LT(marca.Y, celula(4, 0).top());
+    int largura = 0;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        largura += grade->columnWidth(c);
+    EXPECT_EQ(marca.Comprimento, largura);
+    QDragLeaveEvent sair;
+    QApplication::sendEvent(grade->viewport(), &sair);
+    EXPECT_FALSE(grade->MarcaArrasto().Visivel);
+    EXPECT_EQ(grade->MarcaArrasto().Linha, -1);
+}
+
+} // namespace

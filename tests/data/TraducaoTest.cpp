@@ -1,0 +1,266 @@
+// Translation: Traduz against the compiled English dictionary, the display handlers of stored
+// category words in both languages, and the decimal separator after a change of language.
+#include "DataModuleKelvanu.h"
+#include "Formats.h"
+#include "TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TraducaoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString folder = dir.path() + QStringLiteral("/base");
+        QDir().mkpath(folder);
+        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
+        pDataModule = new TpDataModule();
+    }
+    void TearDown() override
+    {
+        delete pDataModule;
+        pDataModule = nullptr;
+        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), QString());
+    }
+    static void idioma(int language) { pDataModule->pIvDictionary->SetActiveLanguage(language); }
+
+    TempDir dir;
+};
+
+TEST(TraduzSemModulo, ReturnsTheTextWhileThereIsNoDataModule)
+{
+    ASSERT_EQ(pDataModule, nullptr);
+    EXPECT_EQ(Traduz(QStringLiteral("Sim")), QStringLiteral("Sim"));
+}
+
+TEST_F(TraducaoTest, TheEnglishDictionaryIsPartOfTheProgram)
+{
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/translations/kelvano_en.qm")));
+}
+
+TEST_F(TraducaoTest, TraduzLooksTheExactTextUp)
+{
+    struct Caso
+    {
+        const char* texto;
+        const char* ingles; // what English gives; Portuguese always gives the text itself
+    };
+    const Caso casos[] = {
+        {"Sim", "Yes"},
+        {"Versão", "Version"},
+        // Line breaks are part of the key: with them and without them are different texts.
+        {"Erro ao criar exame!\n\n", "Error creating exam!\n\n"},
+        {"Erro ao criar exame!", "Erro ao criar exame!"},
+        // Blanks too.
+        {"Tabela : ", "Table  : "},
+        {"Tabela  : ", "Table   : "},
+        {"Tabela :", "Tabela :"},
+        {"sim", "sim"}, // case counts
+        // Texts without an entry come back unchanged.
+        {"Texto que o dicionário não tem", "Texto que o dicionário não tem"},
+        {"", ""},
+    };
+    for (int language : {0, 1, 0}) {
+        idioma(language);
+        EXPECT_EQ(pDataModule->pIvDictionary->ActiveLanguage(), language);
+        for (const Caso& c : casos) {
+            const QString texto = QString::fromUtf8(c.texto);
+            SCOPED_TRACE(testing::Message() << "language " << language << ": " << c.texto);
+            EXPECT_EQ(Traduz(texto), language == 1 ? QString::fromUtf8(c.ingles) : texto);
+        }
+    }
+}
+
+TEST_F(TraducaoTest, AnyLanguageButEnglishIsPortuguese)
+{
+    idioma(7);
+    EXPECT_EQ(pDataModule->pIvDictionary->ActiveLanguage(), 0);
+    EXPECT_EQ(Traduz(QStringLiteral("Sim")), QStringLiteral("Sim"));
+}
+
+// The handlers read the field they are given; here that field belongs to a plain table over the
+// same stored table, in insert state and never posted, so no rule of the data module runs.
+using GetText = void (TpDataModule::*)(TField*, QString&, bool);
+
+struct Exibicao
+{
+    const char* handler;
+    GetText getText;
+    const char* table;
+    const char* field;
+    QVariant stored;
+    const char* portugues;
+    const char* ingles;
+};
+
+TEST_F(TraducaoTest, StoredWordsOfEitherLanguageShowInTheCurrentOne)
+{
+    const QVariant nulo;
+    const Exibicao casos[] = {
+        {"Sexo", &TpDataModule::pTableFormulasSexoGetText, "FormulasG.DB", "Sexo", "Ambos", "Ambos", "Both"},
+        {"Sexo", &TpDataModule::pTableFormulasSexoGetText, "FormulasG.DB", "Sexo", "Both", "Ambos", "Both"},
+        {"Sexo", &TpDataModule::pTableFormulasSexoGetText, "FormulasG.DB", "Sexo", "Male", "Masculino", "Male"},
+        {"Sexo", &TpDataModule::pTableFormulasSexoGetText, "FormulasG.DB", "Sexo", "Masculino", "Masculino", "Male"},
+        {"Sexo", &TpDataModule::pTableFormulasSexoGetText, "FormulasG.DB", "Sexo", "Female", "Feminino", "Female"},
+        {"Sexo", &TpDataModule::pTableFormulasSexoGetText, "FormulasG.DB", "Sexo", "F", "Feminino", "Female"},
+        {"Sexo", &TpDataModule::pTableFormulasSexoGetText, "FormulasG.DB", "Sexo", "ambos", "", ""},
+        {"Sexo", &TpDataModule::pTableFormulasSexoGetText, "FormulasG.DB", "Sexo", "X", "", ""},
+        {"Sexo", &TpDataModule::pTableFormulasSexoGetText, "FormulasG.DB", "Sexo", nulo, "", ""},
+        {"Individuo (composição)", &TpDataModule::pTableComposicoesIndividuoGetText, "Composicoes.DB", "Individuo", nulo, "", ""},
+        {"Individuo (composição)", &TpDataModule::pTableComposicoesIndividuoGetText, "Composicoes.DB", "Individuo",
+         "Sedentary", "Sedentário", "Sedentary"},
+        {"Individuo (composição)", &TpDataModule::pTableComposicoesIndividuoGetText, "Composicoes.DB", "Individuo",
+         "Sedentário", "Sedentário", "Sedentary"},
+        {"Individuo (composição)", &TpDataModule::pTableComposicoesIndividuoGetText, "Composicoes.DB", "Individuo", "Active",
+         "Ativo", "Active"},
+        {"Individuo (composição)", &TpDataModule::pTableComposicoesIndividuoGetText, "Composicoes.DB", "Individuo", "Athlete",
+         "Atleta", "Athlete"},
+        {"Individuo (composição)", &TpDataModule::pTableComposicoesIndividuoGetText, "Composicoes.DB", "Individuo", "Todos",
+         "Atleta", "Athlete"},
+        {"Individuo (fórmula)", &TpDataModule::pTableFormulasIndividuoGetText, "FormulasG.DB", "Individuo", "All", "Todos", "All"},
+        {"Individuo (fórmula)", &TpDataModule::pTableFormulasIndividuoGetText, "FormulasG.DB", "Individuo", "Todos", "Todos", "All"},
+        {"Individuo (fórmula)", &TpDataModule::pTableFormulasIndividuoGetText, "FormulasG.DB", "Individuo", "Ativo", "Ativo",
+         "Active"},
+        {"Individuo (fórmula)", &TpDataModule::pTableFormulasIndividuoGetText, "FormulasG.DB", "Individuo", "Sedentary",
+         "Sedentário", "Sedentary"},
+        {"Individuo (fórmula)", &TpDataModule::pTableFormulasIndividuoGetText, "FormulasG.DB", "Individuo", "Atleta", "Atleta",
+         "Athlete"},
+        {"Individuo (fórmula)", &TpDataModule::pTableFormulasIndividuoGetText, "FormulasG.DB", "Individuo", nulo, "Atleta",
+         "Athlete"},
+        {"Tipo", &TpDataModule::pTableVariaveisTipoGetText, "VariaveisG.DB", "Tipo", 1, "Sim", "Yes"},
+        {"Tipo", &TpDataModule::pTableVariaveisTipoGetText, "VariaveisG.DB", "Tipo", 0, "Não", "No"},
+        {"Tipo", &TpDataModule::pTableVariaveisTipoGetText, "VariaveisG.DB", "Tipo", 2, "Não", "No"},
+        {"Tipo", &TpDataModule::pTableVariaveisTipoGetText, "VariaveisG.DB", "Tipo", nulo, "Não", "No"},
+        {"Nome", &TpDataModule::pTableSomatotipoNomeGetText, "Somatotipo.db", "Nome", "Peso", "Peso", "Weight"},
+        {"Nome", &TpDataModule::pTableSomatotipoNomeGetText, "Somatotipo.db", "Nome", "Dobra sem entrada", "Dobra sem entrada",
+         "Dobra sem entrada"},
+        {"Nome", &TpDataModule::pTableSomatotipoNomeGetText, "Somatotipo.db", "Nome", nulo, "", ""},
+        {"Defeito", &TpDataModule::pTableVisualDefeito1G1GetText, "PostKelvanu.DB", "Defeito7G3", nulo, "não usada", "not used"},
+        {"Defeito", &TpDataModule::pTableVisualDefeito1G1GetText, "PostKelvanu.DB", "Defeito7G3", "Escoliose", "Escoliose",
+         "Escoliose"},
+        {"Ativa", &TpDataModule::pTableArticulacoesAtivaGetText, "Articulacoes.DB", "Ativa", true, "", ""},
+        {"Ativa", &TpDataModule::pTableArticulacoesAtivaGetText, "Articulacoes.DB", "Ativa", false, "", ""},
+    };
+    for (const Exibicao& c : casos) {
+        TTable t;
+        t.SetDatabase(pDataModule->pDatabaseKelvano);
+        t.SetTableName(QString::fromLatin1(c.table));
+        t.Open();
+        t.Insert();
+        TField* f = t.FieldByName(QString::fromLatin1(c.field));
+        f->SetValue(c.stored);
+        for (int language : {1, 0}) {
+            idioma(language);
+            SCOPED_TRACE(testing::Message() << c.handler << " '" << c.stored.toString().toStdString() << "' language "
+                                            << language);
+            for (bool displayText : {true, false}) {
+                QString text = QStringLiteral("sobra");
+                (pDataModule->*c.getText)(f, text, displayText);
+                EXPECT_EQ(text, QString::fromUtf8(language == 1 ? c.ingles : c.portugues));
+            }
+        }
+        t.Cancel();
+    }
+}
+
+TEST_F(TraducaoTest, OnlyTheWordOfTheCurrentLanguageTypedIntoTipoMeansYes)
+{
+    struct Caso
+    {
+        int language;
+        const char* typed;
+        int stored;
+    };
+    const Caso casos[] = {
+        {1, "Yes", 1}, {1, "Sim", 0}, {1, "yes", 0}, {1, "No", 0},  {1, "", 0},
+        {0, "Sim", 1}, {0, "Yes", 0}, {0, "Não", 0}, {0, "Sim ", 0},
+    };
+    TTable t;
+    t.SetDatabase(pDataModule->pDatabaseKelvano);
+    t.SetTableName(QStringLiteral("VariaveisG.DB"));
+    t.Open();
+    t.Insert();
+    TField* tipo = t.FieldByName(QStringLiteral("Tipo"));
+    for (const Caso& c : casos) {
+        idioma(c.language);
+        tipo->SetValue(5);
+        pDataModule->pTableVariaveisTipoSetText(tipo, QString::fromUtf8(c.typed));
+        EXPECT_EQ(tipo->Value().toInt(), c.stored) << c.typed << " in language " << c.language;
+    }
+    t.Cancel();
+}
+
+TEST_F(TraducaoTest, TheHandlersAreAttachedToTheDataModulesFields)
+{
+    pDataModule->AbreTabelas();
+    // The joints are opened by the module that uses them.
+    pDataModule->pTableArticulacoes->Open();
+    const std::pair<TTable*, const char*> ligados[] = {
+        {pDataModule->pTableFormulas, "Sexo"},        {pDataModule->pTableFormulas, "Individuo"},
+        {pDataModule->pTableComposicoes, "Individuo"}, {pDataModule->pTableVariaveis, "Tipo"},
+        {pDataModule->pTableSomatotipo, "Nome"},       {pDataModule->pTableArticulacoes, "Ativa"},
+    };
+    for (const auto& [table, field] : ligados)
+        EXPECT_TRUE(bool(table->FieldByName(QString::fromLatin1(field))->OnGetText)) << field;
+    EXPECT_TRUE(bool(pDataModule->pTableVariaveis->FieldByName(QStringLiteral("Tipo"))->OnSetText));
+    int defeitos = 0;
+    for (TField* f : pDataModule->pTableVisual->Fields())
+        if (f->FieldName().startsWith(QLatin1String("Defeito"))) {
+            ++defeitos;
+            EXPECT_TRUE(bool(f->OnGetText)) << f->FieldName().toStdString();
+        }
+    EXPECT_EQ(defeitos, 64);
+
+    // Through the data module's own field: the built-in parameters' Tipo shows a word of the
+    // current language, and reopening the table keeps the handler.
+    TTable* v = pDataModule->pTableVariaveis;
+    ASSERT_FALSE(v->IsEmpty());
+    TField* tipo = v->FieldByName(QStringLiteral("Tipo"));
+    idioma(1);
+    const QString ingles = tipo->DisplayText();
+    EXPECT_TRUE(ingles == QLatin1String("Yes") || ingles == QLatin1String("No")) << ingles.toStdString();
+    v->Close();
+    v->Open();
+    idioma(0);
+    const QString portugues = v->FieldByName(QStringLiteral("Tipo"))->DisplayText();
+    EXPECT_EQ(portugues, ingles == QLatin1String("Yes") ? QStringLiteral("Sim") : QStringLiteral("Não"));
+}
+
+TEST_F(TraducaoTest, EveryChangeOfLanguageTakesTheSeparatorFromTheSystemLocale)
+{
+    const QChar sistema = QLocale::system().decimalPoint().at(0);
+    for (int language : {1, 0, 1}) {
+        FormatSettings::Current().DecimalSeparator = QLatin1Char('#');
+        idioma(language);
+        EXPECT_EQ(FormatSettings::Current().DecimalSeparator, sistema) << "language " << language;
+    }
+}
+
+// A system locale that writes "1,5": English texts do not bring the English separator. The
+// system locale is read when the application starts, so this runs in a fresh copy of the test
+// program started with a Portuguese locale.
+TEST_F(TraducaoTest, EnglishTextsKeepAPortugueseSystemLocalesComma)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    qputenv("LC_ALL", "pt_BR.UTF-8");
+    EXPECT_EXIT(
+        {
+            const bool portugues = QLocale::system().decimalPoint() == QLatin1String(",");
+            FormatSettings::Current().DecimalSeparator = QLatin1Char('.');
+            idioma(1);
+            const bool ok = portugues && FormatSettings::Current().DecimalSeparator == QLatin1Char(',') &&
+                Traduz(QStringLiteral("Sim")) == QLatin1String("Yes") && FloatToStr(1.5) == QLatin1String("1,5") &&
+                StrToFloat(QStringLiteral("2,25")) == 2.25;
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    qunsetenv("LC_ALL");
+}
+
+} // namespace

@@ -1,0 +1,450 @@
+// The evaluated-person dialog driven headless by its components' names, on the data module over a
+// real database in a temporary folder: search, register, required fields, duplicates, deleting
+// persons and evaluations, and the results that tell the main window what to do.
+#include "DataModuleKelvanu.h"
+#include "MessageRecorder.h"
+#include "TempDir.h"
+#include "frmAvaliado.h"
+
+#include "DBComboBox.h"
+#include "DBEdit.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kAvaliacaoFisica = QStringLiteral("Avaliação Física");
+
+class AvaliadoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = dir.path() + QStringLiteral("/base");
+        QDir().mkpath(folder);
+        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
+        pDataModule = new TpDataModule();
+        pDataModule->AbreTabelas();
+        avaliados = pDataModule->pTableAvaliados;
+        exames = pDataModule->pTableExames;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        delete pDataModule;
+        pDataModule = nullptr;
+        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), QString());
+    }
+
+    int pessoa(const QString& nome, const QDate& nascimento, const QString& matricula, const QString& sexo = QStringLiteral("Masculino"))
+    {
+        const int id = pDataModule->ProximoIDAvaliado++;
+        avaliados->Append();
+        avaliados->FieldByName(QStringLiteral("ID"))->SetAsInteger(id);
+        avaliados->FieldByName(QStringLiteral("Nome"))->SetAsString(nome);
+        avaliados->FieldByName(QStringLiteral("DataNascimento"))->SetAsDate(nascimento);
+        avaliados->FieldByName(QStringLiteral("Matricula"))->SetAsString(matricula);
+        avaliados->FieldByName(QStringLiteral("Sexo"))->SetAsString(sexo);
+        avaliados->Post();
+        return id;
+    }
+    // An exam row of the current person (any type; the evaluations table shows only one).
+    void exame(int numero, const QString& tipo = kAvaliacaoFisica)
+    {
+        TTable t;
+        t.SetDatabase(pDataModule->pDatabaseKelvano);
+        t.SetTableName(exames->TableName());
+        t.Open();
+        t.Append();
+        t.FieldByName(QStringLiteral("NumeroExame"))->SetAsInteger(numero);
+        t.FieldByName(QStringLiteral("TipoExame"))->SetAsString(tipo);
+        t.FieldByName(QStringLiteral("NumeroPaciente"))->SetAsInteger(avaliados->FieldByName(QStringLiteral("ID"))->AsInteger());
+        t.FieldByName(QStringLiteral("Data"))->SetAsDate(QDate(2024, 5, numero % 28 + 1));
+        t.Post();
+        t.Close();
+        exames->Refresh();
+    }
+    int contaLinhas(const QString& tabela)
+    {
+        TTable t;
+        t.SetDatabase(pDataModule->pDatabaseKelvano);
+        t.SetTableName(tabela);
+        t.Open();
+        const int n = t.RecordCount();
+        t.Close();
+        return n;
+    }
+    void sql(const QString& texto)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(folder).filePath(TDatabase::DatabaseFileName()).toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, texto.toUtf8().constData(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+        sqlite3_close(db);
+    }
+
+    TpFrmAvaliado* abre(bool dados = false)
+    {
+        form = std::make_unique<TpFrmAvaliado>();
+        form->MostraPaginaDeDados(dados);
+        if (dados)
+            form->IncluiAvaliado();
+        form->show();
+        return form.get();
+    }
+    template<typename T> T* achar(const char* nome)
+    {
+        T* w = form->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+    void clica(const char* botao) { QTest::mouseClick(achar<QPushButton>(botao), Qt::LeftButton); }
+    static void digita(QWidget* w, const QString& texto)
+    {
+        for (QChar c : texto)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    // Fills the "Dados" page as a user would.
+    void preenche(const QString& nome, const QString& data, const QString& matricula, int sexo = 0)
+    {
+        auto* n = achar<QLineEdit>("pDBEditAvaliadoNome");
+        n->setFocus();
+        digita(n, nome);
+        auto* d = achar<QLineEdit>("pDBEditDataNascimento");
+        d->setFocus();
+        d->setCursorPosition(0);
+        digita(d, data);
+        auto* m = achar<QLineEdit>("pDBEditMatricula");
+        m->setFocus();
+        digita(m, matricula);
+        if (sexo >= 0)
+            achar<TDBComboBox>("pDBComboBoxSexo")->setCurrentIndex(sexo);
+    }
+    QString nomeAtual() const { return avaliados->FieldByName(QStringLiteral("Nome"))->AsString(); }
+
+    TempDir dir;
+    QString folder;
+    TTable* avaliados = nullptr;
+    TTable* exames = nullptr;
+    std::unique_ptr<TpFrmAvaliado> form;
+};
+
+TEST_F(AvaliadoTest, EmptyRegisterShowsNoDataPageAndDisablesThePersonCommands)
+{
+    abre();
+    auto* paginas = achar<QTabWidget>("pPageControlAvaliado");
+    EXPECT_FALSE(paginas->isTabVisible(paginas->indexOf(achar<QWidget>("pTabSheetDadosAvaliado"))));
+    EXPECT_FALSE(achar<QPushButton>("pBotaoDeletarAvaliado")->isEnabled());
+    EXPECT_FALSE(achar<QPushButton>("pBotaoNovaAvaliacao")->isEnabled());
+    EXPECT_FALSE(achar<QWidget>("pDBGridSelecaoAvaliado")->isEnabled());
+    EXPECT_FALSE(achar<QPushButton>("pBotaoSelecionarAvaliacao")->isEnabled());
+}
+
+TEST_F(AvaliadoTest, SearchFindsTheFirstNameBeginningWithTheTextInAnyCase)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("1"));
+    pessoa(QStringLiteral("Mário Lima"), QDate(1985, 3, 2), QStringLiteral("2"));
+    pessoa(QStringLiteral("MARIA Silva"), QDate(1980, 2, 1), QStringLiteral("3"));
+    pessoa(QStringLiteral("Maria Silva"), QDate(1970, 2, 1), QStringLiteral("4"));
+    pessoa(QStringLiteral("Zeca"), QDate(1970, 2, 1), QStringLiteral("5"));
+    abre();
+    auto* busca = achar<QLineEdit>("pEditAvaliado");
+    busca->setFocus();
+    busca->clear();
+    const struct
+    {
+        const char* digitado;
+        const char* esperado;
+    } casos[] = {
+        {"m", "Maria Silva"},      // by name, then by birth date: the 1970 Maria is first
+        {"ma", "Maria Silva"},
+        {"MARI", "Maria Silva"},
+        {"mário", "Mário Lima"},   // accents count, case does not
+        {"mx", "Maria Silva"},     // nothing begins with "mx": the selection stays on "m"
+        {"z", "Zeca"},
+        {"ANA", "Ana Souza"},
+    };
+    for (const auto& c : casos) {
+        busca->clear();
+        digita(busca, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(nomeAtual().toStdString(), c.esperado) << c.digitado;
+    }
+    // The 1970 "Maria Silva" sorts before the 1980 "MARIA Silva" by birth date.
+    busca->clear();
+    digita(busca, QStringLiteral("maria s"));
+    EXPECT_EQ(avaliados->FieldByName(QStringLiteral("DataNascimento"))->AsDate(), QDate(1970, 2, 1));
+}
+
+TEST_F(AvaliadoTest, RegisterSavesThePersonAndKeepsTheNumberUsedUp)
+{
+    MessageRecorder mensagens;
+    const int primeiro = pDataModule->ProximoIDAvaliado;
+    abre(true);
+    EXPECT_EQ(pDataModule->ProximoIDAvaliado, primeiro + 1);
+    preenche(QStringLiteral("João da Silva"), QStringLiteral("05031990"), QStringLiteral("A-17"));
+    EXPECT_TRUE(achar<QPushButton>("pBotaoSalvar")->isEnabled());
+    clica("pBotaoSalvar");
+    EXPECT_EQ(mensagens.count(), 0) << (mensagens.count() ? mensagens.last().text.toStdString() : "");
+    EXPECT_EQ(contaLinhas(QStringLiteral("Avaliados.DB")), 1);
+    EXPECT_EQ(nomeAtual(), QStringLiteral("João da Silva"));
+    EXPECT_EQ(avaliados->FieldByName(QStringLiteral("DataNascimento"))->AsDate(), QDate(1990, 3, 5));
+    EXPECT_EQ(avaliados->FieldByName(QStringLiteral("Sexo"))->AsString(), QStringLiteral("Masculino"));
+    EXPECT_EQ(avaliados->FieldByName(QStringLiteral("ID"))->AsInteger(), primeiro);
+    EXPECT_FALSE(achar<QPushButton>("pBotaoSalvar")->isEnabled());
+    EXPECT_TRUE(achar<QPushButton>("pBotaoOk")->isEnabled());
+    clica("pBotaoOk");
+    EXPECT_EQ(form->result(), 1);
+
+    // A new person cancelled does not give its number back.
+    abre(true);
+    clica("pBotaoCancelar");
+    EXPECT_EQ(form->result(), 2);
+    EXPECT_EQ(contaLinhas(QStringLiteral("Avaliados.DB")), 1);
+    EXPECT_EQ(pDataModule->ProximoIDAvaliado, primeiro + 2);
+}
+
+TEST_F(AvaliadoTest, BadInputGetsItsMessageAndStoresNothing)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    const QString obrigatorios = QStringLiteral("São de preenchimento obrigatório os seguintes campos:\nnome, data de nascimento, sexo e matrícula.");
+    const struct
+    {
+        const char* caso;
+        QString nome, data, matricula;
+        int sexo;
+        QString mensagem;
+    } casos[] = {
+        {"empty name", QString(), QStringLiteral("01011990"), QStringLiteral("9"), 0, obrigatorios},
+        {"blank name", QStringLiteral("   "), QStringLiteral("01011990"), QStringLiteral("9"), 0, obrigatorios},
+        {"no date", QStringLiteral("Bia"), QString(), QStringLiteral("9"), 0, obrigatorios},
+        {"no sex", QStringLiteral("Bia"), QStringLiteral("01011990"), QStringLiteral("9"), -1, obrigatorios},
+        {"no registration", QStringLiteral("Bia"), QStringLiteral("01011990"), QString(), 0, obrigatorios},
+        {"date that does not exist", QStringLiteral("Bia"), QStringLiteral("31022000"), QStringLiteral("9"), 0,
+         QStringLiteral("31/02/2000 não é uma data válida!\n\nUse a tecla 'ESC' para desfazer as alterações.")},
+        {"registration of another person", QStringLiteral("Bia"), QStringLiteral("01011990"), QStringLiteral("x1"), 0,
+         QStringLiteral("Matrícula já existe! Informe outra.")},
+        {"same name and birth date", QStringLiteral("Ana Souza"), QStringLiteral("01011990"), QStringLiteral("77"), 0,
+         QStringLiteral("Este avaliado já existe.\n\nÉ impossível cadastrá-lo novamente!")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        MessageRecorder mensagens;
+        abre(true);
+        preenche(c.nome, c.data, c.matricula, c.sexo);
+        clica("pBotaoSalvar");
+        ASSERT_GE(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.records().first().text, c.mensagem);
+        // Still inserting, nothing stored, the earlier person intact.
+        EXPECT_EQ(avaliados->State(), TDataSetState::dsInsert);
+        EXPECT_EQ(contaLinhas(QStringLiteral("Avaliados.DB")), 1);
+        clica("pBotaoCancelar");
+        EXPECT_TRUE(avaliados->Locate(QStringLiteral("Nome"), {QStringLiteral("Ana Souza")}));
+        EXPECT_EQ(avaliados->FieldByName(QStringLiteral("Matricula"))->AsString(), QStringLiteral("X1"));
+    }
+}
+
+TEST_F(AvaliadoTest, ResaveOfAnUntouchedRegistrationAndTheSamePersonPass)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    MessageRecorder mensagens;
+    abre();
+    achar<QTabWidget>("pPageControlAvaliado")->setCurrentWidget(achar<QWidget>("pTabSheetDadosAvaliado"));
+    ASSERT_EQ(avaliados->State(), TDataSetState::dsEdit);
+    auto* cidade = achar<QLineEdit>("pDBEditCidade");
+    cidade->setFocus();
+    digita(cidade, QStringLiteral("Recife"));
+    // The registration typed again, in another case, by the same person: accepted.
+    auto* m = achar<QLineEdit>("pDBEditMatricula");
+    m->setFocus();
+    m->selectAll();
+    digita(m, QStringLiteral("X1"));
+    clica("pBotaoSalvar");
+    EXPECT_EQ(mensagens.count(), 0);
+    EXPECT_EQ(contaLinhas(QStringLiteral("Avaliados.DB")), 1);
+    avaliados->Refresh();
+    EXPECT_EQ(avaliados->FieldByName(QStringLiteral("Cidade"))->AsString(), QStringLiteral("Recife"));
+}
+
+TEST_F(AvaliadoTest, LeavingChangedDataAsksWhetherToSave)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    abre();
+    auto* paginas = achar<QTabWidget>("pPageControlAvaliado");
+    auto* dados = achar<QWidget>("pTabSheetDadosAvaliado");
+    auto* abrir = achar<QWidget>("pTabSheetSelecaoAvaliado");
+    paginas->setCurrentWidget(dados);
+    auto* cidade = achar<QLineEdit>("pDBEditCidade");
+    cidade->setFocus();
+    digita(cidade, QStringLiteral("Olinda"));
+    {
+        MessageRecorder mensagens({mrCancel});
+        paginas->setCurrentWidget(abrir);
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().caption, QStringLiteral("Atenção!"));
+        EXPECT_EQ(mensagens.last().flags, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
+        EXPECT_EQ(paginas->currentWidget(), dados);
+    }
+    {
+        MessageRecorder mensagens({mrYes});
+        paginas->setCurrentWidget(abrir);
+        EXPECT_EQ(paginas->currentWidget(), abrir);
+        EXPECT_EQ(avaliados->State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(avaliados->FieldByName(QStringLiteral("Cidade"))->AsString(), QStringLiteral("Olinda"));
+    }
+}
+
+TEST_F(AvaliadoTest, DeletingAPersonDeletesItsEvaluationsTogether)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    pessoa(QStringLiteral("Bruno Lima"), QDate(1991, 1, 1), QStringLiteral("12"));
+    exame(101);
+    exame(102);
+    exame(103);
+    ASSERT_EQ(exames->RecordCount(), 3);
+    abre();
+    ASSERT_EQ(nomeAtual(), QStringLiteral("Bruno Lima"));
+    {
+        // No: nothing happens.
+        MessageRecorder mensagens({mrNo});
+        clica("pBotaoDeletarAvaliado");
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().text, QStringLiteral("Você está prestes a excluir o avaliado:\n\nBruno Lima\n\nDeseja excluir o avaliado e suas avaliações?"));
+        EXPECT_EQ(mensagens.last().flags, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+        EXPECT_EQ(contaLinhas(QStringLiteral("Avaliacoes.db")), 3);
+    }
+    MessageRecorder mensagens({mrYes});
+    clica("pBotaoDeletarAvaliado");
+    EXPECT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(contaLinhas(QStringLiteral("Avaliacoes.db")), 0);
+    EXPECT_EQ(contaLinhas(QStringLiteral("Avaliados.DB")), 1);
+    EXPECT_EQ(nomeAtual(), QStringLiteral("Ana Souza"));
+
+    // The last person, without evaluations: a shorter question, then everything disabled.
+    mensagens.answer(mrYes);
+    clica("pBotaoDeletarAvaliado");
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Deseja excluir o avaliado:\n\nAna Souza?"));
+    EXPECT_EQ(contaLinhas(QStringLiteral("Avaliados.DB")), 0);
+    for (const char* b : {"pBotaoDeletarAvaliado", "pBotaoDeletarAvaliacao", "pBotaoSelecionarAvaliacao", "pBotaoNovaAvaliacao"})
+        EXPECT_FALSE(achar<QPushButton>(b)->isEnabled()) << b;
+    auto* paginas = achar<QTabWidget>("pPageControlAvaliado");
+    EXPECT_FALSE(paginas->isTabVisible(paginas->indexOf(achar<QWidget>("pTabSheetDadosAvaliado"))));
+}
+
+TEST_F(AvaliadoTest, APersonWithOtherExamsIsKeptAndTheListIsAsBefore)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    exame(201);
+    exame(202);
+    exame(203, QStringLiteral("Teste de Esforço"));
+    ASSERT_EQ(exames->RecordCount(), 2);
+    exames->Last();
+    abre();
+    MessageRecorder mensagens;
+    clica("pBotaoDeletarAvaliado");
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().caption, QStringLiteral("iNUSK Kelvano"));
+    EXPECT_EQ(mensagens.last().flags, unsigned(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(contaLinhas(QStringLiteral("Avaliados.DB")), 1);
+    EXPECT_EQ(contaLinhas(QStringLiteral("Avaliacoes.db")), 3);
+    EXPECT_TRUE(exames->Filtered());
+    EXPECT_EQ(exames->RecordCount(), 2);
+    EXPECT_EQ(exames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger(), 202);
+}
+
+TEST_F(AvaliadoTest, PeriodizationPrescriptionsKeepThePersonWhenTheTableExists)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("123"));
+    pessoa(QStringLiteral("Bia Souza"), QDate(1990, 1, 1), QStringLiteral("abc"));
+    pessoa(QStringLiteral("Caio Souza"), QDate(1990, 1, 1), QStringLiteral("124"));
+    pDataModule->pDatabaseKelvano->Close();
+    sql(QStringLiteral("CREATE TABLE PRESCRIPTIONS (ID INTEGER, IDSUBJECT INTEGER); INSERT INTO PRESCRIPTIONS VALUES (1, 123);"));
+    pDataModule->pDatabaseKelvano->Open();
+    pDataModule->AbreTabelas();
+    abre();
+    const struct
+    {
+        const char* nome;
+        bool apagado;
+    } casos[] = {{"Ana Souza", false}, {"Bia Souza", true}, {"Caio Souza", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(avaliados->Locate(QStringLiteral("Nome"), {QString::fromLatin1(c.nome)}));
+        MessageRecorder mensagens({mrYes});
+        clica("pBotaoDeletarAvaliado");
+        ASSERT_EQ(mensagens.count(), 1);
+        if (!c.apagado) {
+            EXPECT_EQ(mensagens.last().text, QStringLiteral("Este avaliado tem avaliações na Periodização. Não pode ser deletado."));
+            EXPECT_EQ(mensagens.last().caption, QStringLiteral("Erro"));
+        }
+        EXPECT_EQ(avaliados->Locate(QStringLiteral("Nome"), {QString::fromLatin1(c.nome)}), !c.apagado);
+    }
+}
+
+TEST_F(AvaliadoTest, DeletingAnEvaluationAsksAndDeletesOnlyIt)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    exame(301);
+    exame(302);
+    abre();
+    exames->First();
+    {
+        MessageRecorder mensagens({mrNo});
+        clica("pBotaoDeletarAvaliacao");
+        EXPECT_EQ(mensagens.last().text, QStringLiteral("Deseja excluir a avaliação: 301 ?"));
+        EXPECT_EQ(contaLinhas(QStringLiteral("Avaliacoes.db")), 2);
+    }
+    MessageRecorder mensagens({mrYes, mrYes});
+    clica("pBotaoDeletarAvaliacao");
+    EXPECT_EQ(contaLinhas(QStringLiteral("Avaliacoes.db")), 1);
+    EXPECT_TRUE(achar<QPushButton>("pBotaoDeletarAvaliacao")->isEnabled());
+    clica("pBotaoDeletarAvaliacao");
+    EXPECT_EQ(contaLinhas(QStringLiteral("Avaliacoes.db")), 0);
+    EXPECT_FALSE(achar<QPushButton>("pBotaoDeletarAvaliacao")->isEnabled());
+    EXPECT_FALSE(achar<QPushButton>("pBotaoSelecionarAvaliacao")->isEnabled());
+}
+
+TEST_F(AvaliadoTest, OpenAndNewEvaluationCloseWithTheirResults)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"), QString());
+    pessoa(QStringLiteral("Bruno Lima"), QDate(1991, 1, 1), QStringLiteral("X2"));
+    exame(401);
+    abre();
+    clica("pBotaoSelecionarAvaliacao");
+    EXPECT_EQ(form->result(), TpFrmAvaliado::mrAbrirAvaliacao);
+    EXPECT_EQ(exames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger(), 401);
+
+    abre();
+    clica("pBotaoNovaAvaliacao");
+    EXPECT_EQ(form->result(), TpFrmAvaliado::mrNovaAvaliacao);
+
+    // Without a sex no evaluation can be made for the person.
+    abre();
+    ASSERT_TRUE(avaliados->Locate(QStringLiteral("Nome"), {QStringLiteral("Ana Souza")}));
+    MessageRecorder mensagens;
+    clica("pBotaoNovaAvaliacao");
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Favor informar o sexo do avaliado."));
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(AvaliadoTest, ClosingHandsTheTablesBackAsFound)
+{
+    bool chamado = false;
+    avaliados->AfterScroll = [&](TDataSet*) { chamado = true; };
+    abre();
+    EXPECT_TRUE(pDataModule->pTableDados->ControlsDisabled());
+    clica("pBotaoCancelar");
+    EXPECT_FALSE(pDataModule->pTableDados->ControlsDisabled());
+    avaliados->First();
+    EXPECT_TRUE(chamado);
+}
+
+} // namespace

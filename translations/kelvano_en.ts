@@ -1,0 +1,1032 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="pt_BR">
+<context>
+    <name>Kelvano</name>
+    <message>
+        <source>Codigo : </source>
+        <translation>Code   : </translation>
+    </message>
+    <message>
+        <source>Tabela : </source>
+        <translation>Table  : </translation>
+    </message>
+    <message>
+        <source>Arquivo: </source>
+        <translation>File   : </translation>
+    </message>
+    <message>
+        <source>Linha  : </source>
+        <translation>Line   : </translation>
+    </message>
+    <message>
+        <source>Tabela  : </source>
+        <translation>Table   : </translation>
+    </message>
+    <message>
+        <source>Arquivo : </source>
+        <translation>File    : </translation>
+    </message>
+    <message>
+        <source>Linha   : </source>
+        <translation>Line    : </translation>
+    </message>
+    <message>
+        <source> ************************************** ATENÇÃO **************************************</source>
+        <translation> ************************************** WARNING **************************************</translation>
+    </message>
+    <message>
+        <source>Ocorreu um ERRO grave na base de Dados :</source>
+        <translation>A serious ERROR occurred in the database :</translation>
+    </message>
+    <message>
+        <source>Você tem as seguinte opções :</source>
+        <translation>You have the following options :</translation>
+    </message>
+    <message>
+        <source>1º - REPARAR TABELAS - Caso não resolva tente RESTAURAR BACKUP</source>
+        <translation>1st - REPAIR TABLES - If that does not solve it, try RESTORE BACKUP</translation>
+    </message>
+    <message>
+        <source>2º - RESTAURAR BACKUP - Você pode perder dados caso não tenha um backup recente (Faça backup diário)</source>
+        <translation>2nd - RESTORE BACKUP - You may lose data if you do not have a recent backup (Back up daily)</translation>
+    </message>
+    <message>
+        <source>Erro ao criar exame!
+
+</source>
+        <translation>Error creating exam!
+
+</translation>
+    </message>
+    <message>
+        <source>Alguma cópia do iNUSK Kelvano travou uma tabela necessária para essa operação.
+</source>
+        <translation>Another copy of iNUSK Kelvano has locked a table needed for this operation.
+</translation>
+    </message>
+    <message>
+        <source>Tente novamente. Se o erro persistir contacte o seu fornecedor!</source>
+        <translation>Try again. If the error persists, contact your supplier!</translation>
+    </message>
+    <message>
+        <source>Atenção</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Valor inválido!
+
+Use a tecla &apos;ESC&apos; para desfazer as alterações.</source>
+        <translation>Invalid value!
+
+Use the &apos;ESC&apos; key to undo the changes.</translation>
+    </message>
+    <message>
+        <source>
+
+Use a tecla &apos;ESC&apos; para desfazer as alterações.</source>
+        <translation>
+
+Use the &apos;ESC&apos; key to undo the changes.</translation>
+    </message>
+    <message>
+        <source>A faixa permitida é de 0 até </source>
+        <translation>The allowed range is from 0 to </translation>
+    </message>
+    <message>
+        <source>
+
+Pressione &apos;ESC&apos; para desfazer as alterações.</source>
+        <translation>
+
+Press &apos;ESC&apos; to undo the changes.</translation>
+    </message>
+    <message>
+        <source>Valor fora da faixa permitida!</source>
+        <translation>Value out of the allowed range!</translation>
+    </message>
+    <message>
+        <source>Campos obrigatórios não preenchidos!</source>
+        <translation>Required fields not filled in!</translation>
+    </message>
+    <message>
+        <source>Este responsável já está cadastrado.
+
+É impossível cadastrá-lo novamente.</source>
+        <translation>This evaluator is already registered.
+
+It cannot be registered again.</translation>
+    </message>
+    <message>
+        <source>Atenção!</source>
+        <translation>Attention!</translation>
+    </message>
+    <message>
+        <source>Este avaliado já existe.
+
+É impossível cadastrá-lo novamente!</source>
+        <translation>This evaluated person already exists.
+
+It cannot be registered again!</translation>
+    </message>
+    <message>
+        <source>Esse item já foi cadastrado!</source>
+        <translation>This item has already been registered!</translation>
+    </message>
+    <message>
+        <source>Deseja realmente excluir o responsável
+
+</source>
+        <translation>Do you really want to delete the evaluator
+
+</translation>
+    </message>
+    <message>
+        <source>Tem certeza que deseja excluir o histórico &apos;</source>
+        <translation>Are you sure you want to delete the history &apos;</translation>
+    </message>
+    <message>
+        <source>Deseja excluir esta frase?</source>
+        <translation>Delete this phrase?</translation>
+    </message>
+    <message>
+        <source>Ambos</source>
+        <translation>Both</translation>
+    </message>
+    <message>
+        <source>Masculino</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>Feminino</source>
+        <translation>Female</translation>
+    </message>
+    <message>
+        <source>Sedentário</source>
+        <translation>Sedentary</translation>
+    </message>
+    <message>
+        <source>Ativo</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Atleta</source>
+        <translation>Athlete</translation>
+    </message>
+    <message>
+        <source>Todos</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Não</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>não usada</source>
+        <translation>not used</translation>
+    </message>
+    <message>
+        <source>Erro na Base de Dados</source>
+        <translation>Database Error</translation>
+    </message>
+    <message>
+        <source>Reparar &amp;Tabelas</source>
+        <translation>Repair &amp;Tables</translation>
+    </message>
+    <message>
+        <source>Restaurar &amp;Backup</source>
+        <translation>Restore &amp;Backup</translation>
+    </message>
+    <message>
+        <source>Imprimir &amp;Mensagem</source>
+        <translation>&amp;Print Message</translation>
+    </message>
+    <message>
+        <source>O programa &quot;%1&quot; não foi encontrado na pasta
+%2</source>
+        <translation>The program &quot;%1&quot; was not found in the folder
+%2</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar o programa &quot;%1&quot;.</source>
+        <translation>The program &quot;%1&quot; could not be started.</translation>
+    </message>
+    <message>
+        <source>Não foi possível imprimir a mensagem.</source>
+        <translation>The message could not be printed.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar a mensagem no arquivo
+%1</source>
+        <translation>The message could not be written to the file
+%1</translation>
+    </message>
+    <message>
+        <source>Não há impressora instalada. A mensagem foi gravada no arquivo
+%1</source>
+        <translation>No printer is installed. The message was written to the file
+%1</translation>
+    </message>
+    <message>
+        <source>I.M.C</source>
+        <translation>B.M.I</translation>
+    </message>
+    <message>
+        <source>Indivíduo</source>
+        <translation>Individual</translation>
+    </message>
+    <message>
+        <source>Método</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Peso Corporal</source>
+        <translation>Body Weight</translation>
+    </message>
+    <message>
+        <source>Peso Gordo</source>
+        <translation>Fat Weight</translation>
+    </message>
+    <message>
+        <source>Peso Magro</source>
+        <translation>Lean Weight</translation>
+    </message>
+    <message>
+        <source>Tota de água corporal</source>
+        <translation>Total body water</translation>
+    </message>
+    <message>
+        <source>Perc de água rel ao peso total</source>
+        <translation>Water % of total weight</translation>
+    </message>
+    <message>
+        <source>Perc de água rel ao peso magro</source>
+        <translation>Water % of lean weight</translation>
+    </message>
+    <message>
+        <source>Percentual de Gordura</source>
+        <translation>Body Fat Percentage</translation>
+    </message>
+    <message>
+        <source>Diferença do Peso Alvo</source>
+        <translation>Difference from Target Weight</translation>
+    </message>
+    <message>
+        <source>Fórmula utilizada</source>
+        <translation>Formula used</translation>
+    </message>
+    <message>
+        <source>Número do Exame</source>
+        <translation>Exam Number</translation>
+    </message>
+    <message>
+        <source>Medida 1</source>
+        <translation>Measure 1</translation>
+    </message>
+    <message>
+        <source>Medida 2</source>
+        <translation>Measure 2</translation>
+    </message>
+    <message>
+        <source>Medida 3</source>
+        <translation>Measure 3</translation>
+    </message>
+    <message>
+        <source>Média</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Expressão</source>
+        <translation>Expression</translation>
+    </message>
+    <message>
+        <source>Idade Mínima</source>
+        <translation>Minimum Age</translation>
+    </message>
+    <message>
+        <source>Idade Máxima</source>
+        <translation>Maximum Age</translation>
+    </message>
+    <message>
+        <source>Seqüência</source>
+        <translation>Sequence</translation>
+    </message>
+    <message>
+        <source>Versão</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a base de dados do Kelvano.</source>
+        <translation>The Kelvano database could not be opened.</translation>
+    </message>
+    <message>
+        <source>Configuração do Windows incompatível com o Kelvano!</source>
+        <translation>Windows configuration incompatible with Kelvano!</translation>
+    </message>
+    <message>
+        <source>
+
+Ajuste o tamanho da fonte para 96 ou 120 pixels por polegada.</source>
+        <translation>
+
+Set the font size to 96 or 120 pixels per inch.</translation>
+    </message>
+    <message>
+        <source>
+
+Ajuste a resolução para no mínimo 800 x 600.</source>
+        <translation>
+
+Set the resolution to at least 800 x 600.</translation>
+    </message>
+    <message>
+        <source>
+
+Aumente a resolução ou diminua o tamanho da fonte.</source>
+        <translation>
+
+Increase the resolution or decrease the font size.</translation>
+    </message>
+    <message>
+        <source> não é um valor válido!</source>
+        <translation> is not a valid value!</translation>
+    </message>
+    <message>
+        <source> não é uma data válida!</source>
+        <translation> is not a valid date!</translation>
+    </message>
+    <message>
+        <source> não é uma hora válida!</source>
+        <translation> is not a valid time!</translation>
+    </message>
+    <message>
+        <source>Idade</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>Altura</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Perc. de Gordura</source>
+        <translation>Body Fat %</translation>
+    </message>
+    <message>
+        <source>Peso Ósseo</source>
+        <translation>Bone Weight</translation>
+    </message>
+    <message>
+        <source>Peso Residual</source>
+        <translation>Residual Weight</translation>
+    </message>
+    <message>
+        <source>Abrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Dados</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Os dados do avaliado foram alterados!
+
+Deseja salvar as alterações?</source>
+        <translation>The evaluated person&apos;s data have changed!
+
+Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>São de preenchimento obrigatório os seguintes campos:
+</source>
+        <translation>The following fields are required:
+</translation>
+    </message>
+    <message>
+        <source>nome, data de nascimento, sexo e matrícula.</source>
+        <translation>name, date of birth, sex and registration number.</translation>
+    </message>
+    <message>
+        <source>Matrícula já existe! Informe outra.</source>
+        <translation>Registration number already exists! Enter another one.</translation>
+    </message>
+    <message>
+        <source>Este avaliado tem avaliações na Periodização. Não pode ser deletado.</source>
+        <translation>This evaluated person has evaluations in the Periodization. It cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Deseja excluir o avaliado:
+
+</source>
+        <translation>Do you want to delete the evaluated person:
+
+</translation>
+    </message>
+    <message>
+        <source>Exclusão não permitida!
+
+Este avaliado não contém apenas avaliações </source>
+        <translation>Deletion not allowed!
+
+This evaluated person does not have only evaluations </translation>
+    </message>
+    <message>
+        <source>do iNUSK Kelvano.
+
+Exclua primeiramente todos os </source>
+        <translation>of iNUSK Kelvano.
+
+First delete all the </translation>
+    </message>
+    <message>
+        <source>exames relacionados a esse avaliado.</source>
+        <translation>exams related to this evaluated person.</translation>
+    </message>
+    <message>
+        <source>Você está prestes a excluir o avaliado:
+
+</source>
+        <translation>You are about to delete the evaluated person:
+
+</translation>
+    </message>
+    <message>
+        <source>
+
+Deseja excluir o avaliado e suas avaliações?</source>
+        <translation>
+
+Do you want to delete the evaluated person and their evaluations?</translation>
+    </message>
+    <message>
+        <source>Deseja excluir a avaliação: </source>
+        <translation>Do you want to delete the evaluation: </translation>
+    </message>
+    <message>
+        <source>Favor informar o sexo do avaliado.</source>
+        <translation>Please enter the evaluated person&apos;s sex.</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmAvaliado</name>
+    <message>
+        <source>Avaliado</source>
+        <translation>Evaluated Person</translation>
+    </message>
+    <message>
+        <source>Abrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Avaliados</source>
+        <translation>Evaluated Persons</translation>
+    </message>
+    <message>
+        <source>Avaliado Ativo</source>
+        <translation>Active Evaluated Person</translation>
+    </message>
+    <message>
+        <source>Data de Nasc.</source>
+        <translation>Date of Birth</translation>
+    </message>
+    <message>
+        <source>Novo Avaliado</source>
+        <translation>New Evaluated Person</translation>
+    </message>
+    <message>
+        <source>Deletar Avaliado</source>
+        <translation>Delete Evaluated Person</translation>
+    </message>
+    <message>
+        <source>Avaliações</source>
+        <translation>Evaluations</translation>
+    </message>
+    <message>
+        <source>Abrir Avaliação</source>
+        <translation>Open Evaluation</translation>
+    </message>
+    <message>
+        <source>Deletar Avaliação</source>
+        <translation>Delete Evaluation</translation>
+    </message>
+    <message>
+        <source>Nova Avaliação</source>
+        <translation>New Evaluation</translation>
+    </message>
+    <message>
+        <source>Dados</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Matrícula</source>
+        <translation>Registration No.</translation>
+    </message>
+    <message>
+        <source>Data de Nascimento</source>
+        <translation>Date of Birth</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Masculino</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>Feminino</source>
+        <translation>Female</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Cidade</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>Estado</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>CEP</source>
+        <translation>Postal Code</translation>
+    </message>
+    <message>
+        <source>Telefone (Res.)</source>
+        <translation>Phone (Home)</translation>
+    </message>
+    <message>
+        <source>Telefone (Trab.)</source>
+        <translation>Phone (Work)</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;Nova Avaliação</source>
+        <translation>&amp;New Evaluation</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Ajuda</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmCentralDeImpressao</name>
+    <message>
+        <source>Imprimindo...</source>
+        <translation>Printing...</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmComposicao</name>
+    <message>
+        <source>Composição Corporal</source>
+        <translation>Body Composition</translation>
+    </message>
+    <message>
+        <source>Medidas</source>
+        <translation>Measures</translation>
+    </message>
+    <message>
+        <source>Selecionar de acordo com o avaliado</source>
+        <translation>Select according to the evaluated person</translation>
+    </message>
+    <message>
+        <source>Peso Alvo (kg)</source>
+        <translation>Target Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Tipo de Gráfico</source>
+        <translation>Chart Type</translation>
+    </message>
+    <message>
+        <source>Barras</source>
+        <translation>Bars</translation>
+    </message>
+    <message>
+        <source>Pizza</source>
+        <translation>Pie</translation>
+    </message>
+    <message>
+        <source>Evolução da Composição</source>
+        <translation>Composition History</translation>
+    </message>
+    <message>
+        <source>Projeção da Composição</source>
+        <translation>Composition Projection</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Co&amp;mentários</source>
+        <translation>Co&amp;mments</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmConfigOnLine</name>
+    <message>
+        <source>Configuração On Line</source>
+        <translation>Online Settings</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmEditorDeFormulas</name>
+    <message>
+        <source>Editor de Protocolos</source>
+        <translation>Protocol Editor</translation>
+    </message>
+    <message>
+        <source>Protocolos</source>
+        <translation>Protocols</translation>
+    </message>
+    <message>
+        <source>Parâmetros</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmFlexAngulos</name>
+    <message>
+        <source>Flexibilidade</source>
+        <translation>Flexibility</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Co&amp;mentários</source>
+        <translation>Co&amp;mments</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmFlexSA</name>
+    <message>
+        <source>Flexibilidade</source>
+        <translation>Flexibility</translation>
+    </message>
+    <message>
+        <source>Sentar e Alcançar</source>
+        <translation>Sit and Reach</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Co&amp;mentários</source>
+        <translation>Co&amp;mments</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmImprimir</name>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmIntegrado</name>
+    <message>
+        <source>Avaliação Postural</source>
+        <translation>Postural Assessment</translation>
+    </message>
+    <message>
+        <source>Coment.</source>
+        <translation>Comm.</translation>
+    </message>
+    <message>
+        <source>Comentários sobre a avaliação</source>
+        <translation>Comments on the assessment</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Encerra Avalição Postural</source>
+        <translation>Ends the postural assessment</translation>
+    </message>
+    <message>
+        <source>Anterior</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Lateral Esquerda</source>
+        <translation>Left Side</translation>
+    </message>
+    <message>
+        <source>Posterior</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Lateral Direita</source>
+        <translation>Right Side</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmLaudo</name>
+    <message>
+        <source>Laudo</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Volta para o módulo que chamou o laudo</source>
+        <translation>Returns to the module that opened the report</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Fecha o laudo</source>
+        <translation>Closes the report</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmMsgAcrescentarFormula</name>
+    <message>
+        <source>Mensagem sobre fórmula Coleta de Dados</source>
+        <translation>Message about the Data Collection formula</translation>
+    </message>
+    <message>
+        <source>Fórmula COLETA DE DADOS</source>
+        <translation>DATA COLLECTION formula</translation>
+    </message>
+    <message>
+        <source>Uma vez coletados, os dados serão automaticamente aproveitados nas demais fórmulas escolhidas pelo avaliador.</source>
+        <translation>Once collected, the data are automatically used in the other formulas chosen by the evaluator.</translation>
+    </message>
+    <message>
+        <source>A vantagem é permitir ao avaliador, através de uma única fórmula, coletar as principais dobras e perímetros de uma avaliação.</source>
+        <translation>The advantage is that the evaluator can collect the main skinfolds and circumferences of an evaluation with a single formula.</translation>
+    </message>
+    <message>
+        <source>Lembre-se: A fórmula Coleta de Dados não efetua cálculos de composição corporal.</source>
+        <translation>Remember: the Data Collection formula does not calculate body composition.</translation>
+    </message>
+    <message>
+        <source>Criar fórmula COLETA DE DADOS?</source>
+        <translation>Create the DATA COLLECTION formula?</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmMsgOnLine</name>
+    <message>
+        <source>Atenção</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmPerimetria</name>
+    <message>
+        <source>Perímetros</source>
+        <translation>Circumferences</translation>
+    </message>
+    <message>
+        <source>Perímetro</source>
+        <translation>Circumference</translation>
+    </message>
+    <message>
+        <source>Evolução</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Co&amp;mentários</source>
+        <translation>Co&amp;mments</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmPrincipal</name>
+    <message>
+        <source>iNUSK Kelvano</source>
+        <translation>iNUSK Kelvano</translation>
+    </message>
+    <message>
+        <source>&amp;Arquivo</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Abrir</source>
+        <translation>&amp;Open</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmProgSensor</name>
+    <message>
+        <source>Programar Sensor</source>
+        <translation>Program Sensor</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmResistencia</name>
+    <message>
+        <source>Resistência Muscular</source>
+        <translation>Muscular Endurance</translation>
+    </message>
+    <message>
+        <source>Apoio e Abdominal</source>
+        <translation>Push-ups and Sit-ups</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Co&amp;mentários</source>
+        <translation>Co&amp;mments</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmSobreKelvanu</name>
+    <message>
+        <source>Sobre o Kelvanu</source>
+        <translation>About Kelvanu</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>Copyright</translation>
+    </message>
+    <message>
+        <source>Dornvell Tecnologia. Todos os direitos reservados.</source>
+        <translation>Dornvell Tecnologia. All rights reserved.</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmSomatotipo</name>
+    <message>
+        <source>Somatotipo</source>
+        <translation>Somatotype</translation>
+    </message>
+    <message>
+        <source>Parâmetros</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Co&amp;mentários</source>
+        <translation>Co&amp;mments</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmSplashKelvanu</name>
+    <message>
+        <source>Avaliação Física Digital</source>
+        <translation>Digital Physical Assessment</translation>
+    </message>
+    <message>
+        <source>Convertendo tabela &quot;Variaveis.DB&quot; ...</source>
+        <translation>Converting table &quot;Variaveis.DB&quot; ...</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmTEOnline</name>
+    <message>
+        <source>Teste de Esforço On Line</source>
+        <translation>Online Exercise Test</translation>
+    </message>
+    <message>
+        <source>Fim</source>
+        <translation>End</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmVE</name>
+    <message>
+        <source>Limiar Ventilatório</source>
+        <translation>Ventilatory Threshold</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+</TS>
