@@ -9,11 +9,14 @@ void SaveChanges(TDatabase* db, const QString& tableName)
     if (!db)
         throw EDBEngineError(DbiErr::InvalidRequest, QStringLiteral("The dataset has no database."), 0, {}, tableName);
     sqlite3* h = db->Handle(); // raises when the connection is closed
-    const int rc = sqlite3_db_cacheflush(h);
-    // Busy: another workstation reads the file just now; the pages stay in the cache and reach
-    // the file with the commit, which reports its own failure.
-    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
-        sql::RaiseSqlite(h, rc, tableName);
+    // Outside a transaction every statement is already on disk (synchronous=FULL). Inside one,
+    // flushing would take the exclusive lock early and keep other workstations from reading
+    // until the commit, which writes the pages and reports its own failure.
+    if (sqlite3_get_autocommit(h)) {
+        const int rc = sqlite3_db_cacheflush(h);
+        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
+            sql::RaiseSqlite(h, rc, tableName);
+    }
     // Writes into a file that was deleted or replaced succeed and are lost: refuse to go on.
     int moved = 0;
     if (sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
