@@ -477,6 +477,22 @@ Do you want to delete the evaluated person and their evaluations?</translation>
         <source>Favor informar o sexo do avaliado.</source>
         <translation>Please enter the evaluated person&apos;s sex.</translation>
     </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAvaliado</name>
@@ -900,16 +916,24 @@ Do you want to delete the evaluated person and their evaluations?</translation>
         <translation>iNUSK Kelvano</translation>
     </message>
     <message>
-        <source>&amp;Arquivo</source>
-        <translation>&amp;File</translation>
+        <source>&amp;Avaliado</source>
+        <translation>&amp;Evaluated Person</translation>
     </message>
     <message>
-        <source>&amp;Novo</source>
-        <translation>&amp;New</translation>
+        <source>&amp;Novo...</source>
+        <translation>&amp;New...</translation>
     </message>
     <message>
-        <source>&amp;Abrir</source>
-        <translation>&amp;Open</translation>
+        <source>Criar um novo avaliado</source>
+        <translation>Create a new evaluated person</translation>
+    </message>
+    <message>
+        <source>&amp;Abrir...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>Abrir avaliação, criar nova avaliação ou alterar dados do avaliado</source>
+        <translation>Open an evaluation, create a new evaluation or change the evaluated person&apos;s data</translation>
     </message>
 </context>
 <context>

@@ -10,10 +10,12 @@
 #include "DBEdit.h"
 
 #include <QDir>
+#include <QSet>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -211,6 +213,73 @@ TEST_F(AvaliadoTest, RegisterSavesThePersonAndKeepsTheNumberUsedUp)
     EXPECT_EQ(pDataModule->ProximoIDAvaliado, primeiro + 2);
 }
 
+TEST_F(AvaliadoTest, PersonsRegisteredInTheDialogAreThereAfterARestart)
+{
+    MessageRecorder mensagens;
+    const struct
+    {
+        QString nome, data, matricula;
+        int sexo;
+    } pessoas[] = {
+        {QStringLiteral("José da Conceição"), QStringLiteral("15051980"), QStringLiteral("101"), 0},
+        {QStringLiteral("Maria Souza"), QStringLiteral("02031992"), QStringLiteral("102"), 1},
+        {QStringLiteral("Carlos Pereira"), QStringLiteral("10102000"), QStringLiteral("103"), 0},
+    };
+    // As a user does: New from the main window for the first, "Novo Avaliado" for the others.
+    abre(true);
+    auto* paginas = achar<QTabWidget>("pPageControlAvaliado");
+    for (const auto& p : pessoas) {
+        SCOPED_TRACE(p.nome.toStdString());
+        if (&p != &pessoas[0]) {
+            paginas->setCurrentWidget(achar<QWidget>("pTabSheetSelecaoAvaliado"));
+            clica("pBotaoNovoAvaliado");
+        }
+        preenche(p.nome, p.data, p.matricula, p.sexo);
+        clica("pBotaoSalvar");
+        ASSERT_EQ(mensagens.count(), 0) << mensagens.last().text.toStdString();
+    }
+    clica("pBotaoOk");
+    EXPECT_EQ(form->result(), 1);
+    form.reset();
+
+    // The program ends and starts again on the same folder.
+    delete pDataModule;
+    pDataModule = new TpDataModule();
+    pDataModule->AbreTabelas();
+    avaliados = pDataModule->pTableAvaliados;
+    exames = pDataModule->pTableExames;
+    ASSERT_EQ(avaliados->RecordCount(), 3);
+    QSet<int> ids;
+    for (const auto& p : pessoas) {
+        ASSERT_TRUE(avaliados->Locate(QStringLiteral("Nome"), {p.nome})) << p.nome.toStdString();
+        EXPECT_EQ(avaliados->FieldByName(QStringLiteral("Matricula"))->AsString(), p.matricula);
+        EXPECT_EQ(avaliados->FieldByName(QStringLiteral("DataNascimento"))->AsDate(),
+                  QDate::fromString(p.data, QStringLiteral("ddMMyyyy")));
+        ids.insert(avaliados->FieldByName(QStringLiteral("ID"))->AsInteger());
+    }
+    EXPECT_EQ(ids.size(), 3);
+    EXPECT_GT(pDataModule->ProximoIDAvaliado, *std::max_element(ids.begin(), ids.end()));
+
+    // The search finds each by part of its name typed in lower case, accents included.
+    abre();
+    auto* busca = achar<QLineEdit>("pEditAvaliado");
+    busca->setFocus();
+    const struct
+    {
+        QString digitado;
+        QString esperado;
+    } buscas[] = {
+        {QStringLiteral("josé da c"), QStringLiteral("José da Conceição")},
+        {QStringLiteral("mar"), QStringLiteral("Maria Souza")},
+        {QStringLiteral("carlos p"), QStringLiteral("Carlos Pereira")},
+    };
+    for (const auto& b : buscas) {
+        busca->clear();
+        digita(busca, b.digitado);
+        EXPECT_EQ(nomeAtual(), b.esperado) << b.digitado.toStdString();
+    }
+}
+
 TEST_F(AvaliadoTest, BadInputGetsItsMessageAndStoresNothing)
 {
     pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
@@ -249,6 +318,35 @@ TEST_F(AvaliadoTest, BadInputGetsItsMessageAndStoresNothing)
         EXPECT_TRUE(avaliados->Locate(QStringLiteral("Nome"), {QStringLiteral("Ana Souza")}));
         EXPECT_EQ(avaliados->FieldByName(QStringLiteral("Matricula"))->AsString(), QStringLiteral("X1"));
     }
+}
+
+TEST_F(AvaliadoTest, OkWithAnEditThatClashesClosesAndKeepsBothPersons)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    pessoa(QStringLiteral("Bia Lima"), QDate(1991, 2, 3), QStringLiteral("X2"));
+    abre();
+    ASSERT_TRUE(avaliados->Locate(QStringLiteral("Nome"), {QStringLiteral("Bia Lima")}));
+    achar<QTabWidget>("pPageControlAvaliado")->setCurrentWidget(achar<QWidget>("pTabSheetDadosAvaliado"));
+    // Bia renamed and re-dated into Ana: the name and birth date index refuses it.
+    auto* n = achar<QLineEdit>("pDBEditAvaliadoNome");
+    n->setFocus();
+    n->selectAll();
+    digita(n, QStringLiteral("ana souza"));
+    auto* d = achar<QLineEdit>("pDBEditDataNascimento");
+    d->setFocus();
+    d->setCursorPosition(0);
+    digita(d, QStringLiteral("01011990"));
+    MessageRecorder mensagens;
+    clica("pBotaoOk");
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Este avaliado já existe.\n\nÉ impossível cadastrá-lo novamente!"));
+    EXPECT_EQ(form->result(), 1);
+    form.reset();
+    EXPECT_EQ(avaliados->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(contaLinhas(QStringLiteral("Avaliados.DB")), 2);
+    avaliados->Refresh();
+    ASSERT_TRUE(avaliados->Locate(QStringLiteral("Nome"), {QStringLiteral("Bia Lima")}));
+    EXPECT_EQ(avaliados->FieldByName(QStringLiteral("DataNascimento"))->AsDate(), QDate(1991, 2, 3));
 }
 
 TEST_F(AvaliadoTest, ResaveOfAnUntouchedRegistrationAndTheSamePersonPass)

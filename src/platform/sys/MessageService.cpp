@@ -2,6 +2,7 @@
 #include "Exceptions.h"
 
 #include <QDialog>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -51,6 +52,17 @@ QMessageBox::Icon iconFor(unsigned flags)
     }
 }
 
+// The buttons speak the program's language (Portuguese texts through its dictionary), not Qt's.
+QString buttonText(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Yes: return QCoreApplication::translate("Kelvano", "&Sim");
+    case QMessageBox::No: return QCoreApplication::translate("Kelvano", "&Não");
+    case QMessageBox::Cancel: return QCoreApplication::translate("Kelvano", "&Cancelar");
+    default: return QCoreApplication::translate("Kelvano", "&OK");
+    }
+}
+
 int resultFor(QMessageBox::StandardButton button)
 {
     switch (button) {
@@ -76,7 +88,7 @@ int MessageService::Show(const QString& text, const QString& caption, unsigned f
     const ButtonSet set = buttonsFor(flags);
     QMessageBox box(iconFor(flags), caption, text, QMessageBox::NoButton, parent);
     for (QMessageBox::StandardButton b : set.buttons)
-        box.addButton(b);
+        box.addButton(b)->setText(buttonText(b));
     size_t defaultIndex = 0;
     if ((flags & 0xF00u) == MB_DEFBUTTON2)
         defaultIndex = 1;
