@@ -915,10 +915,12 @@ void TDataSet::SetFiltered(bool on)
 }
 
 namespace {
-bool isAscii(const QString& s)
+// Text without combining marks compares case-insensitively as the folded keys do; only text
+// carrying them (decomposed accents) needs the full fold.
+bool isPrecomposed(const QString& s)
 {
     for (QChar c : s)
-        if (c.unicode() >= 0x80)
+        if (c.unicode() >= 0x0300 && c.unicode() <= 0x036f)
             return false;
     return true;
 }
@@ -933,14 +935,13 @@ bool keyMatches(const QVariant& value, const QVariant& wanted, unsigned options)
         const QString v = value.toString();
         const QString w = wanted.toString();
         if (options & loCaseInsensitive) {
-            // Plain ASCII needs no folding of accents: the cheap comparison decides.
-            const bool ascii = isAscii(v) && isAscii(w);
+            const bool plain = isPrecomposed(v) && isPrecomposed(w);
             if (options & loPartialKey)
                 return v.startsWith(w, Qt::CaseInsensitive)
-                    || (!ascii && FoldKey(v).startsWith(FoldKey(w).section(QChar(1), 0, 0)));
+                    || FoldKey(v).startsWith(FoldKey(w).section(QChar(1), 0, 0));
             if (v.compare(w, Qt::CaseInsensitive) == 0)
                 return true;
-            return !ascii && TextEqualsCaseInsensitive(v, w);
+            return !plain && TextEqualsCaseInsensitive(v, w);
         }
         return (options & loPartialKey) ? v.startsWith(w) : v == w;
     }
