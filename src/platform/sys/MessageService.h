@@ -7,7 +7,7 @@
 class QWidget;
 class QDialog;
 
-// Button sets and icons, with the Windows message-box flag values the design uses.
+// Button sets and icons, with the Windows message-box flag values the program has always used.
 enum MessageFlags : unsigned {
     MB_OK = 0x0,
     MB_OKCANCEL = 0x1,
@@ -21,7 +21,7 @@ enum MessageFlags : unsigned {
     MB_DEFBUTTON3 = 0x200,
 };
 
-// Modal results; the numbers are the design's.
+// Modal results; the numbers are the ones the forms have always returned.
 enum ModalResult : int {
     mrNone = 0,
     mrOk = 1,
