@@ -5,6 +5,7 @@
 #include "MessageRecorder.h"
 #include "Schema.h"
 #include "TempDir.h"
+#include "VerificaEstrutura.h"
 #include "frmMensagemErro.h"
 
 #include <QDir>
@@ -354,6 +355,29 @@ TEST_F(DataModuleTest, LeftoverMemoFilesGoOnlyFromTheProgramsOwnFolder)
     EXPECT_TRUE(QFileInfo::exists(QDir(work).filePath(QStringLiteral("fica.txt"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("tabela.mb"))));
     EXPECT_TRUE(QFileInfo::exists(cwd.file(QStringLiteral("alheio.mb"))));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DataModuleTest, TheSchemaChecksTheDatabaseItCreated)
+{
+    create();
+    EXPECT_EQ(VerificaEstrutura(pDataModule->pDatabaseKelvano), QStringList());
+    delete pDataModule;
+    pDataModule = nullptr;
+
+    // Reopened, still the same; then damaged by another tool, the differences are named.
+    rawSql(QStringLiteral("ALTER TABLE Resistencia DROP COLUMN Abdominal;"
+                          "DROP INDEX \"Avaliados$NomeDataNasc\";"
+                          "ALTER TABLE Usuario ADD COLUMN Extra TEXT;"));
+    create();
+    const QStringList d = VerificaEstrutura(pDataModule->pDatabaseKelvano);
+    EXPECT_EQ(d.size(), 3) << d.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(d.contains(QStringLiteral("Resistencia.db: field Abdominal is missing")));
+    EXPECT_TRUE(d.contains(QStringLiteral("Avaliados.DB: index NomeDataNasc is missing")));
+    EXPECT_TRUE(d.contains(QStringLiteral("Usuario.DB: field Extra is not declared")));
 }
 
 } // namespace
