@@ -1,5 +1,6 @@
 #include "ContextoImpressora.h"
 
+#include <QPageLayout>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 
@@ -36,8 +37,11 @@ int TContextoImpressora::AlturaFisica() const
 
 QRect TContextoImpressora::AreaImprimivel() const
 {
-    const QRectF papel = m_printer->paperRect(QPrinter::DevicePixel);
-    return m_printer->pageRect(QPrinter::DevicePixel).translated(-papel.topLeft()).toRect();
+    // The printer can reach the paper up to its own minimum margins; full-page mode (which the
+    // program draws in) would report the whole sheet.
+    QPageLayout layout = m_printer->pageLayout();
+    layout.setMargins(layout.minimumMargins());
+    return layout.paintRectPixels(m_printer->resolution());
 }
 
 double TContextoImpressora::LarguraEmMm() const

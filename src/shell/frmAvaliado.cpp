@@ -9,6 +9,7 @@
 #include "DBGridZAV.h"
 #include "DataModuleKelvanu.h"
 #include "FieldDataLink.h"
+#include "Formats.h"
 #include "MessageService.h"
 
 #include <QDesktopServices>
@@ -38,10 +39,15 @@ void ajustaCaixaImpressa(TDBEditImp* edit, int largura, int altura)
     edit->AjustarFbInterfaceImpressoraAtiva(true);
 }
 
-// The date a birth-date box shows, or an invalid date when its text is not one.
+// The date a birth-date box shows, read as the field reads it (a two-digit year included), or
+// an invalid date when its text is not one.
 QDate dataDaCaixa(const QString& texto)
 {
-    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    try {
+        return StrToDate(texto.trimmed());
+    } catch (const Exception&) {
+        return {};
+    }
 }
 
 } // namespace

@@ -371,6 +371,47 @@ TEST_F(AvaliadoTest, ResaveOfAnUntouchedRegistrationAndTheSamePersonPass)
     EXPECT_EQ(avaliados->FieldByName(QStringLiteral("Cidade"))->AsString(), QStringLiteral("Recife"));
 }
 
+TEST_F(AvaliadoTest, TheSamePersonsRegistrationPassesWhateverWayTheBirthDateIsTyped)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    pessoa(QStringLiteral("Bia Lima"), QDate(1991, 2, 3), QStringLiteral("X2"));
+    abre();
+    ASSERT_TRUE(avaliados->Locate(QStringLiteral("Nome"), {QStringLiteral("Ana Souza")}));
+    achar<QTabWidget>("pPageControlAvaliado")->setCurrentWidget(achar<QWidget>("pTabSheetDadosAvaliado"));
+    // The same birth date with a two-digit year, and the registration typed again.
+    auto* d = achar<QLineEdit>("pDBEditDataNascimento");
+    d->setFocus();
+    d->selectAll();
+    QTest::keyClick(d, Qt::Key_Delete);
+    d->setCursorPosition(0);
+    digita(d, QStringLiteral("010190"));
+    auto* m = achar<QLineEdit>("pDBEditMatricula");
+    m->setFocus();
+    m->selectAll();
+    digita(m, QStringLiteral("x1"));
+    MessageRecorder mensagens;
+    clica("pBotaoSalvar");
+    ASSERT_EQ(mensagens.count(), 0) << mensagens.last().text.toStdString();
+    avaliados->Refresh();
+    ASSERT_TRUE(avaliados->Locate(QStringLiteral("Nome"), {QStringLiteral("Ana Souza")}));
+    EXPECT_EQ(avaliados->FieldByName(QStringLiteral("Matricula"))->AsString(), QStringLiteral("x1"));
+    EXPECT_EQ(avaliados->FieldByName(QStringLiteral("DataNascimento"))->AsDate(), QDate(1990, 1, 1));
+
+    // Bia with Ana's registration: another person, whatever her birth date.
+    ASSERT_TRUE(avaliados->Locate(QStringLiteral("Nome"), {QStringLiteral("Bia Lima")}));
+    achar<QTabWidget>("pPageControlAvaliado")->setCurrentWidget(achar<QWidget>("pTabSheetSelecaoAvaliado"));
+    achar<QTabWidget>("pPageControlAvaliado")->setCurrentWidget(achar<QWidget>("pTabSheetDadosAvaliado"));
+    m = achar<QLineEdit>("pDBEditMatricula");
+    m->setFocus();
+    m->selectAll();
+    digita(m, QStringLiteral("X1"));
+    clica("pBotaoSalvar");
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Matrícula já existe! Informe outra."));
+    EXPECT_EQ(mensagens.last().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(mensagens.last().flags, unsigned(MB_OK | MB_ICONINFORMATION));
+}
+
 TEST_F(AvaliadoTest, LeavingChangedDataAsksWhetherToSave)
 {
     pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
@@ -434,6 +475,36 @@ TEST_F(AvaliadoTest, DeletingAPersonDeletesItsEvaluationsTogether)
         EXPECT_FALSE(achar<QPushButton>(b)->isEnabled()) << b;
     auto* paginas = achar<QTabWidget>("pPageControlAvaliado");
     EXPECT_FALSE(paginas->isTabVisible(paginas->indexOf(achar<QWidget>("pTabSheetDadosAvaliado"))));
+}
+
+TEST_F(AvaliadoTest, APersonWhoseRowCannotBeDeletedKeepsEveryEvaluation)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    exame(501);
+    exame(502);
+    exame(503);
+    {
+        TTable flex;
+        flex.SetDatabase(pDataModule->pDatabaseKelvano);
+        flex.SetTableName(QStringLiteral("ExameFlexibilidade.db"));
+        flex.Open();
+        flex.Append();
+        flex.FieldByName(QStringLiteral("NumExame"))->SetAsInteger(502);
+        flex.FieldByName(QStringLiteral("Codigo"))->SetAsString(QStringLiteral("J1"));
+        flex.Post();
+        flex.Close();
+    }
+    abre();
+    // The evaluations go first; the person's own row is then refused.
+    avaliados->BeforeDelete = [](TDataSet*) { Abort(); };
+    MessageRecorder mensagens({mrYes});
+    clica("pBotaoDeletarAvaliado");
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(contaLinhas(QStringLiteral("Avaliados.DB")), 1);
+    EXPECT_EQ(contaLinhas(QStringLiteral("Avaliacoes.db")), 3);
+    EXPECT_EQ(contaLinhas(QStringLiteral("ExameFlexibilidade.db")), 1);
+    EXPECT_EQ(exames->RecordCount(), 3);
+    EXPECT_TRUE(achar<QPushButton>("pBotaoDeletarAvaliacao")->isEnabled());
 }
 
 TEST_F(AvaliadoTest, APersonWithOtherExamsIsKeptAndTheListIsAsBefore)
