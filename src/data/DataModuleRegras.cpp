@@ -41,6 +41,20 @@ void aoAbrir(TDataSet* ds, std::function<void(TDataSet*)> liga)
         liga(ds);
 }
 
+// Rows of the stored table, those that other workstations added since this dataset last read
+// it included.
+int linhasGravadas(TDataSet* ds)
+{
+    auto* tabela = qobject_cast<TTable*>(ds);
+    if (!tabela)
+        return ds->RecordCount();
+    TTable leitura;
+    leitura.SetDatabase(tabela->Database());
+    leitura.SetTableName(tabela->TableName());
+    leitura.Open();
+    return leitura.RecordCount();
+}
+
 } // namespace
 
 void TpDataModule::LigaEventosRegras()
@@ -192,8 +206,15 @@ void TpDataModule::pTableAvaliadosPostError(TDataSet* DataSet, EDatabaseError& E
     if (violacaoDeChave(E)) {
         // The primary index is the ID: another workstation took this number, so the person
         // takes the next one. Every ID clash moves past one taken row, so more retries than
-        // rows mean the clash is not the ID after all.
-        if (motor->IndexName().isEmpty() && ++TentativasIDAvaliado <= DataSet->RecordCount() + 1) {
+        // stored rows mean the clash is not the ID after all. The rows read here may lag behind
+        // the file, so the file is counted before giving up. Only a new person is renumbered:
+        // a registered one keeps the ID that his evaluations point to.
+        const auto podeTentar = [&] {
+            ++TentativasIDAvaliado;
+            return TentativasIDAvaliado <= DataSet->RecordCount() + 1 ||
+                TentativasIDAvaliado <= linhasGravadas(DataSet) + 1;
+        };
+        if (motor->IndexName().isEmpty() && DataSet->State() == TDataSetState::dsInsert && podeTentar()) {
             ++ProximoIDAvaliado;
             DataSet->FieldByName(QStringLiteral("ID"))->SetAsInteger(ProximoIDAvaliado);
             Action = TDataAction::daRetry;

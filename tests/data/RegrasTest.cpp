@@ -200,6 +200,44 @@ TEST_F(RegrasTest, APersonWhoseIdIsTakenGetsTheNextFreeOne)
     EXPECT_EQ(t->FieldByName(QStringLiteral("DataNascimento"))->AsDate(), QDate(1993, 4, 4));
 }
 
+// Other workstations registered persons after this one read its next ID: the rows they added
+// are not among this one's rows, and the post still walks on to a free ID.
+TEST_F(RegrasTest, APersonWhoseIdOtherWorkstationsTookGetsTheNextFreeOne)
+{
+    dm->AbreTabelas();
+    MessageRecorder messages;
+    ASSERT_EQ(dm->ProximoIDAvaliado, 1);
+    for (int id : {1, 2, 3})
+        rawSql(QStringLiteral("INSERT INTO Avaliados (ID, Nome, DataNascimento, _ci_Nome) VALUES (%1, 'P%1', '1990-01-0%1', '%2')")
+                   .arg(id)
+                   .arg(FoldKey(QStringLiteral("P%1").arg(id))));
+    addPerson(dm->ProximoIDAvaliado, QStringLiteral("Davi"), QDate(1993, 4, 4));
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(dm->ProximoIDAvaliado, 4);
+    TTable* t = dm->pTableAvaliados;
+    EXPECT_EQ(t->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(t->FieldByName(QStringLiteral("ID"))->AsInteger(), 4);
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Davi"));
+}
+
+// A registered person keeps his ID, which his evaluations point to: a clash while editing it is
+// reported, not walked past.
+TEST_F(RegrasTest, ARegisteredPersonIsNotRenumberedOnAClash)
+{
+    openWithOneEvaluation();
+    addPerson(2, QStringLiteral("Bia"), QDate(1991, 2, 2));
+    MessageRecorder messages;
+    const int proximo = dm->ProximoIDAvaliado;
+    TTable* t = dm->pTableAvaliados;
+    ASSERT_TRUE(t->Locate(QStringLiteral("ID"), {1}));
+    t->Edit();
+    t->FieldByName(QStringLiteral("ID"))->SetAsInteger(2);
+    EXPECT_THROW(t->Post(), EAbort);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().dialogName, kJanelaDeErro);
+    EXPECT_EQ(dm->ProximoIDAvaliado, proximo);
+}
+
 TEST_F(RegrasTest, ASecondPersonWithTheSameNameAndBirthDateIsRefused)
 {
     dm->AbreTabelas();
