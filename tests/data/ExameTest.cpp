@@ -5,6 +5,7 @@
 #include "DataModuleKelvanu.h"
 #include "MessageRecorder.h"
 #include "TempDir.h"
+#include "SqlDireto.h"
 
 #include <QDir>
 #include <QProcess>
@@ -138,13 +139,7 @@ protected:
     }
     void rawSql(const QString& text)
     {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QDir(folder).filePath(TDatabase::DatabaseFileName()).toUtf8().constData(), &db), SQLITE_OK);
-        char* err = nullptr;
-        const int rc = sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, &err);
-        EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
-        sqlite3_free(err);
-        sqlite3_close(db);
+        SqlDireto(folder, text);
     }
 
     int currentExam() const { return dm->pTableExames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger(); }

@@ -6,6 +6,7 @@
 #include "MessageRecorder.h"
 #include "TempDir.h"
 #include "frmMensagemErro.h"
+#include "SqlDireto.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -146,13 +147,7 @@ protected:
     // Changes the stored file with plain SQL, as another tool would.
     void rawSql(const QString& text)
     {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QDir(folder).filePath(TDatabase::DatabaseFileName()).toUtf8().constData(), &db), SQLITE_OK);
-        char* err = nullptr;
-        const int rc = sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, &err);
-        EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
-        sqlite3_free(err);
-        sqlite3_close(db);
+        SqlDireto(folder, text);
     }
 
     TempDir dir;

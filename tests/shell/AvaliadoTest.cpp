@@ -8,6 +8,7 @@
 
 #include "DBComboBox.h"
 #include "DBEdit.h"
+#include "SqlDireto.h"
 
 #include <QDir>
 #include <QSet>
@@ -84,13 +85,7 @@ protected:
     }
     void sql(const QString& texto)
     {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QDir(folder).filePath(TDatabase::DatabaseFileName()).toUtf8().constData(), &db), SQLITE_OK);
-        sqlite3_busy_timeout(db, 5000);
-        char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, texto.toUtf8().constData(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-        sqlite3_free(err);
-        sqlite3_close(db);
+        SqlDireto(folder, texto);
     }
 
     TpFrmAvaliado* abre(bool dados = false)

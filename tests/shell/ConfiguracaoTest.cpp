@@ -5,6 +5,7 @@
 #include "Registry.h"
 #include "Tconfiguracao.h"
 #include "TempDir.h"
+#include "SqlDireto.h"
 
 #include <QDir>
 #include <QFile>
@@ -314,12 +315,7 @@ protected:
             return;
         delete pDataModule;
         pDataModule = nullptr;
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QDir(pasta).filePath(TDatabase::DatabaseFileName()).toUtf8().constData(), &db), SQLITE_OK);
-        char* erro = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &erro), SQLITE_OK) << (erro ? erro : "");
-        sqlite3_free(erro);
-        sqlite3_close(db);
+        SqlDireto(pasta, sql);
         pDataModule = new TpDataModule();
     }
     void fechaDataModule()
