@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh Kelvano backup reparo
+scripts/build.sh Kelvano
 exec "${BUILD_DIR:-build}/bin/Kelvano" "$@"
