@@ -513,52 +513,26 @@ void TConfiguracao::Carregar()
         reg.CloseKey();
     }
 
-    // These four sections fall back only when their key is missing; a bad value raises.
-    for (const Secao* secao : {&s.formulaACSM, &s.ventilacao}) {
-        if (reg.OpenKey(kChave + secao->nome, false)) {
-            lerTodos(reg, *secao);
+    // A section whose key is missing takes its defaults; otherwise leitor reads it (lerTodos: a bad
+    // value raises; lerGrupo: the section's own fallback).
+    using Leitor = void (*)(const TRegistry&, const Secao&);
+    const auto leSecao = [&reg](const Secao& secao, Leitor leitor) {
+        if (reg.OpenKey(kChave + secao.nome, false)) {
+            leitor(reg, secao);
             reg.CloseKey();
         } else {
-            padroes(*secao);
+            padroes(secao);
         }
-    }
-    if (reg.OpenKey(kChave + s.graficos.nome, false)) {
-        lerGrupo(reg, s.graficos);
-        reg.CloseKey();
-    } else {
-        padroes(s.graficos);
-    }
-    if (reg.OpenKey(kChave + s.vitalete.nome, false)) {
-        lerTodos(reg, s.vitalete);
-        reg.CloseKey();
-    } else {
-        padroes(s.vitalete);
-    }
-    if (reg.OpenKey(kChave + s.impressaoGeral.nome, false)) {
-        lerGrupo(reg, s.impressaoGeral);
-        reg.CloseKey();
-    } else {
-        padroes(s.impressaoGeral);
-    }
-    if (reg.OpenKey(kChave + s.multiplicadores.nome, false)) {
-        lerTodos(reg, s.multiplicadores);
-        reg.CloseKey();
-    } else {
-        padroes(s.multiplicadores);
-    }
-    if (reg.OpenKey(kChave + s.coresMarcadores.nome, false)) {
-        lerGrupo(reg, s.coresMarcadores); // every value on its own
-        reg.CloseKey();
-    } else {
-        padroes(s.coresMarcadores);
-    }
+    };
+    leSecao(s.formulaACSM, lerTodos);
+    leSecao(s.ventilacao, lerTodos);
+    leSecao(s.graficos, lerGrupo);
+    leSecao(s.vitalete, lerTodos);
+    leSecao(s.impressaoGeral, lerGrupo);
+    leSecao(s.multiplicadores, lerTodos);
+    leSecao(s.coresMarcadores, lerGrupo); // every value on its own
     for (const Secao* secao : {&s.testeEsforco, &s.somatocarta}) {
-        if (reg.OpenKey(kChave + secao->nome, false)) {
-            lerGrupo(reg, *secao);
-            reg.CloseKey();
-        } else {
-            padroes(*secao);
-        }
+        leSecao(*secao, lerGrupo);
         lembraCompartilhados(*secao);
     }
 }

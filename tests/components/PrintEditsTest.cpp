@@ -72,6 +72,16 @@ protected:
         e->OnLimiteTexto = [this](QObject*) { ++recusas; };
         return e;
     }
+    // The plain print-limited memo or line edit, as its limit and its widget.
+    std::pair<TEditLimitado*, QWidget*> criaLimitado(bool memo)
+    {
+        if (memo) {
+            auto* m = cria<TMemoImp>();
+            return {m, m};
+        }
+        auto* l = cria<TEditImp>();
+        return {l, l};
+    }
     void foca(QWidget* w)
     {
         if (!janela->isVisible()) {
@@ -123,17 +133,7 @@ TEST_F(PrintEditsTest, TypingStopsAtTheLastCharacterThatFits)
     for (bool memo : {false, true}) {
         SCOPED_TRACE(memo ? "TMemoImp" : "TEditImp");
         recusas = 0;
-        TEditLimitado* limite = nullptr;
-        QWidget* w = nullptr;
-        if (memo) {
-            auto* m = cria<TMemoImp>();
-            limite = m;
-            w = m;
-        } else {
-            auto* l = cria<TEditImp>();
-            limite = l;
-            w = l;
-        }
+        auto [limite, w] = criaLimitado(memo);
         limite->AjustarFbInterfaceImpressoraAtiva(true);
         foca(w);
         const QString cabe = maiorQueCabe(limite->InterfaceImpressora());
@@ -173,17 +173,7 @@ TEST_F(PrintEditsTest, PasteIsRefusedWhenTheResultWouldNotFit)
     for (bool memo : {false, true}) {
         SCOPED_TRACE(memo ? "TMemoImp" : "TEditImp");
         recusas = 0;
-        TEditLimitado* limite = nullptr;
-        QWidget* w = nullptr;
-        if (memo) {
-            auto* m = cria<TMemoImp>();
-            limite = m;
-            w = m;
-        } else {
-            auto* l = cria<TEditImp>();
-            limite = l;
-            w = l;
-        }
+        auto [limite, w] = criaLimitado(memo);
         limite->AjustarFbInterfaceImpressoraAtiva(true);
         foca(w);
         const QString cabe = maiorQueCabe(limite->InterfaceImpressora());
