@@ -1,7 +1,6 @@
 #pragma once
 // A database folder with a large register for the benchmarks: the installation database plus
 // 100,000 persons and, when asked, 500,000 evaluations, written with plain SQL in one step.
-#include "Collation.h"
 #include "DataModuleKelvanu.h"
 
 #include <QDate>
@@ -27,16 +26,15 @@ struct BigRegister
         static const char* first[] = {"José", "Maria", "João", "Ana", "Antônio", "Luíza", "Carlos", "Beatriz", "Paulo", "Júlia"};
         static const char* last[] = {"Silva", "Santos", "Oliveira", "Souza", "Conceição", "Pereira", "Ferreira", "Araújo"};
         sqlite3_stmt* p = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO Avaliados (ID, Nome, DataNascimento, Sexo, _ci_Nome) VALUES (?,?,?,?,?)", -1, &p, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO Avaliados (ID, Nome, DataNascimento, Sexo) VALUES (?,?,?,?)", -1, &p, nullptr);
         for (int i = 1; i <= 100000; ++i) {
             const QString nome = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(first[i % 10]), QString::fromUtf8(last[(i / 10) % 8])).arg(i);
-            const QByteArray n = nome.toUtf8(), k = FoldKey(nome).toUtf8();
+            const QByteArray n = nome.toUtf8();
             const QByteArray d = QDate(1950, 1, 1).addDays(i % 20000).toString(Qt::ISODate).toUtf8();
             sqlite3_bind_int(p, 1, i);
             sqlite3_bind_text(p, 2, n.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(p, 3, d.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(p, 4, i % 2 ? "Masculino" : "Feminino", -1, SQLITE_STATIC);
-            sqlite3_bind_text(p, 5, k.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_step(p);
             sqlite3_reset(p);
         }

@@ -142,8 +142,8 @@ TEST_F(DataModuleTest, NextNumbersComeFromTheLastRows)
     // highest ID last in the order of persons by name.
     rawSql(QStringLiteral("INSERT INTO ProtocolosTE (Nome, Numero, Ergometro) VALUES ('A', 41, 'Esteira');"
                           "INSERT INTO ProtocolosTE (Nome, Numero, Ergometro) VALUES ('B', 7, 'Esteira');"
-                          "INSERT INTO Avaliados (ID, Nome, DataNascimento, _ci_Nome) VALUES (17, 'Ana', '1980-01-02', 'ANA');"
-                          "INSERT INTO Avaliados (ID, Nome, DataNascimento, _ci_Nome) VALUES (5, 'Zé', '1990-01-02', 'ZE');"));
+                          "INSERT INTO Avaliados (ID, Nome, DataNascimento) VALUES (17, 'Ana', '1980-01-02');"
+                          "INSERT INTO Avaliados (ID, Nome, DataNascimento) VALUES (5, 'Zé', '1990-01-02');"));
     create()->AbreTabelas();
     EXPECT_EQ(pDataModule->ProximoNumeroProtocolo, 42);
     EXPECT_EQ(pDataModule->ProximoIDAvaliado, 18);
@@ -191,8 +191,8 @@ TEST_F(DataModuleTest, TheExamTableShowsOnlyPhysicalEvaluationsOfTheCurrentPerso
     delete pDataModule;
     pDataModule = nullptr;
     rawSql(QStringLiteral(
-        "INSERT INTO Avaliados (ID, Nome, DataNascimento, _ci_Nome) VALUES (1, 'Ana', '1990-01-02', 'ANA');"
-        "INSERT INTO Avaliados (ID, Nome, DataNascimento, _ci_Nome) VALUES (2, 'Bia', '1991-01-02', 'BIA');"
+        "INSERT INTO Avaliados (ID, Nome, DataNascimento) VALUES (1, 'Ana', '1990-01-02');"
+        "INSERT INTO Avaliados (ID, Nome, DataNascimento) VALUES (2, 'Bia', '1991-01-02');"
         "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (3, 'Avaliação Física', 1);"
         "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (1, 'Avaliação Física', 1);"
         "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (2, 'Composição Corporal', 1);"

@@ -2,7 +2,6 @@
 // failure, key violations of persons, responsible professionals and medical history, the delete
 // questions, the gates of the per-exam tables and the field changes that mark the evaluation.
 #include "Application.h"
-#include "Collation.h"
 #include "DataModuleKelvanu.h"
 #include "MessageRecorder.h"
 #include "TempDir.h"
@@ -60,12 +59,11 @@ protected:
     // then the tables opened on them.
     void openWithOneEvaluation()
     {
-        rawSql(QStringLiteral("INSERT INTO Avaliados (ID, Nome, DataNascimento, _ci_Nome) VALUES (1, 'Ana', '1990-01-01', '%1');"
+        rawSql(QStringLiteral("INSERT INTO Avaliados (ID, Nome, DataNascimento) VALUES (1, 'Ana', '1990-01-01');"
                               "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente, Data, Hora) "
                               "VALUES (1, 'Avaliação Física', 1, '2024-05-02', '10:00:00');"
                               "INSERT INTO Composicoes (NumeroExame, PesoCorporal) VALUES (1, 80);"
-                              "INSERT INTO VO2Resultados (NumeroExame) VALUES (1);")
-                   .arg(FoldKey(QStringLiteral("Ana"))));
+                              "INSERT INTO VO2Resultados (NumeroExame) VALUES (1);"));
         dm->AbreTabelas();
         ASSERT_EQ(dm->pTableExames->RecordCount(), 1);
     }
@@ -203,9 +201,7 @@ TEST_F(RegrasTest, APersonWhoseIdOtherWorkstationsTookGetsTheNextFreeOne)
     MessageRecorder messages;
     ASSERT_EQ(dm->ProximoIDAvaliado, 1);
     for (int id : {1, 2, 3})
-        rawSql(QStringLiteral("INSERT INTO Avaliados (ID, Nome, DataNascimento, _ci_Nome) VALUES (%1, 'P%1', '1990-01-0%1', '%2')")
-                   .arg(id)
-                   .arg(FoldKey(QStringLiteral("P%1").arg(id))));
+        rawSql(QStringLiteral("INSERT INTO Avaliados (ID, Nome, DataNascimento) VALUES (%1, 'P%1', '1990-01-0%1')").arg(id));
     addPerson(dm->ProximoIDAvaliado, QStringLiteral("Davi"), QDate(1993, 4, 4));
     EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(dm->ProximoIDAvaliado, 4);

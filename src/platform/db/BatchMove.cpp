@@ -1,5 +1,4 @@
 #include "BatchMove.h"
-#include "Collation.h"
 
 namespace {
 int fieldPos(const TTableDef& def, const QString& name)
@@ -12,40 +11,33 @@ int fieldPos(const TTableDef& def, const QString& name)
 
 void insertRows(TDatabase* db, const TTableDef& def, const QVector<TRecord>& rows)
 {
-    const QStringList folded = sql::FoldedFields(def);
     QStringList cols, params;
     for (const TFieldDef& f : def.Fields)
         cols << sql::Quote(f.Name);
-    for (const QString& f : folded)
-        cols << sql::Quote(sql::kFoldPrefix + f);
     for (int i = 0; i < cols.size(); ++i)
         params << QStringLiteral("?%1").arg(i + 1);
     sql::Statement st(db->Handle(),
                       QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(sql::Quote(def.SqlName()), cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
                       def.TableName);
-    // Autoincrement fields left empty are numbered after the highest stored value.
+    // Autoincrement fields left empty draw their numbers as a post would.
     QHash<int, qint64> nextAuto;
     for (int i = 0; i < def.Fields.size(); ++i) {
         if (def.Fields[i].DataType != TFieldType::ftAutoInc)
             continue;
-        sql::Statement mx(db->Handle(), QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2")
-                                            .arg(sql::Quote(def.Fields[i].Name), sql::Quote(def.SqlName())));
-        mx.Step();
-        nextAuto.insert(i, mx.Int64(0));
+        int empty = 0;
+        for (const TRecord& r : rows)
+            empty += r.value(i).isNull() ? 1 : 0;
+        if (empty)
+            nextAuto.insert(i, sql::ReserveAutoInc(db->Handle(), def.SqlName(), def.Fields[i].Name, empty));
     }
     for (TRecord r : rows) {
         for (auto it = nextAuto.begin(); it != nextAuto.end(); ++it)
             if (!r.value(it.key()).isValid() || r.value(it.key()).isNull())
                 r[it.key()] = int(it.value()++);
         st.Reset();
-        int k = 1;
         for (int i = 0; i < def.Fields.size(); ++i)
-            st.Bind(k++, sql::ToStorage(r.value(i), def.Fields[i].DataType));
-        for (const QString& f : folded) {
-            const QVariant v = r.value(fieldPos(def, f));
-            st.Bind(k++, v.isNull() || !v.isValid() ? QVariant() : QVariant(FoldKey(v.toString())));
-        }
+            st.Bind(i + 1, sql::ToStorage(r.value(i), def.Fields[i].DataType));
         st.Exec();
     }
 }

@@ -135,10 +135,13 @@ void TDataSet::Open()
         m_buf = TRecord(m_columns.size());
         m_changed = QVector<bool>(m_columns.size(), false);
         m_state = TDataSetState::dsBrowse;
+        m_rows.clear();
+        m_cur = -1;
         rebuildRows(0);
-        loadCurrent();
     } catch (...) {
         m_state = TDataSetState::dsInactive;
+        m_rows.clear();
+        m_rowCache.clear();
         doClose();
         throw;
     }
@@ -162,12 +165,14 @@ void TDataSet::Close()
     m_modified = false;
     doClose();
     m_rows.clear();
-    m_rowIndex.clear();
     m_rowCache.clear();
+    m_pending.clear();
+    m_stale = false;
     m_cur = -1;
     m_bof = m_eof = true;
     m_buf.clear();
     m_log.clear();
+    m_journal.clear();
     m_appliedInserts.clear();
     m_applied = false;
     dataEvent(TDataEvent::deUpdateState);
@@ -181,12 +186,8 @@ void TDataSet::setState(TDataSetState s)
     if (m_state == s)
         return;
     m_state = s;
-    if (s == TDataSetState::dsBrowse && m_stale) {
-        m_stale = false;
-        m_rowCache.clear();
-        rebuildRows(currentId(), m_cur);
-        loadCurrent();
-    }
+    if (s == TDataSetState::dsBrowse)
+        applyPending();
     dataEvent(TDataEvent::deUpdateState);
 }
 
@@ -196,22 +197,13 @@ void TDataSet::setState(TDataSetState s)
 QVector<int> TDataSet::neededColumns() const
 {
     QVector<int> cols;
-    auto add = [&cols](int c) {
-        if (c >= 0 && !cols.contains(c))
-            cols.append(c);
-    };
-    if (!m_log.empty() || !m_appliedInserts.isEmpty()) {
-        for (const OrderColumn& o : orderColumns())
-            add(o.column);
-        for (int c : rangeColumns())
-            add(c);
-    }
     if (m_filtered && !m_filter.IsEmpty()) {
         for (const QString& f : m_filter.FieldNames()) {
             const int c = columnIndex(f);
             if (c < 0)
                 DataSetError(this, QStringLiteral("Field '%1' not found").arg(f));
-            add(c);
+            if (!cols.contains(c))
+                cols.append(c);
         }
     }
     return cols;
@@ -250,106 +242,180 @@ int TDataSet::compareValues(const QVariant& a, const QVariant& b, bool ci)
     }
 }
 
-int TDataSet::compareRows(const TRecord& a, qint64 ida, const TRecord& b, qint64 idb,
-                          const QVector<OrderColumn>& order) const
+void TDataSet::placeRow(qint64 id, const TRecord* values, TRowSet& rows)
 {
-    for (const OrderColumn& o : order) {
-        const int c = compareValues(o.column < a.size() ? a[o.column] : QVariant(),
-                                    o.column < b.size() ? b[o.column] : QVariant(), o.caseInsensitive);
-        if (c)
-            return c;
-    }
-    // Stored rows by id, then rows inserted into the cache in the order they were made.
-    if ((ida < 0) != (idb < 0))
-        return ida < 0 ? 1 : -1;
-    const qint64 ka = ida < 0 ? -ida : ida, kb = idb < 0 ? -idb : idb;
-    return ka < kb ? -1 : (ka > kb ? 1 : 0);
+    if (values && inRange(*values) && passesFilter(*values))
+        rows.insert(id, sortKey(*values));
+    else
+        rows.remove(id);
 }
 
 void TDataSet::rebuildRows(qint64 keepId, int keepPos)
 {
-    const QVector<int> cols = neededColumns();
-    QVector<RowEntry> entries = storedRows(cols);
-    const bool overlay = !m_log.empty() || !m_appliedInserts.isEmpty();
-    if (overlay) {
-        QVector<RowEntry> out;
-        out.reserve(entries.size());
-        for (RowEntry& e : entries) {
-            if (m_appliedInserts.contains(e.id))
-                continue;
-            auto it = m_log.find(e.id);
-            if (it != m_log.end()) {
-                if (it->second.status == TUpdateStatus::usDeleted)
-                    continue;
-                e.values = it->second.newValues;
-                if (!inRange(e.values))
-                    continue;
-            }
-            out.append(std::move(e));
-        }
-        for (const auto& [id, ch] : m_log) {
-            if (id < 0 && ch.status == TUpdateStatus::usInserted && inRange(ch.newValues))
-                out.append({id, ch.newValues});
-        }
-        entries = std::move(out);
+    std::vector<RowEntry> entries;
+    storedRows(neededColumns(), &entries);
+    // Stored rows that an applied, not yet committed, cache inserted: the cache shows them.
+    QSet<qint64> appliedIds;
+    for (const auto& [temp, stored] : m_appliedInserts.asKeyValueRange())
+        appliedIds.insert(stored.first);
+    std::vector<TRowSet::Entry> kept;
+    kept.reserve(entries.size());
+    for (RowEntry& e : entries) {
+        if (appliedIds.contains(e.id) || m_log.count(e.id))
+            continue;
+        if (m_filtered && !m_filter.IsEmpty() && !passesFilter(e.values))
+            continue;
+        kept.push_back({std::move(e.key), e.id});
     }
-    if (m_filtered && !m_filter.IsEmpty()) {
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [this](const RowEntry& e) { return !passesFilter(e.values); }),
-                      entries.end());
-    }
-    if (overlay) {
-        const QVector<OrderColumn> order = orderColumns();
-        std::stable_sort(entries.begin(), entries.end(), [&](const RowEntry& a, const RowEntry& b) {
-            return compareRows(a.values, a.id, b.values, b.id, order) < 0;
-        });
-    }
-    m_rows.resize(entries.size());
-    for (int i = 0; i < entries.size(); ++i)
-        m_rows[i] = entries[i].id;
-    m_rowIndex.clear();
+    TRowSet rows;
+    rows.assignSorted(std::move(kept));
+    for (const auto& [id, ch] : m_log)
+        if (ch.status != TUpdateStatus::usDeleted)
+            placeRow(id, &ch.newValues, rows);
+    // Nothing failed: take the new rows.
+    m_rows = std::move(rows);
     m_rowCache.clear();
+    m_pending.clear();
+    m_stale = false;
+    afterRowsChanged(keepId, keepPos);
+}
 
+// The current row after the rows changed: keepId when still shown, else the row at keepPos.
+void TDataSet::afterRowsChanged(qint64 keepId, int keepPos)
+{
     if (m_rows.isEmpty()) {
         m_cur = -1;
         m_bof = m_eof = true;
+        loadCurrent();
         return;
     }
-    int pos = -1;
-    if (keepId != 0) {
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (m_rows[i] == keepId) {
-                pos = i;
-                break;
-            }
-    }
+    int pos = keepId != 0 ? m_rows.indexOf(keepId) : -1;
     if (pos < 0)
-        pos = keepPos >= 0 ? std::min<int>(keepPos, int(m_rows.size()) - 1) : 0;
-    m_cur = pos;
+        pos = keepPos >= 0 ? std::min(keepPos, m_rows.size() - 1) : 0;
+    TRecord values;
+    const int landed = landOn(pos, 1, &values, nullptr);
+    if (landed < 0) {
+        m_cur = -1;
+        m_bof = m_eof = true;
+        loadCurrent();
+        return;
+    }
+    m_cur = landed;
     m_bof = m_eof = false;
+    m_buf = values;
+    m_old = m_buf;
+    m_changed.fill(false, m_columns.size());
+}
+
+// Changes other datasets wrote while this one was editing.
+void TDataSet::applyPending()
+{
+    if (m_stale) {
+        m_stale = false;
+        m_pending.clear();
+        m_rowCache.clear();
+        rebuildRows(currentId(), m_cur);
+        return;
+    }
+    if (m_pending.empty())
+        return;
+    const qint64 keep = currentId();
+    const int keepPos = m_cur;
+    for (const auto& [id, values] : m_pending) {
+        m_rowCache.remove(id);
+        if (m_log.count(id))
+            continue; // the cache's own version of the row stands
+        placeRow(id, values ? &*values : nullptr, m_rows);
+        if (values)
+            m_rowCache.insert(id, new TRecord(*values));
+    }
+    m_pending.clear();
+    afterRowsChanged(keep, keepPos);
 }
 
 qint64 TDataSet::currentId() const
 {
-    return (m_cur >= 0 && m_cur < m_rows.size()) ? m_rows[m_cur] : 0;
+    return (m_cur >= 0 && m_cur < m_rows.size()) ? m_rows.idAt(m_cur) : 0;
 }
 
-TRecord TDataSet::rowValues(qint64 id)
+void TDataSet::fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* out)
+{
+    for (qint64 id : ids) {
+        try {
+            out->insert(id, fetchStored(id));
+        } catch (const EDBEngineError& e) {
+            if (e.Code() != DbiErr::RecordDeleted)
+                throw;
+        }
+    }
+}
+
+namespace {
+constexpr int kBlock = 64;
+}
+
+// A row's values: the cache's version, a row read before, or the stored row read with the rows
+// around it in the direction of travel. A stored row that is gone reads as empty.
+TRecord TDataSet::rowValues(qint64 id, int pos)
 {
     auto it = m_log.find(id);
     if (it != m_log.end())
         return it->second.newValues;
     if (const TRecord* r = m_rowCache.object(id))
         return *r;
-    TRecord r = fetchStored(id);
-    m_rowCache.insert(id, new TRecord(r));
-    return r;
+    if (pos < 0)
+        pos = m_rows.indexOf(id);
+    QVector<qint64> ids{id};
+    if (pos >= 0) {
+        const int step = pos < m_lastFetch ? -1 : 1;
+        for (int p = pos + step; ids.size() < kBlock && p >= 0 && p < m_rows.size(); p += step) {
+            const qint64 other = m_rows.idAt(p);
+            if (other > 0 && !m_log.count(other) && !m_rowCache.contains(other))
+                ids << other;
+        }
+        m_lastFetch = pos;
+    }
+    QHash<qint64, TRecord> found;
+    fetchBlock(ids, &found);
+    for (auto f = found.begin(); f != found.end(); ++f)
+        m_rowCache.insert(f.key(), new TRecord(f.value()));
+    return found.value(id, TRecord());
+}
+
+// The first row from pos on (in direction) that still exists, with its values; rows found
+// gone are dropped from the rows shown. When none is left that way, the nearest one the other
+// way and *ranOut; -1 when no row is left at all.
+int TDataSet::landOn(int pos, int direction, TRecord* values, bool* ranOut)
+{
+    if (ranOut)
+        *ranOut = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        while (pos >= 0 && pos < m_rows.size()) {
+            const qint64 id = m_rows.idAt(pos);
+            TRecord r = rowValues(id, pos);
+            if (!r.isEmpty() || m_columns.isEmpty()) {
+                r.resize(m_columns.size());
+                *values = std::move(r);
+                return pos;
+            }
+            // Deleted by another workstation: skip it as if it had never been there.
+            m_rows.remove(id);
+            m_rowCache.remove(id);
+            if (direction < 0)
+                --pos;
+        }
+        if (ranOut)
+            *ranOut = true;
+        direction = -direction;
+        pos = direction < 0 ? m_rows.size() - 1 : 0;
+    }
+    return -1;
 }
 
 void TDataSet::loadCurrent()
 {
     const qint64 id = currentId();
-    m_buf = id ? rowValues(id) : TRecord(m_columns.size());
+    m_buf = id ? rowValues(id, m_cur) : TRecord(m_columns.size());
     if (m_buf.size() != m_columns.size())
         m_buf.resize(m_columns.size());
     m_old = m_buf;
@@ -383,17 +449,41 @@ void TDataSet::SetRecNo(int recNo)
     checkActive();
     if (m_rows.isEmpty())
         return;
-    moveTo(std::clamp(recNo, 1, int(m_rows.size())) - 1);
+    moveTo(std::clamp(recNo, 1, m_rows.size()) - 1);
 }
 
 void TDataSet::moveTo(int index, int edge)
 {
     CheckBrowseMode();
+    if (m_stale)
+        applyPending();
     if (BeforeScroll)
         BeforeScroll(this);
     if (!m_rows.isEmpty()) {
-        m_cur = std::clamp(index, 0, int(m_rows.size()) - 1);
-        loadCurrent();
+        // Read first, move after: a read that fails (a lock) leaves the cursor and the fields
+        // on the row they were on.
+        const int direction = index < m_cur ? -1 : 1;
+        TRecord values;
+        bool ranOut = false;
+        int landed = -1;
+        const qint64 from = currentId();
+        try {
+            landed = landOn(std::clamp(index, 0, m_rows.size() - 1), direction, &values, &ranOut);
+        } catch (...) {
+            m_cur = from ? m_rows.indexOf(from) : m_cur; // rows dropped on the way may sit before it
+            throw;
+        }
+        if (ranOut)
+            edge = direction; // every row that way is gone: the move ends at that end
+        if (landed >= 0) {
+            m_cur = landed;
+            m_buf = values;
+        } else {
+            m_cur = -1;
+            m_buf = TRecord(m_columns.size());
+        }
+        m_old = m_buf;
+        m_changed.fill(false, m_columns.size());
     }
     // Set before the notices, so that controls and AfterScroll see where the cursor is; a
     // move that lands on a row clears the ends a former First/Last/MoveBy left behind.
@@ -415,7 +505,7 @@ void TDataSet::Last()
 {
     checkActive();
     CheckBrowseMode(); // a posted insert may add the row that becomes the last
-    moveTo(int(m_rows.size()) - 1, 1);
+    moveTo(m_rows.size() - 1, 1);
 }
 
 void TDataSet::Next()
@@ -432,7 +522,7 @@ int TDataSet::MoveBy(int distance)
 {
     checkActive();
     CheckBrowseMode();
-    const int n = int(m_rows.size());
+    const int n = m_rows.size();
     const int from = m_cur;
     int target = from + distance;
     bool hitEnd = false;
@@ -503,6 +593,8 @@ void TDataSet::Insert()
     CheckBrowseMode();
     if (!CanModify())
         DataSetError(this, QStringLiteral("Cannot modify a read-only dataset"));
+    if (!canInsert())
+        DataSetError(this, QStringLiteral("Master record missing."));
     if (BeforeInsert)
         BeforeInsert(this);
     if (BeforeScroll)
@@ -539,7 +631,7 @@ void TDataSet::Append()
     checkActive();
     CheckBrowseMode();
     if (!m_rows.isEmpty())
-        m_cur = int(m_rows.size()) - 1;
+        m_cur = m_rows.size() - 1;
     Insert();
 }
 
@@ -558,11 +650,14 @@ void TDataSet::Edit()
     if (BeforeEdit)
         BeforeEdit(this);
     runWithErrorEvent(OnEditError, [this] {
-        // Take the row as stored now: another workstation may have changed it.
+        // Take the row as stored now: another workstation may have changed it. Its values then
+        // are the ones the post checks the stored row against.
         const qint64 id = currentId();
         if (m_log.find(id) == m_log.end()) {
-            m_rowCache.remove(id);
-            m_buf = fetchStored(id);
+            TRecord stored = fetchStored(id);
+            stored.resize(m_columns.size());
+            m_rowCache.insert(id, new TRecord(stored));
+            m_buf = stored;
         }
     });
     m_editId = currentId();
@@ -600,6 +695,8 @@ void TDataSet::doPostInternal()
             throw EFieldError(EFieldError::Kind::Required, f->FieldName(),
                               QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
     }
+    if (m_state == TDataSetState::dsInsert && !canInsert())
+        DataSetError(this, QStringLiteral("Master record missing."));
     if (m_cachedUpdates)
         postToCache();
     else
@@ -609,18 +706,22 @@ void TDataSet::doPostInternal()
 void TDataSet::postToStore()
 {
     qint64 id = m_editId;
+    TRecord written = m_buf;
     if (m_state == TDataSetState::dsInsert) {
-        id = storedInsert(m_buf);
+        id = storedInsert(written);
     } else if (std::find(m_changed.begin(), m_changed.end(), true) != m_changed.end()) {
-        storedUpdate(id, m_old, m_buf, m_changed);
+        storedUpdate(id, m_old, written, m_changed);
     }
-    m_rowCache.remove(id);
+    // The write is done: what follows only places the row among the rows shown. Should that
+    // need to read the file and find it busy, the rows are read again on the next move: a post
+    // that succeeded is never reported as failed.
+    const int pos = m_cur;
     m_modified = false;
     m_state = TDataSetState::dsBrowse;
-    rebuildRows(id, m_cur);
-    loadCurrent();
+    m_rowCache.insert(id, new TRecord(written));
+    settleAfterWrite(id, &written, pos);
     if (m_database && writesToTable())
-        m_database->NotifyTableChanged(tableKey(), this);
+        m_database->NotifyRowChanged(tableKey(), this, id, &written);
     dataEvent(TDataEvent::deUpdateState);
     dataEvent(TDataEvent::deDataSetChange);
 }
@@ -630,20 +731,22 @@ void TDataSet::postToCache()
     qint64 id = m_editId;
     if (m_state == TDataSetState::dsInsert) {
         id = m_nextTempId--;
-        m_log[id] = {TUpdateStatus::usInserted, {}, m_buf, ++m_sequence};
+        m_log[id] = {TUpdateStatus::usInserted, {}, m_buf};
     } else {
         auto it = m_log.find(id);
         if (it != m_log.end()) {
             it->second.newValues = m_buf;
         } else {
-            TRecord stored = fetchStored(id);
-            m_log[id] = {TUpdateStatus::usModified, stored, m_buf, ++m_sequence};
+            // m_old holds the row as stored when this edit began (Edit read it afresh).
+            m_log[id] = {TUpdateStatus::usModified, m_old, m_buf};
         }
     }
+    m_journal.push_back({id, m_state == TDataSetState::dsInsert ? TUpdateStatus::usInserted : TUpdateStatus::usModified, m_buf});
+    const int pos = m_cur;
     m_modified = false;
     m_state = TDataSetState::dsBrowse;
-    rebuildRows(id, m_cur);
-    loadCurrent();
+    const TRecord values = m_buf;
+    settleAfterWrite(id, &values, pos);
     dataEvent(TDataEvent::deUpdateState);
     dataEvent(TDataEvent::deDataSetChange);
 }
@@ -693,21 +796,27 @@ void TDataSet::Delete()
         if (m_cachedUpdates) {
             auto it = m_log.find(id);
             if (it != m_log.end() && it->second.status == TUpdateStatus::usInserted) {
+                // Never stored: the row and every change of it leave the cache.
                 m_log.erase(it);
+                m_journal.erase(std::remove_if(m_journal.begin(), m_journal.end(),
+                                               [id](const JournalEntry& j) { return j.id == id; }),
+                                m_journal.end());
             } else {
-                TRecord stored = it != m_log.end() ? it->second.oldValues : fetchStored(id);
-                m_log[id] = {TUpdateStatus::usDeleted, stored, stored, ++m_sequence};
+                TRecord stored = it != m_log.end() ? it->second.oldValues : m_buf;
+                m_log[id] = {TUpdateStatus::usDeleted, stored, stored};
+                m_journal.push_back({id, TUpdateStatus::usDeleted, {}});
             }
         } else {
-            storedDelete(id, rowValues(id));
-            if (m_database && writesToTable())
-                m_database->NotifyTableChanged(tableKey(), this);
+            // The row as this dataset shows it: a row changed since is refused.
+            storedDelete(id, m_buf);
         }
     });
     m_modified = false;
     m_state = TDataSetState::dsBrowse;
-    rebuildRows(0, pos);
-    loadCurrent();
+    m_rowCache.remove(id);
+    settleAfterWrite(id, nullptr, pos);
+    if (!m_cachedUpdates && m_database && writesToTable())
+        m_database->NotifyRowChanged(tableKey(), this, id, nullptr);
     dataEvent(TDataEvent::deUpdateState);
     dataEvent(TDataEvent::deDataSetChange);
     if (AfterDelete)
@@ -716,13 +825,26 @@ void TDataSet::Delete()
         AfterScroll(this);
 }
 
+void TDataSet::settleAfterWrite(qint64 id, const TRecord* values, int pos)
+{
+    try {
+        placeRow(id, values, m_rows);
+        applyPending();
+        afterRowsChanged(values ? id : 0, pos);
+    } catch (const Exception&) {
+        m_stale = true;
+        m_rowCache.clear();
+        m_cur = std::min(m_cur, m_rows.size() - 1);
+        if (values)
+            m_buf = *values;
+    }
+}
+
 void TDataSet::Refresh()
 {
     checkActive();
     CheckBrowseMode();
-    m_rowCache.clear();
     rebuildRows(currentId(), m_cur);
-    loadCurrent();
     dataEvent(TDataEvent::deDataSetChange);
 }
 
@@ -734,9 +856,24 @@ void TDataSet::TableChanged()
         m_stale = true;
         return;
     }
-    m_rowCache.clear();
     rebuildRows(currentId(), m_cur);
-    loadCurrent();
+    dataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::RowChanged(qint64 id, const TRecord* values)
+{
+    if (!Active())
+        return;
+    m_pending.emplace_back(id, values ? std::optional<TRecord>(*values) : std::nullopt);
+    if (m_state != TDataSetState::dsBrowse)
+        return;
+    try {
+        applyPending();
+    } catch (const Exception&) {
+        // Only reading the new current row can fail here; the rows are read again on next use.
+        m_stale = true;
+        m_rowCache.clear();
+    }
     dataEvent(TDataEvent::deDataSetChange);
 }
 
@@ -791,7 +928,7 @@ QVariant TDataSet::RowFieldValue(int row, const TField* field) const
     if (row == m_cur && m_state == TDataSetState::dsEdit)
         return field->FieldNo() < m_buf.size() ? m_buf[field->FieldNo()] : QVariant();
     // Reading fills the row cache only; the rows and the current row stay as they are.
-    const TRecord rec = const_cast<TDataSet*>(this)->rowValues(m_rows[row]);
+    const TRecord rec = const_cast<TDataSet*>(this)->rowValues(m_rows.idAt(row), row);
     return rec.value(field->FieldNo());
 }
 
@@ -801,7 +938,7 @@ QString TDataSet::RowDisplayText(int row, TField* field) const
         return {};
     if (row == m_cur && m_state != TDataSetState::dsInsert && m_state != TDataSetState::dsSetKey)
         return field->DisplayText();
-    const TRecord rec = const_cast<TDataSet*>(this)->rowValues(m_rows[row]);
+    const TRecord rec = const_cast<TDataSet*>(this)->rowValues(m_rows.idAt(row), row);
     PeekGuard peek(m_peekRow, &rec);
     return field->DisplayText();
 }
@@ -812,7 +949,7 @@ QString TDataSet::RowText(int row, TField* field) const
         return {};
     if (row == m_cur && m_state != TDataSetState::dsInsert && m_state != TDataSetState::dsSetKey)
         return field->Text();
-    const TRecord rec = const_cast<TDataSet*>(this)->rowValues(m_rows[row]);
+    const TRecord rec = const_cast<TDataSet*>(this)->rowValues(m_rows.idAt(row), row);
     PeekGuard peek(m_peekRow, &rec);
     return field->Text();
 }
@@ -860,19 +997,16 @@ TBookmark TDataSet::GetBookmark() const
 
 bool TDataSet::BookmarkValid(TBookmark b) const
 {
-    if (!Active() || b == 0)
-        return false;
-    if (m_rowIndex.isEmpty())
-        for (int i = 0; i < m_rows.size(); ++i)
-            m_rowIndex.insert(m_rows[i], i);
-    return m_rowIndex.contains(b);
+    return Active() && b != 0 && m_rows.contains(b);
 }
 
 bool TDataSet::GotoRow(TBookmark b)
 {
     if (!BookmarkValid(b))
         return false;
-    moveTo(m_rowIndex.value(b));
+    moveTo(m_rows.indexOf(b));
+    if (currentId() != b)
+        return false; // gone since
     m_bof = m_eof = false;
     return true;
 }
@@ -890,12 +1024,20 @@ void TDataSet::GotoBookmark(TBookmark b)
 void TDataSet::SetFilter(const QString& text)
 {
     FilterExpression parsed = FilterExpression::Parse(text);
+    if (Active() && m_filtered)
+        CheckBrowseMode();
+    const FilterExpression oldFilter = m_filter;
+    const QString oldText = m_filterText;
     m_filter = parsed;
     m_filterText = text;
     if (Active() && m_filtered) {
-        CheckBrowseMode();
-        rebuildRows(currentId(), m_cur);
-        loadCurrent();
+        try {
+            rebuildRows(currentId(), m_cur);
+        } catch (...) {
+            m_filter = oldFilter;
+            m_filterText = oldText;
+            throw;
+        }
         dataEvent(TDataEvent::deDataSetChange);
     }
 }
@@ -908,23 +1050,19 @@ void TDataSet::SetFiltered(bool on)
         CheckBrowseMode();
     m_filtered = on;
     if (Active()) {
-        rebuildRows(currentId(), m_cur);
-        loadCurrent();
+        try {
+            rebuildRows(currentId(), m_cur);
+        } catch (...) {
+            m_filtered = !on; // the rows shown and the flag stay as they were
+            throw;
+        }
         dataEvent(TDataEvent::deDataSetChange);
     }
 }
 
 namespace {
-// Text without combining marks compares case-insensitively as the folded keys do; only text
-// carrying them (decomposed accents) needs the full fold.
-bool isPrecomposed(const QString& s)
-{
-    for (QChar c : s)
-        if (c.unicode() >= 0x0300 && c.unicode() <= 0x036f)
-            return false;
-    return true;
-}
-
+// Case-insensitive matching is the folded key's: equal keys, or for a partial key a primary
+// part that begins with the wanted one (accents ignored). The indexes find the same rows.
 bool keyMatches(const QVariant& value, const QVariant& wanted, unsigned options)
 {
     const bool vn = !value.isValid() || value.isNull();
@@ -935,13 +1073,9 @@ bool keyMatches(const QVariant& value, const QVariant& wanted, unsigned options)
         const QString v = value.toString();
         const QString w = wanted.toString();
         if (options & loCaseInsensitive) {
-            const bool plain = isPrecomposed(v) && isPrecomposed(w);
             if (options & loPartialKey)
-                return v.startsWith(w, Qt::CaseInsensitive)
-                    || FoldKey(v).startsWith(FoldKey(w).section(QChar(1), 0, 0));
-            if (v.compare(w, Qt::CaseInsensitive) == 0)
-                return true;
-            return !plain && TextEqualsCaseInsensitive(v, w);
+                return FoldPrefixLow(v).startsWith(FoldPrefixLow(w));
+            return v.compare(w) == 0 || TextEqualsCaseInsensitive(v, w);
         }
         return (options & loPartialKey) ? v.startsWith(w) : v == w;
     }
@@ -955,7 +1089,48 @@ bool keyMatches(const QVariant& value, const QVariant& wanted, unsigned options)
     const double w = wanted.toDouble(&ok);
     return ok && value.toDouble() == w;
 }
+
+bool rowMatches(const TRecord& rec, const QVector<int>& cols, const QVariantList& values, unsigned options)
+{
+    for (int k = 0; k < cols.size(); ++k)
+        if (!keyMatches(cols[k] < rec.size() ? rec[cols[k]] : QVariant(), values[k], options))
+            return false;
+    return true;
+}
 } // namespace
+
+bool TDataSet::sqlCandidates(const QVector<int>&, const QVariantList&, unsigned, QVector<qint64>*)
+{
+    return false;
+}
+
+// The position of the first row shown that matches, or -1. The store narrows the rows down
+// where it can (an index); every candidate is checked here as the class library compares.
+int TDataSet::findRow(const QVector<int>& cols, const QVariantList& values, unsigned options)
+{
+    QVector<qint64> candidates;
+    if (sqlCandidates(cols, values, options, &candidates)) {
+        int best = -1;
+        auto consider = [&](qint64 id, const TRecord& rec) {
+            const int pos = m_rows.indexOf(id);
+            if (pos >= 0 && (best < 0 || pos < best) && rowMatches(rec, cols, values, options))
+                best = pos;
+        };
+        for (qint64 id : candidates)
+            if (!m_log.count(id) && m_rows.contains(id))
+                consider(id, rowValues(id));
+        for (const auto& [id, ch] : m_log)
+            if (ch.status != TUpdateStatus::usDeleted)
+                consider(id, ch.newValues);
+        return best;
+    }
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const TRecord rec = rowValues(m_rows.idAt(i), i);
+        if (!rec.isEmpty() && rowMatches(rec, cols, values, options))
+            return i;
+    }
+    return -1;
+}
 
 bool TDataSet::Locate(const QString& keyFields, const QVariantList& keyValues, unsigned options)
 {
@@ -967,24 +1142,13 @@ bool TDataSet::Locate(const QString& keyFields, const QVariantList& keyValues, u
     QVector<int> cols;
     for (const QString& n : names)
         cols << FieldByName(n.trimmed())->FieldNo();
-    // One pass over the stored values rather than a fetch per row.
-    QHash<qint64, TRecord> values;
-    for (RowEntry& e : storedRows(cols))
-        values.insert(e.id, std::move(e.values));
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const qint64 id = m_rows[i];
-        auto lit = m_log.find(id);
-        const TRecord rec = lit != m_log.end() ? lit->second.newValues : values.value(id);
-        bool all = true;
-        for (int k = 0; k < cols.size() && all; ++k)
-            all = keyMatches(cols[k] < rec.size() ? rec[cols[k]] : QVariant(), keyValues[k], options);
-        if (all) {
-            moveTo(i);
-            m_bof = m_eof = false;
-            return true;
-        }
-    }
-    return false;
+    const int pos = findRow(cols, keyValues, options);
+    if (pos < 0)
+        return false;
+    const qint64 id = m_rows.idAt(pos);
+    moveTo(pos);
+    m_bof = m_eof = false;
+    return currentId() == id;
 }
 
 QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultFields)
@@ -999,21 +1163,16 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& keyValue
     QVector<int> out;
     for (const QString& n : resultFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         out << FieldByName(n.trimmed())->FieldNo();
-    for (qint64 id : m_rows) {
-        const TRecord rec = rowValues(id);
-        bool all = true;
-        for (int k = 0; k < cols.size() && all; ++k)
-            all = keyMatches(rec.value(cols[k]), keyValues[k], 0);
-        if (!all)
-            continue;
-        if (out.size() == 1)
-            return rec.value(out[0]);
-        QVariantList list;
-        for (int c : out)
-            list << rec.value(c);
-        return list;
-    }
-    return {};
+    const int pos = findRow(cols, keyValues, 0);
+    if (pos < 0)
+        return {};
+    const TRecord rec = rowValues(m_rows.idAt(pos), pos);
+    if (out.size() == 1)
+        return rec.value(out[0]);
+    QVariantList list;
+    for (int c : out)
+        list << rec.value(c);
+    return list;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1026,15 +1185,13 @@ void TDataSet::SetCachedUpdates(bool on)
     if (Active())
         CheckBrowseMode();
     m_cachedUpdates = on;
-    if (!on && (!m_log.empty() || !m_appliedInserts.isEmpty())) {
+    if (!on && (!m_log.empty() || !m_appliedInserts.isEmpty() || !m_journal.empty())) {
+        if (Active())
+            dropLog();
         m_log.clear();
+        m_journal.clear();
         m_appliedInserts.clear();
         m_applied = false;
-        if (Active()) {
-            rebuildRows(0, m_cur);
-            loadCurrent();
-            dataEvent(TDataEvent::deDataSetChange);
-        }
     }
 }
 
@@ -1057,33 +1214,60 @@ void TDataSet::ApplyUpdates()
     CheckBrowseMode();
     if (m_log.empty())
         return;
-    std::vector<std::pair<qint64, const CachedChange*>> ordered;
-    for (const auto& [id, ch] : m_log)
-        ordered.emplace_back(id, &ch);
-    std::sort(ordered.begin(), ordered.end(),
-              [](const auto& a, const auto& b) { return a.second->sequence < b.second->sequence; });
-    QSet<qint64> inserted;
     if (!m_database)
         DataSetError(this, QStringLiteral("The database is not connected"));
+    // The changes in the order they were made, a row's consecutive changes as one: "delete the
+    // row with code 4, then give another row code 4" must not meet its own old row.
+    struct Step
+    {
+        qint64 id;
+        TUpdateStatus status;
+        const TRecord* values;
+    };
+    std::vector<Step> steps;
+    for (const JournalEntry& j : m_journal) {
+        if (!steps.empty() && steps.back().id == j.id && j.status == TUpdateStatus::usModified
+            && steps.back().status != TUpdateStatus::usDeleted) {
+            steps.back().values = &j.values;
+            continue;
+        }
+        steps.push_back({j.id, j.status, &j.values});
+    }
+    QHash<qint64, std::pair<qint64, TRecord>> inserted;
     // All of this dataset's changes or none: the log stays for another try when one fails.
     m_database->Atomically([&] {
-        for (const auto& [id, ch] : ordered) {
-            switch (ch->status) {
-            case TUpdateStatus::usInserted: inserted.insert(storedInsert(ch->newValues)); break;
-            case TUpdateStatus::usModified: {
-                QVector<bool> changed(m_columns.size(), false);
-                bool any = false;
-                for (int c = 0; c < m_columns.size(); ++c) {
-                    changed[c] = ch->oldValues.value(c) != ch->newValues.value(c);
-                    any = any || changed[c];
-                }
-                if (any)
-                    storedUpdate(id, ch->oldValues, ch->newValues, changed);
-                break;
+        QHash<qint64, TRecord> current; // each row as this replay has left it in the store
+        for (const Step& step : steps) {
+            const CachedChange& ch = m_log.at(step.id);
+            if (step.status == TUpdateStatus::usInserted) {
+                TRecord values = *step.values;
+                const qint64 stored = storedInsert(values);
+                inserted.insert(step.id, {stored, values});
+                current.insert(step.id, values);
+                continue;
             }
-            case TUpdateStatus::usDeleted: storedDelete(id, ch->oldValues); break;
-            default: break;
+            const qint64 stored = step.id < 0 ? inserted.value(step.id).first : step.id;
+            const TRecord old = current.contains(step.id) ? current.value(step.id) : ch.oldValues;
+            if (step.status == TUpdateStatus::usDeleted) {
+                storedDelete(stored, old);
+                current.remove(step.id);
+                continue;
             }
+            TRecord values = *step.values;
+            QVector<bool> changed(m_columns.size(), false);
+            bool any = false;
+            for (int c = 0; c < m_columns.size(); ++c) {
+                // Numbers the store gave an inserted row stay when a later change left them empty.
+                if (m_columns[c].DataType == TFieldType::ftAutoInc && values.value(c).isNull())
+                    values[c] = old.value(c);
+                changed[c] = old.value(c) != values.value(c);
+                any = any || changed[c];
+            }
+            if (any)
+                storedUpdate(stored, old, values, changed);
+            current.insert(step.id, values);
+            if (step.id < 0)
+                inserted[step.id].second = values;
         }
     });
     m_appliedInserts = inserted;
@@ -1097,9 +1281,38 @@ void TDataSet::ApplyUpdates()
 void TDataSet::CommitUpdates()
 {
     checkActive();
-    if (m_applied)
-        updatesCommitted(m_log);
-    dropLog();
+    if (!m_applied) {
+        dropLog();
+        return;
+    }
+    const bool reread = updatesCommitted(m_log);
+    if (reread) {
+        dropLog();
+        return;
+    }
+    // The applied rows take their stored ids; nothing needs reading again.
+    const qint64 keep = currentId();
+    qint64 keepStored = keep;
+    for (const auto& [id, ch] : m_log) {
+        if (ch.status == TUpdateStatus::usInserted) {
+            const auto& [stored, values] = m_appliedInserts.value(id);
+            m_rows.remove(id);
+            if (stored > 0) {
+                placeRow(stored, &values, m_rows);
+                m_rowCache.insert(stored, new TRecord(values));
+            }
+            if (id == keep)
+                keepStored = stored;
+        } else if (ch.status == TUpdateStatus::usModified) {
+            m_rowCache.insert(id, new TRecord(ch.newValues));
+        }
+    }
+    m_log.clear();
+    m_journal.clear();
+    m_appliedInserts.clear();
+    m_applied = false;
+    afterRowsChanged(keepStored, m_cur);
+    dataEvent(TDataEvent::deDataSetChange);
 }
 
 void TDataSet::CancelUpdates()
@@ -1113,12 +1326,29 @@ void TDataSet::CancelUpdates()
 // Forgets the change log and shows the stored rows again.
 void TDataSet::dropLog()
 {
-    m_log.clear();
+    const qint64 keep = currentId() > 0 ? currentId() : 0;
+    if (m_applied) {
+        // What the store holds now is not known here: read it.
+        m_log.clear();
+        m_journal.clear();
+        m_appliedInserts.clear();
+        m_applied = false;
+        rebuildRows(keep, m_cur);
+        dataEvent(TDataEvent::deDataSetChange);
+        return;
+    }
+    // Each changed row goes back to its place as stored.
+    std::map<qint64, CachedChange> log;
+    log.swap(m_log);
+    m_journal.clear();
     m_appliedInserts.clear();
-    m_applied = false;
-    m_rowCache.clear();
-    rebuildRows(currentId() > 0 ? currentId() : 0, m_cur);
-    loadCurrent();
+    for (const auto& [id, ch] : log) {
+        if (ch.status == TUpdateStatus::usInserted)
+            m_rows.remove(id);
+        else
+            placeRow(id, &ch.oldValues, m_rows);
+    }
+    afterRowsChanged(keep, m_cur);
     dataEvent(TDataEvent::deDataSetChange);
 }
 
@@ -1163,7 +1393,4 @@ void TDataSet::dataEvent(TDataEvent e, TField* field)
         ds->DataEvent(e, field);
 }
 
-void TDataSet::resyncNotify(TDataEvent e)
-{
-    dataEvent(e);
-}
+

@@ -3,14 +3,17 @@
 // events and navigation, field objects, filters, bookmarks, cached updates and the notices to
 // the data sources that data-aware controls listen to.
 //
-// Rows are identified by a row id (the SQLite rowid of a table row, the position of a query
-// row, a negative number for a row inserted into the cache). The dataset keeps the ordered ids
-// of the rows it shows and fetches a row's values when it needs them; cached changes are a log
-// keyed by row id laid over the stored rows.
+// Rows are identified by a row id (the table's never-reused row identity, the position of a
+// query row, a negative number for a row inserted into the cache). The dataset keeps the ordered
+// ids of the rows it shows with their sort keys, and fetches rows' values in blocks when it needs
+// them. A change of one row moves one entry: no post re-reads the table. Cached changes are a log
+// keyed by row id laid over the stored rows, and a journal of the changes in the order they were
+// made, which ApplyUpdates replays.
 #include "Database.h"
 #include "DbErrors.h"
 #include "Field.h"
 #include "FilterExpression.h"
+#include "RowSet.h"
 #include "SqlStore.h"
 #include <QCache>
 #include <QHash>
@@ -21,6 +24,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class TDataSource;
 
@@ -140,6 +145,9 @@ public:
 
     // Called by the connection when another dataset changed the table's rows.
     void TableChanged();
+    // Called by the connection when another dataset wrote one row: values are its stored
+    // columns as written, null when it was deleted.
+    void RowChanged(qint64 id, const TRecord* values);
     // Called by the connection when its transaction was rolled back: what ApplyUpdates wrote
     // inside it is gone, so the log is again the only copy of those changes.
     void TransactionRolledBack(quint64 transactionId);
@@ -164,55 +172,69 @@ protected:
     struct RowEntry
     {
         qint64 id;
-        TRecord values; // the columns the order, range and filter need; may be empty
-    };
-    struct OrderColumn
-    {
-        int column;
-        bool caseInsensitive;
+        QByteArray key; // sort key (see TRowSet)
+        TRecord values; // the columns the filter needs; may be empty
     };
     struct CachedChange
     {
         TUpdateStatus status = TUpdateStatus::usUnmodified;
-        TRecord oldValues; // as stored (empty for an inserted row)
+        TRecord oldValues; // as stored when first touched (empty for an inserted row)
         TRecord newValues;
-        quint64 sequence = 0;
+    };
+    struct JournalEntry
+    {
+        qint64 id;
+        TUpdateStatus status;
+        TRecord values; // the row after the change (empty for a delete)
     };
 
     // What a concrete dataset provides.
     virtual void doOpen() = 0;  // builds the column definitions (StoredFields)
     virtual void doClose() {}
-    // Ids of the stored rows in range, in order, with the given columns filled in.
-    virtual QVector<RowEntry> storedRows(const QVector<int>& columns) = 0;
+    // The stored rows in range, in order, with their sort keys and the given columns filled in.
+    virtual void storedRows(const QVector<int>& columns, std::vector<RowEntry>* out) = 0;
+    // One stored row; raises "Record/Key deleted." when it is gone.
     virtual TRecord fetchStored(qint64 id) = 0;
-    virtual qint64 storedInsert(const TRecord& values) = 0;
-    virtual void storedUpdate(qint64 id, const TRecord& oldValues, const TRecord& values, const QVector<bool>& changed) = 0;
+    // Several stored rows at once; rows that are gone are left out.
+    virtual void fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* out);
+    // Writes. storedInsert and storedUpdate leave in values what a read would give back (with
+    // the numbers the store gave); storedInsert returns the new row's id. storedUpdate and
+    // storedDelete refuse, with nothing written, a row that is gone or no longer holds oldValues.
+    virtual qint64 storedInsert(TRecord& values) = 0;
+    virtual void storedUpdate(qint64 id, const TRecord& oldValues, TRecord& values, const QVector<bool>& changed) = 0;
     virtual void storedDelete(qint64 id, const TRecord& oldValues) = 0;
-    virtual QVector<OrderColumn> orderColumns() const { return {}; }
+    virtual QByteArray sortKey(const TRecord&) const { return {}; } // of a row's values
     virtual bool inRange(const TRecord&) const { return true; }
-    virtual QVector<int> rangeColumns() const { return {}; }
+    virtual bool canInsert() const { return true; } // a detail needs its master's row
     virtual void initNewRecord(TRecord&) {} // master link values
     virtual bool writesToTable() const { return true; }
     virtual QString tableKey() const { return {}; } // SQL table whose changes concern us
     // CommitUpdates after a successful ApplyUpdates, before the log is forgotten: a dataset
-    // that keeps its rows in memory takes the applied changes in here.
-    virtual void updatesCommitted(const std::map<qint64, CachedChange>&) {}
+    // that keeps its rows in memory takes the applied changes in here and returns true, and its
+    // rows are read again.
+    virtual bool updatesCommitted(const std::map<qint64, CachedChange>&) { return false; }
+    // The ids of stored rows that may match a Locate (a superset, read through an index); false
+    // when the store cannot narrow the rows down.
+    virtual bool sqlCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, QVector<qint64>* ids);
 
     // Column layout shared with subclasses.
     QList<TFieldDef> m_columns; // stored columns, in storage order
     int columnIndex(const QString& name) const;
 
-    void rebuildRows(qint64 keepId, int keepPos = -1); // recomputes the rows shown
-    void resyncNotify(TDataEvent e = TDataEvent::deDataSetChange);
+    // Reads the rows shown again; keepId (or else keepPos) names the row to stay on. All or
+    // nothing: when reading fails, the rows and the current row stay as they were.
+    void rebuildRows(qint64 keepId, int keepPos = -1);
     void dataEvent(TDataEvent e, TField* field = nullptr);
     void checkActive() const;
     qint64 currentId() const;
-    TRecord rowValues(qint64 id);
-    int compareRows(const TRecord& a, qint64 ida, const TRecord& b, qint64 idb, const QVector<OrderColumn>& order) const;
+    TRecord rowValues(qint64 id, int pos = -1);
     static int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive);
     bool passesFilter(const TRecord& values) const;
     void invalidateRowCache() { m_rowCache.clear(); }
-    // Moves with the scroll events; edge -1 leaves Bof set, 1 Eof, 0 neither.
+    const TRowSet& rows() const { return m_rows; }
+    // Moves with the scroll events; edge -1 leaves Bof set, 1 Eof, 0 neither. Rows found gone
+    // on the way are dropped and the move goes on past them; a move that fails leaves the
+    // cursor where it was.
     void moveTo(int index, int edge = 0);
     void setState(TDataSetState s);
     void loadCurrent();
@@ -229,6 +251,13 @@ private:
     void postToCache();
     template<typename Op> void runWithErrorEvent(const TDataSetErrorEvent& handler, Op op);
     QVector<int> neededColumns() const;
+    // Where the row is shown now that it holds values (null: it is gone); current row kept.
+    void placeRow(qint64 id, const TRecord* values, TRowSet& rows);
+    int landOn(int pos, int direction, TRecord* values, bool* ranOut); // first row from pos that still exists
+    void applyPending();
+    void settleAfterWrite(qint64 id, const TRecord* values, int pos);
+    void afterRowsChanged(qint64 keepId, int keepPos);
+    int findRow(const QVector<int>& cols, const QVariantList& values, unsigned options);
 
     QPointer<TDatabase> m_database;
     TDataSetState m_state = TDataSetState::dsInactive;
@@ -236,12 +265,13 @@ private:
     QList<TField*> m_fields;
     QHash<QString, TField*> m_fieldsByName; // lower-case names
 
-    QVector<qint64> m_rows;
-    mutable QHash<qint64, int> m_rowIndex; // built on demand
+    TRowSet m_rows;
     int m_cur = -1;
     bool m_bof = true;
     bool m_eof = true;
     bool m_stale = false;
+    // Rows written by other datasets while this one was editing: placed on return to browse.
+    std::vector<std::pair<qint64, std::optional<TRecord>>> m_pending;
 
     TRecord m_buf;       // values of the current row, or of the row being edited
     TRecord m_old;       // values before the edit
@@ -251,6 +281,7 @@ private:
     int m_insertPos = -1;
 
     mutable QCache<qint64, TRecord> m_rowCache;
+    int m_lastFetch = -1; // position of the last fetch, to read ahead in the direction of travel
 
     bool m_readOnly = false;
     QString m_filterText;
@@ -259,11 +290,11 @@ private:
 
     bool m_cachedUpdates = false;
     std::map<qint64, CachedChange> m_log;
-    QSet<qint64> m_appliedInserts; // stored ids of rows applied from the log, hidden until commit
+    std::vector<JournalEntry> m_journal;
+    QHash<qint64, std::pair<qint64, TRecord>> m_appliedInserts; // temp id -> stored id and values
     bool m_applied = false;
     quint64 m_appliedTransaction = 0; // the connection's transaction the log was applied in
     qint64 m_nextTempId = -1;
-    quint64 m_sequence = 0;
 
     int m_disableCount = 0;
     bool m_pendingChangeNotice = false;

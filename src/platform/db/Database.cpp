@@ -155,6 +155,27 @@ void TDatabase::Open()
     }
     m_db = db;
     m_structures.clear();
+    m_layoutChecked.clear();
+    m_changedTables.clear();
+    m_lastChanged.clear();
+    sqlite3_update_hook(db, &TDatabase::rowChangeHook, this);
+}
+
+void TDatabase::rowChangeHook(void* self, int, const char*, const char* table, qint64)
+{
+    auto* me = static_cast<TDatabase*>(self);
+    if (me->m_lastChanged == table)
+        return;
+    me->m_lastChanged = table;
+    me->m_changedTables.insert(QString::fromUtf8(table));
+}
+
+QStringList TDatabase::TakeChangedTables()
+{
+    QStringList out(m_changedTables.begin(), m_changedTables.end());
+    m_changedTables.clear();
+    m_lastChanged.clear();
+    return out;
 }
 
 void TDatabase::Close()
@@ -218,6 +239,57 @@ void TDatabase::savepoint(const QString& name, int step)
         sql::ExecSql(Handle(), QStringLiteral("RELEASE %1").arg(name));
 }
 
+namespace {
+bool ownsTransaction(int depth, bool inTransaction)
+{
+    return depth == 1 && !inTransaction;
+}
+} // namespace
+
+int TDatabase::beginAtomic()
+{
+    sqlite3* h = Handle();
+    const int depth = m_savepointDepth + 1;
+    if (ownsTransaction(depth, m_inTransaction))
+        sql::ExecSql(h, QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        savepoint(QStringLiteral("sp%1").arg(depth), 0);
+    m_savepointDepth = depth;
+    return depth;
+}
+
+void TDatabase::endAtomic(int depth)
+{
+    try {
+        if (ownsTransaction(depth, m_inTransaction))
+            sql::ExecSql(Handle(), QStringLiteral("COMMIT"));
+        else
+            savepoint(QStringLiteral("sp%1").arg(depth), 1);
+    } catch (...) {
+        // A commit that could not take the file (a reader held it past the wait) leaves the
+        // transaction open: end it, so the failure is whole.
+        abortAtomic(depth);
+        throw;
+    }
+    m_savepointDepth = depth - 1;
+}
+
+void TDatabase::abortAtomic(int depth) noexcept
+{
+    m_savepointDepth = depth - 1;
+    if (!m_db)
+        return;
+    try {
+        if (ownsTransaction(depth, m_inTransaction)) {
+            if (!sqlite3_get_autocommit(m_db))
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            savepoint(QStringLiteral("sp%1").arg(depth), 2);
+        }
+    } catch (...) {
+    }
+}
+
 bool TDatabase::TableExists(const QString& tableName)
 {
     return sql::TableExists(Handle(), TTableDef::SqlNameOf(tableName));
@@ -248,26 +320,24 @@ void TDatabase::DeleteTable(const QString& tableName)
 
 void TDatabase::AddIndex(const QString& tableName, const TIndexDef& index)
 {
+    EnsureCurrentLayout(tableName);
     ForgetStructure(tableName);
     const TTableDef def = StoredTableDef(tableName);
     sqlite3* h = Handle();
     Atomically([&] {
-        // A case-insensitive index over a text field needs its fold column; one left behind by
-        // a deleted index is reused and its keys made current.
+        // A case-insensitive index over a text field needs its fold columns; those left behind
+        // by a deleted index serve again.
         if (index.CaseInsensitive) {
             TTableDef probe = def;
             probe.Indexes = {index};
             QSet<QString> columns;
-            sql::Statement st(h, QStringLiteral("SELECT name FROM pragma_table_info(?1)"), tableName);
+            sql::Statement st(h, QStringLiteral("SELECT name FROM pragma_table_xinfo(?1)"), tableName);
             st.Bind(1, def.SqlName());
             while (st.Step())
                 columns.insert(st.Value(0).toString().toLower());
-            for (const QString& f : sql::FoldedFields(probe)) {
-                const QString fold = sql::kFoldPrefix + f;
-                if (!columns.contains(fold.toLower()))
-                    sql::ExecSql(h, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(sql::Quote(def.SqlName()), sql::Quote(fold)));
-            }
-            sql::RefreshFoldColumns(h, probe);
+            for (const QString& f : sql::FoldedFields(probe))
+                if (!columns.contains((sql::kFoldPrefix + f).toLower()))
+                    sql::AddFoldColumns(h, def.SqlName(), f);
         }
         sql::CreateIndex(h, def, index);
     });
@@ -282,7 +352,28 @@ void TDatabase::DeleteIndex(const QString& tableName, const QString& indexName)
 
 void TDatabase::ForgetStructure(const QString& tableName)
 {
-    m_structures.remove(TTableDef::SqlNameOf(tableName).toLower());
+    const QString key = TTableDef::SqlNameOf(tableName).toLower();
+    m_structures.remove(key);
+    m_layoutChecked.remove(key);
+}
+
+void TDatabase::EnsureCurrentLayout(const QString& tableName)
+{
+    const QString key = TTableDef::SqlNameOf(tableName).toLower();
+    if (m_layoutChecked.contains(key))
+        return;
+    const TTableDef def = StoredTableDef(tableName);
+    if (!sql::HasCurrentLayout(Handle(), def)) {
+        // Another workstation may be doing the same: under the write lock, look again.
+        Atomically([&] {
+            ForgetStructure(tableName);
+            const TTableDef now = StoredTableDef(tableName);
+            if (!sql::HasCurrentLayout(Handle(), now))
+                sql::UpgradeLayout(Handle(), now);
+        });
+        ForgetStructure(tableName);
+    }
+    m_layoutChecked.insert(key);
 }
 
 void TDatabase::RegisterDataSet(TDataSet* ds)
@@ -294,6 +385,15 @@ void TDatabase::RegisterDataSet(TDataSet* ds)
 void TDatabase::UnregisterDataSet(TDataSet* ds)
 {
     m_dataSets.removeAll(ds);
+}
+
+void TDatabase::NotifyRowChanged(const QString& tableName, TDataSet* origin, qint64 id, const TRecord* values)
+{
+    const QString key = TTableDef::SqlNameOf(tableName);
+    for (TDataSet* ds : QList<TDataSet*>(m_dataSets)) {
+        if (ds != origin && ds->Active() && ds->ReadsTable(key))
+            ds->RowChanged(id, values);
+    }
 }
 
 void TDatabase::NotifyTableChanged(const QString& tableName, TDataSet* origin)

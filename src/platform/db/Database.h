@@ -2,7 +2,9 @@
 // The database connection: one SQLite file in the database folder that an alias names.
 #include "DbErrors.h"
 #include "FieldDefs.h"
+#include "SqlStore.h"
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -63,18 +65,33 @@ public:
     void DeleteIndex(const QString& tableName, const QString& indexName);
     void ForgetStructure(const QString& tableName); // after a restructure
 
-    // Runs body inside a savepoint: all of it or none of it, inside or outside a transaction.
+    // Runs body all or nothing: inside a transaction as a savepoint, outside one as a write
+    // transaction of its own that takes the write lock first (BEGIN IMMEDIATE), so it waits for
+    // another workstation's lock like any write instead of failing halfway through.
     template<typename F> void Atomically(F&& body);
 
     sqlite3* Handle() const;
     void RegisterDataSet(TDataSet* ds);
     void UnregisterDataSet(TDataSet* ds);
     QList<TDataSet*> DataSets() const { return m_dataSets; }
-    // Tells the other open datasets on a table that its rows changed.
+    // Tells the other open datasets on a table that its rows changed (in ways not known one by one).
     void NotifyTableChanged(const QString& tableName, TDataSet* origin);
+    // Tells them that one row changed: values are the row's stored columns as now written, or
+    // null when the row was deleted.
+    void NotifyRowChanged(const QString& tableName, TDataSet* origin, qint64 id, const TRecord* values);
+
+    // The tables whose rows this connection changed since the last call (any write path).
+    QStringList TakeChangedTables();
+
+    // Brings a table made by another tool or an older version up to the layout the datasets
+    // need (row identity, generated fold keys); checked once per table and connection.
+    void EnsureCurrentLayout(const QString& tableName);
 
 private:
     void savepoint(const QString& name, int step);
+    int beginAtomic();
+    void endAtomic(int depth);
+    void abortAtomic(int depth) noexcept;
 
     sqlite3* m_db = nullptr;
     QString m_alias;
@@ -86,22 +103,20 @@ private:
     int m_savepointDepth = 0;
     QList<TDataSet*> m_dataSets;
     QHash<QString, TTableDef> m_structures;
+    QSet<QString> m_layoutChecked;
+    QSet<QString> m_changedTables;
+    QByteArray m_lastChanged; // the table of the last row change, to skip repeats cheaply
+    static void rowChangeHook(void* self, int op, const char* database, const char* table, qint64 rowid);
 };
 
 template<typename F> void TDatabase::Atomically(F&& body)
 {
-    const QString name = QStringLiteral("sp%1").arg(++m_savepointDepth);
-    savepoint(name, 0);
+    const int depth = beginAtomic();
     try {
         body();
     } catch (...) {
-        try {
-            savepoint(name, 2);
-        } catch (...) {
-        }
-        --m_savepointDepth;
+        abortAtomic(depth);
         throw;
     }
-    --m_savepointDepth;
-    savepoint(name, 1);
+    endAtomic(depth);
 }

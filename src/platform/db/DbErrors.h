@@ -16,6 +16,7 @@ enum : int {
     IndexNotFound = 0x220b,  // no such index
     FieldNotFound = 0x2209,  // no such field
     RecordDeleted = 0x2207,  // the row was deleted by another workstation
+    RecordChanged = 0x2208,  // the row was changed by another workstation since it was read
     IoError = 0x2401,        // read or write failed
     DiskFull = 0x2402,
     CannotOpen = 0x2403,     // cannot open the database file / folder

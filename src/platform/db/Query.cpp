@@ -149,14 +149,12 @@ void TQuery::doClose()
     m_deleted.clear();
 }
 
-QVector<TDataSet::RowEntry> TQuery::storedRows(const QVector<int>& columns)
+void TQuery::storedRows(const QVector<int>& columns, std::vector<RowEntry>* out)
 {
-    QVector<RowEntry> out;
-    out.reserve(m_data.size());
+    out->reserve(size_t(m_data.size()));
     for (int i = 0; i < m_data.size(); ++i)
         if (!m_deleted.contains(qint64(i) + 1))
-            out.append({qint64(i) + 1, columns.isEmpty() ? TRecord() : m_data[i]});
-    return out;
+            out->push_back({qint64(i) + 1, {}, columns.isEmpty() ? TRecord() : m_data[i]});
 }
 
 TRecord TQuery::fetchStored(qint64 id)
@@ -166,7 +164,7 @@ TRecord TQuery::fetchStored(qint64 id)
     return m_data[int(id - 1)];
 }
 
-void TQuery::runUpdate(const QString& text, const TRecord& oldValues, const TRecord& values)
+void TQuery::runUpdate(UpdateKind kind, const QString& text, const TRecord& oldValues, const TRecord& values)
 {
     if (text.trimmed().isEmpty())
         DataSetError(this, QStringLiteral("No SQL statement available"));
@@ -183,34 +181,44 @@ void TQuery::runUpdate(const QString& text, const TRecord& oldValues, const TRec
     }
     st.Exec();
     m_rowsAffected = sqlite3_changes(Database()->Handle());
+    // A statement that met no row did not do what was asked: the row is gone or was changed
+    // by another workstation since it was read.
+    if (m_rowsAffected == 0) {
+        const QString table = m_updateObject && !m_updateObject->TableName.isEmpty() ? m_updateObject->TableName : objectName();
+        if (kind == UpdateKind::Delete)
+            throw EDBEngineError(DbiErr::RecordDeleted, QStringLiteral("Record/Key deleted.\nTable: %1").arg(table), 0, {}, table);
+        throw EDBEngineError(DbiErr::RecordChanged,
+                             QStringLiteral("Couldn't perform the edit because another user changed the record.\nTable: %1").arg(table),
+                             0, {}, table);
+    }
 }
 
 // The stored* writes run only from ApplyUpdates. The rows in memory change in
 // updatesCommitted, once the applied log is committed: an apply that fails or is rolled back
 // with the caller's transaction leaves them as read, and the log still holds the changes.
-qint64 TQuery::storedInsert(const TRecord& values)
+qint64 TQuery::storedInsert(TRecord& values)
 {
     if (!m_updateObject)
         DataSetError(this, QStringLiteral("Cannot modify a read-only dataset"));
-    runUpdate(m_updateObject->InsertSQL, TRecord(m_columns.size()), values);
+    runUpdate(UpdateKind::Insert, m_updateObject->InsertSQL, TRecord(m_columns.size()), values);
     return 0; // no row of the result to hide until the commit
 }
 
-void TQuery::storedUpdate(qint64, const TRecord& oldValues, const TRecord& values, const QVector<bool>&)
+void TQuery::storedUpdate(qint64, const TRecord& oldValues, TRecord& values, const QVector<bool>&)
 {
     if (!m_updateObject)
         DataSetError(this, QStringLiteral("Cannot modify a read-only dataset"));
-    runUpdate(m_updateObject->ModifySQL, oldValues, values);
+    runUpdate(UpdateKind::Modify, m_updateObject->ModifySQL, oldValues, values);
 }
 
 void TQuery::storedDelete(qint64, const TRecord& oldValues)
 {
     if (!m_updateObject)
         DataSetError(this, QStringLiteral("Cannot modify a read-only dataset"));
-    runUpdate(m_updateObject->DeleteSQL, oldValues, oldValues);
+    runUpdate(UpdateKind::Delete, m_updateObject->DeleteSQL, oldValues, oldValues);
 }
 
-void TQuery::updatesCommitted(const std::map<qint64, CachedChange>& log)
+bool TQuery::updatesCommitted(const std::map<qint64, CachedChange>& log)
 {
     std::vector<const CachedChange*> inserts;
     for (const auto& [id, ch] : log) {
@@ -228,10 +236,11 @@ void TQuery::updatesCommitted(const std::map<qint64, CachedChange>& log)
         default: break;
         }
     }
-    // New rows after the ones read, in the order they were made.
-    std::sort(inserts.begin(), inserts.end(), [](const CachedChange* a, const CachedChange* b) { return a->sequence < b->sequence; });
+    // New rows after the ones read, in the order they were made (cache ids count down).
+    std::reverse(inserts.begin(), inserts.end());
     for (const CachedChange* ch : inserts)
         m_data << ch->newValues;
+    return true;
 }
 
 void TQuery::ExecSQL()
@@ -240,6 +249,10 @@ void TQuery::ExecSQL()
         DataSetError(this, QStringLiteral("The database is not connected"));
     sql::Statement st(Database()->Handle(), m_sql, objectName());
     bindParams(st);
+    Database()->TakeChangedTables();
     st.Exec();
     m_rowsAffected = sqlite3_changes(Database()->Handle());
+    // The datasets on the tables the statement wrote show the rows as they are now.
+    for (const QString& table : Database()->TakeChangedTables())
+        Database()->NotifyTableChanged(table, this);
 }

@@ -63,18 +63,19 @@ public:
 protected:
     void doOpen() override;
     void doClose() override;
-    QVector<RowEntry> storedRows(const QVector<int>& columns) override;
+    void storedRows(const QVector<int>& columns, std::vector<RowEntry>* out) override;
     TRecord fetchStored(qint64 id) override;
-    qint64 storedInsert(const TRecord& values) override;
-    void storedUpdate(qint64 id, const TRecord& oldValues, const TRecord& values, const QVector<bool>& changed) override;
+    qint64 storedInsert(TRecord& values) override;
+    void storedUpdate(qint64 id, const TRecord& oldValues, TRecord& values, const QVector<bool>& changed) override;
     void storedDelete(qint64 id, const TRecord& oldValues) override;
     bool writesToTable() const override { return m_updateObject && !m_updateObject->TableName.isEmpty(); }
     QString tableKey() const override;
-    void updatesCommitted(const std::map<qint64, CachedChange>& log) override;
+    bool updatesCommitted(const std::map<qint64, CachedChange>& log) override;
 
 private:
     void bindParams(sql::Statement& st) const;
-    void runUpdate(const QString& text, const TRecord& oldValues, const TRecord& values);
+    enum class UpdateKind { Modify, Insert, Delete };
+    void runUpdate(UpdateKind kind, const QString& text, const TRecord& oldValues, const TRecord& values);
 
     QString m_sql;
     QList<TParam> m_params;

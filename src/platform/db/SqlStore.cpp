@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTime>
 #include <sqlite3.h>
 
@@ -380,7 +381,7 @@ TTableDef ReadTableDef(sqlite3* db, const QString& tableName)
         st.Bind(1, sqlTable);
         while (st.Step()) {
             const QString name = st.Value(0).toString();
-            if (name.startsWith(kFoldPrefix))
+            if (name.startsWith(kFoldPrefix) || name.compare(kRowIdColumn, Qt::CaseInsensitive) == 0)
                 continue;
             TFieldDef f;
             f.Name = name;
@@ -446,17 +447,18 @@ QStringList FoldedFields(const TTableDef& def)
     return out;
 }
 
-void CreateTable(sqlite3* db, const TTableDef& def)
+void CreateTable(sqlite3* db, const TTableDef& def, bool withIndexes)
 {
     const QString t = def.SqlName();
-    QStringList cols;
+    QStringList cols{Quote(kRowIdColumn) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT")};
     for (const TFieldDef& f : def.Fields)
         cols << Quote(f.Name) + QLatin1Char(' ') + ColumnDecl(f.DataType, f.Size);
     for (const QString& f : FoldedFields(def))
-        cols << Quote(kFoldPrefix + f) + QStringLiteral(" TEXT");
+        cols << FoldColumnDecls(f);
     ExecSql(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote(t), cols.join(QStringLiteral(", "))));
-    for (const TIndexDef& idx : def.Indexes)
-        CreateIndex(db, def, idx);
+    if (withIndexes)
+        for (const TIndexDef& idx : def.Indexes)
+            CreateIndex(db, def, idx);
 }
 
 void DropTable(sqlite3* db, const QString& sqlTable)
@@ -487,32 +489,152 @@ void DropIndex(sqlite3* db, const QString& sqlTable, const QString& indexName)
     ExecSql(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(Quote(SqlIndexName(sqlTable, indexName))));
 }
 
-void RefreshFoldColumns(sqlite3* db, const TTableDef& def, bool onlyMissing)
+namespace {
+
+// A text as an SQL expression of code points: no quoting and no encoding to get wrong.
+QString charExpr(const QString& text)
 {
-    const QStringList folded = FoldedFields(def);
-    if (folded.isEmpty())
-        return;
+    if (text.isEmpty())
+        return QStringLiteral("''");
+    QStringList codes;
+    for (QChar c : text)
+        codes << QString::number(c.unicode());
+    return QStringLiteral("char(%1)").arg(codes.join(QLatin1Char(',')));
+}
+
+// SQLite's parser allows only so many nested calls in one expression: the replace() steps are
+// spread over a chain of generated columns, each taking the one before it.
+constexpr int kStepsPerColumn = 20;
+
+void chain(QStringList* decls, const QString& field, const QString& tag, QString source,
+           const QList<FoldStep>& steps, QString* last)
+{
+    for (qsizetype from = 0, n = 1; from < steps.size(); from += kStepsPerColumn, ++n) {
+        QString expr = source;
+        for (qsizetype i = from; i < std::min<qsizetype>(from + kStepsPerColumn, steps.size()); ++i)
+            expr = QStringLiteral("replace(%1, %2, %3)").arg(expr, charExpr(steps[i].from), charExpr(steps[i].to));
+        const QString name = kFoldPrefix + field + QStringLiteral("_%1%2").arg(tag).arg(n);
+        *decls << QStringLiteral("%1 TEXT GENERATED ALWAYS AS (%2) VIRTUAL").arg(Quote(name), expr);
+        source = Quote(name);
+    }
+    *last = source;
+}
+
+struct ColumnInfo
+{
+    QString name;
+    QString type;
+    int hidden = 0; // 0 plain, 2 virtual generated, 3 stored generated
+    bool pk = false;
+};
+
+QList<ColumnInfo> columnsOf(sqlite3* db, const QString& sqlTable)
+{
+    QList<ColumnInfo> out;
+    Statement st(db, QStringLiteral("SELECT name, type, hidden, pk FROM pragma_table_xinfo(?1) ORDER BY cid"), sqlTable);
+    st.Bind(1, sqlTable);
+    while (st.Step())
+        out.append({st.Value(0).toString(), st.Value(1).toString(), int(st.Int64(2)), st.Int64(3) != 0});
+    return out;
+}
+
+bool isConstraintError(const EDBEngineError& e)
+{
+    return e.Code() == DbiErr::KeyViolation;
+}
+
+} // namespace
+
+QStringList FoldColumnDecls(const QString& field)
+{
+    QStringList decls;
+    QString primary, secondary;
+    chain(&decls, field, QStringLiteral("p"), Quote(field), FoldPrimarySteps(), &primary);
+    chain(&decls, field, QStringLiteral("s"), QStringLiteral("lower(%1)").arg(Quote(field)), FoldSecondarySteps(), &secondary);
+    decls << QStringLiteral("%1 TEXT GENERATED ALWAYS AS (upper(%2) || char(1) || %3) VIRTUAL")
+                 .arg(Quote(kFoldPrefix + field), primary, secondary);
+    return decls;
+}
+
+void AddFoldColumns(sqlite3* db, const QString& sqlTable, const QString& field)
+{
+    for (const QString& decl : FoldColumnDecls(field))
+        ExecSql(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Quote(sqlTable), decl));
+}
+
+bool HasCurrentLayout(sqlite3* db, const TTableDef& def)
+{
+    const QList<ColumnInfo> cols = columnsOf(db, def.SqlName());
+    bool rowId = false;
+    QSet<QString> generated;
+    for (const ColumnInfo& c : cols) {
+        if (c.name.compare(kRowIdColumn, Qt::CaseInsensitive) == 0)
+            rowId = c.pk && c.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        else if (c.name.startsWith(kFoldPrefix) && c.hidden == 0)
+            return false; // a fold column of an older layout, kept by hand
+        else if (c.name.startsWith(kFoldPrefix))
+            generated.insert(c.name.toLower());
+    }
+    if (!rowId)
+        return false;
+    for (const QString& f : FoldedFields(def))
+        if (!generated.contains((kFoldPrefix + f).toLower()))
+            return false;
+    return true;
+}
+
+void UpgradeLayout(sqlite3* db, const TTableDef& def)
+{
     const QString t = def.SqlName();
-    QStringList sel, stale;
-    for (const QString& f : folded) {
-        sel << Quote(f);
-        stale << QStringLiteral("((%1 IS NULL) <> (%2 IS NULL))").arg(Quote(f), Quote(kFoldPrefix + f));
+    const QString fresh = QStringLiteral("_new_") + t;
+    TTableDef layout = def;
+    layout.TableName = fresh;
+    DropTable(db, fresh);
+    CreateTable(db, layout, false);
+    QStringList cols;
+    for (const TFieldDef& f : def.Fields)
+        cols << Quote(f.Name);
+    // The rowid a row had is its identity from now on: bookmarks and open datasets of other
+    // workstations keep pointing at the same rows.
+    ExecSql(db, QStringLiteral("INSERT INTO %1 (%2, %3) SELECT rowid, %3 FROM %4")
+                    .arg(Quote(fresh), Quote(kRowIdColumn), cols.join(QStringLiteral(", ")), Quote(t)));
+    DropTable(db, t);
+    ExecSql(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(fresh), Quote(t)));
+    for (const TIndexDef& idx : def.Indexes) {
+        try {
+            CreateIndex(db, def, idx);
+        } catch (const EDBEngineError& e) {
+            if (!isConstraintError(e) || !(idx.Primary || idx.Unique))
+                throw;
+            TIndexDef plain = idx;
+            plain.Unique = false;
+            plain.Primary = false;
+            CreateIndex(db, def, plain);
+            // The primary index keeps its name; without uniqueness it reads as a secondary one
+            // named "PRIMARY", which the structure check reports.
+        }
     }
-    QString text = QStringLiteral("SELECT rowid, %1 FROM %2").arg(sel.join(QStringLiteral(", ")), Quote(t));
-    if (onlyMissing)
-        text += QStringLiteral(" WHERE ") + stale.join(QStringLiteral(" OR "));
-    Statement read(db, text, t);
-    QStringList sets;
-    for (int i = 0; i < folded.size(); ++i)
-        sets << QStringLiteral("%1 = ?%2").arg(Quote(kFoldPrefix + folded[i])).arg(i + 2);
-    Statement write(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?1").arg(Quote(t), sets.join(QStringLiteral(", "))), t);
-    while (read.Step()) {
-        write.Reset();
-        write.Bind(1, read.Value(0));
-        for (int i = 0; i < folded.size(); ++i)
-            write.Bind(i + 2, read.IsNull(i + 1) ? QVariant() : QVariant(FoldKey(read.Value(i + 1).toString())));
-        write.Exec();
-    }
+}
+
+qint64 ReserveAutoInc(sqlite3* db, const QString& sqlTable, const QString& field, int count)
+{
+    ExecSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY, last INTEGER NOT NULL)")
+                    .arg(Quote(kSequenceTable)));
+    const QString key = (sqlTable + QLatin1Char('.') + field).toLower();
+    Statement st(db,
+                 QStringLiteral("SELECT max(COALESCE((SELECT last FROM %1 WHERE name = ?1), 0), "
+                                "COALESCE((SELECT MAX(CAST(%2 AS INTEGER)) FROM %3), 0))")
+                     .arg(Quote(kSequenceTable), Quote(field), Quote(sqlTable)),
+                 sqlTable);
+    st.Bind(1, key);
+    st.Step();
+    const qint64 first = st.Int64(0) + 1;
+    Statement up(db, QStringLiteral("INSERT OR REPLACE INTO %1 (name, last) VALUES (?1, ?2)").arg(Quote(kSequenceTable)),
+                 sqlTable);
+    up.Bind(1, key);
+    up.Bind(2, first + count - 1);
+    up.Exec();
+    return first;
 }
 
 } // namespace sql

@@ -18,8 +18,15 @@ using TRecord = QVector<QVariant>;
 
 namespace sql {
 
-// Prefix of the folded-key columns kept beside the text fields of case-insensitive indexes.
+// Prefix of the folded-key columns beside the text fields of case-insensitive indexes: columns
+// the database generates from the text (a chain of them, the last one "_ci_<field>" is indexed).
 inline const QString kFoldPrefix = QStringLiteral("_ci_");
+// Every table's row identity: an alias of SQLite's rowid declared AUTOINCREMENT, so a number is
+// never handed out twice (not after the last row is deleted, not after VACUUM).
+inline const QString kRowIdColumn = QStringLiteral("_id");
+// Autoincrement fields draw their numbers here (one row per table and field), under the write
+// lock, so a deleted last number is never given again and two workstations never get the same.
+inline const QString kSequenceTable = QStringLiteral("_sequences");
 // SQL index names are "<table>$<index name>"; the primary index is "<table>$PRIMARY".
 QString SqlIndexName(const QString& sqlTable, const QString& indexName);
 QString Quote(const QString& identifier);
@@ -72,19 +79,33 @@ private:
 QVariant ToStorage(const QVariant& value, TFieldType type);
 QVariant FromStorage(const QVariant& raw, TFieldType type);
 
-// Structure of a stored table, read back from SQLite; fold columns are not listed as fields.
+// Structure of a stored table, read back from SQLite; the row identity and fold columns are
+// not listed as fields.
 bool TableExists(sqlite3* db, const QString& sqlTable);
 TTableDef ReadTableDef(sqlite3* db, const QString& tableName);
-void CreateTable(sqlite3* db, const TTableDef& def);
+void CreateTable(sqlite3* db, const TTableDef& def, bool withIndexes = true);
 void DropTable(sqlite3* db, const QString& sqlTable);
 void CreateIndex(sqlite3* db, const TTableDef& def, const TIndexDef& index);
 void DropIndex(sqlite3* db, const QString& sqlTable, const QString& indexName);
 // The fold columns a declaration needs: the text fields of its case-insensitive indexes.
 QStringList FoldedFields(const TTableDef& def);
-// Recomputes every fold column of a table (after rows came in through another tool). With
-// onlyMissing, just the keys of the rows whose key is null beside a text or the other way round:
-// the rows another tool inserted or blanked, found without folding every row.
-void RefreshFoldColumns(sqlite3* db, const TTableDef& def, bool onlyMissing = false);
+// The declarations of the generated columns that give field its fold key.
+QStringList FoldColumnDecls(const QString& field);
+// Adds the fold columns of field to a stored table that lacks them.
+void AddFoldColumns(sqlite3* db, const QString& sqlTable, const QString& field);
+
+// Whether a stored table has the row identity and generated fold columns its indexes need.
+// A table made by another tool, or by an older version, lacks them.
+bool HasCurrentLayout(sqlite3* db, const TTableDef& def);
+// Rebuilds such a table with them, keeping every row, its rowid as its identity, and its
+// indexes. A unique index that the stored rows already break is made without uniqueness, so
+// the table still opens and the repair program finds the clash. Run inside a write transaction.
+void UpgradeLayout(sqlite3* db, const TTableDef& def);
+
+// The first of count new numbers of an autoincrement field: past both the numbers given before
+// and the highest value stored (another tool may have written one). Run inside a write
+// transaction, which keeps the numbers reserved from every other workstation.
+qint64 ReserveAutoInc(sqlite3* db, const QString& sqlTable, const QString& field, int count = 1);
 
 void ExecSql(sqlite3* db, const QString& sqlText);
 

@@ -69,6 +69,8 @@ void TTable::doOpen()
 {
     if (m_tableName.isEmpty())
         DataSetError(this, QStringLiteral("Missing TableName property"));
+    // A table made by another tool or an older version gets its row identity and fold keys.
+    Database()->EnsureCurrentLayout(m_tableName);
     m_stored = Database()->StoredTableDef(m_tableName);
     m_columns = m_stored.Fields;
     // A field object must match the stored field: name, type and size.
@@ -96,19 +98,17 @@ void TTable::doOpen()
     m_folded = QVector<bool>(m_columns.size(), false);
     for (const QString& f : sql::FoldedFields(m_stored))
         m_folded[columnIndex(f)] = true;
-    // Rows inserted by another SQLite tool have no folded key yet; without one they would sort
-    // first and escape the case-insensitive unique indexes.
-    if (m_folded.contains(true))
-        Database()->Atomically([&] { sql::RefreshFoldColumns(Database()->Handle(), m_stored, true); });
     resolveOrder();
     resolveLinks();
     m_fetch.reset();
+    m_fetchBlock.reset();
     m_haveMasterKey = false;
 }
 
 void TTable::doClose()
 {
     m_fetch.reset();
+    m_fetchBlock.reset();
     m_haveMasterKey = false;
 }
 
@@ -135,7 +135,6 @@ QStringList TTable::IndexFieldList() const
 void TTable::resolveOrder()
 {
     m_order.clear();
-    m_orderSql.clear();
     const TIndexDef* index = nullptr;
     QStringList fields;
     if (!m_indexFieldNames.isEmpty()) {
@@ -187,37 +186,38 @@ void TTable::SetIndexName(const QString& name)
 {
     if (name == m_indexName && m_indexFieldNames.isEmpty())
         return;
-    const QString oldName = m_indexName, oldFields = m_indexFieldNames;
-    m_indexName = name;
-    m_indexFieldNames.clear();
-    if (!Active())
-        return;
-    CheckBrowseMode();
-    try {
-        resolveOrder();
-    } catch (...) {
-        m_indexName = oldName;
-        m_indexFieldNames = oldFields;
-        resolveOrder();
-        throw;
-    }
-    resolveLinks();
-    rebuildRows(currentId(), -1);
-    loadCurrent();
-    dataEvent(TDataEvent::deDataSetChange);
+    switchOrder(name, QString());
 }
 
 void TTable::SetIndexFieldNames(const QString& names)
 {
-    m_indexFieldNames = names;
-    m_indexName.clear();
+    switchOrder(QString(), names);
+}
+
+// Takes the new order, or, when it cannot be taken (an unknown index, a read that fails), keeps
+// the old one with the rows shown as they were.
+void TTable::switchOrder(const QString& indexName, const QString& indexFieldNames)
+{
+    if (Active())
+        CheckBrowseMode();
+    const QString oldName = m_indexName, oldFields = m_indexFieldNames;
+    const QVector<OrderColumn> oldOrder = m_order;
+    const QVector<LinkPair> oldLinks = m_links;
+    m_indexName = indexName;
+    m_indexFieldNames = indexFieldNames;
     if (!Active())
         return;
-    CheckBrowseMode();
-    resolveOrder();
-    resolveLinks();
-    rebuildRows(currentId(), -1);
-    loadCurrent();
+    try {
+        resolveOrder();
+        resolveLinks();
+        rebuildRows(currentId(), -1);
+    } catch (...) {
+        m_indexName = oldName;
+        m_indexFieldNames = oldFields;
+        m_order = oldOrder;
+        m_links = oldLinks;
+        throw;
+    }
     dataEvent(TDataEvent::deDataSetChange);
 }
 
@@ -290,22 +290,16 @@ void TTable::MasterChanged()
     const bool have = masterValues(&key);
     if (have == m_haveMasterKey && key == m_lastMasterKey)
         return;
+    TDataSet* master = MasterSource() ? MasterSource()->DataSet() : nullptr;
+    if ((!master || !master->Active()) && State() != TDataSetState::dsBrowse)
+        return; // the master is closing: a pending row is abandoned with this dataset, not posted
     CheckBrowseMode();
     if (BeforeScroll)
         BeforeScroll(this);
     rebuildRows(0);
-    loadCurrent();
     dataEvent(TDataEvent::deDataSetChange);
     if (AfterScroll)
         AfterScroll(this);
-}
-
-QVector<int> TTable::rangeColumns() const
-{
-    QVector<int> cols;
-    for (const LinkPair& l : m_links)
-        cols << l.detailColumn;
-    return cols;
 }
 
 bool TTable::inRange(const TRecord& values) const
@@ -322,6 +316,13 @@ bool TTable::inRange(const TRecord& values) const
             return false;
     }
     return true;
+}
+
+bool TTable::canInsert() const
+{
+    // A detail row needs its master's row: without one it would be stored out of every range.
+    QVariantList key;
+    return m_links.isEmpty() || masterValues(&key);
 }
 
 void TTable::initNewRecord(TRecord& values)
@@ -345,52 +346,88 @@ void TTable::initNewRecord(TRecord& values)
 // ---------------------------------------------------------------------------------------------
 // Storage
 
-QString TTable::foldColumnSql(int column) const
+QString TTable::orderColumnSql(const OrderColumn& o) const
 {
-    return sql::Quote(sql::kFoldPrefix + m_columns[column].Name);
+    const QString name = m_columns[o.column].Name;
+    return sql::Quote(o.caseInsensitive && m_folded.value(o.column) ? sql::kFoldPrefix + name : name);
 }
 
-QVector<TDataSet::RowEntry> TTable::storedRows(const QVector<int>& columns)
+QVariant TTable::orderValue(const OrderColumn& o, const QVariant& value) const
 {
-    QVector<RowEntry> out;
+    const QVariant stored = sql::ToStorage(value, m_columns[o.column].DataType);
+    if (o.caseInsensitive && m_folded.value(o.column) && stored.typeId() == QMetaType::QString)
+        return FoldKey(stored.toString());
+    return stored;
+}
+
+QByteArray TTable::sortKey(const TRecord& values) const
+{
+    QByteArray key;
+    for (const OrderColumn& o : m_order)
+        sortkey::Append(&key, orderValue(o, values.value(o.column)));
+    return key;
+}
+
+QString TTable::rangeSql(QVariantList* binds) const
+{
+    if (m_links.isEmpty())
+        return {};
     QVariantList key;
-    const bool linked = !m_links.isEmpty();
-    if (linked) {
+    masterValues(&key);
+    QStringList where;
+    for (int i = 0; i < m_links.size() && i < key.size(); ++i) {
+        binds->append(sql::ToStorage(key[i], m_columns[m_links[i].detailColumn].DataType));
+        where << QStringLiteral("%1 = ?%2").arg(sql::Quote(m_columns[m_links[i].detailColumn].Name)).arg(binds->size());
+    }
+    return QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+}
+
+void TTable::storedRows(const QVector<int>& columns, std::vector<RowEntry>* out)
+{
+    QVariantList key;
+    if (!m_links.isEmpty()) {
         const bool have = masterValues(&key);
         m_haveMasterKey = have;
         m_lastMasterKey = key;
         if (!have)
-            return out;
+            return;
     }
-    QStringList sel{QStringLiteral("rowid")};
+    QStringList sel{sql::Quote(sql::kRowIdColumn)};
+    QStringList order;
+    for (const OrderColumn& o : m_order) {
+        sel << orderColumnSql(o);
+        order << orderColumnSql(o);
+    }
     for (int c : columns)
         sel << sql::Quote(m_columns[c].Name);
-    QString text = QStringLiteral("SELECT %1 FROM %2").arg(sel.join(QStringLiteral(", ")), sql::Quote(sqlTable()));
-    if (linked) {
-        QStringList where;
-        for (int i = 0; i < m_links.size(); ++i)
-            where << QStringLiteral("%1 = ?%2").arg(sql::Quote(m_columns[m_links[i].detailColumn].Name)).arg(i + 1);
-        text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    }
-    QStringList order;
-    for (const OrderColumn& o : m_order)
-        order << (o.caseInsensitive && m_folded.value(o.column) ? foldColumnSql(o.column) : sql::Quote(m_columns[o.column].Name));
-    order << QStringLiteral("rowid");
-    text += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-
+    order << sql::Quote(sql::kRowIdColumn);
+    QVariantList binds;
+    const QString where = rangeSql(&binds);
+    const QString text = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                             .arg(sel.join(QStringLiteral(", ")), sql::Quote(sqlTable()), where, order.join(QStringLiteral(", ")));
     sql::Statement st(Database()->Handle(), text, m_tableName);
-    for (int i = 0; i < key.size(); ++i)
-        st.Bind(i + 1, sql::ToStorage(key[i], m_columns[m_links[i].detailColumn].DataType));
+    for (int i = 0; i < binds.size(); ++i)
+        st.Bind(i + 1, binds[i]);
+    const int firstValue = 1 + int(m_order.size());
     while (st.Step()) {
-        RowEntry e{st.Int64(0), {}};
+        RowEntry e{st.Int64(0), {}, {}};
+        for (int k = 0; k < m_order.size(); ++k)
+            sortkey::Append(&e.key, st.Value(1 + k));
         if (!columns.isEmpty()) {
             e.values = TRecord(m_columns.size());
             for (int k = 0; k < columns.size(); ++k)
-                e.values[columns[k]] = st.Value(k + 1, m_columns[columns[k]].DataType);
+                e.values[columns[k]] = st.Value(firstValue + k, m_columns[columns[k]].DataType);
         }
-        out.append(std::move(e));
+        out->push_back(std::move(e));
     }
-    return out;
+}
+
+TRecord TTable::readRow(sql::Statement& st, int first) const
+{
+    TRecord r(m_columns.size());
+    for (int i = 0; i < m_columns.size(); ++i)
+        r[i] = st.Value(first + i, m_columns[i].DataType);
+    return r;
 }
 
 TRecord TTable::fetchStored(qint64 id)
@@ -401,98 +438,265 @@ TRecord TTable::fetchStored(qint64 id)
             cols << sql::Quote(c.Name);
         m_fetch = std::make_unique<sql::Statement>(
             Database()->Handle(),
-            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(cols.join(QStringLiteral(", ")), sql::Quote(sqlTable())),
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1").arg(cols.join(QStringLiteral(", ")), sql::Quote(sqlTable()), sql::Quote(sql::kRowIdColumn)),
             m_tableName);
     }
     m_fetch->Reset();
     m_fetch->Bind(1, id);
-    if (!m_fetch->Step()) {
+    bool found = false;
+    TRecord r;
+    try {
+        found = m_fetch->Step();
+        if (found)
+            r = readRow(*m_fetch, 0);
+    } catch (...) {
         m_fetch->Reset();
+        throw;
+    }
+    m_fetch->Reset();
+    if (!found)
         throw EDBEngineError(DbiErr::RecordDeleted,
                              QStringLiteral("Record/Key deleted.\nTable: %1").arg(m_tableName), 0, {}, m_tableName);
-    }
-    TRecord r(m_columns.size());
-    for (int i = 0; i < m_columns.size(); ++i)
-        r[i] = m_fetch->Value(i, m_columns[i].DataType);
-    m_fetch->Reset();
     return r;
 }
 
-qint64 TTable::storedInsert(const TRecord& valuesIn)
-{
-    if (!CanModify() || m_stored.ReadOnly)
-        DataSetError(this, QStringLiteral("Cannot modify a read-only dataset"));
-    sqlite3* db = Database()->Handle();
-    TRecord values = valuesIn;
-    QStringList cols, params;
-    QVariantList binds;
-    for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].DataType == TFieldType::ftAutoInc && (values[i].isNull() || !values[i].isValid())) {
-            sql::Statement mx(db, QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2")
-                                      .arg(sql::Quote(m_columns[i].Name), sql::Quote(sqlTable())),
-                              m_tableName);
-            mx.Step();
-            values[i] = int(mx.Int64(0));
-        }
-        if (values[i].isNull() || !values[i].isValid())
-            continue;
-        cols << sql::Quote(m_columns[i].Name);
-        binds << sql::ToStorage(values[i], m_columns[i].DataType);
-        if (m_folded[i]) {
-            cols << foldColumnSql(i);
-            binds << FoldKey(values[i].toString());
-        }
-    }
-    for (int i = 0; i < binds.size(); ++i)
-        params << QStringLiteral("?%1").arg(i + 1);
-    const QString text = cols.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql::Quote(sqlTable()))
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(sql::Quote(sqlTable()), cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
-    sql::Statement st(db, text, m_tableName);
-    for (int i = 0; i < binds.size(); ++i)
-        st.Bind(i + 1, binds[i]);
-    st.Exec();
-    return sqlite3_last_insert_rowid(db);
+namespace {
+constexpr int kFetchBlock = 64;
 }
 
-void TTable::storedUpdate(qint64 id, const TRecord&, const TRecord& values, const QVector<bool>& changed)
+void TTable::fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* out)
+{
+    if (!m_fetchBlock) {
+        QStringList cols{sql::Quote(sql::kRowIdColumn)};
+        for (const TFieldDef& c : m_columns)
+            cols << sql::Quote(c.Name);
+        QStringList params;
+        for (int i = 1; i <= kFetchBlock; ++i)
+            params << QStringLiteral("?%1").arg(i);
+        m_fetchBlock = std::make_unique<sql::Statement>(
+            Database()->Handle(),
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                .arg(cols.join(QStringLiteral(", ")), sql::Quote(sqlTable()), sql::Quote(sql::kRowIdColumn), params.join(QStringLiteral(", "))),
+            m_tableName);
+    }
+    for (qsizetype from = 0; from < ids.size(); from += kFetchBlock) {
+        m_fetchBlock->Reset();
+        for (int i = 0; i < kFetchBlock; ++i)
+            m_fetchBlock->Bind(i + 1, from + i < ids.size() ? QVariant(ids[from + i]) : QVariant());
+        try {
+            while (m_fetchBlock->Step())
+                out->insert(m_fetchBlock->Int64(0), readRow(*m_fetchBlock, 1));
+        } catch (...) {
+            m_fetchBlock->Reset();
+            throw;
+        }
+        m_fetchBlock->Reset();
+    }
+}
+
+void TTable::checkWritable() const
 {
     if (!CanModify() || m_stored.ReadOnly)
         DataSetError(this, QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+namespace {
+// Whether the stored row still holds what was read, in the columns that matter (every column
+// when `only` is empty).
+bool sameStored(const TRecord& now, const TRecord& read, const QList<TFieldDef>& columns, const QVector<bool>& only)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if ((only.isEmpty() || only.value(i))
+            && sql::ToStorage(now.value(i), columns[i].DataType) != sql::ToStorage(read.value(i), columns[i].DataType))
+            return false;
+    return true;
+}
+
+// Values as a read gives them back.
+void normalize(TRecord& values, const QList<TFieldDef>& columns)
+{
+    values.resize(columns.size());
+    for (int i = 0; i < columns.size(); ++i)
+        values[i] = sql::FromStorage(sql::ToStorage(values[i], columns[i].DataType), columns[i].DataType);
+}
+} // namespace
+
+// Raises the class library's errors, with nothing written, when the row is gone or another
+// workstation changed what this write relies on: the columns it changes (an update), or any
+// column (a delete removes the row as it was read).
+void TTable::checkStillAsRead(qint64 id, const TRecord& oldValues, const QVector<bool>& columns)
+{
+    const TRecord now = fetchStored(id);
+    if (!sameStored(now, oldValues, m_columns, columns))
+        throw EDBEngineError(DbiErr::RecordChanged,
+                             QStringLiteral("Couldn't perform the edit because another user changed the record.\nTable: %1")
+                                 .arg(m_tableName),
+                             0, {}, m_tableName);
+}
+
+qint64 TTable::storedInsert(TRecord& values)
+{
+    checkWritable();
+    sqlite3* db = Database()->Handle();
+    qint64 id = 0;
+    auto insert = [&] {
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].DataType == TFieldType::ftAutoInc && (values[i].isNull() || !values[i].isValid()))
+                values[i] = int(sql::ReserveAutoInc(db, sqlTable(), m_columns[i].Name));
+        QStringList cols, params;
+        QVariantList binds;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (values[i].isNull() || !values[i].isValid())
+                continue;
+            cols << sql::Quote(m_columns[i].Name);
+            binds << sql::ToStorage(values[i], m_columns[i].DataType);
+            params << QStringLiteral("?%1").arg(binds.size());
+        }
+        const QString text = cols.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql::Quote(sqlTable()))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(sql::Quote(sqlTable()), cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+        sql::Statement st(db, text, m_tableName);
+        for (int i = 0; i < binds.size(); ++i)
+            st.Bind(i + 1, binds[i]);
+        st.Exec();
+        id = sqlite3_last_insert_rowid(db);
+    };
+    values.resize(m_columns.size());
+    const TRecord given = values;
+    bool numbered = false;
+    for (const TFieldDef& c : m_columns)
+        numbered = numbered || c.DataType == TFieldType::ftAutoInc;
+    try {
+        // A number and its row are taken together, under the write lock.
+        if (numbered)
+            Database()->Atomically(insert);
+        else
+            insert();
+    } catch (...) {
+        values = given;
+        throw;
+    }
+    normalize(values, m_columns);
+    return id;
+}
+
+void TTable::storedUpdate(qint64 id, const TRecord& oldValues, TRecord& values, const QVector<bool>& changed)
+{
+    checkWritable();
     sqlite3* db = Database()->Handle();
     QStringList sets;
     QVariantList binds{QVariant(id)};
     for (int i = 0; i < m_columns.size(); ++i) {
         if (!changed.value(i))
             continue;
-        binds << sql::ToStorage(values[i], m_columns[i].DataType);
+        binds << sql::ToStorage(values.value(i), m_columns[i].DataType);
         sets << QStringLiteral("%1 = ?%2").arg(sql::Quote(m_columns[i].Name)).arg(binds.size());
-        if (m_folded[i]) {
-            binds << (values[i].isNull() ? QVariant() : QVariant(FoldKey(values[i].toString())));
-            sets << QStringLiteral("%1 = ?%2").arg(foldColumnSql(i)).arg(binds.size());
-        }
     }
     if (sets.isEmpty())
         return;
-    sql::Statement st(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?1").arg(sql::Quote(sqlTable()), sets.join(QStringLiteral(", "))),
+    Database()->Atomically([&] {
+        checkStillAsRead(id, oldValues, changed);
+        sql::Statement st(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?1")
+                                  .arg(sql::Quote(sqlTable()), sets.join(QStringLiteral(", ")), sql::Quote(sql::kRowIdColumn)),
+                          m_tableName);
+        for (int i = 0; i < binds.size(); ++i)
+            st.Bind(i + 1, binds[i]);
+        st.Exec();
+    });
+    normalize(values, m_columns);
+}
+
+void TTable::storedDelete(qint64 id, const TRecord& oldValues)
+{
+    checkWritable();
+    Database()->Atomically([&] {
+        checkStillAsRead(id, oldValues, {});
+        sql::Statement st(Database()->Handle(),
+                          QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(sql::Quote(sqlTable()), sql::Quote(sql::kRowIdColumn)),
+                          m_tableName);
+        st.Bind(1, id);
+        st.Exec();
+    });
+}
+
+bool TTable::sqlCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, QVector<qint64>* ids)
+{
+    QStringList where;
+    QVariantList binds;
+    auto bind = [&binds](const QVariant& v) {
+        binds << v;
+        return QStringLiteral("?%1").arg(binds.size());
+    };
+    for (int k = 0; k < cols.size(); ++k) {
+        const int c = cols[k];
+        const QVariant& w = values[k];
+        const TFieldType type = m_columns[c].DataType;
+        const QString col = sql::Quote(m_columns[c].Name);
+        if (!w.isValid() || w.isNull() || (w.typeId() == QMetaType::QString && w.toString().isEmpty())) {
+            where << col + QStringLiteral(" IS NULL");
+            continue;
+        }
+        bool ok = true;
+        switch (type) {
+        case TFieldType::ftString:
+        case TFieldType::ftMemo:
+            if ((options & loCaseInsensitive) && m_folded.value(c)) {
+                const QString fold = sql::Quote(sql::kFoldPrefix + m_columns[c].Name);
+                if (options & loPartialKey) {
+                    where << QStringLiteral("%1 >= %2").arg(fold, bind(FoldPrefixLow(w.toString())));
+                    const QString high = FoldPrefixHigh(w.toString());
+                    if (!high.isEmpty())
+                        where << QStringLiteral("%1 < %2").arg(fold, bind(high));
+                } else {
+                    where << QStringLiteral("%1 = %2").arg(fold, bind(FoldKey(w.toString())));
+                }
+            } else if (!(options & (loCaseInsensitive | loPartialKey))) {
+                where << QStringLiteral("%1 = %2").arg(col, bind(w.toString()));
+            }
+            break;
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftAutoInc:
+        case TFieldType::ftFloat: {
+            const double d = w.toDouble(&ok);
+            if (!ok) {
+                ids->clear(); // no number matches a text that is none
+                return true;
+            }
+            where << QStringLiteral("%1 = %2").arg(col, bind(d));
+            break;
+        }
+        case TFieldType::ftBoolean: where << QStringLiteral("%1 = %2").arg(col, bind(qlonglong(w.toBool() ? 1 : 0))); break;
+        case TFieldType::ftDate: {
+            const QDate d = w.typeId() == QMetaType::QDate ? w.toDate() : QDate::fromString(w.toString(), Qt::ISODate);
+            if (d.isValid())
+                where << QStringLiteral("%1 = %2").arg(col, bind(d.toString(Qt::ISODate)));
+            break;
+        }
+        default: break;
+        }
+    }
+    if (where.isEmpty())
+        return false;
+    QVariantList key;
+    if (!m_links.isEmpty() && !masterValues(&key)) {
+        ids->clear();
+        return true;
+    }
+    for (int i = 0; i < m_links.size(); ++i)
+        where << QStringLiteral("%1 = %2").arg(sql::Quote(m_columns[m_links[i].detailColumn].Name),
+                                             bind(sql::ToStorage(key[i], m_columns[m_links[i].detailColumn].DataType)));
+    sql::Statement st(Database()->Handle(),
+                      QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                          .arg(sql::Quote(sql::kRowIdColumn), sql::Quote(sqlTable()), where.join(QStringLiteral(" AND "))),
                       m_tableName);
     for (int i = 0; i < binds.size(); ++i)
         st.Bind(i + 1, binds[i]);
-    st.Exec();
-    if (sqlite3_changes(db) == 0)
-        throw EDBEngineError(DbiErr::RecordDeleted,
-                             QStringLiteral("Record/Key deleted.\nTable: %1").arg(m_tableName), 0, {}, m_tableName);
-}
-
-void TTable::storedDelete(qint64 id, const TRecord&)
-{
-    if (!CanModify() || m_stored.ReadOnly)
-        DataSetError(this, QStringLiteral("Cannot modify a read-only dataset"));
-    sql::Statement st(Database()->Handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(sql::Quote(sqlTable())),
-                      m_tableName);
-    st.Bind(1, id);
-    st.Exec();
+    ids->clear();
+    while (st.Step())
+        ids->append(st.Int64(0));
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -513,33 +717,6 @@ void TTable::EditKey()
     if (m_keyBuffer.size() != m_columns.size())
         m_keyBuffer = TRecord(m_columns.size());
     setState(TDataSetState::dsSetKey);
-}
-
-int TTable::keyLowerBound(const TRecord& key, int count, bool* exact)
-{
-    QVector<OrderColumn> order = m_order.mid(0, count);
-    int lo = 0, hi = int(m_rows.size());
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        const TRecord r = rowValues(m_rows[mid]);
-        int c = 0;
-        for (const OrderColumn& o : order)
-            if ((c = compareValues(r.value(o.column), key.value(o.column), o.caseInsensitive)) != 0)
-                break;
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    *exact = false;
-    if (lo < m_rows.size()) {
-        const TRecord r = rowValues(m_rows[lo]);
-        bool eq = true;
-        for (const OrderColumn& o : order)
-            eq = eq && compareValues(r.value(o.column), key.value(o.column), o.caseInsensitive) == 0;
-        *exact = eq;
-    }
-    return lo;
 }
 
 namespace {
@@ -571,7 +748,14 @@ int TTable::searchKey(int* count, bool* exact)
         cols << o.column;
     *count = assignedKeyCount(key, cols, KeyFieldCount);
     *exact = false;
-    return *count ? keyLowerBound(key, *count, exact) : 0;
+    if (*count == 0)
+        return 0;
+    QByteArray prefix;
+    for (int k = 0; k < *count; ++k)
+        sortkey::Append(&prefix, orderValue(m_order[k], key.value(m_order[k].column)));
+    const int pos = rows().lowerBound(prefix);
+    *exact = pos < rows().size() && rows().keyAt(pos).startsWith(prefix);
+    return pos;
 }
 
 bool TTable::GotoKey()
@@ -593,7 +777,7 @@ void TTable::GotoNearest()
     bool exact = false;
     const int pos = searchKey(&count, &exact);
     // A key past the last row leaves the cursor on the last row, at the end.
-    moveTo(std::min(pos, int(m_rows.size()) - 1), pos >= m_rows.size() ? 1 : 0);
+    moveTo(std::min(pos, rows().size() - 1), pos >= rows().size() ? 1 : 0);
 }
 
 bool TTable::FindKey(const QVariantList& values)
@@ -643,9 +827,7 @@ void TTable::EmptyTable()
     sql::Statement st(Database()->Handle(), QStringLiteral("DELETE FROM %1").arg(sql::Quote(sqlTable())), m_tableName);
     st.Exec();
     if (Active()) {
-        invalidateRowCache();
         rebuildRows(0);
-        loadCurrent();
         dataEvent(TDataEvent::deDataSetChange);
     }
     Database()->NotifyTableChanged(sqlTable(), this);

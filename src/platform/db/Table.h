@@ -58,16 +58,18 @@ public:
 protected:
     void doOpen() override;
     void doClose() override;
-    QVector<RowEntry> storedRows(const QVector<int>& columns) override;
+    void storedRows(const QVector<int>& columns, std::vector<RowEntry>* out) override;
     TRecord fetchStored(qint64 id) override;
-    qint64 storedInsert(const TRecord& values) override;
-    void storedUpdate(qint64 id, const TRecord& oldValues, const TRecord& values, const QVector<bool>& changed) override;
+    void fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* out) override;
+    qint64 storedInsert(TRecord& values) override;
+    void storedUpdate(qint64 id, const TRecord& oldValues, TRecord& values, const QVector<bool>& changed) override;
     void storedDelete(qint64 id, const TRecord& oldValues) override;
-    QVector<OrderColumn> orderColumns() const override { return m_order; }
+    QByteArray sortKey(const TRecord& values) const override;
     bool inRange(const TRecord& values) const override;
-    QVector<int> rangeColumns() const override;
+    bool canInsert() const override;
     void initNewRecord(TRecord& values) override;
     QString tableKey() const override;
+    bool sqlCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, QVector<qint64>* ids) override;
 
 private:
     struct LinkPair
@@ -75,13 +77,23 @@ private:
         int detailColumn;
         QString masterField;
     };
+    struct OrderColumn
+    {
+        int column;
+        bool caseInsensitive;
+    };
     void resolveOrder(); // m_order from IndexName / IndexFieldNames
     void resolveLinks();
+    void switchOrder(const QString& indexName, const QString& indexFieldNames);
     bool masterValues(QVariantList* values) const;
     QString sqlTable() const;
-    int keyLowerBound(const TRecord& key, int count, bool* exact);
     int searchKey(int* count, bool* exact);
-    QString foldColumnSql(int column) const;
+    QString orderColumnSql(const OrderColumn& o) const; // the column the SQL sorts by
+    QVariant orderValue(const OrderColumn& o, const QVariant& value) const; // its stored form
+    QString rangeSql(QVariantList* binds) const;      // " WHERE ..." of the master range
+    TRecord readRow(sql::Statement& st, int first) const;
+    void checkStillAsRead(qint64 id, const TRecord& oldValues, const QVector<bool>& columns);
+    void checkWritable() const;
 
     QString m_tableName;
     QString m_indexName;
@@ -91,10 +103,10 @@ private:
     TTableDef m_stored;
     TTableDef m_createDef;
     QVector<OrderColumn> m_order;
-    QVector<int> m_orderSql; // columns of the SQL ORDER BY (may be the folded ones)
     QVector<LinkPair> m_links;
-    QVector<bool> m_folded; // per column: keeps a fold column
+    QVector<bool> m_folded; // per column: has a fold column
     std::unique_ptr<sql::Statement> m_fetch;
+    std::unique_ptr<sql::Statement> m_fetchBlock;
     QVariantList m_lastMasterKey;
     bool m_haveMasterKey = false;
 };

@@ -184,8 +184,9 @@ protected:
                      TFieldDef::Make(QStringLiteral("Medida1"), QStringLiteral("N")),
                      TFieldDef::Make(QStringLiteral("Medida2"), QStringLiteral("N"))},
                     {TIndexDef::PrimaryKey({QStringLiteral("NumExame"), QStringLiteral("Codigo")})});
-        sql::ExecSql(db().Handle(), QStringLiteral("INSERT INTO Flexibilidade VALUES (1, 'Sentar e alcançar'), (2, 'Ombro');"
-                                                   "INSERT INTO ExameFlexibilidade VALUES (10, 1, 20, 21), (10, 2, 30, 31),"
+        sql::ExecSql(db().Handle(), QStringLiteral("INSERT INTO Flexibilidade (Codigo, Nome) VALUES (1, 'Sentar e alcançar'), (2, 'Ombro');"
+                                                   "INSERT INTO ExameFlexibilidade (NumExame, Codigo, Medida1, Medida2) "
+                                                   "VALUES (10, 1, 20, 21), (10, 2, 30, 31),"
                                                    " (11, 1, 40, 41);"));
         upd = new TUpdateSQL(m_owner.get());
         upd->TableName = QStringLiteral("ExameFlexibilidade.DB");

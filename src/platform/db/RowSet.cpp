@@ -1,0 +1,244 @@
+#include "RowSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sortkey {
+
+namespace {
+enum Tag : char { Null = 1, Number = 2, Text = 3, Bytes = 4 };
+
+// Bytes with 0x00 escaped as 0x00 0xFF and ended by 0x00 0x00: the end sorts below any content,
+// so "ab" < "ab\0" < "abc" holds for the encoded forms too.
+void appendEscaped(QByteArray* key, const QByteArray& bytes)
+{
+    for (char c : bytes) {
+        key->append(c);
+        if (c == '\0')
+            key->append('\xff');
+    }
+    key->append('\0');
+    key->append('\0');
+}
+} // namespace
+
+void Append(QByteArray* key, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        key->append(char(Null));
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        double d = v.toDouble();
+        if (d == 0)
+            d = 0; // -0 and 0 are one value
+        quint64 bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        bits = (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63);
+        key->append(char(Number));
+        for (int shift = 56; shift >= 0; shift -= 8)
+            key->append(char((bits >> shift) & 0xff));
+        return;
+    }
+    case QMetaType::QByteArray:
+        key->append(char(Bytes));
+        appendEscaped(key, v.toByteArray());
+        return;
+    default:
+        key->append(char(Text));
+        appendEscaped(key, v.toString().toUtf8());
+        return;
+    }
+}
+
+int Compare(const QByteArray& a, const QByteArray& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    if (const int c = n ? std::memcmp(a.constData(), b.constData(), size_t(n)) : 0)
+        return c;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+} // namespace sortkey
+
+namespace {
+// Stored rows first by id; rows new in a cache after them, oldest first.
+quint64 tie(qint64 id)
+{
+    return id > 0 ? quint64(id) : (quint64(1) << 62) + quint64(-id);
+}
+} // namespace
+
+bool TRowSet::less(const QByteArray& ka, qint64 a, const QByteArray& kb, qint64 b)
+{
+    const int c = sortkey::Compare(ka, kb);
+    return c != 0 ? c < 0 : tie(a) < tie(b);
+}
+
+void TRowSet::refreshStarts() const
+{
+    if (m_startsValid)
+        return;
+    m_starts.resize(m_chunks.size());
+    int pos = 0;
+    for (size_t i = 0; i < m_chunks.size(); ++i) {
+        m_starts[i] = pos;
+        pos += int(m_chunks[i].size());
+    }
+    m_startsValid = true;
+}
+
+int TRowSet::startOf(int chunk) const
+{
+    refreshStarts();
+    return m_starts[size_t(chunk)];
+}
+
+qint64 TRowSet::idAt(int pos) const
+{
+    if (pos < 0 || pos >= m_size)
+        return 0;
+    refreshStarts();
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
+    const size_t chunk = size_t(it - m_starts.begin()) - 1;
+    return m_chunks[chunk][size_t(pos - m_starts[chunk])].id;
+}
+
+QByteArray TRowSet::keyAt(int pos) const
+{
+    const qint64 id = idAt(pos);
+    return id ? m_keys.value(id) : QByteArray();
+}
+
+TRowSet::Where TRowSet::locate(const QByteArray& key, qint64 id) const
+{
+    auto entryLess = [](const Entry& e, const std::pair<const QByteArray*, qint64>& k) {
+        return less(e.key, e.id, *k.first, k.second);
+    };
+    const std::pair<const QByteArray*, qint64> k{&key, id};
+    // The first chunk whose last entry is not below the key holds it (or the last chunk).
+    int lo = 0, hi = int(m_chunks.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (entryLess(m_chunks[size_t(mid)].back(), k))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == int(m_chunks.size())) {
+        if (m_chunks.empty())
+            return {0, 0};
+        --lo;
+        return {lo, int(m_chunks[size_t(lo)].size())};
+    }
+    const auto& c = m_chunks[size_t(lo)];
+    return {lo, int(std::lower_bound(c.begin(), c.end(), k, entryLess) - c.begin())};
+}
+
+int TRowSet::indexOf(qint64 id) const
+{
+    const auto it = m_keys.constFind(id);
+    if (it == m_keys.constEnd())
+        return -1;
+    const Where w = locate(*it, id);
+    return startOf(w.chunk) + w.offset;
+}
+
+int TRowSet::insert(qint64 id, const QByteArray& key)
+{
+    remove(id);
+    if (m_chunks.empty()) {
+        m_chunks.push_back({Entry{key, id}});
+        m_keys.insert(id, key);
+        m_size = 1;
+        m_startsValid = false;
+        return 0;
+    }
+    const Where w = locate(key, id);
+    auto& c = m_chunks[size_t(w.chunk)];
+    c.insert(c.begin() + w.offset, Entry{key, id});
+    m_keys.insert(id, key);
+    ++m_size;
+    int chunk = w.chunk, offset = w.offset;
+    if (int(c.size()) > kChunk) {
+        // Split in two halves, so that a run of appends at one place stays cheap.
+        std::vector<Entry> tail(std::make_move_iterator(c.begin() + kChunk / 2), std::make_move_iterator(c.end()));
+        c.erase(c.begin() + kChunk / 2, c.end());
+        m_chunks.insert(m_chunks.begin() + w.chunk + 1, std::move(tail));
+        if (offset >= kChunk / 2) {
+            ++chunk;
+            offset -= kChunk / 2;
+        }
+    }
+    m_startsValid = false;
+    return startOf(chunk) + offset;
+}
+
+int TRowSet::remove(qint64 id)
+{
+    const auto it = m_keys.constFind(id);
+    if (it == m_keys.constEnd())
+        return -1;
+    const Where w = locate(*it, id);
+    const int pos = startOf(w.chunk) + w.offset;
+    auto& c = m_chunks[size_t(w.chunk)];
+    c.erase(c.begin() + w.offset);
+    if (c.empty())
+        m_chunks.erase(m_chunks.begin() + w.chunk);
+    m_keys.erase(it);
+    --m_size;
+    m_startsValid = false;
+    return pos;
+}
+
+int TRowSet::lowerBound(const QByteArray& keyPrefix) const
+{
+    auto keyLess = [](const Entry& e, const QByteArray* k) { return sortkey::Compare(e.key, *k) < 0; };
+    int lo = 0, hi = int(m_chunks.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (keyLess(m_chunks[size_t(mid)].back(), &keyPrefix))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == int(m_chunks.size()))
+        return m_size;
+    const auto& c = m_chunks[size_t(lo)];
+    return startOf(lo) + int(std::lower_bound(c.begin(), c.end(), &keyPrefix, keyLess) - c.begin());
+}
+
+void TRowSet::clear()
+{
+    m_chunks.clear();
+    m_keys.clear();
+    m_size = 0;
+    m_startsValid = false;
+}
+
+void TRowSet::assignSorted(std::vector<Entry>&& entries)
+{
+    clear();
+    m_keys.reserve(qsizetype(entries.size()));
+    for (size_t from = 0; from < entries.size(); from += kChunk / 2) {
+        const size_t to = std::min(entries.size(), from + kChunk / 2);
+        std::vector<Entry> c;
+        c.reserve(kChunk);
+        for (size_t i = from; i < to; ++i) {
+            m_keys.insert(entries[i].id, entries[i].key);
+            c.push_back(std::move(entries[i]));
+        }
+        m_chunks.push_back(std::move(c));
+    }
+    m_size = int(entries.size());
+    m_startsValid = false;
+}
