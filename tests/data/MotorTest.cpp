@@ -3,7 +3,6 @@
 // save-changes check.
 #include "DataModuleKelvanu.h"
 #include "MessageRecorder.h"
-#include "Restructure.h"
 #include "TempDir.h"
 
 #include <QDir>
@@ -246,47 +245,6 @@ TEST_F(MotorTest, RestructureRefusesBadLayoutsAndOpenTables)
     fields << F("Novo", "I");
     EXPECT_EQ(dm->DbiDoRestructure(QStringLiteral("Teste.db"), fields, QString()), int(DbiErr::Locked));
     EXPECT_NE(dm->DbiDoRestructure(QStringLiteral("NaoExiste.db"), fields, QString()), 0);
-}
-
-TEST(ConvertFieldValueTest, ConvertsOrSaysWhatWasLost)
-{
-    struct Case
-    {
-        QVariant value;
-        TFieldType from;
-        TFieldType to;
-        int size;
-        QVariant expected;
-        bool whole;
-    };
-    using T = TFieldType;
-    const QList<Case> cases = {
-        {QVariant(), T::ftString, T::ftInteger, 0, QVariant(), true},
-        {QStringLiteral(" 42 "), T::ftString, T::ftInteger, 0, 42, true},
-        {QStringLiteral("3,25"), T::ftString, T::ftFloat, 0, 3.25, true},
-        {QStringLiteral("abc"), T::ftString, T::ftFloat, 0, QVariant(), false},
-        {QStringLiteral(""), T::ftString, T::ftInteger, 0, QVariant(), true},
-        {2.5, T::ftFloat, T::ftInteger, 0, 3, false},
-        {70000, T::ftInteger, T::ftSmallint, 0, QVariant(), false},
-        {-32768, T::ftInteger, T::ftSmallint, 0, -32768, true},
-        {12.75, T::ftFloat, T::ftString, 10, QStringLiteral("12.75"), true},
-        {QStringLiteral("abcdef"), T::ftString, T::ftString, 4, QStringLiteral("abcd"), false},
-        {QStringLiteral("abcdef"), T::ftString, T::ftMemo, 4, QStringLiteral("abcdef"), true},
-        {true, T::ftBoolean, T::ftInteger, 0, 1, true},
-        {2, T::ftInteger, T::ftBoolean, 0, true, false},
-        {QStringLiteral("F"), T::ftString, T::ftBoolean, 0, false, true},
-        {QStringLiteral("02/05/2024"), T::ftString, T::ftDate, 0, QDate(2024, 5, 2), true},
-        {QDate(2024, 5, 2), T::ftDate, T::ftString, 10, QStringLiteral("2024-05-02"), true},
-        {QDate(2024, 5, 2), T::ftDate, T::ftInteger, 0, QVariant(), false},
-        {QByteArray("\xff\xd8"), T::ftGraphic, T::ftFloat, 0, QVariant(), false},
-        {QByteArray("abc"), T::ftBlob, T::ftBytes, 2, QByteArray("ab"), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value.toString().toStdString() + " -> " + std::to_string(int(c.to)));
-        QVariant out;
-        EXPECT_EQ(ConvertFieldValue(c.value, c.from, c.to, c.size, &out), c.whole);
-        EXPECT_EQ(out, c.expected);
-    }
 }
 
 TEST_F(MotorTest, IndexesAreAddedAndDeleted)

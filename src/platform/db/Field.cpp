@@ -51,12 +51,10 @@ QVariant TField::Coerce(const QVariant& v) const
     };
     switch (m_def.DataType) {
     case TFieldType::ftString: {
-        QString s = v.toString();
+        const QString s = v.toString();
         if (s.isEmpty())
             return {}; // an empty text is stored as null
-        if (m_def.Size > 0 && s.size() > m_def.Size)
-            s.truncate(m_def.Size);
-        return s;
+        return CutText(s, m_def.Size);
     }
     case TFieldType::ftMemo: {
         const QString s = v.toString();
@@ -108,12 +106,26 @@ QVariant TField::Coerce(const QVariant& v) const
             throw invalid("boolean");
         }
         return QVariant(v.toBool());
-    case TFieldType::ftDate:
+    case TFieldType::ftDate: {
+        QDate d;
         if (v.typeId() == QMetaType::QDate)
-            return v.toDate().isValid() ? v : QVariant();
-        if (v.typeId() == QMetaType::QDateTime)
-            return QVariant(v.toDateTime().date());
-        return QVariant(StrToDate(v.toString()));
+            d = v.toDate();
+        else if (v.typeId() == QMetaType::QDateTime)
+            d = v.toDateTime().date();
+        else
+            return QVariant(StrToDate(v.toString()));
+        if (!d.isValid())
+            return {};
+        // The file keeps four-digit years; any other date would be lost on the way.
+        if (d.year() < 1 || d.year() > 9999)
+            throw EFieldError(EFieldError::Kind::InvalidValue, m_def.Name,
+                              QStringLiteral("The date %1-%2-%3 is not a valid value for field '%4': the year must be 1 to 9999")
+                                  .arg(d.year())
+                                  .arg(d.month(), 2, 10, QLatin1Char('0'))
+                                  .arg(d.day(), 2, 10, QLatin1Char('0'))
+                                  .arg(DisplayName()));
+        return QVariant(d);
+    }
     case TFieldType::ftTime:
         if (v.typeId() == QMetaType::QTime)
             return v.toTime().isValid() ? v : QVariant();
@@ -137,8 +149,8 @@ QVariant TField::Coerce(const QVariant& v) const
 
 void TField::checkRange(const QVariant& v) const
 {
-    // The class library checks limits only when one of them is set.
-    if (!m_def.MinValue && !m_def.MaxValue)
+    // The class library checks limits only when one of them is not zero: 0 and 0 mean no limit.
+    if (MinValue() == 0 && MaxValue() == 0)
         return;
     if (!v.isValid() || v.isNull())
         return;

@@ -2,6 +2,8 @@
 
 #include "DbErrors.h"
 
+#include <QTextBoundaryFinder>
+
 namespace {
 
 // Largest sizes the declarations may carry: text and raw-byte fields hold at most 255
@@ -120,6 +122,28 @@ bool IsIntegerType(TFieldType type)
 bool IsBlobType(TFieldType type)
 {
     return type == TFieldType::ftBlob || type == TFieldType::ftGraphic || type == TFieldType::ftBytes;
+}
+
+QString CutText(const QString& text, int size, bool* cut)
+{
+    if (cut)
+        *cut = false;
+    // A character takes at least one UTF-16 unit: a text no longer than that always fits.
+    if (size <= 0 || text.size() <= size)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int n = 0; n < size; ++n) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            break;
+        end = next;
+    }
+    if (end >= text.size())
+        return text;
+    if (cut)
+        *cut = true;
+    return text.left(end);
 }
 
 TFieldDef TFieldDef::Make(const QString& name, const QString& typeCode)

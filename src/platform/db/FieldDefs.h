@@ -30,6 +30,11 @@ bool IsTextType(TFieldType type);    // A, M
 bool IsIntegerType(TFieldType type); // S, I, +
 bool IsBlobType(TFieldType type);    // B, G, Y
 
+// A text field's size counts the characters a reader sees (grapheme clusters): a letter with a
+// combining accent or a character outside the basic plane is one character, never split.
+// The text cut to at most `size` characters (size <= 0: no limit); *cut tells whether it was cut.
+QString CutText(const QString& text, int size, bool* cut = nullptr);
+
 struct TFieldDef
 {
     QString Name;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 // Parameter names of an SQL text in order of first use, outside quoted text and comments.
@@ -31,14 +32,14 @@ QStringList scanParams(const QString& text)
     return names;
 }
 
-TFieldType inferType(const QVariant& v)
+// The type that holds the values of both: whole numbers and fractions are numbers, anything
+// else mixed is text.
+TFieldType widerType(std::optional<TFieldType> a, TFieldType b)
 {
-    switch (v.typeId()) {
-    case QMetaType::LongLong: return TFieldType::ftInteger;
-    case QMetaType::Double: return TFieldType::ftFloat;
-    case QMetaType::QByteArray: return TFieldType::ftBlob;
-    default: return TFieldType::ftString;
-    }
+    if (!a || *a == b)
+        return b;
+    const auto numeric = [](TFieldType t) { return t == TFieldType::ftInteger || t == TFieldType::ftFloat; };
+    return numeric(*a) && numeric(b) ? TFieldType::ftFloat : TFieldType::ftString;
 }
 } // namespace
 
@@ -87,16 +88,18 @@ void TQuery::bindParams(sql::Statement& st) const
 {
     for (int i = 1; i <= st.ParameterCount(); ++i) {
         const QString name = st.ParameterName(i);
-        bool bound = false;
+        const TParam* given = nullptr;
         for (const TParam& p : m_params) {
             if (p.Name.compare(name, Qt::CaseInsensitive) == 0) {
-                st.Bind(i, sql::ToStorage(p.Value, p.DataType));
-                bound = true;
+                given = p.HasValue() ? &p : nullptr;
                 break;
             }
         }
-        if (!bound)
-            st.Bind(i, QVariant());
+        // Running with null in place of a forgotten value would quietly find or change the
+        // wrong rows.
+        if (!given)
+            DataSetError(this, QStringLiteral("Parameter '%1' has no value").arg(name.isEmpty() ? QString::number(i) : name));
+        st.Bind(i, sql::ToStorage(given->Value, given->DataType));
     }
 }
 
@@ -127,18 +130,31 @@ void TQuery::doOpen()
                 f = d;
         m_columns << f;
     }
-    m_data.clear();
-    m_deleted.clear();
-    bool first = true;
+    QVector<TRecord> raw;
     while (st.Step()) {
         TRecord r(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            r[i] = st.Value(i);
+        raw << r;
+    }
+    // A computed column has no declared type: its values decide it, nulls aside, so that one
+    // row without a value or with a whole number does not turn 62.5 into 63 or into a text.
+    if (DeclaredFields().isEmpty()) {
         for (int i = 0; i < m_columns.size(); ++i) {
-            const QVariant raw = st.Value(i);
-            if (first && st.ColumnDeclType(i).isEmpty() && raw.isValid() && !raw.isNull() && DeclaredFields().isEmpty())
-                m_columns[i].DataType = inferType(raw);
-            r[i] = sql::FromStorage(raw, m_columns[i].DataType);
+            if (!st.ColumnDeclType(i).isEmpty())
+                continue;
+            std::optional<TFieldType> type;
+            for (const TRecord& r : raw)
+                if (!r[i].isNull())
+                    type = widerType(type, sql::StoredType(r[i]));
+            m_columns[i].DataType = type.value_or(TFieldType::ftString);
         }
-        first = false;
+    }
+    m_data.clear();
+    m_deleted.clear();
+    for (TRecord& r : raw) {
+        for (int i = 0; i < m_columns.size(); ++i)
+            r[i] = sql::FromStorage(r[i], m_columns[i].DataType);
         m_data << r;
     }
 }

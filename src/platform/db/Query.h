@@ -5,24 +5,36 @@
 #include <QMap>
 #include <QSet>
 
+// A parameter that was never given a value refuses to run its query; Clear() gives it null on
+// purpose. A value written straight into Value counts as given.
 class TParam
 {
 public:
     QString Name;
     TFieldType DataType = TFieldType::ftString;
     QVariant Value;
+    bool Bound = false; // a value (null included) was assigned
 
-    void Clear() { Value = QVariant(); }
+    void Clear() { Value = QVariant(); Bound = true; }
     bool IsNull() const { return !Value.isValid() || Value.isNull(); }
-    void SetAsInteger(int v) { DataType = TFieldType::ftInteger; Value = v; }
-    void SetAsFloat(double v) { DataType = TFieldType::ftFloat; Value = v; }
-    void SetAsString(const QString& v) { DataType = TFieldType::ftString; Value = v; }
-    void SetAsBoolean(bool v) { DataType = TFieldType::ftBoolean; Value = v; }
-    void SetAsDate(const QDate& v) { DataType = TFieldType::ftDate; Value = v; }
-    void SetAsTime(const QTime& v) { DataType = TFieldType::ftTime; Value = v; }
-    void SetAsBytes(const QByteArray& v) { DataType = TFieldType::ftBlob; Value = v; }
+    bool HasValue() const { return Bound || Value.isValid(); }
+    void SetAsInteger(int v) { assign(TFieldType::ftInteger, v); }
+    void SetAsFloat(double v) { assign(TFieldType::ftFloat, v); }
+    void SetAsString(const QString& v) { assign(TFieldType::ftString, v); }
+    void SetAsBoolean(bool v) { assign(TFieldType::ftBoolean, v); }
+    void SetAsDate(const QDate& v) { assign(TFieldType::ftDate, v); }
+    void SetAsTime(const QTime& v) { assign(TFieldType::ftTime, v); }
+    void SetAsBytes(const QByteArray& v) { assign(TFieldType::ftBlob, v); }
     int AsInteger() const { return Value.toInt(); }
     QString AsString() const { return Value.toString(); }
+
+private:
+    void assign(TFieldType type, const QVariant& v)
+    {
+        DataType = type;
+        Value = v;
+        Bound = true;
+    }
 };
 
 // The SQL that writes one changed row of a query back. Parameters named like a field take the

@@ -29,8 +29,8 @@ bool asText(const QVariant& v, TFieldType from, QString* out)
     case TFieldType::ftAutoInc: *out = QString::number(v.toLongLong()); return true;
     case TFieldType::ftFloat: *out = QString::number(v.toDouble(), 'g', 15); return true;
     case TFieldType::ftBoolean: *out = v.toBool() ? QStringLiteral("True") : QStringLiteral("False"); return true;
-    case TFieldType::ftDate: *out = v.toDate().toString(Qt::ISODate); return true;
-    case TFieldType::ftTime: *out = v.toTime().toString(QStringLiteral("HH:mm:ss")); return true;
+    case TFieldType::ftDate:
+    case TFieldType::ftTime: *out = sql::ToStorage(v, from).toString(); return true;
     default: return false;
     }
 }
@@ -124,12 +124,9 @@ bool ConvertFieldValue(const QVariant& v, TFieldType from, TFieldType to, int to
         QString s;
         if (!asText(v, from, &s))
             return false;
-        if (to == TFieldType::ftString && toSize > 0 && s.size() > toSize) {
-            *out = s.left(toSize);
-            return false;
-        }
-        *out = s;
-        return true;
+        bool cut = false;
+        *out = to == TFieldType::ftString ? CutText(s, toSize, &cut) : s;
+        return !cut;
     }
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
@@ -206,13 +203,8 @@ bool ConvertFieldValue(const QVariant& v, TFieldType from, TFieldType to, int to
         const QString s = v.toString().trimmed();
         if (s.isEmpty())
             return true;
-        QTime t = QTime::fromString(s, QStringLiteral("HH:mm:ss"));
-        if (!t.isValid())
-            t = QTime::fromString(s, QStringLiteral("HH:mm"));
-        if (!t.isValid())
-            return false;
-        *out = t;
-        return true;
+        *out = sql::FromStorage(s, TFieldType::ftTime); // "HH:mm", "HH:mm:ss", "HH:mm:ss.zzz"
+        return !out->isNull();
     }
     case TFieldType::ftBlob:
     case TFieldType::ftGraphic:
@@ -308,8 +300,11 @@ TRestructureResult RestructureTable(TDatabase* db, const QString& tableName, con
                 sql::CreateTable(h, problemDef);
                 problemInsert = std::make_unique<sql::Statement>(h, insertSql(problemDef, false), problemTable);
             }
+            // The stored values themselves: a value that did not read as its field's type is
+            // kept as it is, not as what it read as.
             problemInsert->Reset();
-            bindRow(*problemInsert, problemDef, QVariant(), original);
+            for (int i = 0; i < original.size(); ++i)
+                problemInsert->Bind(i + 1, original[i]);
             problemInsert->Exec();
             ++result.Problems;
         };
@@ -325,16 +320,20 @@ TRestructureResult RestructureTable(TDatabase* db, const QString& tableName, con
                                 tableName);
             while (read.Step()) {
                 const qint64 id = read.Int64(0);
-                TRecord original(old.Fields.size());
+                TRecord original(old.Fields.size()); // as stored
                 for (int i = 0; i < old.Fields.size(); ++i)
-                    original[i] = read.Value(i + 1, old.Fields[i].DataType);
+                    original[i] = read.Value(i + 1);
                 TRecord row(fields.size());
                 QStringList lost;
                 for (int i = 0; i < fields.size(); ++i) {
                     if (source[i] < 0)
                         continue;
                     const TFieldDef& from = old.Fields[source[i]];
-                    if (!ConvertFieldValue(original[source[i]], from.DataType, fields[i].DataType, fields[i].Size, &row[i]))
+                    // A value another tool stored that is not of its field's type converts from
+                    // what it is (a text in an integer field is a text), so it is not read as 0.
+                    const QVariant& raw = original[source[i]];
+                    const TFieldType type = sql::ReadsWhole(raw, from.DataType) ? from.DataType : sql::StoredType(raw);
+                    if (!ConvertFieldValue(sql::FromStorage(raw, type), type, fields[i].DataType, fields[i].Size, &row[i]))
                         lost << from.Name;
                 }
                 insert.Reset();

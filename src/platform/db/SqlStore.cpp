@@ -89,39 +89,65 @@ int EngineCodeFor(int ext)
     }
 }
 
-// The unique index of a table whose columns are the ones SQLite names in a constraint message.
-static QString ViolatedIndex(sqlite3* db, const QString& message, const QString& sqlTable)
+// The unique index that a constraint message of SQLite names, as the layer calls it: "" for the
+// primary index, the declared name for a secondary one ("<table>$<name>" in the file). An index
+// made by another tool keeps its SQLite name, so its clash never reads as one of the primary key.
+// *foreign tells which of the two it is. Empty when no index of the table matches.
+static QString ViolatedIndex(sqlite3* db, const QString& message, const QString& table, bool* foreign)
 {
+    *foreign = false;
     const int colon = message.indexOf(QLatin1Char(':'));
-    if (colon < 0 || sqlTable.isEmpty())
+    if (colon < 0)
         return {};
+    const QString detail = message.mid(colon + 1).trimmed();
+    QString sqlTable = TTableDef::SqlNameOf(table);
+    QString sqlIndex;
     QStringList cols;
-    for (QString c : message.mid(colon + 1).split(QLatin1Char(','))) {
-        c = c.trimmed();
-        const int dot = c.indexOf(QLatin1Char('.'));
-        cols << (dot >= 0 ? c.mid(dot + 1) : c);
+    // "index 'name'" for an index on expressions; "table.column, ..." for the rest.
+    static const QRegularExpression named(QStringLiteral("^index '(.+)'$"));
+    const auto m = named.match(detail);
+    if (m.hasMatch()) {
+        sqlIndex = m.captured(1);
+    } else {
+        for (QString c : detail.split(QLatin1Char(','))) {
+            c = c.trimmed();
+            const int dot = c.indexOf(QLatin1Char('.'));
+            if (dot >= 0)
+                sqlTable = c.left(dot); // the message knows the table even when the caller does not
+            cols << (dot >= 0 ? c.mid(dot + 1) : c);
+        }
     }
     try {
-        const TTableDef def = ReadTableDef(db, sqlTable);
-        for (const TIndexDef& idx : def.Indexes) {
-            if (!idx.Unique)
-                continue;
-            QStringList want;
-            for (const QString& f : idx.Fields) {
-                const TFieldDef* fd = def.Field(f);
-                want << ((idx.CaseInsensitive && fd && IsTextType(fd->DataType)) ? kFoldPrefix + f : f);
-            }
-            if (want.size() == cols.size()) {
-                bool same = true;
-                for (int i = 0; i < cols.size(); ++i)
-                    same = same && want[i].compare(cols[i], Qt::CaseInsensitive) == 0;
-                if (same)
-                    return idx.Name;
+        if (!sqlIndex.isEmpty()) {
+            Statement owner(db, QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?1"));
+            owner.Bind(1, sqlIndex);
+            if (owner.Step())
+                sqlTable = owner.Value(0).toString();
+        } else if (!sqlTable.isEmpty()) {
+            Statement il(db, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE \"unique\""));
+            il.Bind(1, sqlTable);
+            while (sqlIndex.isEmpty() && il.Step()) {
+                const QString name = il.Value(0).toString();
+                Statement ii(db, QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+                ii.Bind(1, name);
+                QStringList have;
+                while (ii.Step())
+                    have << ii.Value(0).toString();
+                if (have.join(QLatin1Char(',')).compare(cols.join(QLatin1Char(',')), Qt::CaseInsensitive) == 0)
+                    sqlIndex = name;
             }
         }
     } catch (const EDatabaseError&) {
     }
-    return {};
+    if (sqlIndex.isEmpty())
+        return {};
+    const QString prefix = sqlTable + QLatin1Char('$');
+    if (!sqlTable.isEmpty() && sqlIndex.startsWith(prefix, Qt::CaseInsensitive)) {
+        const QString name = sqlIndex.mid(prefix.size());
+        return name == QLatin1String("PRIMARY") ? QString() : name;
+    }
+    *foreign = true;
+    return sqlIndex;
 }
 
 void RaiseSqlite(sqlite3* db, int rc, const QString& table, const QString& context)
@@ -137,10 +163,12 @@ void RaiseSqlite(sqlite3* db, int rc, const QString& table, const QString& conte
         break;
     case DbiErr::NotADatabase: message = QStringLiteral("The database file is not a database or is damaged."); break;
     case DbiErr::Corrupt: message = QStringLiteral("The database file is damaged."); break;
-    case DbiErr::KeyViolation:
-        message = QStringLiteral("Key violation.");
-        index = ViolatedIndex(db, native, table);
+    case DbiErr::KeyViolation: {
+        bool foreign = false;
+        index = ViolatedIndex(db, native, table, &foreign);
+        message = foreign ? QStringLiteral("Key violation in index %1.").arg(index) : QStringLiteral("Key violation.");
         break;
+    }
     case DbiErr::RequiredField: message = QStringLiteral("Field value required."); break;
     case DbiErr::DiskFull: message = QStringLiteral("The disk is full."); break;
     case DbiErr::ReadOnly: message = QStringLiteral("The database is read-only."); break;
@@ -164,6 +192,28 @@ void ExecSql(sqlite3* db, const QString& sqlText)
 }
 
 // ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// "yyyy-MM-dd". A year outside 1..9999 has no such text: refused rather than stored as "".
+QString dateText(const QDate& d)
+{
+    if (d.year() < 1 || d.year() > 9999)
+        throw EDatabaseError(QStringLiteral("The date %1-%2-%3 cannot be stored: the year must be 1 to 9999")
+                                 .arg(d.year())
+                                 .arg(d.month(), 2, 10, QLatin1Char('0'))
+                                 .arg(d.day(), 2, 10, QLatin1Char('0')));
+    return d.toString(Qt::ISODate);
+}
+
+// "HH:mm:ss", with ".zzz" only when there are milliseconds, so that whole seconds keep the texts
+// older files hold (and equal times stay equal texts).
+QString timeText(const QTime& t)
+{
+    return t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace
 
 Statement::Statement(sqlite3* db, const QString& sqlText, const QString& table) : m_db(db), m_table(table)
 {
@@ -201,12 +251,10 @@ void Statement::Bind(int index, const QVariant& value)
             break;
         }
         case QMetaType::QDate:
-            rc = sqlite3_bind_text(m_stmt, index, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
-                                   SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(m_stmt, index, dateText(value.toDate()).toUtf8().constData(), -1, SQLITE_TRANSIENT);
             break;
         case QMetaType::QTime:
-            rc = sqlite3_bind_text(m_stmt, index, value.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8().constData(),
-                                   -1, SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(m_stmt, index, timeText(value.toTime()).toUtf8().constData(), -1, SQLITE_TRANSIENT);
             break;
         default: {
             const QByteArray s = value.toString().toUtf8();
@@ -324,8 +372,8 @@ QVariant ToStorage(const QVariant& v, TFieldType type)
     case TFieldType::ftAutoInc: return QVariant(v.toLongLong());
     case TFieldType::ftFloat: return QVariant(v.toDouble());
     case TFieldType::ftBoolean: return QVariant(qlonglong(v.toBool() ? 1 : 0));
-    case TFieldType::ftDate: return v.toDate().toString(Qt::ISODate);
-    case TFieldType::ftTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case TFieldType::ftDate: return dateText(v.toDate());
+    case TFieldType::ftTime: return timeText(v.toTime());
     case TFieldType::ftBlob:
     case TFieldType::ftGraphic:
     case TFieldType::ftBytes: return v.toByteArray();
@@ -350,9 +398,7 @@ QVariant FromStorage(const QVariant& raw, TFieldType type)
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case TFieldType::ftTime: {
-        QTime t = QTime::fromString(raw.toString(), QStringLiteral("HH:mm:ss"));
-        if (!t.isValid())
-            t = QTime::fromString(raw.toString(), Qt::ISODateWithMs);
+        const QTime t = QTime::fromString(raw.toString(), Qt::ISODateWithMs); // with or without ".zzz"
         return t.isValid() ? QVariant(t) : QVariant();
     }
     case TFieldType::ftBlob:
@@ -360,6 +406,46 @@ QVariant FromStorage(const QVariant& raw, TFieldType type)
     case TFieldType::ftBytes: return raw.typeId() == QMetaType::QString ? QVariant(raw.toString().toUtf8()) : QVariant(raw.toByteArray());
     }
     return raw;
+}
+
+bool ReadsWhole(const QVariant& raw, TFieldType type)
+{
+    if (!raw.isValid() || raw.isNull())
+        return true;
+    const int id = raw.typeId();
+    switch (type) {
+    case TFieldType::ftString:
+    case TFieldType::ftMemo: return id == QMetaType::QString;
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftAutoInc: {
+        if (id != QMetaType::LongLong)
+            return false;
+        const qlonglong n = raw.toLongLong();
+        return type == TFieldType::ftSmallint ? (n >= -32768 && n <= 32767) : (n >= INT32_MIN && n <= INT32_MAX);
+    }
+    case TFieldType::ftFloat: return id == QMetaType::Double || id == QMetaType::LongLong;
+    case TFieldType::ftBoolean: return id == QMetaType::LongLong && (raw.toLongLong() == 0 || raw.toLongLong() == 1);
+    case TFieldType::ftDate:
+    case TFieldType::ftTime: return id == QMetaType::QString && !FromStorage(raw, type).isNull();
+    case TFieldType::ftBlob:
+    case TFieldType::ftGraphic:
+    case TFieldType::ftBytes: return id == QMetaType::QByteArray || id == QMetaType::QString;
+    }
+    return false;
+}
+
+TFieldType StoredType(const QVariant& raw)
+{
+    switch (raw.typeId()) {
+    case QMetaType::LongLong: {
+        const qlonglong n = raw.toLongLong();
+        return n >= INT32_MIN && n <= INT32_MAX ? TFieldType::ftInteger : TFieldType::ftFloat;
+    }
+    case QMetaType::Double: return TFieldType::ftFloat;
+    case QMetaType::QByteArray: return TFieldType::ftBlob;
+    default: return TFieldType::ftString;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -75,9 +75,16 @@ private:
 };
 
 // Value conversions between the dataset layer (QString, int, double, bool, QDate, QTime,
-// QByteArray) and SQLite storage (TEXT dates "yyyy-MM-dd", times "HH:mm:ss.zzz", 0/1 logicals).
+// QByteArray) and SQLite storage (TEXT dates "yyyy-MM-dd", times "HH:mm:ss" or "HH:mm:ss.zzz",
+// 0/1 logicals). A date whose year is outside 1..9999 is refused (EDatabaseError).
 QVariant ToStorage(const QVariant& value, TFieldType type);
 QVariant FromStorage(const QVariant& raw, TFieldType type);
+// Whether a stored value (as Statement::Value gives it) reads whole as a value of the type.
+// Another tool may store anything in any column: a text in an integer column, a number too
+// large for it, a date in another format ...
+bool ReadsWhole(const QVariant& raw, TFieldType type);
+// The field type that holds a stored value as SQLite keeps it: text, integer, real or bytes.
+TFieldType StoredType(const QVariant& raw);
 
 // Structure of a stored table, read back from SQLite; the row identity and fold columns are
 // not listed as fields.

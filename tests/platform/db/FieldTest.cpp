@@ -120,6 +120,154 @@ TEST_F(FieldTest, InvalidAndOutOfRangeValuesKeepTheOldValue)
     EXPECT_EQ(f("Inteiro")->AsInteger(), 300);
 }
 
+// A text field's size counts the characters a reader sees; a cut never splits one, and what is
+// kept goes to the file and back unchanged. Texto holds 5.
+TEST_F(FieldTest, TextIsCutByTheCharactersAReaderSees)
+{
+    const struct
+    {
+        const char* what;
+        const char16_t* assigned;
+        const char16_t* stored;
+    } cases[] = {
+        {"plain, exact fit", u"abcde", u"abcde"},
+        {"plain, cut", u"abcdefgh", u"abcde"},
+        {"precomposed", u"\u00e7\u00e3\u00f5\u00e9\u00ed!", u"\u00e7\u00e3\u00f5\u00e9\u00ed"},
+        {"decomposed name fits", u"Jose\u0301", u"Jose\u0301"},
+        {"decomposed, cut after the accent", u"Jose\u0301 Maria", u"Jose\u0301 "},
+        {"accent right at the cut", u"abcde\u0301f", u"abcde\u0301"},
+        {"two marks at the cut", u"abcde\u0323\u0302x", u"abcde\u0323\u0302"},
+        {"astral, exact fit", u"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600",
+         u"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"},
+        {"astral at the cut", u"abcd\U0001F600\U0001F600", u"abcd\U0001F600"},
+        {"astral letters", u"\U0001D400\U0001D401\U0001D402\U0001D403\U0001D404\U0001D405",
+         u"\U0001D400\U0001D401\U0001D402\U0001D403\U0001D404"},
+        {"flags", u"\U0001F1E7\U0001F1F7\U0001F1F5\U0001F1F9\U0001F1E7\U0001F1F7\U0001F1F5\U0001F1F9\U0001F1E7\U0001F1F7\U0001F1F5\U0001F1F9",
+         u"\U0001F1E7\U0001F1F7\U0001F1F5\U0001F1F9\U0001F1E7\U0001F1F7\U0001F1F5\U0001F1F9\U0001F1E7\U0001F1F7"},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString stored = QString::fromUtf16(c.stored);
+        t->Append();
+        f("Inteiro")->SetAsInteger(++row);
+        f("Texto")->SetAsString(QString::fromUtf16(c.assigned));
+        EXPECT_EQ(f("Texto")->AsString(), stored);
+        t->Post();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Texto FROM Tipos WHERE Inteiro = %1").arg(row)).toString(), stored);
+    }
+}
+
+// MinValue and MaxValue both 0 mean no limit; any other pair is checked, the limits included.
+TEST_F(FieldTest, ZeroLimitsMeanNoLimit)
+{
+    const struct
+    {
+        double min, max, value;
+        bool allowed;
+    } cases[] = {
+        {0, 0, -5.5, true},   {0, 0, 1e9, true},    {0, 0, 0, true},
+        {0, 300, -1, false},  {0, 300, 300, true},  {-10, 0, 5, false},
+        {-10, 0, -10, true},  {1, 2, 0, false},
+    };
+    TField* real = f("Real");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + " <- " + std::to_string(c.value));
+        real->Clear();
+        real->SetMinValue(c.min);
+        real->SetMaxValue(c.max);
+        if (c.allowed) {
+            real->SetAsFloat(c.value);
+            EXPECT_EQ(real->AsFloat(), c.value);
+        } else {
+            const auto e = Caught<EFieldError>([&] { real->SetAsFloat(c.value); });
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->kind(), EFieldError::Kind::OutOfRange);
+            EXPECT_TRUE(real->IsNull());
+        }
+    }
+}
+
+// Times keep their milliseconds; whole seconds keep the texts older files hold.
+TEST_F(FieldTest, TimesKeepTheirMilliseconds)
+{
+    const struct
+    {
+        QTime written;
+        const char* text;
+    } cases[] = {
+        {QTime(13, 45, 10, 123), "13:45:10.123"},
+        {QTime(0, 0, 0, 1), "00:00:00.001"},
+        {QTime(23, 59, 59, 999), "23:59:59.999"},
+        {QTime(13, 45, 10), "13:45:10"},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        t->Append();
+        f("Inteiro")->SetAsInteger(++row);
+        f("Hora")->SetAsTime(c.written);
+        t->Post();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Hora FROM Tipos WHERE Inteiro = %1").arg(row)).toString(), QString::fromLatin1(c.text));
+    }
+    // Texts written by older versions or other tools, read back.
+    sql::ExecSql(db().Handle(), QStringLiteral("INSERT INTO Tipos (Inteiro, Hora) VALUES (101, '08:30:00'), (102, '08:30:00.250')"));
+    t->Close();
+    t->Open();
+    row = 0;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(t->Locate(QStringLiteral("Inteiro"), {++row}));
+        EXPECT_EQ(f("Hora")->AsTime(), c.written) << c.text;
+    }
+    ASSERT_TRUE(t->Locate(QStringLiteral("Inteiro"), {101}));
+    EXPECT_EQ(f("Hora")->AsTime(), QTime(8, 30));
+    ASSERT_TRUE(t->Locate(QStringLiteral("Inteiro"), {102}));
+    EXPECT_EQ(f("Hora")->AsTime(), QTime(8, 30, 0, 250));
+}
+
+// The file keeps years 1 to 9999: any other date is refused by the field with nothing stored,
+// whichever way it comes, and a required field stays empty.
+TEST_F(FieldTest, DatesOutsideFourDigitYearsAreRefused)
+{
+    f("Inteiro")->SetAsInteger(1);
+    f("Data")->SetRequired(true);
+    const struct
+    {
+        const char* what;
+        std::function<void()> assign;
+    } cases[] = {
+        {"year 10000", [&] { f("Data")->SetAsDate(QDate(10000, 1, 1)); }},
+        {"year -1", [&] { f("Data")->SetAsDate(QDate(-1, 6, 15)); }},
+        {"as a value", [&] { f("Data")->SetValue(QDate(12345, 3, 4)); }},
+        {"as a date and time", [&] { f("Data")->SetValue(QDateTime(QDate(10000, 1, 1), QTime(0, 0))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto e = Caught<EFieldError>(c.assign);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->kind(), EFieldError::Kind::InvalidValue);
+        EXPECT_EQ(e->FieldName(), QStringLiteral("Data"));
+        EXPECT_TRUE(e->Message().contains(QStringLiteral("1 to 9999"))) << e->Message().toStdString();
+        EXPECT_TRUE(f("Data")->IsNull());
+    }
+    const auto required = Caught<EFieldError>([&] { t->Post(); });
+    ASSERT_TRUE(required);
+    EXPECT_EQ(required->kind(), EFieldError::Kind::Required);
+    EXPECT_EQ(rowCount(QStringLiteral("Tipos")), 0);
+
+    // The first and last dates the file holds go there and back.
+    for (const QDate& d : {QDate(1, 1, 1), QDate(9999, 12, 31), QDate(999, 5, 6)}) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        f("Data")->SetAsDate(d);
+        t->Post();
+        t->Close();
+        t->Open();
+        EXPECT_EQ(f("Data")->AsDate(), d);
+        EXPECT_FALSE(f("Data")->AsString().isEmpty());
+        t->Edit();
+    }
+}
+
 TEST_F(FieldTest, DatesThatDoNotExistRaiseConvertErrors)
 {
     f("Data")->SetAsDate(QDate(2020, 1, 2));

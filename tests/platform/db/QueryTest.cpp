@@ -57,6 +57,97 @@ TEST_F(QueryTest, TypedParametersAndNulls)
     EXPECT_EQ(t->FieldByName(QStringLiteral("Nascimento"))->AsDate(), QDate(1980, 5, 17));
 }
 
+// A parameter nobody gave a value stops the query with its name; null given on purpose runs.
+TEST_F(QueryTest, AParameterWithoutAValueIsRefused)
+{
+    const QString select = QStringLiteral("SELECT Codigo FROM Pessoas WHERE Idade = :Idade OR Codigo = :Cod");
+    const struct
+    {
+        const char* what;
+        std::function<void(TQuery*)> assign;
+        const char* missing; // nullptr: the query runs
+        int rows;
+    } cases[] = {
+        {"none given", [](TQuery*) {}, "Idade", 0},
+        {"one of two", [](TQuery* q) { q->ParamByName(QStringLiteral("Idade")).SetAsInteger(25); }, "Cod", 0},
+        {"only its type", [](TQuery* q) {
+             q->ParamByName(QStringLiteral("Idade")).DataType = TFieldType::ftInteger;
+             q->ParamByName(QStringLiteral("Cod")).SetAsInteger(1);
+         }, "Idade", 0},
+        {"null on purpose", [](TQuery* q) {
+             q->ParamByName(QStringLiteral("Idade")).Clear();
+             q->ParamByName(QStringLiteral("Cod")).SetAsInteger(1);
+         }, nullptr, 1},
+        {"value written directly", [](TQuery* q) {
+             q->ParamByName(QStringLiteral("Idade")).Value = 25;
+             q->ParamByName(QStringLiteral("Cod")).Clear();
+         }, nullptr, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TQuery* q = query(select);
+        c.assign(q);
+        if (!c.missing) {
+            q->Open();
+            EXPECT_EQ(q->RecordCount(), c.rows);
+            continue;
+        }
+        const auto e = Caught<EDatabaseError>([&] { q->Open(); });
+        ASSERT_TRUE(e);
+        EXPECT_TRUE(e->Message().contains(QStringLiteral("Parameter '%1' has no value").arg(QLatin1String(c.missing))))
+            << e->Message().toStdString();
+        EXPECT_FALSE(q->Active());
+    }
+
+    // A statement without a result runs nothing either.
+    TQuery* del = query(QStringLiteral("DELETE FROM Pessoas WHERE Idade = :I"));
+    EXPECT_THROW(del->ExecSQL(), EDatabaseError);
+    EXPECT_EQ(rowCount(QStringLiteral("Pessoas")), 5);
+    // A value given before the text changed stays with its name.
+    del->ParamByName(QStringLiteral("I")).SetAsInteger(25);
+    del->SetSQL(QStringLiteral("DELETE FROM Pessoas WHERE Idade = :i AND Codigo = :C"));
+    del->ParamByName(QStringLiteral("C")).SetAsInteger(2);
+    del->ExecSQL();
+    EXPECT_EQ(del->RowsAffected(), 1);
+}
+
+// A computed column has no declared type: its values decide it, never a null and never just the
+// first row.
+TEST_F(QueryTest, ComputedColumnsTakeTheirTypeFromTheirValues)
+{
+    const struct
+    {
+        const char* what;
+        const char* values;
+        TFieldType type;
+        QVariantList read;
+    } cases[] = {
+        {"null first", "(NULL), (62.5)", TFieldType::ftFloat, {QVariant(), 62.5}},
+        {"whole number first", "(0), (62.5), (NULL)", TFieldType::ftFloat, {0.0, 62.5, QVariant()}},
+        {"whole numbers only", "(NULL), (1), (3)", TFieldType::ftInteger, {QVariant(), 1, 3}},
+        {"beyond 32 bits", "(1), (5000000000)", TFieldType::ftFloat, {1.0, 5000000000.0}},
+        {"text and numbers", "(2), ('a')", TFieldType::ftString, {QStringLiteral("2"), QStringLiteral("a")}},
+        {"nothing but nulls", "(NULL), (NULL)", TFieldType::ftString, {QVariant(), QVariant()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TQuery* q = query(QStringLiteral("SELECT column1 AS R FROM (VALUES %1)").arg(QLatin1String(c.values)));
+        q->Open();
+        TField* r = q->FieldByName(QStringLiteral("R"));
+        EXPECT_EQ(r->DataType(), c.type);
+        QVariantList read;
+        for (q->First(); !q->Eof(); q->Next())
+            read << r->Value();
+        EXPECT_EQ(read, c.read);
+    }
+    // The same over a table: the person without an age comes first.
+    TQuery* q = query(QStringLiteral("SELECT Codigo, Peso * 1.0 / Idade AS R FROM Pessoas ORDER BY Idade IS NOT NULL, Codigo"));
+    q->Open();
+    EXPECT_TRUE(q->FieldByName(QStringLiteral("R"))->IsNull());
+    ASSERT_TRUE(q->Locate(QStringLiteral("Codigo"), {2}));
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("R"))->AsFloat(), 62.5 / 25);
+}
+
 TEST_F(QueryTest, ParameterTextIsNeverSql)
 {
     TQuery* q = query(QStringLiteral("SELECT count(*) AS N FROM Pessoas WHERE Nome = :N"));
