@@ -524,14 +524,15 @@ void normalize(TRecord& values, const QList<TFieldDef>& columns)
 // Raises the class library's errors, with nothing written, when the row is gone or another
 // workstation changed what this write relies on: the columns it changes (an update), or any
 // column (a delete removes the row as it was read).
-void TTable::checkStillAsRead(qint64 id, const TRecord& oldValues, const QVector<bool>& columns)
+TRecord TTable::checkStillAsRead(qint64 id, const TRecord& oldValues, const QVector<bool>& columns)
 {
-    const TRecord now = fetchStored(id);
+    TRecord now = fetchStored(id);
     if (!sameStored(now, oldValues, m_columns, columns))
         throw EDBEngineError(DbiErr::RecordChanged,
                              QStringLiteral("Couldn't perform the edit because another user changed the record.\nTable: %1")
                                  .arg(m_tableName),
                              0, {}, m_tableName);
+    return now;
 }
 
 qint64 TTable::storedInsert(TRecord& values)
@@ -595,8 +596,9 @@ void TTable::storedUpdate(qint64 id, const TRecord& oldValues, TRecord& values, 
     }
     if (sets.isEmpty())
         return;
+    TRecord stored;
     Database()->Atomically([&] {
-        checkStillAsRead(id, oldValues, changed);
+        stored = checkStillAsRead(id, oldValues, changed);
         sql::Statement st(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?1")
                                   .arg(sql::Quote(sqlTable()), sets.join(QStringLiteral(", ")), sql::Quote(sql::kRowIdColumn)),
                           m_tableName);
@@ -604,6 +606,12 @@ void TTable::storedUpdate(qint64 id, const TRecord& oldValues, TRecord& values, 
             st.Bind(i + 1, binds[i]);
         st.Exec();
     });
+    // The row as it now stands: what other workstations changed in the other columns, and this
+    // write's columns.
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (changed.value(i))
+            stored[i] = values.value(i);
+    values = stored;
     normalize(values, m_columns);
 }
 

@@ -92,7 +92,7 @@ private:
     QVariant orderValue(const OrderColumn& o, const QVariant& value) const; // its stored form
     QString rangeSql(QVariantList* binds) const;      // " WHERE ..." of the master range
     TRecord readRow(sql::Statement& st, int first) const;
-    void checkStillAsRead(qint64 id, const TRecord& oldValues, const QVector<bool>& columns);
+    TRecord checkStillAsRead(qint64 id, const TRecord& oldValues, const QVector<bool>& columns);
     void checkWritable() const;
 
     QString m_tableName;

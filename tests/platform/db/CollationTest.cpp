@@ -1,4 +1,5 @@
 #include "Collation.h"
+#include "SqlStore.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -167,6 +168,64 @@ TEST(Collation, MalformedTextGivesAKey)
     EXPECT_FALSE(FoldKey(lone).isEmpty());
     EXPECT_EQ(FoldPrefixLow(QString(QChar(0x0301))), QString());
     EXPECT_TRUE(TextEqualsCaseInsensitive(lone, lone));
+}
+
+// The key column is computed by the database from SQL's own functions; the program computes the
+// same key itself to place rows and to search. Any difference would misplace rows.
+TEST(Collation, TheDatabaseComputesTheSameKeyAsTheProgram)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    TTableDef def;
+    def.TableName = QStringLiteral("T.DB");
+    def.Fields = {TFieldDef::Make(QStringLiteral("Nome"), QStringLiteral("M"))};
+    def.Indexes = {TIndexDef::Secondary(QStringLiteral("ByNome"), {QStringLiteral("Nome")}, false, true)};
+    sql::CreateTable(db, def);
+
+    QStringList texts;
+    for (char32_t c = 1; c < 0x0400; ++c)
+        texts << QString::fromUcs4(&c, 1);
+    for (const QString& base : {QStringLiteral("a"), QStringLiteral("E"), QStringLiteral("o"), QStringLiteral("C"), QStringLiteral("y")})
+        for (char16_t mark = 0x300; mark <= 0x330; ++mark)
+            texts << QStringLiteral("Jos") + base + QChar(mark) + QStringLiteral("é");
+    texts << QStringLiteral("José da Conceição") << QStringLiteral("JOSÉ DA CONCEIÇÃO") << QStringLiteral("Straße")
+          << QStringLiteral("ÆØÅ æøå") << QString::fromUcs4(U"Zoë 🙂 \U0001F600x") << QStringLiteral("a\u0001b") << QString();
+    // Random texts over the characters that matter: ASCII, Latin-1, accents, controls, others.
+    std::mt19937 random(11);
+    const QString pool = QStringLiteral("aZ ~\u0001\u00C0\u00E7\u00DF\u00FF\u00D7\u0301\u0327\u0308\u0100\u03A9\u03C9\u0416") +
+                         QString::fromUcs4(U"\U0001F600");
+    for (int n = 0; n < 2000; ++n) {
+        QString s;
+        const int length = int(random() % 12);
+        for (int i = 0; i < length; ++i) {
+            const int at = int(random() % pool.size());
+            s += pool[at];
+            if (pool[at].isHighSurrogate())
+                s += pool[at + 1];
+        }
+        texts << s;
+    }
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO T (Nome) VALUES (?)", -1, &insert, nullptr), SQLITE_OK);
+    for (const QString& s : texts) {
+        const QByteArray u = s.toUtf8();
+        sqlite3_bind_text(insert, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Nome, _ci_Nome FROM T", -1, &read, nullptr), SQLITE_OK);
+    int checked = 0;
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, 0)), sqlite3_column_bytes(read, 0));
+        const QString key = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, 1)), sqlite3_column_bytes(read, 1));
+        EXPECT_EQ(key, FoldKey(text)) << "text: " << text.toStdString();
+        ++checked;
+    }
+    sqlite3_finalize(read);
+    EXPECT_EQ(checked, texts.size());
+    sqlite3_close(db);
 }
 
 } // namespace

@@ -1,5 +1,33 @@
 #include "DbFixture.h"
 
+#include <sqlite3.h>
+
+#include <chrono>
+
+LockHolder::LockHolder(const QString& databaseFile, const char* begin, int milliseconds)
+{
+    std::promise<bool> taken;
+    std::future<bool> ready = taken.get_future();
+    const QByteArray file = databaseFile.toUtf8();
+    m_thread = std::thread([file, begin, milliseconds, &taken] {
+        sqlite3* db = nullptr;
+        bool ok = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+               && sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
+        taken.set_value(ok);
+        if (ok) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+    });
+    m_held = ready.get();
+}
+
+LockHolder::~LockHolder()
+{
+    m_thread.join();
+}
+
 void DbFixture::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
@@ -145,6 +173,30 @@ QVariant DbFixture::scalar(const QString& sqlText)
 {
     sql::Statement st(m_db->Handle(), sqlText);
     return st.Step() ? st.Value(0) : QVariant();
+}
+
+std::unique_ptr<TDatabase> DbFixture::otherWorkstation()
+{
+    auto other = std::make_unique<TDatabase>();
+    other->SetDirectory(folder());
+    other->Open();
+    return other;
+}
+
+int DbFixture::otherTool(const QString& sqlText, QString* error)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        char* message = nullptr;
+        rc = sqlite3_exec(db, sqlText.toUtf8().constData(), nullptr, nullptr, &message);
+        if (error)
+            *error = QString::fromUtf8(message ? message : "");
+        sqlite3_free(message);
+    }
+    sqlite3_close(db);
+    return rc;
 }
 
 int DbFixture::rowCount(const QString& sqlTable)

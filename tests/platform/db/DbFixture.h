@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <ostream>
+#include <thread>
 #include <optional>
 #include <utility>
 
@@ -26,6 +28,22 @@ inline void PrintTo(const QString& s, std::ostream* os)
 }
 
 using FieldValues = QList<std::pair<QString, QVariant>>;
+
+// Another workstation holding the database's lock for a while, on a thread of its own: begin is
+// "BEGIN IMMEDIATE" (a writer) or "BEGIN EXCLUSIVE" (no reader either).
+class LockHolder
+{
+public:
+    LockHolder(const QString& databaseFile, const char* begin, int milliseconds);
+    ~LockHolder();
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool held() const { return m_held; } // the lock was taken before the constructor returned
+
+private:
+    std::thread m_thread;
+    bool m_held = false;
+};
 
 class DbFixture : public ::testing::Test
 {
@@ -64,6 +82,11 @@ protected:
     // Plain SQL over the connection, bypassing the datasets.
     QVariant scalar(const QString& sqlText);
     int rowCount(const QString& sqlTable);
+
+    // Another workstation: a second connection on the same folder.
+    std::unique_ptr<TDatabase> otherWorkstation();
+    // Another tool (the sqlite3 shell): plain SQL on a connection of its own; SQLite's result.
+    int otherTool(const QString& sqlText, QString* error = nullptr);
 
     QTemporaryDir m_dir;
     std::unique_ptr<TDatabase> m_db;
