@@ -567,7 +567,7 @@ void BM_LocateNameCaseInsensitive(benchmark::State& state)
     Layer l(FolderFor(n, false).path());
     Raw raw(FolderFor(n, true).path());
     Stmt select = raw.select(QStringLiteral("WHERE %1 = ?1 LIMIT 1").arg(raw.foldColumn()));
-    SideBySide sides(state, benchmark::kMillisecond);
+    SideBySide sides(state, benchmark::kMicrosecond);
     for (auto _ : state) {
         bool found = false;
         int rawId = 0;
@@ -583,7 +583,7 @@ void BM_LocateNameCaseInsensitive(benchmark::State& state)
         sides.check(found && l.id->AsInteger() == key && rawId == key, "the searches found different rows");
     }
 }
-BENCHMARK(BM_LocateNameCaseInsensitive)->Apply(BothSizes)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocateNameCaseInsensitive)->Apply(BothSizes)->Iterations(10)->Unit(benchmark::kMicrosecond);
 
 // --- 5. FindNearest on the primary index and on the case-insensitive name index ----------------
 
