@@ -289,13 +289,24 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
         pDatabaseKelvano->Open();
     } catch (...) {
         pDataModuleDestroy(this);
+        dropDataSources();
         throw;
     }
+}
+
+void TpDataModule::dropDataSources()
+{
+    // The data sources carry handlers bound to this module, and a dataset tells its data sources
+    // when it goes. QObject frees the children only once the module is no longer whole (after
+    // its destructor, or after a constructor that failed), so the data sources go first: the
+    // datasets then have no one left to tell.
+    qDeleteAll(findChildren<TDataSource*>(Qt::FindDirectChildrenOnly));
 }
 
 TpDataModule::~TpDataModule()
 {
     pDataModuleDestroy(this);
+    dropDataSources();
     if (pDataModule == this)
         pDataModule = nullptr;
 }

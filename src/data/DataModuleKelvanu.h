@@ -227,6 +227,7 @@ public:
 private:
     TTable* makeTable(const QString& component);
     TDataSource* makeSource(const QString& name, TDataSet* ds, bool autoEdit = true);
+    void dropDataSources(); // before the module stops being whole
 };
 
 extern TpDataModule* pDataModule;

@@ -441,8 +441,12 @@ TEST(FrmPerimetria, EvolutionChartCanBeEmptiedSeriesBySeries)
     EXPECT_FALSE(chart->legend()->isVisible());
     for (int i = 0; i < 3; ++i)
         chart->addSeries(new QBarSeries);
-    while (!chart->series().isEmpty())
-        chart->removeSeries(chart->series().first());
+    while (!chart->series().isEmpty()) {
+        // A removed series is the caller's again.
+        QAbstractSeries* s = chart->series().first();
+        chart->removeSeries(s);
+        delete s;
+    }
     EXPECT_TRUE(chart->series().isEmpty());
 }
 

@@ -108,6 +108,38 @@ TEST_F(DataModuleTest, FirstStartInstallsTheDatabaseAndOpensEveryTable)
     }
 }
 
+// The data sources' handlers are bound to the module, so none may run once its destructor is
+// done (the module is then only a QObject freeing its children). The module's own handlers stay
+// in place, so the sanitizer build also sees the call on the half-destroyed module.
+TEST_F(DataModuleTest, DestroyingTheModuleRunsNoDataSourceHandlerOnAHalfDestroyedModule)
+{
+    TpDataModule* dm = create();
+    dm->AbreTabelas();
+    QStringList late;
+    // dynamic_cast sees the class whose destructor is running: QObject once ~TpDataModule is done.
+    auto note = [&late](TDataSource* sender) {
+        if (!dynamic_cast<TpDataModule*>(sender->parent()))
+            late << sender->objectName();
+    };
+    for (TDataSource* s : dm->findChildren<TDataSource*>()) {
+        auto dataChange = s->OnDataChange;
+        s->OnDataChange = [note, dataChange](TDataSource* sender, TField* field) {
+            note(sender);
+            if (dataChange)
+                dataChange(sender, field);
+        };
+        auto stateChange = s->OnStateChange;
+        s->OnStateChange = [note, stateChange](TDataSource* sender) {
+            note(sender);
+            if (stateChange)
+                stateChange(sender);
+        };
+    }
+    delete dm;
+    pDataModule = nullptr;
+    EXPECT_TRUE(late.isEmpty()) << late.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(DataModuleTest, BuiltInParametersAreAddedOnceAndKeepTheirNames)
 {
     create()->AbreTabelas();

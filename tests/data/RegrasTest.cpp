@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+
 namespace {
 
 const QString kAtencao = QStringLiteral("Atenção");
@@ -167,7 +169,9 @@ TEST_F(RegrasTest, TheFlushOfAClosedConnectionIsReported)
         reopen();
         dm->pDatabaseKelvano->Close();
         MessageRecorder messages;
-        EXPECT_THROW((dm->*h)(dm->pTableUsuario), EAbort);
+        // std::invoke, not ->*: GCC 12's sanitizer code for a ->* call that throws checks the
+        // object through a slot it fills only for virtual members, and reports a null object.
+        EXPECT_THROW(std::invoke(h, dm, dm->pTableUsuario), EAbort);
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().dialogName, kJanelaDeErro);
     }
@@ -299,7 +303,7 @@ TEST_F(RegrasTest, PostErrorsAreToldApartByCodeAndIndexNotByText)
         std::unique_ptr<EDatabaseError> e(c.error());
         TDataAction action = TDataAction::daFail;
         try {
-            (dm->*c.handler)(dm->*c.table, *e, action);
+            std::invoke(c.handler, dm, dm->*c.table, *e, action); // not ->*: see TheFlushOfAClosedConnectionIsReported
         } catch (const EAbort&) {
             action = TDataAction::daAbort; // the report unwinds on its own
         }
