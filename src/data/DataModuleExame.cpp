@@ -96,12 +96,6 @@ void ComecaAte(TDatabase* db, const QElapsedTimer& relogio, int limiteMs)
     }
 }
 
-bool TravaOcupada(const EDatabaseError& e)
-{
-    const auto* eng = dynamic_cast<const EDBEngineError*>(&e);
-    return eng && eng->Code() == DbiErr::Locked;
-}
-
 void MostraTravaOcupada()
 {
     MessageService::Show(Traduz(QStringLiteral("Erro ao criar exame!\n\n")) +
@@ -184,7 +178,7 @@ bool CriaExame()
         });
     } catch (const EDatabaseError& e) {
         desfaz();
-        if (TravaOcupada(e)) {
+        if (BaseEmUso(e)) {
             MostraTravaOcupada();
             return false;
         }

@@ -349,6 +349,11 @@ void TpDataModule::TrataExcecao(QObject* sender, const Exception& e)
     };
     if (cls == QLatin1String("EAbort"))
         return;
+    // A database another workstation kept locked is only busy: the operation can be tried again.
+    if (BaseEmUso(e)) {
+        MostraBaseEmUso(*pIvDictionary);
+        return;
+    }
     // Rule 1: a masked data-aware edit whose text does not fit its mask.
     if (cls == QLatin1String("EDBEditError")) {
         auto* edit = qobject_cast<TDBEdit*>(sender);
@@ -430,13 +435,19 @@ QList<TTable*> TpDataModule::TabelasNaOrdemDeAbertura() const
 
 void TpDataModule::AbreTabelas()
 {
-    // Each step that opens a dataset is guarded on its own: a failure is reported and every
-    // later dataset stays closed.
+    // Each step that opens the connection or a dataset is guarded on its own: a failure is
+    // reported and every later dataset stays closed.
     auto step = [this](TDataSet* ds, int line, const std::function<void()>& body) {
         try {
             body();
             return true;
         } catch (const EDatabaseError& e) {
+            // Without its tables the program cannot go on, not even when another workstation
+            // only kept the database locked too long: it ends after the message, nothing lost,
+            // and the next start may succeed.
+            if (BaseEmUso(e))
+                if (TApplication* app = Application())
+                    app->Terminate();
             MostraErroBanco(e, ds, QStringLiteral(__FILE__), line);
             return false;
         }
@@ -444,8 +455,12 @@ void TpDataModule::AbreTabelas()
     auto open = [&](TTable* t, int line) { return step(t, line, [t] { t->Open(); }); };
 
     // 1.
-    pDatabaseKelvano->SetConnected(false);
-    pDatabaseKelvano->SetConnected(true);
+    const bool ok1 = step(nullptr, __LINE__, [this] {
+        pDatabaseKelvano->SetConnected(false);
+        pDatabaseKelvano->SetConnected(true);
+    });
+    if (!ok1)
+        return;
     // 2.
     ConverteTipoDeExame();
     // 3.

@@ -142,7 +142,9 @@ public:
     void pTableVariaveisAfterPost(TDataSet* dataSet);
 
     // The one report for a database failure: the error, the dataset concerned, the caller's
-    // source file and line. The connection is closed and the program is told to end.
+    // source file and line. The connection is closed and the program is told to end. A database
+    // that another workstation kept locked is not damaged: that gets MostraBaseEmUso instead,
+    // and the connection and the program go on. Either way the caller is made to unwind (EAbort).
     void MostraErroBanco(const Exception& E, QObject* DataSet, const QString& Arquivo, int Linha);
 
     // The one-time retyping of older exams; leaves pTableExames closed and filtered.
@@ -238,6 +240,11 @@ bool CriaExame();
 // or future birth date.
 int CalculaIdade(const QDate& nascimento);
 int CalculaIdade(const QDate& nascimento, const QDate& hoje);
+
+// A database that another workstation kept locked for longer than the wait: in use, not damaged.
+bool BaseEmUso(const Exception& e);
+// Tells the user so in the dictionary's language: nothing was lost and he can try again.
+void MostraBaseEmUso(const TIvDictionary& dicionario);
 
 // Translates a Portuguese source text into the current language.
 QString Traduz(const QString& text);
