@@ -250,5 +250,9 @@ void MostraBaseEmUso(const TIvDictionary& dicionario);
 QString Traduz(const QString& text);
 
 // Lays the installation database in a folder that has none: the schema and the rows the
-// program needs to run, all in one step.
-void InstalaBaseDeDados(const QString& folder);
+// program needs to run, all in one step. The database appears whole or not at all. When another
+// workstation is installing, waits for it until esperaMs have passed, then raises an engine
+// error with the code DbiErr::Locked.
+void InstalaBaseDeDados(const QString& folder, int esperaMs = 10000);
+// The file that a workstation installing the database of the folder keeps locked.
+QString TravaDeInstalacao(const QString& folder);
