@@ -493,6 +493,12 @@ Do you want to delete the evaluated person and their evaluations?</translation>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
+    <message>
+        <source>A base de dados está sendo usada por outra estação de trabalho.
+Nada foi perdido. Tente novamente em alguns instantes.</source>
+        <translation>The database is in use by another workstation.
+Nothing was lost. Please try again in a moment.</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAvaliado</name>

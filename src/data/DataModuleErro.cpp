@@ -81,8 +81,28 @@ void desligaBase(TDatabase* db)
 
 } // namespace
 
+bool BaseEmUso(const Exception& e)
+{
+    const auto* motor = dynamic_cast<const EDBEngineError*>(&e);
+    return motor && motor->Code() == DbiErr::Locked;
+}
+
+void MostraBaseEmUso(const TIvDictionary& dicionario)
+{
+    MessageService::Show(dicionario.Translate(QStringLiteral("A base de dados está sendo usada por outra estação de trabalho.\n"
+                                                             "Nada foi perdido. Tente novamente em alguns instantes.")),
+                         QStringLiteral("iNUSK Kelvano"), MB_OK | MB_ICONWARNING);
+}
+
 void TpDataModule::MostraErroBanco(const Exception& E, QObject* DataSet, const QString& Arquivo, int Linha)
 {
+    // Busy is not damaged: no report, no repair advice, and the connection stays open. The
+    // operation is abandoned as the caller left it, so the user can do it again.
+    if (BaseEmUso(E) && !pFrmMensagemErro && g_jaRelatou != this) {
+        MostraBaseEmUso(*pIvDictionary);
+        Abort();
+    }
+
     const QStringList erro = linhasDoErro(E, DataSet, Arquivo, Linha);
 
     // One window per run: a failure while the report is on screen, or after it, is logged only.

@@ -10,7 +10,6 @@
 
 #include <QDate>
 #include <QElapsedTimer>
-#include <QThread>
 
 #include <algorithm>
 #include <climits>
@@ -19,8 +18,10 @@ namespace {
 
 const QString kTipoExame = QStringLiteral("Avaliação Física");
 
-// How long a new exam waits for another workstation's write lock.
+// How long a new exam waits for other workstations' locks, all its waits together.
 constexpr int kEsperaMaximaMs = 3000;
+// What the undo of a failed new exam may still wait once that time is spent.
+constexpr int kEsperaDesfazMs = 250;
 
 // Undoes an unfinished unit of work and lets the datasets show the rows as they are again.
 // Nothing here may raise: the failure that led here is the one to report.
@@ -66,41 +67,34 @@ template<typename C, typename F> void SobTrava(TDatabase* db, bool propria, C&& 
     db->Commit();
 }
 
-// Begins the write transaction, waiting for another workstation's lock until limiteMs have
-// passed on the clock. The wait is many short ones: the engine's own wait sleeps ever longer
-// between tries (up to 100 ms), and a copy that creates exams back to back frees the lock only
-// for moments, which long sleeps would keep missing until the time is up.
-void ComecaAte(TDatabase* db, const QElapsedTimer& relogio, int limiteMs)
+// Holds every wait of the connection for another workstation's lock to what is left of an
+// operation's allowance, and gives the connection its own wait back when the operation ends.
+// The connection polls the lock in short steps, so a copy that creates exams back to back and
+// frees the lock only for moments does not keep this one waiting out its allowance.
+class EsperaLimitada
 {
-    constexpr int kPassoMs = 20;
-    const int esperaNormal = db->BusyTimeout();
-    struct RestauraEspera
+public:
+    EsperaLimitada(TDatabase* db, int limiteMs) : m_db(db), m_normal(db->BusyTimeout()), m_limiteMs(limiteMs)
     {
-        TDatabase* db;
-        int ms;
-        ~RestauraEspera() { db->SetBusyTimeout(ms); }
-    } restaura{db, esperaNormal};
-    for (;;) {
-        const qint64 inicio = relogio.elapsed();
-        db->SetBusyTimeout(int(std::clamp<qint64>(limiteMs - inicio, 1, kPassoMs)));
-        try {
-            db->StartTransaction();
-            return;
-        } catch (const EDBEngineError& e) {
-            if (e.Code() != DbiErr::Locked || relogio.elapsed() >= limiteMs)
-                throw;
-        }
-        // Refused without the engine waiting at all: never retry without a pause.
-        if (relogio.elapsed() - inicio < 1)
-            QThread::msleep(1);
+        m_relogio.start();
+        Restante();
     }
-}
+    ~EsperaLimitada() { m_db->SetBusyTimeout(m_normal); }
+    EsperaLimitada(const EsperaLimitada&) = delete;
+    EsperaLimitada& operator=(const EsperaLimitada&) = delete;
 
-bool TravaOcupada(const EDatabaseError& e)
-{
-    const auto* eng = dynamic_cast<const EDBEngineError*>(&e);
-    return eng && eng->Code() == DbiErr::Locked;
-}
+    // The next wait gets what is left, and never less than minimoMs.
+    void Restante(int minimoMs = 1)
+    {
+        m_db->SetBusyTimeout(int(std::max<qint64>(m_limiteMs - m_relogio.elapsed(), minimoMs)));
+    }
+
+private:
+    TDatabase* m_db;
+    int m_normal;
+    int m_limiteMs;
+    QElapsedTimer m_relogio;
+};
 
 void MostraTravaOcupada()
 {
@@ -143,12 +137,15 @@ bool CriaExame()
     TDatabase* db = dm->pDatabaseKelvano;
     TTable* contador = dm->pTableNumProximoExame;
     TTable* exames = dm->pTableExames;
-    QElapsedTimer relogio;
-    relogio.start();
+    EsperaLimitada espera(db, kEsperaMaximaMs);
 
     const bool propria = !db->InTransaction();
+    bool comecou = !propria; // the caller's transaction holds the lock already
     TTable* emCurso = contador; // the table named when a step fails
     auto desfaz = [&] {
+        // Putting the rows back on screen waits too: within the allowance, with a moment more
+        // when it is spent, so the rows shown are the stored ones again.
+        espera.Restante(kEsperaDesfazMs);
         try {
             if (exames->Active() && exames->State() == TDataSetState::dsInsert)
                 exames->Cancel();
@@ -156,10 +153,15 @@ bool CriaExame()
         } catch (const Exception&) {
             // The failure being handled is the one that matters.
         }
-        Desfaz(db, propria, {exames, contador});
+        // A transaction that never began changed nothing: there is nothing to read again.
+        if (comecou)
+            Desfaz(db, propria, {exames, contador});
     };
     try {
-        SobTrava(db, propria, [&] { ComecaAte(db, relogio, kEsperaMaximaMs); }, [&] {
+        SobTrava(db, propria, [&] {
+            db->StartTransaction();
+            comecou = true;
+        }, [&] {
             // Read the number as stored now, not as this copy last saw it.
             contador->Close();
             contador->Open();
@@ -181,10 +183,11 @@ bool CriaExame()
             contador->Post();
             contador->Close();
             emCurso = exames;
+            espera.Restante(); // the commit waits for readers to let go
         });
     } catch (const EDatabaseError& e) {
         desfaz();
-        if (TravaOcupada(e)) {
+        if (BaseEmUso(e)) {
             MostraTravaOcupada();
             return false;
         }

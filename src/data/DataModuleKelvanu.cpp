@@ -3,13 +3,24 @@
 #include "DBEdit.h"
 #include "Formats.h"
 #include "InstallData.h"
+#include "InstanceLock.h"
 #include "KelvanoVersion.h"
 #include "MessageService.h"
 #include "Schema.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 TpDataModule* pDataModule = nullptr;
 
@@ -285,7 +296,7 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     const bool isDefault = QDir(folder) == QDir(TDatabase::DefaultFolder());
     try {
         if (!TDatabase::DatabaseExists(folder) && (isDefault || QFileInfo(folder).isDir()))
-            InstalaBaseDeDados(folder);
+            InstalaBaseDeDados(folder, pDatabaseKelvano->BusyTimeout());
         pDatabaseKelvano->Open();
     } catch (...) {
         pDataModuleDestroy(this);
@@ -360,6 +371,11 @@ void TpDataModule::TrataExcecao(QObject* sender, const Exception& e)
     };
     if (cls == QLatin1String("EAbort"))
         return;
+    // A database another workstation kept locked is only busy: the operation can be tried again.
+    if (BaseEmUso(e)) {
+        MostraBaseEmUso(*pIvDictionary);
+        return;
+    }
     // Rule 1: a masked data-aware edit whose text does not fit its mask.
     if (cls == QLatin1String("EDBEditError")) {
         auto* edit = qobject_cast<TDBEdit*>(sender);
@@ -441,13 +457,19 @@ QList<TTable*> TpDataModule::TabelasNaOrdemDeAbertura() const
 
 void TpDataModule::AbreTabelas()
 {
-    // Each step that opens a dataset is guarded on its own: a failure is reported and every
-    // later dataset stays closed.
+    // Each step that opens the connection or a dataset is guarded on its own: a failure is
+    // reported and every later dataset stays closed.
     auto step = [this](TDataSet* ds, int line, const std::function<void()>& body) {
         try {
             body();
             return true;
         } catch (const EDatabaseError& e) {
+            // Without its tables the program cannot go on, not even when another workstation
+            // only kept the database locked too long: it ends after the message, nothing lost,
+            // and the next start may succeed.
+            if (BaseEmUso(e))
+                if (TApplication* app = Application())
+                    app->Terminate();
             MostraErroBanco(e, ds, QStringLiteral(__FILE__), line);
             return false;
         }
@@ -455,8 +477,12 @@ void TpDataModule::AbreTabelas()
     auto open = [&](TTable* t, int line) { return step(t, line, [t] { t->Open(); }); };
 
     // 1.
-    pDatabaseKelvano->SetConnected(false);
-    pDatabaseKelvano->SetConnected(true);
+    const bool ok1 = step(nullptr, __LINE__, [this] {
+        pDatabaseKelvano->SetConnected(false);
+        pDatabaseKelvano->SetConnected(true);
+    });
+    if (!ok1)
+        return;
     // 2.
     ConverteTipoDeExame();
     // 3.
@@ -499,14 +525,37 @@ void TpDataModule::AbreTabelas()
             {QStringLiteral("lPOSSEOl"), QStringLiteral("Peso Ósseo")},
             {QStringLiteral("lPRESIDl"), QStringLiteral("Peso Residual")},
         };
-        for (const auto& [codigo, nome] : builtIn) {
+        auto existe = [this](const QString& codigo) {
             pTableVariaveis->SetKey();
             pTableVariaveis->FieldByName(QStringLiteral("Codigo"))->SetAsString(codigo);
-            if (!pTableVariaveis->GotoKey()) {
-                pTableVariaveis->Insert();
-                pTableVariaveis->FieldByName(QStringLiteral("Nome"))->SetAsString(Traduz(nome));
-                pTableVariaveis->FieldByName(QStringLiteral("Codigo"))->SetAsString(codigo);
-                pTableVariaveis->Post();
+            return pTableVariaveis->GotoKey();
+        };
+        const bool faltaAlgum = std::any_of(builtIn.cbegin(), builtIn.cend(), [&](const auto& p) { return !existe(p.first); });
+        if (faltaAlgum) {
+            // Another workstation starting at the same moment may be adding them too: they are
+            // looked for again under the write lock, in the rows as stored now.
+            pDatabaseKelvano->StartTransaction();
+            try {
+                pTableVariaveis->Refresh();
+                for (const auto& [codigo, nome] : builtIn) {
+                    if (!existe(codigo)) {
+                        pTableVariaveis->Insert();
+                        pTableVariaveis->FieldByName(QStringLiteral("Nome"))->SetAsString(Traduz(nome));
+                        pTableVariaveis->FieldByName(QStringLiteral("Codigo"))->SetAsString(codigo);
+                        pTableVariaveis->Post();
+                    }
+                }
+                pDatabaseKelvano->Commit();
+            } catch (...) {
+                try {
+                    if (pTableVariaveis->State() == TDataSetState::dsInsert)
+                        pTableVariaveis->Cancel();
+                    if (pDatabaseKelvano->InTransaction())
+                        pDatabaseKelvano->Rollback();
+                } catch (const Exception&) {
+                    // The failure being handled is the one to report.
+                }
+                throw;
             }
         }
         pTableVariaveis->AfterPost = [this](TDataSet* ds) { pTableVariaveisAfterPost(ds); };
@@ -561,35 +610,110 @@ void TpDataModule::AbreTabelas()
 
 // ---------------------------------------------------------------------------------------------
 
-void InstalaBaseDeDados(const QString& folder)
+namespace {
+
+// The file a workstation keeps locked while it installs the database of a folder. It stays in
+// place: removed, a waiting workstation and a later one could each lock a file of their own.
+const QString kTravaDeInstalacao = QStringLiteral("Kelvano.instalacao.lck");
+// Folders in which an installation is built before it is moved into place.
+const QString kPrefixoDaMontagem = QStringLiteral(".instalacao-");
+
+// Waits for the installation lock of the folder until esperaMs have passed.
+void travaInstalacao(TravaInstancia& trava, const QString& folder, int esperaMs)
 {
-    TDatabase::CreateDatabaseFile(folder);
-    TDatabase db;
-    db.SetDirectory(folder);
-    try {
-        db.Open();
-        db.StartTransaction();
-        for (const TTableDef& def : KelvanoTables())
-            db.CreateTable(def);
-        for (const TInstallRows& rows : KelvanoInstallRows()) {
-            TTable t;
-            t.SetDatabase(&db);
-            t.SetTableName(rows.TableName);
-            t.Open();
-            for (const QVariantMap& row : rows.Rows) {
-                t.Append();
-                for (auto it = row.constBegin(); it != row.constEnd(); ++it)
-                    t.FieldByName(it.key())->SetValue(it.value());
-                t.Post();
-            }
-            t.Close();
+    const QDeadlineTimer prazo(std::max(esperaMs, 0));
+    for (;;) {
+        switch (trava.Travar(TravaDeInstalacao(folder))) {
+        case TravaInstancia::Resultado::Travado: return;
+        case TravaInstancia::Resultado::JaEmUso: break;
+        case TravaInstancia::Resultado::ErroCriar:
+        case TravaInstancia::Resultado::ErroAbrir:
+            throw EDBEngineError(DbiErr::CannotOpen, QStringLiteral("Cannot install the database in %1.").arg(folder));
         }
-        db.Commit();
-    } catch (...) {
-        // Nothing half-laid stays behind: the next start tries again from scratch.
-        db.Close();
-        QFile::remove(QDir(folder).filePath(TDatabase::DatabaseFileName()));
-        throw;
+        if (prazo.hasExpired())
+            throw EDBEngineError(DbiErr::Locked,
+                                 QStringLiteral("Another workstation is installing the database in %1 and has not finished.")
+                                     .arg(folder));
+        QThread::msleep(20);
     }
+}
+
+// The schema and the installation rows, in one transaction, in the database of pasta.
+void montaBase(const QString& pasta)
+{
+    TDatabase::CreateDatabaseFile(pasta);
+    TDatabase db;
+    db.SetDirectory(pasta);
+    db.Open();
+    db.StartTransaction();
+    for (const TTableDef& def : KelvanoTables())
+        db.CreateTable(def);
+    for (const TInstallRows& rows : KelvanoInstallRows()) {
+        TTable t;
+        t.SetDatabase(&db);
+        t.SetTableName(rows.TableName);
+        t.Open();
+        for (const QVariantMap& row : rows.Rows) {
+            t.Append();
+            for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+                t.FieldByName(it.key())->SetValue(it.value());
+            t.Post();
+        }
+        t.Close();
+    }
+    db.Commit();
     db.Close();
+}
+
+// Makes a rename in the folder survive a crash of the machine.
+void sincronizaPasta(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+QString TravaDeInstalacao(const QString& folder)
+{
+    return QDir(folder).filePath(kTravaDeInstalacao);
+}
+
+void InstalaBaseDeDados(const QString& folder, int esperaMs)
+{
+    // Other workstations may share the folder and start at the same moment: one installs while
+    // the others wait, and the database is built aside and moved into place whole, so nobody
+    // ever opens a database that is empty or half laid, whatever happens to the one installing.
+    if (!QFileInfo(folder).isDir()) {
+        if (!QDir().mkpath(folder))
+            throw EDBEngineError(DbiErr::CannotOpen, QStringLiteral("Cannot create the database folder %1.").arg(folder));
+        // Health data: the folder is the owner's only.
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    TravaInstancia trava;
+    travaInstalacao(trava, folder, esperaMs);
+    if (TDatabase::DatabaseExists(folder))
+        return; // installed by the workstation waited for
+
+    // What an installation that was cut short left behind; none is being built now.
+    const QDir pasta(folder);
+    for (const QString& sobra : pasta.entryList({kPrefixoDaMontagem + QLatin1Char('*')},
+                                                QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        QDir(pasta.filePath(sobra)).removeRecursively();
+
+    // Removed with whatever it holds when anything fails.
+    QTemporaryDir montagem(pasta.filePath(kPrefixoDaMontagem + QStringLiteral("XXXXXX")));
+    if (!montagem.isValid())
+        throw EDBEngineError(DbiErr::CannotOpen, QStringLiteral("Cannot install the database in %1: %2")
+                                                     .arg(folder, montagem.errorString()));
+    montaBase(montagem.path());
+    const QByteArray de = QFile::encodeName(QDir(montagem.path()).filePath(TDatabase::DatabaseFileName()));
+    const QByteArray para = QFile::encodeName(pasta.filePath(TDatabase::DatabaseFileName()));
+    if (::rename(de.constData(), para.constData()) != 0)
+        throw EDBEngineError(DbiErr::IoError, QStringLiteral("Cannot move the new database into %1: %2")
+                                                  .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    sincronizaPasta(folder);
 }

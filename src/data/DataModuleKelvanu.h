@@ -142,7 +142,9 @@ public:
     void pTableVariaveisAfterPost(TDataSet* dataSet);
 
     // The one report for a database failure: the error, the dataset concerned, the caller's
-    // source file and line. The connection is closed and the program is told to end.
+    // source file and line. The connection is closed and the program is told to end. A database
+    // that another workstation kept locked is not damaged: that gets MostraBaseEmUso instead,
+    // and the connection and the program go on. Either way the caller is made to unwind (EAbort).
     void MostraErroBanco(const Exception& E, QObject* DataSet, const QString& Arquivo, int Linha);
 
     // The one-time retyping of older exams; leaves pTableExames closed and filtered.
@@ -240,9 +242,18 @@ bool CriaExame();
 int CalculaIdade(const QDate& nascimento);
 int CalculaIdade(const QDate& nascimento, const QDate& hoje);
 
+// A database that another workstation kept locked for longer than the wait: in use, not damaged.
+bool BaseEmUso(const Exception& e);
+// Tells the user so in the dictionary's language: nothing was lost and he can try again.
+void MostraBaseEmUso(const TIvDictionary& dicionario);
+
 // Translates a Portuguese source text into the current language.
 QString Traduz(const QString& text);
 
 // Lays the installation database in a folder that has none: the schema and the rows the
-// program needs to run, all in one step.
-void InstalaBaseDeDados(const QString& folder);
+// program needs to run, all in one step. The database appears whole or not at all. When another
+// workstation is installing, waits for it until esperaMs have passed, then raises an engine
+// error with the code DbiErr::Locked.
+void InstalaBaseDeDados(const QString& folder, int esperaMs = 10000);
+// The file that a workstation installing the database of the folder keeps locked.
+QString TravaDeInstalacao(const QString& folder);

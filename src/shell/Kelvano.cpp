@@ -138,16 +138,23 @@ int KelvanoMain(TApplication& app)
     } catch (const EDatabaseError& e) {
         liberaFormulariosDeInicio();
         if (pDataModule) {
-            app.ShowException(e);
+            if (BaseEmUso(e))
+                MostraBaseEmUso(*pDataModule->pIvDictionary);
+            else
+                app.ShowException(e);
         } else {
             // The data module could not reach the database (missing or unwritable folder,
-            // damaged file): nothing was written; the program ends. The dictionary went with the
-            // data module, so the message takes the chosen language from one of its own.
+            // damaged file, or kept locked by another workstation, which may be installing it):
+            // nothing was written; the program ends. The dictionary went with the data module,
+            // so the message takes the chosen language from one of its own.
             TIvDictionary dicionario(QStringLiteral("kelvano"));
             dicionario.SetActiveLanguage(idioma);
-            MessageService::Show(dicionario.Translate(QStringLiteral("Não foi possível abrir a base de dados do Kelvano.")) +
-                                     QStringLiteral("\n\n") + e.Message(),
-                                 QStringLiteral("iNUSK Kelvano"), MB_OK | MB_ICONERROR);
+            if (BaseEmUso(e))
+                MostraBaseEmUso(dicionario);
+            else
+                MessageService::Show(dicionario.Translate(QStringLiteral("Não foi possível abrir a base de dados do Kelvano.")) +
+                                         QStringLiteral("\n\n") + e.Message(),
+                                     QStringLiteral("iNUSK Kelvano"), MB_OK | MB_ICONERROR);
         }
     } catch (const Exception& e) {
         liberaFormulariosDeInicio();

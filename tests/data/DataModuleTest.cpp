@@ -1,7 +1,10 @@
-// The data module on a real database in a temporary folder: installation, the opening order,
-// the built-in parameters, the next numbers, and a table that fails to open.
+// The data module on a real database in a temporary folder: installation (also by several
+// workstations starting at once, and cut short), the opening order, the built-in parameters, the
+// next numbers, and a table that fails to open.
 #include "Application.h"
 #include "DataModuleKelvanu.h"
+#include "InstallData.h"
+#include "InstanceLock.h"
 #include "MessageRecorder.h"
 #include "Schema.h"
 #include "TempDir.h"
@@ -10,8 +13,15 @@
 #include "SqlDireto.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <memory>
+#include <random>
 
 namespace {
 
@@ -408,3 +418,189 @@ TEST_F(DataModuleTest, TheSchemaChecksTheDatabaseItCreated)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Installation by workstations that share the folder
+
+namespace {
+
+// What keeps the database of a folder from being the whole installation database, read with
+// plain SQLite beside the program; empty when nothing does.
+QString faltaNaBase(const QString& pasta)
+{
+    const QString arquivo = QDir(pasta).filePath(TDatabase::DatabaseFileName());
+    if (!QFileInfo::exists(arquivo))
+        return QStringLiteral("no database");
+    if (QFileInfo(arquivo).size() == 0)
+        return QStringLiteral("an empty database file");
+    // Read-write, as a workstation opens it: a write cut short is rolled back first.
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(arquivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return QStringLiteral("cannot open the database");
+    }
+    sqlite3_busy_timeout(db, 5000);
+    auto linhas = [db](const QString& tabela) -> int {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(TTableDef::SqlNameOf(tabela)).toUtf8();
+        int n = -1;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return n;
+    };
+    QStringList falta;
+    for (const TTableDef& def : KelvanoTables())
+        if (linhas(def.TableName) < 0)
+            falta << def.TableName + QStringLiteral(" is missing");
+    QMap<QString, int> esperadas; // a table may come in several entries
+    for (const TInstallRows& rows : KelvanoInstallRows())
+        esperadas[rows.TableName] += int(rows.Rows.size());
+    for (auto it = esperadas.constBegin(); it != esperadas.constEnd(); ++it) {
+        const int n = linhas(it.key());
+        // A start adds rows of its own to some of them (the built-in parameters).
+        if (n >= 0 && n < it.value())
+            falta << QStringLiteral("%1 has %2 rows, not %3").arg(it.key()).arg(n).arg(it.value());
+    }
+    sqlite3_close(db);
+    return falta.join(QLatin1Char('\n'));
+}
+
+// Every database file under the folder, the one in place and any built aside.
+QStringList basesNaPasta(const QString& pasta)
+{
+    QStringList out;
+    QDirIterator it(pasta, {QStringLiteral("*.sqlite3*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(pasta).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+class InstalacaoTest : public DataModuleTest
+{
+protected:
+    // One more workstation (InicioWorker) on the folder, with settings and data of its own,
+    // started and waiting for the word to start.
+    std::unique_ptr<QProcess> estacao(const QString& pasta)
+    {
+        auto p = std::make_unique<QProcess>();
+        const QString casa = dir.path() + QStringLiteral("/estacao%1").arg(++estacoes);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), casa + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), casa + QStringLiteral("/cache"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(KELVANO_INICIO_WORKER), {pasta});
+        EXPECT_TRUE(p->waitForStarted(30000));
+        while (p->state() == QProcess::Running && !p->canReadLine())
+            p->waitForReadyRead(30000);
+        EXPECT_EQ(p->readLine().trimmed(), QByteArray("ready")) << p->readAllStandardError().toStdString();
+        return p;
+    }
+    static void vai(QProcess& p)
+    {
+        p.write("go\n");
+        EXPECT_TRUE(p.waitForBytesWritten(30000));
+    }
+    // Waits for a workstation started with vai: true when it started as it should.
+    static bool iniciou(QProcess& p)
+    {
+        if (!p.waitForFinished(60000)) {
+            ADD_FAILURE() << "the workstation did not finish its start";
+            p.kill();
+            p.waitForFinished();
+            return false;
+        }
+        const QByteArray saida = p.readAllStandardOutput();
+        const QByteArray erros = p.readAllStandardError();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << erros.toStdString();
+        EXPECT_TRUE(saida.contains("started")) << saida.toStdString() << erros.toStdString();
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && saida.contains("started");
+    }
+
+    int estacoes = 0;
+};
+
+TEST_F(InstalacaoTest, FourWorkstationsStartingAtOnceOnAnEmptyFolderAllGetOneWholeDatabase)
+{
+    for (int rodada = 1; rodada <= 12; ++rodada) {
+        SCOPED_TRACE(testing::Message() << "round " << rodada);
+        const QString pasta = dir.path() + QStringLiteral("/compartilhada%1").arg(rodada);
+        QDir().mkpath(pasta);
+        std::unique_ptr<QProcess> quatro[4];
+        for (auto& p : quatro)
+            p = estacao(pasta);
+        // All four are up before any starts, so their starts overlap.
+        for (auto& p : quatro)
+            vai(*p);
+        for (auto& p : quatro)
+            EXPECT_TRUE(iniciou(*p));
+        EXPECT_EQ(faltaNaBase(pasta).toStdString(), "");
+        EXPECT_EQ(basesNaPasta(pasta).join(QLatin1Char(' ')).toStdString(), TDatabase::DatabaseFileName().toStdString());
+    }
+}
+
+TEST_F(InstalacaoTest, AFirstStartKilledAtAnyMomentLeavesNoBrokenDatabaseAndTheNextStartWorks)
+{
+    // How long a whole first start takes here, so that the kills fall all over it.
+    const QString ensaio = dir.path() + QStringLiteral("/ensaio");
+    QDir().mkpath(ensaio);
+    auto primeiro = estacao(ensaio);
+    QElapsedTimer relogio;
+    relogio.start();
+    vai(*primeiro);
+    ASSERT_TRUE(iniciou(*primeiro));
+    const int duracaoMs = int(relogio.elapsed());
+
+    const unsigned semente = std::random_device{}();
+    std::mt19937 sorteio(semente);
+    std::uniform_int_distribution<int> momento(0, duracaoMs);
+    for (int rodada = 1; rodada <= 20; ++rodada) {
+        const int aposMs = momento(sorteio);
+        SCOPED_TRACE(testing::Message() << "round " << rodada << ", killed " << aposMs << " ms into a start of "
+                                        << duracaoMs << " ms (seed " << semente << ")");
+        const QString pasta = dir.path() + QStringLiteral("/morta%1").arg(rodada);
+        QDir().mkpath(pasta);
+        auto morta = estacao(pasta);
+        vai(*morta);
+        QThread::msleep(aposMs);
+        morta->kill();
+        ASSERT_TRUE(morta->waitForFinished(30000));
+        // Whatever is in place is the whole database, or there is none.
+        const QString deixada = faltaNaBase(pasta);
+        EXPECT_TRUE(deixada.isEmpty() || deixada == QStringLiteral("no database")) << deixada.toStdString();
+
+        auto seguinte = estacao(pasta);
+        vai(*seguinte);
+        EXPECT_TRUE(iniciou(*seguinte));
+        EXPECT_EQ(faltaNaBase(pasta).toStdString(), "");
+        // What the cut-short start was building is gone, and only the database in place is left.
+        EXPECT_EQ(basesNaPasta(pasta).join(QLatin1Char(' ')).toStdString(), TDatabase::DatabaseFileName().toStdString());
+    }
+}
+
+TEST_F(InstalacaoTest, AnotherWorkstationInstallingIsWaitedForUntilTheLimitThenBusyIsRaised)
+{
+    TravaInstancia outra; // another workstation in the middle of installing
+    ASSERT_EQ(outra.Travar(TravaDeInstalacao(folder)), TravaInstancia::Resultado::Travado);
+    try {
+        InstalaBaseDeDados(folder, 300);
+        ADD_FAILURE() << "the installation did not wait for the other one";
+    } catch (const EDBEngineError& e) {
+        EXPECT_EQ(e.Code(), DbiErr::Locked);
+        EXPECT_TRUE(BaseEmUso(e));
+    }
+    EXPECT_EQ(basesNaPasta(folder).join(QLatin1Char(' ')).toStdString(), "");
+
+    // Once the other lets go without having installed, this one installs.
+    outra.Destravar();
+    InstalaBaseDeDados(folder, 300);
+    EXPECT_EQ(faltaNaBase(folder).toStdString(), "");
+    EXPECT_EQ(basesNaPasta(folder).join(QLatin1Char(' ')).toStdString(), TDatabase::DatabaseFileName().toStdString());
+}
+
+} // namespace
+

@@ -8,6 +8,7 @@
 #include "SqlDireto.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -282,30 +283,48 @@ TEST_F(ExameTest, CounterLockedByAnotherCopyGivesTheMessageAndChangesNothing)
     ASSERT_TRUE(CriaExame());
     const int busyBefore = dm->pDatabaseKelvano->BusyTimeout();
 
-    // Another workstation holds the write lock and does not let go.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(QDir(folder).filePath(TDatabase::DatabaseFileName()).toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Another workstation holds a lock and does not let go.
+    struct Caso
     {
-        MessageRecorder messages;
-        EXPECT_FALSE(CriaExame());
-        ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().text,
-                  QStringLiteral("Erro ao criar exame!\n\nAlguma cópia do iNUSK Kelvano travou uma tabela necessária para "
-                                 "essa operação.\nTente novamente. Se o erro persistir contacte o seu fornecedor!"));
-        EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
-        EXPECT_EQ(messages.last().flags, unsigned(MB_OK | MB_ICONERROR));
-    }
-    EXPECT_EQ(dm->pTableExames->State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(currentExam(), 1);
-    EXPECT_FALSE(dm->pDatabaseKelvano->InTransaction());
-    EXPECT_FALSE(dm->pTableNumProximoExame->Active());
-    EXPECT_EQ(dm->pDatabaseKelvano->BusyTimeout(), busyBefore);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+        const char* nome;
+        const char* trava;
+    };
+    const Caso casos[] = {
+        {"writing: the transaction cannot begin", "BEGIN IMMEDIATE"},
+        // Reading is refused too, also the reading back of the rows after the failure.
+        {"in the middle of its commit: nothing can be read", "BEGIN EXCLUSIVE"},
+        // The new exam is written, but its commit cannot get the file from the reader.
+        {"reading: the commit cannot take the file", "BEGIN; SELECT count(*) FROM Avaliacoes"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TravaDireta other(folder, c.trava);
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            MessageRecorder messages;
+            EXPECT_FALSE(CriaExame());
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.last().text,
+                      QStringLiteral("Erro ao criar exame!\n\nAlguma cópia do iNUSK Kelvano travou uma tabela necessária para "
+                                     "essa operação.\nTente novamente. Se o erro persistir contacte o seu fornecedor!"));
+            EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+            EXPECT_EQ(messages.last().flags, unsigned(MB_OK | MB_ICONERROR));
+        }
+        // A sanity bound far above the operation's own 3 s: no wait of it, the undo's
+        // included, may take the connection's full wait on top.
+        EXPECT_LT(relogio.elapsed(), 8000);
+        EXPECT_EQ(dm->pTableExames->State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(currentExam(), 1);
+        EXPECT_EQ(dm->pTableExames->RecordCount(), 1);
+        EXPECT_FALSE(dm->pDatabaseKelvano->InTransaction());
+        EXPECT_FALSE(dm->pTableNumProximoExame->Active());
+        EXPECT_EQ(dm->pDatabaseKelvano->BusyTimeout(), busyBefore);
+        other.Solta();
 
-    EXPECT_EQ(examNumbers(), (QList<int>{1}));
-    EXPECT_EQ(counter(), 2);
+        EXPECT_EQ(examNumbers(), (QList<int>{1}));
+        EXPECT_EQ(counter(), 2);
+    }
     // Once the lock is free the next try succeeds with the number that was not given out.
     MessageRecorder messages;
     ASSERT_TRUE(CriaExame());

@@ -71,6 +71,39 @@ private:
     bool m_had;
 };
 
+const QString kBaseEmUso =
+    QStringLiteral("A base de dados está sendo usada por outra estação de trabalho.\nNada foi perdido. Tente novamente em alguns instantes.");
+
+// Counts, and keeps from running, the requests to end that reach the application while it lives.
+class PedidosDeFim : public QObject
+{
+public:
+    PedidosDeFim()
+    {
+        QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
+        qApp->installEventFilter(this);
+    }
+    ~PedidosDeFim() override { qApp->removeEventFilter(this); }
+    int contagem()
+    {
+        QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+        return m_pedidos;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == qApp && e->type() == QEvent::MetaCall) {
+            ++m_pedidos;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    int m_pedidos = 0;
+};
+
 class MostraErroBancoTest : public ::testing::Test
 {
 protected:
@@ -226,27 +259,99 @@ TEST_F(MostraErroBancoTest, AfterTheReportTheApplicationIsToldToEnd)
 {
     ASSERT_NE(Application(), nullptr);
     TpDataModule* dm = novoModulo();
-    QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
-    // Count, and keep from running, the request to end that the report posts to the application.
-    struct Contador : QObject
-    {
-        int pedidos = 0;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (o == qApp && e->type() == QEvent::MetaCall) {
-                ++pedidos;
-                return true;
-            }
-            return false;
-        }
-    } contador;
-    qApp->installEventFilter(&contador);
+    PedidosDeFim pedidos;
     const Relato r = relata(EDatabaseError(QStringLiteral("x")), dm->pTableAvaliados, QStringLiteral("a.cpp"), 1);
-    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
-    qApp->removeEventFilter(&contador);
     EXPECT_TRUE(r.abortou);
     EXPECT_TRUE(Application()->Terminated());
-    EXPECT_EQ(contador.pedidos, 1);
+    EXPECT_EQ(pedidos.contagem(), 1);
+}
+
+// A database that another workstation kept locked longer than the wait is in use, not damaged:
+// a message that says so in the chosen language, no report or repair advice, nothing logged,
+// and the connection and the program go on. The caller still unwinds.
+TEST_F(MostraErroBancoTest, ADatabaseKeptLockedIsToldAsInUseAndTheProgramGoesOn)
+{
+    const QString emUso[] = {kBaseEmUso,
+                             QStringLiteral("The database is in use by another workstation.\nNothing was lost. Please try "
+                                            "again in a moment.")};
+    for (int idioma : {0, 1}) {
+        SCOPED_TRACE(idioma);
+        TpDataModule* dm = novoModulo();
+        dm->pIvDictionary->SetActiveLanguage(idioma);
+        PedidosDeFim pedidos;
+        MessageRecorder messages;
+        const EDBEngineError ocupada(DbiErr::Locked, QStringLiteral("The database is in use by another workstation and "
+                                                                    "stayed locked; try again in a moment."));
+        EXPECT_THROW(dm->MostraErroBanco(ocupada, dm->pTableAvaliados, QStringLiteral("a.cpp"), 1), EAbort);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().dialogName, QString()); // not the report's window
+        EXPECT_EQ(messages.last().text, emUso[idioma]);
+        EXPECT_EQ(messages.last().caption, QStringLiteral("iNUSK Kelvano"));
+        EXPECT_EQ(messages.last().flags, unsigned(MB_OK | MB_ICONWARNING));
+        EXPECT_TRUE(dm->pDatabaseKelvano->Connected());
+        EXPECT_EQ(pedidos.contagem(), 0);
+        EXPECT_FALSE(QFileInfo::exists(log()));
+        dm->pIvDictionary->SetActiveLanguage(0);
+    }
+}
+
+// The same through a real post, with another workstation holding the file for longer than the
+// wait: the person being registered is still there to be saved once the file is free.
+TEST_F(MostraErroBancoTest, APostThatFindsTheDatabaseLockedLosesNothing)
+{
+    TpDataModule* dm = novoModulo();
+    dm->AbreTabelas();
+    dm->pDatabaseKelvano->SetBusyTimeout(200);
+    TTable* p = dm->pTableAvaliados;
+    p->Append();
+    p->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+    p->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Ana Souza"));
+    p->FieldByName(QStringLiteral("DataNascimento"))->SetValue(QDate(1980, 5, 17));
+
+    TravaDireta outra(folder, "BEGIN EXCLUSIVE");
+    PedidosDeFim pedidos;
+    {
+        MessageRecorder messages;
+        EXPECT_THROW(p->Post(), EAbort);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, kBaseEmUso);
+    }
+    EXPECT_EQ(pedidos.contagem(), 0);
+    EXPECT_TRUE(dm->pDatabaseKelvano->Connected());
+    EXPECT_EQ(p->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(p->FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Ana Souza"));
+
+    outra.Solta();
+    MessageRecorder messages;
+    p->Post();
+    EXPECT_EQ(messages.count(), 0);
+    sqlite3* leitor = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(folder).filePath(TDatabase::DatabaseFileName()).toUtf8().constData(), &leitor), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(leitor, "SELECT Nome FROM Avaliados WHERE ID = 1", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), QStringLiteral("Ana Souza"));
+    sqlite3_finalize(st);
+    sqlite3_close(leitor);
+}
+
+// At start-up the program cannot go on without its tables: a database kept locked ends the start
+// with the same message, without the report.
+TEST_F(MostraErroBancoTest, AStartThatFindsTheDatabaseLockedEndsWithTheInUseMessage)
+{
+    TpDataModule* dm = novoModulo();
+    dm->pDatabaseKelvano->SetBusyTimeout(200);
+    TravaDireta outra(folder, "BEGIN EXCLUSIVE");
+    PedidosDeFim pedidos;
+    MessageRecorder messages;
+    EXPECT_THROW(dm->AbreTabelas(), EAbort);
+    outra.Solta();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, kBaseEmUso);
+    EXPECT_EQ(messages.last().dialogName, QString());
+    EXPECT_EQ(pedidos.contagem(), 1);
+    EXPECT_FALSE(dm->pTableAvaliados->Active());
+    EXPECT_FALSE(QFileInfo::exists(log()));
 }
 
 TEST_F(MostraErroBancoTest, EachReportIsLoggedOnceWithItsDateAndTime)

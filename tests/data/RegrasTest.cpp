@@ -290,7 +290,7 @@ TEST_F(RegrasTest, PostErrorsAreToldApartByCodeAndIndexNotByText)
          TDataAction::daAbort, QStringLiteral("Este avaliado já existe.\n\nÉ impossível cadastrá-lo novamente!"),
          QStringLiteral("iNUSKKelvano")},
         {"person, other engine error", &TpDataModule::pTableAvaliadosPostError, &TpDataModule::pTableAvaliados,
-         [] { return new EDBEngineError(DbiErr::Locked, QStringLiteral("Key violation.")); }, TDataAction::daAbort, {}, report},
+         [] { return new EDBEngineError(DbiErr::Corrupt, QStringLiteral("Key violation.")); }, TDataAction::daAbort, {}, report},
         {"person, field error", &TpDataModule::pTableAvaliadosPostError, &TpDataModule::pTableAvaliados,
          [] { return new EFieldError(EFieldError::Kind::Required, QStringLiteral("Nome"), QStringLiteral("Key violation.")); },
          TDataAction::daFail, {}, {}},

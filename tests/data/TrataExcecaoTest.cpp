@@ -144,6 +144,12 @@ TEST_F(TrataExcecaoTest, EachErrorGetsItsMessage)
              s = nullptr;
              e = std::make_unique<Exception>(QStringLiteral("Algo deu errado"));
          }, QStringLiteral("Algo deu errado"), QString()},
+        {"database kept locked by another workstation", [](TrataExcecaoTest&, QObject*& s, std::unique_ptr<Exception>& e) {
+             s = nullptr;
+             e = std::make_unique<EDBEngineError>(DbiErr::Locked, QStringLiteral("The database is in use by another "
+                                                                                  "workstation and stayed locked; try again in a moment."));
+         }, QStringLiteral("A base de dados está sendo usada por outra estação de trabalho.\nNada foi perdido. Tente novamente em "
+                           "alguns instantes.")},
         {"silent abort", [](TrataExcecaoTest&, QObject*& s, std::unique_ptr<Exception>& e) {
              s = nullptr;
              e = std::make_unique<EAbort>();

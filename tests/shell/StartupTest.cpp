@@ -1,5 +1,6 @@
 // Start-up of the main program: the single-instance lock, the first-run language question,
 // the "/p" argument and the display check, in process and against the real program.
+#include "DataModuleKelvanu.h"
 #include "FrmPrimeiraExecucao.h"
 #include "InstanceLock.h"
 #include "Kelvano.h"
@@ -318,6 +319,21 @@ TEST(Programa, AMissingDatabaseFolderIsReportedAndNothingIsCreated)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.errors.contains(QStringLiteral("sumiu"))) << r.errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("sumiu"))));
+}
+
+TEST(Programa, AnotherWorkstationStillInstallingIsWaitedForThenToldAsInUse)
+{
+    TempDir home;
+    const QString pasta = home.file(QStringLiteral("data/Dornvell/iNUSKKelvano"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    TravaInstancia instalando; // another workstation that started installing and went no further
+    ASSERT_EQ(instalando.Travar(TravaDeInstalacao(pasta)), TravaInstancia::Resultado::Travado);
+    const Execucao r = executa({QStringLiteral("/p")}, home);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("[iNUSK Kelvano] A base de dados está sendo usada por outra estação de trabalho.\n"
+                                                 "Nada foi perdido. Tente novamente em alguns instantes.")))
+        << r.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(pasta).filePath(TDatabase::DatabaseFileName())));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Changes a database folder's file with plain SQL, as another tool (the sqlite3 shell) would,
-// behind the datasets' back. A failing statement fails the test.
+// behind the datasets' back, or holds a lock on it as another workstation would. A failing
+// statement fails the test.
 #include "Database.h"
 
 #include <QDir>
@@ -24,3 +25,36 @@ inline void SqlDireto(const QString& pasta, const QString& texto)
     sqlite3_free(erro);
     sqlite3_close(db);
 }
+
+// Another workstation's lock on a database folder's file, taken with plain SQL ("BEGIN
+// IMMEDIATE", "BEGIN EXCLUSIVE", or "BEGIN; SELECT ..." for a reader) and held until Solta()
+// or the end of the scope.
+class TravaDireta
+{
+public:
+    TravaDireta(const QString& pasta, const char* comeco)
+    {
+        const QByteArray arquivo = QDir(pasta).filePath(TDatabase::DatabaseFileName()).toUtf8();
+        if (sqlite3_open_v2(arquivo.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << "cannot open " << arquivo.constData();
+            return;
+        }
+        EXPECT_EQ(sqlite3_exec(m_db, comeco, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(m_db) << "\n" << comeco;
+    }
+    ~TravaDireta() { Solta(); }
+    TravaDireta(const TravaDireta&) = delete;
+    TravaDireta& operator=(const TravaDireta&) = delete;
+
+    void Solta()
+    {
+        if (!m_db)
+            return;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+

@@ -9,10 +9,44 @@
 #include <QStandardPaths>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
 namespace {
 QSettings aliasSettings()
 {
     return QSettings(QStringLiteral("Dornvell"), QStringLiteral("iNUSKKelvano"));
+}
+
+// Waits for another workstation's lock in short, even steps until the timeout (ms, carried in
+// arg) has passed on the clock. SQLite's own handler sleeps ever longer (up to 100 ms) and keeps
+// missing the moments between two other workstations' writes, so a reader could wait its whole
+// timeout behind writers that each hold the lock only briefly.
+int waitForLock(void* arg, int attempt)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kStep = std::chrono::milliseconds(2);
+    // One wait at a time per thread: a statement waits on its own thread until it gives up.
+    thread_local Clock::time_point started;
+    const auto timeout = std::chrono::milliseconds(reinterpret_cast<std::intptr_t>(arg));
+    const Clock::time_point now = Clock::now();
+    if (attempt == 0)
+        started = now;
+    const auto left = started + timeout - now;
+    if (left <= Clock::duration::zero())
+        return 0;
+    std::this_thread::sleep_for(std::min<Clock::duration>(kStep, left));
+    return 1;
+}
+
+void setBusyWait(sqlite3* db, int ms)
+{
+    if (ms > 0)
+        sqlite3_busy_handler(db, waitForLock, reinterpret_cast<void*>(std::intptr_t(ms)));
+    else
+        sqlite3_busy_handler(db, nullptr, nullptr); // no wait: busy at once, as sqlite3_busy_timeout(0)
 }
 } // namespace
 
@@ -72,7 +106,7 @@ void TDatabase::SetBusyTimeout(int ms)
 {
     m_busyTimeout = ms;
     if (m_db)
-        sqlite3_busy_timeout(m_db, ms);
+        setBusyWait(m_db, ms);
 }
 
 void TDatabase::SetConnected(bool on)
@@ -137,7 +171,7 @@ void TDatabase::Open()
         throw EDBEngineError(code, QStringLiteral("Cannot open the database file %1.").arg(path), rc);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, m_busyTimeout);
+    setBusyWait(db, m_busyTimeout);
     try {
         // DELETE journal: the folder may be shared over a network file system, where WAL fails.
         // FULL sync: a post is on disk when it returns.

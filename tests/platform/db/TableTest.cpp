@@ -7,6 +7,10 @@
 #include <QStandardPaths>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class TableTest : public DbFixture
@@ -395,9 +399,107 @@ TEST_F(TableTest, ConnectionPragmas)
 {
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
-    EXPECT_GT(scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 0);
-    db().SetBusyTimeout(1234);
-    EXPECT_EQ(scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 1234);
+}
+
+// The connection waits for another one's lock with a handler of its own, which the engine's
+// busy_timeout pragma does not show: the wait is seen at work instead.
+TEST_F(TableTest, TheBusyTimeoutIsTheWaitForAnotherConnectionsLock)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(databaseFile().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    auto trava = [other] { ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK); };
+    // Lets go a moment later, far within the wait.
+    auto soltaLogo = [other] {
+        return std::thread([other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+    };
+
+    // A new connection waits: nothing has to be set.
+    trava();
+    std::thread solta = soltaLogo();
+    EXPECT_EQ(rowCount(QStringLiteral("Pessoas")), 5);
+    solta.join();
+
+    // A timeout set on the open connection applies at once: no wait at all...
+    db().SetBusyTimeout(0);
+    trava();
+    const auto e = Caught<EDBEngineError>([&] { rowCount(QStringLiteral("Pessoas")); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Code(), DbiErr::Locked);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+
+    // ... and a wait again.
+    db().SetBusyTimeout(5000);
+    trava();
+    solta = soltaLogo();
+    EXPECT_EQ(rowCount(QStringLiteral("Pessoas")), 5);
+    solta.join();
+    sqlite3_close(other);
+}
+
+// Two other workstations write one after the other without a break, each keeping the file
+// locked for a while (reads included), as a commit does on storage as slow as a network share.
+// A reader still gets each of its reads in between, within its wait.
+TEST_F(TableTest, AReaderGetsItsTurnBetweenOtherConnectionsWrites)
+{
+    std::atomic<bool> fim{false};
+    std::atomic<int> escritas{0};
+    auto escritor = [&](int codigo) {
+        sqlite3* w = nullptr;
+        if (sqlite3_open_v2(databaseFile().toUtf8().constData(), &w, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return;
+        // Takes the lock soon after it is free, as another copy of the program does: tries
+        // every 2 ms, for up to 10 s.
+        sqlite3_busy_handler(
+            w, [](void*, int tentativa) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                return tentativa < 5000 ? 1 : 0;
+            },
+            nullptr);
+        const QByteArray muda = QStringLiteral("UPDATE Pessoas SET Peso = coalesce(Peso, 0) + 1 WHERE Codigo = %1").arg(codigo).toUtf8();
+        while (!fim) {
+            if (sqlite3_exec(w, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                continue;
+            sqlite3_exec(w, muda.constData(), nullptr, nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            if (sqlite3_exec(w, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+                ++escritas;
+            else
+                sqlite3_exec(w, "ROLLBACK", nullptr, nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        sqlite3_close(w);
+    };
+    TTable* t = openTable(QStringLiteral("Pessoas.DB"));
+    db().SetBusyTimeout(3000);
+    std::thread a(escritor, 1);
+    std::thread b(escritor, 2);
+    while (escritas < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    // Reads with a moment between them, as a program that does something with what it read.
+    const int antes = escritas;
+    int lidas = 0;
+    QString falha;
+    for (int i = 0; i < 30 && falha.isEmpty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        try {
+            t->Refresh();
+            ASSERT_EQ(t->RecordCount(), 5);
+            ++lidas;
+        } catch (const EDBEngineError& e) {
+            falha = e.Message();
+        }
+    }
+    const int durante = escritas - antes;
+    fim = true;
+    a.join();
+    b.join();
+    EXPECT_EQ(lidas, 30) << falha.toStdString();
+    // The writers kept at it meanwhile: the reads had to find their turns between writes.
+    EXPECT_GT(durante, 10);
 }
 
 TEST_F(TableTest, AliasIsResolvedThroughTheSettings)
