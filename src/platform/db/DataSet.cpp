@@ -352,6 +352,7 @@ void TDataSet::fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* ou
 
 namespace {
 constexpr int kBlock = 64;
+constexpr int kJump = 4;
 }
 
 // A row's values: the cache's version, a row read before, or the stored row read with the rows
@@ -366,20 +367,32 @@ TRecord TDataSet::rowValues(qint64 id, int pos)
     if (pos < 0)
         pos = m_rows.indexOf(id);
     QVector<qint64> ids{id};
+    int step = 1, span = 1;
     if (pos >= 0) {
-        const int step = pos < m_lastFetch ? -1 : 1;
-        for (int p = pos + step; ids.size() < kBlock && p >= 0 && p < m_rows.size(); p += step) {
+        // Reading on from the row before (a scan, a grid's page) takes a block; a jump (a key
+        // search) takes just a few rows.
+        step = pos < m_lastFetch ? -1 : 1;
+        const qint64 before = m_rows.idAt(pos - step);
+        const int want = before != 0 && (m_rowCache.contains(before) || m_log.count(before)) ? kBlock : kJump;
+        int p = pos + step;
+        for (; ids.size() < want && p >= 0 && p < m_rows.size() && p - pos < 2 * kBlock && pos - p < 2 * kBlock; p += step) {
             const qint64 other = m_rows.idAt(p);
             if (other > 0 && !m_log.count(other) && !m_rowCache.contains(other))
                 ids << other;
         }
+        span = std::abs(p - pos);
         m_lastFetch = pos;
     }
     QHash<qint64, TRecord> found;
-    fetchBlock(ids, &found);
+    fetchRun(ids, pos >= 0 ? m_rows.keyAt(pos) : QByteArray(), step, span, &found);
     for (auto f = found.begin(); f != found.end(); ++f)
         m_rowCache.insert(f.key(), new TRecord(f.value()));
     return found.value(id, TRecord());
+}
+
+void TDataSet::fetchRun(const QVector<qint64>& ids, const QByteArray&, int, int, QHash<qint64, TRecord>* out)
+{
+    fetchBlock(ids, out);
 }
 
 // The first row from pos on (in direction) that still exists, with its values; rows found

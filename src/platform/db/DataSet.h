@@ -197,6 +197,10 @@ protected:
     virtual TRecord fetchStored(qint64 id) = 0;
     // Several stored rows at once; rows that are gone are left out.
     virtual void fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* out);
+    // The rows ids, which follow each other (with others between them) over span rows shown
+    // from the first, whose sort key is startKey, in direction step: a store that can read
+    // them in its order does so.
+    virtual void fetchRun(const QVector<qint64>& ids, const QByteArray& startKey, int step, int span, QHash<qint64, TRecord>* out);
     // Writes. storedInsert and storedUpdate leave in values what a read would give back (with
     // the numbers the store gave); storedInsert returns the new row's id. storedUpdate and
     // storedDelete refuse, with nothing written, a row that is gone or no longer holds oldValues.

@@ -60,6 +60,54 @@ void Append(QByteArray* key, const QVariant& v)
     }
 }
 
+bool Decode(const QByteArray& key, QVariantList* values)
+{
+    values->clear();
+    qsizetype i = 0;
+    auto unescape = [&](QByteArray* out) {
+        while (i + 1 < key.size()) {
+            const char c = key[i++];
+            if (c != '\0') {
+                out->append(c);
+                continue;
+            }
+            const char next = key[i++];
+            if (next == '\0')
+                return true; // the end
+            out->append('\0');
+        }
+        return false;
+    };
+    while (i < key.size()) {
+        switch (key[i++]) {
+        case Null: values->append(QVariant()); break;
+        case Number: {
+            if (i + 8 > key.size())
+                return false;
+            quint64 bits = 0;
+            for (int k = 0; k < 8; ++k)
+                bits = bits << 8 | quint8(key[i++]);
+            bits = (bits & (quint64(1) << 63)) ? bits & ~(quint64(1) << 63) : ~bits;
+            double d = 0;
+            std::memcpy(&d, &bits, sizeof d);
+            values->append(d);
+            break;
+        }
+        case Text:
+        case Bytes: {
+            const bool text = key[i - 1] == Text;
+            QByteArray raw;
+            if (!unescape(&raw))
+                return false;
+            values->append(text ? QVariant(QString::fromUtf8(raw)) : QVariant(raw));
+            break;
+        }
+        default: return false;
+        }
+    }
+    return true;
+}
+
 int Compare(const QByteArray& a, const QByteArray& b)
 {
     const qsizetype n = std::min(a.size(), b.size());

@@ -16,6 +16,8 @@ namespace sortkey {
 // Appends one value in its storage form (null, qlonglong, double, QString, QByteArray).
 void Append(QByteArray* key, const QVariant& storageValue);
 int Compare(const QByteArray& a, const QByteArray& b);
+// The values of a key, in their storage form (every number as a double); false when malformed.
+bool Decode(const QByteArray& key, QVariantList* values);
 } // namespace sortkey
 
 class TRowSet

@@ -353,8 +353,57 @@ QVariant Statement::Value(int i) const
     }
 }
 
+namespace {
+// "yyyy-MM-dd" as stored, without building a text first: reading rows is the hot path.
+QDate isoDate(const unsigned char* p, int n)
+{
+    auto digits = [p](int from, int count) {
+        int v = 0;
+        for (int k = from; k < from + count; ++k) {
+            if (p[k] < '0' || p[k] > '9')
+                return -1;
+            v = v * 10 + (p[k] - '0');
+        }
+        return v;
+    };
+    if (n != 10 || p[4] != '-' || p[7] != '-')
+        return QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(p), n), Qt::ISODate);
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
+}
+} // namespace
+
 QVariant Statement::Value(int i, TFieldType type) const
 {
+    // The common cases straight from the column; anything another tool stored otherwise takes
+    // the general conversion.
+    const int stored = sqlite3_column_type(m_stmt, i);
+    if (stored == SQLITE_NULL)
+        return {};
+    switch (type) {
+    case TFieldType::ftString:
+    case TFieldType::ftMemo:
+        if (stored == SQLITE_TEXT)
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)), sqlite3_column_bytes(m_stmt, i));
+        break;
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftAutoInc:
+        if (stored == SQLITE_INTEGER)
+            return int(sqlite3_column_int64(m_stmt, i));
+        break;
+    case TFieldType::ftFloat:
+        if (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER)
+            return sqlite3_column_double(m_stmt, i);
+        break;
+    case TFieldType::ftDate:
+        if (stored == SQLITE_TEXT) {
+            const QDate d = isoDate(sqlite3_column_text(m_stmt, i), sqlite3_column_bytes(m_stmt, i));
+            return d.isValid() ? QVariant(d) : QVariant();
+        }
+        break;
+    default: break;
+    }
     return FromStorage(Value(i), type);
 }
 

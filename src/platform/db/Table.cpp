@@ -101,14 +101,14 @@ void TTable::doOpen()
     resolveOrder();
     resolveLinks();
     m_fetch.reset();
-    m_fetchBlock.reset();
+    m_statements.clear();
     m_haveMasterKey = false;
 }
 
 void TTable::doClose()
 {
     m_fetch.reset();
-    m_fetchBlock.reset();
+    m_statements.clear();
     m_haveMasterKey = false;
 }
 
@@ -464,34 +464,103 @@ namespace {
 constexpr int kFetchBlock = 64;
 }
 
+// Rows one by one under one read transaction: one lock for the lot, not one a row.
 void TTable::fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* out)
 {
-    if (!m_fetchBlock) {
-        QStringList cols{sql::Quote(sql::kRowIdColumn)};
-        for (const TFieldDef& c : m_columns)
-            cols << sql::Quote(c.Name);
-        QStringList params;
-        for (int i = 1; i <= kFetchBlock; ++i)
-            params << QStringLiteral("?%1").arg(i);
-        m_fetchBlock = std::make_unique<sql::Statement>(
-            Database()->Handle(),
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
-                .arg(cols.join(QStringLiteral(", ")), sql::Quote(sqlTable()), sql::Quote(sql::kRowIdColumn), params.join(QStringLiteral(", "))),
-            m_tableName);
-    }
-    for (qsizetype from = 0; from < ids.size(); from += kFetchBlock) {
-        m_fetchBlock->Reset();
-        for (int i = 0; i < kFetchBlock; ++i)
-            m_fetchBlock->Bind(i + 1, from + i < ids.size() ? QVariant(ids[from + i]) : QVariant());
-        try {
-            while (m_fetchBlock->Step())
-                out->insert(m_fetchBlock->Int64(0), readRow(*m_fetchBlock, 1));
-        } catch (...) {
-            m_fetchBlock->Reset();
-            throw;
+    sqlite3* h = Database()->Handle();
+    const bool own = sqlite3_get_autocommit(h) && ids.size() > 1;
+    if (own)
+        sql::ExecSql(h, QStringLiteral("BEGIN"));
+    try {
+        for (qint64 id : ids) {
+            try {
+                out->insert(id, fetchStored(id));
+            } catch (const EDBEngineError& e) {
+                if (e.Code() != DbiErr::RecordDeleted)
+                    throw;
+            }
         }
-        m_fetchBlock->Reset();
+    } catch (...) {
+        if (own)
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
+    if (own)
+        sql::ExecSql(h, QStringLiteral("COMMIT"));
+}
+
+// A run of rows in the index's order is read as SQLite reads an index: from the first row's key
+// on, in one statement.
+void TTable::fetchRun(const QVector<qint64>& ids, const QByteArray& startKey, int step, int span, QHash<qint64, TRecord>* out)
+{
+    QVariantList start;
+    bool seekable = ids.size() > 4 && ids.first() > 0 && sortkey::Decode(startKey, &start) && start.size() == m_order.size();
+    for (const QVariant& v : start)
+        seekable = seekable && !v.isNull(); // NULL compares to nothing in SQL
+    if (!seekable) {
+        fetchBlock(ids, out);
+        return;
+    }
+    QStringList key, order, sel{sql::Quote(sql::kRowIdColumn)};
+    for (const OrderColumn& o : m_order)
+        key << orderColumnSql(o);
+    key << sql::Quote(sql::kRowIdColumn);
+    for (const QString& k : key)
+        order << k + (step < 0 ? QStringLiteral(" DESC") : QString());
+    for (const TFieldDef& c : m_columns)
+        sel << sql::Quote(c.Name);
+    QVariantList binds;
+    QString where = rangeSql(&binds);
+    QStringList marks;
+    for (const QVariant& v : start) {
+        binds << v;
+        marks << QStringLiteral("?%1").arg(binds.size());
+    }
+    binds << ids.first();
+    marks << QStringLiteral("?%1").arg(binds.size());
+    binds << qlonglong(span + kFetchBlock / 4); // room for rows others added in between
+    where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
+           + QStringLiteral("(%1) %2 (%3)").arg(key.join(QStringLiteral(", ")), step < 0 ? QStringLiteral("<=") : QStringLiteral(">="),
+                                                marks.join(QStringLiteral(", ")));
+    sql::Statement& st = statement(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5")
+                                       .arg(sel.join(QStringLiteral(", ")), sql::Quote(sqlTable()), where,
+                                            order.join(QStringLiteral(", ")))
+                                       .arg(binds.size()));
+    for (int i = 0; i < binds.size(); ++i)
+        st.Bind(i + 1, binds[i]);
+    const QSet<qint64> wanted(ids.begin(), ids.end());
+    QVector<qint64> missing;
+    try {
+        while (st.Step()) {
+            const qint64 id = st.Int64(0);
+            if (wanted.contains(id))
+                out->insert(id, readRow(st, 1));
+        }
+    } catch (...) {
+        st.Reset();
+        throw;
+    }
+    st.Reset();
+    // Rows not met on the way were deleted or moved by another workstation: asked one by one.
+    for (qint64 id : ids)
+        if (!out->contains(id))
+            missing << id;
+    if (!missing.isEmpty())
+        fetchBlock(missing, out);
+}
+
+// Writes are prepared once per text: preparing a statement over a table whose key columns the
+// database generates costs more than running it.
+sql::Statement& TTable::statement(const QString& text)
+{
+    auto it = m_statements.find(text);
+    if (it == m_statements.end()) {
+        if (m_statements.size() >= 32)
+            m_statements.clear();
+        it = m_statements.emplace(text, std::make_unique<sql::Statement>(Database()->Handle(), text, m_tableName)).first;
+    }
+    it->second->Reset();
+    return *it->second;
 }
 
 void TTable::checkWritable() const
@@ -557,10 +626,11 @@ qint64 TTable::storedInsert(TRecord& values)
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql::Quote(sqlTable()))
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(sql::Quote(sqlTable()), cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
-        sql::Statement st(db, text, m_tableName);
+        sql::Statement& st = statement(text);
         for (int i = 0; i < binds.size(); ++i)
             st.Bind(i + 1, binds[i]);
         st.Exec();
+        st.Reset();
         id = sqlite3_last_insert_rowid(db);
     };
     values.resize(m_columns.size());
@@ -599,12 +669,12 @@ void TTable::storedUpdate(qint64 id, const TRecord& oldValues, TRecord& values, 
     TRecord stored;
     Database()->Atomically([&] {
         stored = checkStillAsRead(id, oldValues, changed);
-        sql::Statement st(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?1")
-                                  .arg(sql::Quote(sqlTable()), sets.join(QStringLiteral(", ")), sql::Quote(sql::kRowIdColumn)),
-                          m_tableName);
+        sql::Statement& st = statement(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?1")
+                                           .arg(sql::Quote(sqlTable()), sets.join(QStringLiteral(", ")), sql::Quote(sql::kRowIdColumn)));
         for (int i = 0; i < binds.size(); ++i)
             st.Bind(i + 1, binds[i]);
         st.Exec();
+        st.Reset();
     });
     // The row as it now stands: what other workstations changed in the other columns, and this
     // write's columns.
@@ -620,11 +690,11 @@ void TTable::storedDelete(qint64 id, const TRecord& oldValues)
     checkWritable();
     Database()->Atomically([&] {
         checkStillAsRead(id, oldValues, {});
-        sql::Statement st(Database()->Handle(),
-                          QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(sql::Quote(sqlTable()), sql::Quote(sql::kRowIdColumn)),
-                          m_tableName);
+        sql::Statement& st =
+            statement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(sql::Quote(sqlTable()), sql::Quote(sql::kRowIdColumn)));
         st.Bind(1, id);
         st.Exec();
+        st.Reset();
     });
 }
 

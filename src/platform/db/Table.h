@@ -2,6 +2,7 @@
 // A dataset over one stored table: index order (IndexName / IndexFieldNames), master/detail
 // ranges, key search, and the table-level operations (create, delete, empty).
 #include "DataSet.h"
+#include <map>
 #include <memory>
 
 class TDataSource;
@@ -61,6 +62,7 @@ protected:
     void storedRows(const QVector<int>& columns, std::vector<RowEntry>* out) override;
     TRecord fetchStored(qint64 id) override;
     void fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* out) override;
+    void fetchRun(const QVector<qint64>& ids, const QByteArray& startKey, int step, int span, QHash<qint64, TRecord>* out) override;
     qint64 storedInsert(TRecord& values) override;
     void storedUpdate(qint64 id, const TRecord& oldValues, TRecord& values, const QVector<bool>& changed) override;
     void storedDelete(qint64 id, const TRecord& oldValues) override;
@@ -94,6 +96,7 @@ private:
     TRecord readRow(sql::Statement& st, int first) const;
     TRecord checkStillAsRead(qint64 id, const TRecord& oldValues, const QVector<bool>& columns);
     void checkWritable() const;
+    sql::Statement& statement(const QString& text);
 
     QString m_tableName;
     QString m_indexName;
@@ -106,7 +109,7 @@ private:
     QVector<LinkPair> m_links;
     QVector<bool> m_folded; // per column: has a fold column
     std::unique_ptr<sql::Statement> m_fetch;
-    std::unique_ptr<sql::Statement> m_fetchBlock;
+    std::map<QString, std::unique_ptr<sql::Statement>> m_statements;
     QVariantList m_lastMasterKey;
     bool m_haveMasterKey = false;
 };

@@ -231,20 +231,20 @@ protected:
 TEST_F(ManyRowsTest, AMoveThatCannotReadLeavesTheCursorAndFieldsWhereTheyWere)
 {
     db().SetBusyTimeout(100);
-    t->SetRecNo(64); // the last row of the first block read
+    t->SetRecNo(64);
     ASSERT_EQ(codigo(t), 64);
     {
         LockHolder lock(databaseFile(), "BEGIN EXCLUSIVE", 600);
         ASSERT_TRUE(lock.held());
-        const auto e = Caught<EDBEngineError>([&] { t->Next(); });
+        const auto e = Caught<EDBEngineError>([&] { t->SetRecNo(180); }); // rows never read yet
         ASSERT_TRUE(e);
         EXPECT_EQ(e->Code(), DbiErr::Locked);
         EXPECT_EQ(t->RecNo(), 64);
         EXPECT_EQ(codigo(t), 64);
     }
     t->Delete(); // the row the user sees, not the one the failed move aimed at
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Pessoas WHERE Codigo IN (64, 65)")).toInt(), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Codigo FROM Pessoas WHERE Codigo IN (64, 65)")).toInt(), 65);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Pessoas WHERE Codigo IN (64, 180)")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Codigo FROM Pessoas WHERE Codigo IN (64, 180)")).toInt(), 180);
 }
 
 TEST_F(ManyRowsTest, ALoopSkipsRowsAnotherWorkstationDeletedAhead)
