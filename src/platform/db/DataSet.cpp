@@ -12,7 +12,6 @@ void DataSetError(const TDataSet* ds, const QString& message)
 
 TDataSet::TDataSet(QObject* owner) : QObject(owner)
 {
-    m_rowCache.setMaxCost(4096);
 }
 
 TDataSet::~TDataSet()
@@ -327,7 +326,7 @@ void TDataSet::applyPending()
             continue; // the cache's own version of the row stands
         placeRow(id, values ? &*values : nullptr, m_rows);
         if (values)
-            m_rowCache.insert(id, new TRecord(*values));
+            m_rowCache.insert(id, *values);
     }
     m_pending.clear();
     afterRowsChanged(keep, keepPos);
@@ -362,32 +361,38 @@ TRecord TDataSet::rowValues(qint64 id, int pos)
     auto it = m_log.find(id);
     if (it != m_log.end())
         return it->second.newValues;
-    if (const TRecord* r = m_rowCache.object(id))
+    if (const TRecord* r = m_rowCache.find(id))
         return *r;
-    if (pos < 0)
+    if (pos < 0 || m_rows.idAt(pos) != id)
         pos = m_rows.indexOf(id);
     QVector<qint64> ids{id};
-    int step = 1, span = 1;
+    int step = 1;
+    int span = 1;
     if (pos >= 0) {
-        // Reading on from the row before (a scan, a grid's page) takes a block; a jump (a key
-        // search) takes just a few rows.
+        // Reading on from the row before (a scan, a grid's page) takes a run of rows; a jump (a
+        // key search) takes just a few.
         step = pos < m_lastFetch ? -1 : 1;
         const qint64 before = m_rows.idAt(pos - step);
-        const int want = before != 0 && (m_rowCache.contains(before) || m_log.count(before)) ? kBlock : kJump;
+        const bool onwards = before != 0 && (m_log.count(before) || m_rowCache.knows(before));
+        const int want = onwards ? kBlock : kJump;
         int p = pos + step;
-        for (; ids.size() < want && p >= 0 && p < m_rows.size() && p - pos < 2 * kBlock && pos - p < 2 * kBlock; p += step) {
+        for (; ids.size() < want && p >= 0 && p < m_rows.size() && std::abs(p - pos) < 2 * kBlock; p += step) {
             const qint64 other = m_rows.idAt(p);
-            if (other > 0 && !m_log.count(other) && !m_rowCache.contains(other))
+            if (other > 0 && !m_log.count(other) && !m_rowCache.knows(other))
                 ids << other;
         }
         span = std::abs(p - pos);
         m_lastFetch = pos;
     }
     QHash<qint64, TRecord> found;
+    found.reserve(ids.size());
     fetchRun(ids, pos >= 0 ? m_rows.keyAt(pos) : QByteArray(), step, span, &found);
-    for (auto f = found.begin(); f != found.end(); ++f)
-        m_rowCache.insert(f.key(), new TRecord(f.value()));
-    return found.value(id, TRecord());
+    for (qint64 asked : ids)
+        if (!found.contains(asked))
+            found.insert(asked, TRecord()); // gone
+    const TRecord wanted = found.value(id);
+    m_rowCache.setRun(std::move(found));
+    return wanted;
 }
 
 void TDataSet::fetchRun(const QVector<qint64>& ids, const QByteArray&, int, int, QHash<qint64, TRecord>* out)
@@ -407,7 +412,8 @@ int TDataSet::landOn(int pos, int direction, TRecord* values, bool* ranOut)
             const qint64 id = m_rows.idAt(pos);
             TRecord r = rowValues(id, pos);
             if (!r.isEmpty() || m_columns.isEmpty()) {
-                r.resize(m_columns.size());
+                if (r.size() != m_columns.size())
+                    r.resize(m_columns.size());
                 *values = std::move(r);
                 return pos;
             }
@@ -669,7 +675,7 @@ void TDataSet::Edit()
         if (m_log.find(id) == m_log.end()) {
             TRecord stored = fetchStored(id);
             stored.resize(m_columns.size());
-            m_rowCache.insert(id, new TRecord(stored));
+            m_rowCache.insert(id, stored);
             m_buf = stored;
         }
     });
@@ -731,7 +737,7 @@ void TDataSet::postToStore()
     const int pos = m_cur;
     m_modified = false;
     m_state = TDataSetState::dsBrowse;
-    m_rowCache.insert(id, new TRecord(written));
+    m_rowCache.insert(id, written);
     settleAfterWrite(id, &written, pos);
     if (m_database && writesToTable())
         m_database->NotifyRowChanged(tableKey(), this, id, &written);
@@ -1312,12 +1318,12 @@ void TDataSet::CommitUpdates()
             m_rows.remove(id);
             if (stored > 0) {
                 placeRow(stored, &values, m_rows);
-                m_rowCache.insert(stored, new TRecord(values));
+                m_rowCache.insert(stored, values);
             }
             if (id == keep)
                 keepStored = stored;
         } else if (ch.status == TUpdateStatus::usModified) {
-            m_rowCache.insert(id, new TRecord(ch.newValues));
+            m_rowCache.insert(id, ch.newValues);
         }
     }
     m_log.clear();

@@ -13,6 +13,7 @@
 #include "DbErrors.h"
 #include "Field.h"
 #include "FilterExpression.h"
+#include "RowCache.h"
 #include "RowSet.h"
 #include "SqlStore.h"
 #include <QCache>
@@ -284,7 +285,7 @@ private:
     qint64 m_editId = 0; // row being edited
     int m_insertPos = -1;
 
-    mutable QCache<qint64, TRecord> m_rowCache;
+    TRowCache m_rowCache;
     int m_lastFetch = -1; // position of the last fetch, to read ahead in the direction of travel
 
     bool m_readOnly = false;
