@@ -11,11 +11,11 @@ enum Tag : char { Null = 1, Number = 2, Text = 3, Bytes = 4 };
 
 // Bytes with 0x00 escaped as 0x00 0xFF and ended by 0x00 0x00: the end sorts below any content,
 // so "ab" < "ab\0" < "abc" holds for the encoded forms too.
-void appendEscaped(QByteArray* key, const QByteArray& bytes)
+void appendEscaped(QByteArray* key, const char* bytes, qsizetype size)
 {
-    for (char c : bytes) {
-        key->append(c);
-        if (c == '\0')
+    for (qsizetype i = 0; i < size; ++i) {
+        key->append(bytes[i]);
+        if (bytes[i] == '\0')
             key->append('\xff');
     }
     key->append('\0');
@@ -23,10 +23,39 @@ void appendEscaped(QByteArray* key, const QByteArray& bytes)
 }
 } // namespace
 
+void AppendNull(QByteArray* key)
+{
+    key->append(char(Null));
+}
+
+void AppendNumber(QByteArray* key, double d)
+{
+    if (d == 0)
+        d = 0; // -0 and 0 are one value
+    quint64 bits = 0;
+    std::memcpy(&bits, &d, sizeof bits);
+    bits = (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63);
+    key->append(char(Number));
+    for (int shift = 56; shift >= 0; shift -= 8)
+        key->append(char((bits >> shift) & 0xff));
+}
+
+void AppendText(QByteArray* key, const char* utf8, qsizetype size)
+{
+    key->append(char(Text));
+    appendEscaped(key, utf8, size);
+}
+
+void AppendBytes(QByteArray* key, const char* bytes, qsizetype size)
+{
+    key->append(char(Bytes));
+    appendEscaped(key, bytes, size);
+}
+
 void Append(QByteArray* key, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
-        key->append(char(Null));
+        AppendNull(key);
         return;
     }
     switch (v.typeId()) {
@@ -37,26 +66,17 @@ void Append(QByteArray* key, const QVariant& v)
     case QMetaType::ULongLong:
     case QMetaType::Bool:
     case QMetaType::Double:
-    case QMetaType::Float: {
-        double d = v.toDouble();
-        if (d == 0)
-            d = 0; // -0 and 0 are one value
-        quint64 bits = 0;
-        std::memcpy(&bits, &d, sizeof bits);
-        bits = (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63);
-        key->append(char(Number));
-        for (int shift = 56; shift >= 0; shift -= 8)
-            key->append(char((bits >> shift) & 0xff));
+    case QMetaType::Float: AppendNumber(key, v.toDouble()); return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        AppendBytes(key, b.constData(), b.size());
         return;
     }
-    case QMetaType::QByteArray:
-        key->append(char(Bytes));
-        appendEscaped(key, v.toByteArray());
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        AppendText(key, u.constData(), u.size());
         return;
-    default:
-        key->append(char(Text));
-        appendEscaped(key, v.toString().toUtf8());
-        return;
+    }
     }
 }
 
@@ -163,8 +183,24 @@ qint64 TRowSet::idAt(int pos) const
 
 QByteArray TRowSet::keyAt(int pos) const
 {
-    const qint64 id = idAt(pos);
-    return id ? m_keys.value(id) : QByteArray();
+    if (pos < 0 || pos >= m_size)
+        return {};
+    refreshStarts();
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
+    const size_t chunk = size_t(it - m_starts.begin()) - 1;
+    return m_chunks[chunk][size_t(pos - m_starts[chunk])].key;
+}
+
+const QHash<qint64, QByteArray>& TRowSet::keys() const
+{
+    if (!m_keysBuilt) {
+        m_keys.reserve(m_size);
+        for (const auto& c : m_chunks)
+            for (const Entry& e : c)
+                m_keys.insert(e.id, e.key);
+        m_keysBuilt = true;
+    }
+    return m_keys;
 }
 
 TRowSet::Where TRowSet::locate(const QByteArray& key, qint64 id) const
@@ -194,7 +230,7 @@ TRowSet::Where TRowSet::locate(const QByteArray& key, qint64 id) const
 
 int TRowSet::indexOf(qint64 id) const
 {
-    const auto it = m_keys.constFind(id);
+    const auto it = keys().constFind(id);
     if (it == m_keys.constEnd())
         return -1;
     const Where w = locate(*it, id);
@@ -206,7 +242,7 @@ int TRowSet::insert(qint64 id, const QByteArray& key)
     remove(id);
     if (m_chunks.empty()) {
         m_chunks.push_back({Entry{key, id}});
-        m_keys.insert(id, key);
+        keys().insert(id, key);
         m_size = 1;
         m_startsValid = false;
         return 0;
@@ -214,7 +250,7 @@ int TRowSet::insert(qint64 id, const QByteArray& key)
     const Where w = locate(key, id);
     auto& c = m_chunks[size_t(w.chunk)];
     c.insert(c.begin() + w.offset, Entry{key, id});
-    m_keys.insert(id, key);
+    keys().insert(id, key);
     ++m_size;
     int chunk = w.chunk, offset = w.offset;
     if (int(c.size()) > kChunk) {
@@ -233,7 +269,7 @@ int TRowSet::insert(qint64 id, const QByteArray& key)
 
 int TRowSet::remove(qint64 id)
 {
-    const auto it = m_keys.constFind(id);
+    const auto it = keys().constFind(id);
     if (it == m_keys.constEnd())
         return -1;
     const Where w = locate(*it, id);
@@ -269,6 +305,7 @@ void TRowSet::clear()
 {
     m_chunks.clear();
     m_keys.clear();
+    m_keysBuilt = true;
     m_size = 0;
     m_startsValid = false;
 }
@@ -276,17 +313,15 @@ void TRowSet::clear()
 void TRowSet::assignSorted(std::vector<Entry>&& entries)
 {
     clear();
-    m_keys.reserve(qsizetype(entries.size()));
     for (size_t from = 0; from < entries.size(); from += kChunk / 2) {
         const size_t to = std::min(entries.size(), from + kChunk / 2);
         std::vector<Entry> c;
         c.reserve(kChunk);
-        for (size_t i = from; i < to; ++i) {
-            m_keys.insert(entries[i].id, entries[i].key);
+        for (size_t i = from; i < to; ++i)
             c.push_back(std::move(entries[i]));
-        }
         m_chunks.push_back(std::move(c));
     }
     m_size = int(entries.size());
+    m_keysBuilt = m_size == 0;
     m_startsValid = false;
 }

@@ -15,6 +15,10 @@
 namespace sortkey {
 // Appends one value in its storage form (null, qlonglong, double, QString, QByteArray).
 void Append(QByteArray* key, const QVariant& storageValue);
+void AppendNull(QByteArray* key);
+void AppendNumber(QByteArray* key, double value);
+void AppendText(QByteArray* key, const char* utf8, qsizetype size);
+void AppendBytes(QByteArray* key, const char* bytes, qsizetype size);
 int Compare(const QByteArray& a, const QByteArray& b);
 // The values of a key, in their storage form (every number as a double); false when malformed.
 bool Decode(const QByteArray& key, QVariantList* values);
@@ -32,7 +36,7 @@ public:
     int size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
     qint64 idAt(int pos) const;
-    bool contains(qint64 id) const { return m_keys.contains(id); }
+    bool contains(qint64 id) const { return keys().contains(id); }
     int indexOf(qint64 id) const; // -1 when absent
 
     // Places the row at the position its key gives (moving it when already present); returns it.
@@ -62,8 +66,14 @@ private:
     void refreshStarts() const;
     int startOf(int chunk) const;
 
+    // Each row's key by id, to find a row from its id; built on first need (opening a table and
+    // reading it through never needs it).
+    const QHash<qint64, QByteArray>& keys() const;
+    QHash<qint64, QByteArray>& keys() { return const_cast<QHash<qint64, QByteArray>&>(std::as_const(*this).keys()); }
+
     std::vector<std::vector<Entry>> m_chunks;
-    QHash<qint64, QByteArray> m_keys;
+    mutable QHash<qint64, QByteArray> m_keys;
+    mutable bool m_keysBuilt = true;
     int m_size = 0;
     mutable std::vector<int> m_starts; // position of each chunk's first entry
     mutable bool m_startsValid = true;

@@ -1,5 +1,6 @@
 #include "SqlStore.h"
 #include "Collation.h"
+#include "RowSet.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -329,6 +330,21 @@ QString Statement::ColumnDeclType(int i) const
 bool Statement::IsNull(int i) const
 {
     return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+}
+
+void Statement::AppendSortKey(int i, QByteArray* key) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_NULL: sortkey::AppendNull(key); break;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: sortkey::AppendNumber(key, sqlite3_column_double(m_stmt, i)); break;
+    case SQLITE_TEXT:
+        sortkey::AppendText(key, reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)), sqlite3_column_bytes(m_stmt, i));
+        break;
+    default:
+        sortkey::AppendBytes(key, static_cast<const char*>(sqlite3_column_blob(m_stmt, i)), sqlite3_column_bytes(m_stmt, i));
+        break;
+    }
 }
 
 qint64 Statement::Int64(int i) const

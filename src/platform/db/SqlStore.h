@@ -65,6 +65,7 @@ public:
     QVariant Value(int i, TFieldType type) const; // converted to the field type's value
     qint64 Int64(int i) const;
     bool IsNull(int i) const;
+    void AppendSortKey(int i, QByteArray* key) const; // the column's value, as TRowSet sorts it
 
     sqlite3_stmt* handle() const { return m_stmt; }
 

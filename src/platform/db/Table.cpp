@@ -412,7 +412,7 @@ void TTable::storedRows(const QVector<int>& columns, std::vector<RowEntry>* out)
     while (st.Step()) {
         RowEntry e{st.Int64(0), {}, {}};
         for (int k = 0; k < m_order.size(); ++k)
-            sortkey::Append(&e.key, st.Value(1 + k));
+            st.AppendSortKey(1 + k, &e.key);
         if (!columns.isEmpty()) {
             e.values = TRecord(m_columns.size());
             for (int k = 0; k < columns.size(); ++k)
