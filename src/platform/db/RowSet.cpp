@@ -13,13 +13,20 @@ enum Tag : char { Null = 1, Number = 2, Text = 3, Bytes = 4 };
 // so "ab" < "ab\0" < "abc" holds for the encoded forms too.
 void appendEscaped(QByteArray* key, const char* bytes, qsizetype size)
 {
-    for (qsizetype i = 0; i < size; ++i) {
-        key->append(bytes[i]);
-        if (bytes[i] == '\0')
-            key->append('\xff');
+    key->reserve(key->size() + size + 3);
+    const char* p = bytes;
+    const char* const end = bytes + size;
+    while (p < end) {
+        const auto* zero = static_cast<const char*>(std::memchr(p, 0, size_t(end - p)));
+        if (!zero) {
+            key->append(p, end - p);
+            break;
+        }
+        key->append(p, zero - p + 1);
+        key->append('\xff');
+        p = zero + 1;
     }
-    key->append('\0');
-    key->append('\0');
+    key->append("\0\0", 2);
 }
 } // namespace
 
@@ -35,9 +42,10 @@ void AppendNumber(QByteArray* key, double d)
     quint64 bits = 0;
     std::memcpy(&bits, &d, sizeof bits);
     bits = (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63);
-    key->append(char(Number));
-    for (int shift = 56; shift >= 0; shift -= 8)
-        key->append(char((bits >> shift) & 0xff));
+    char out[9] = {char(Number)};
+    for (int k = 0; k < 8; ++k)
+        out[1 + k] = char((bits >> (56 - 8 * k)) & 0xff);
+    key->append(out, 9);
 }
 
 void AppendText(QByteArray* key, const char* utf8, qsizetype size)
