@@ -472,14 +472,7 @@ void TTable::fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* out)
     if (own)
         sql::ExecSql(h, QStringLiteral("BEGIN"));
     try {
-        for (qint64 id : ids) {
-            try {
-                out->insert(id, fetchStored(id));
-            } catch (const EDBEngineError& e) {
-                if (e.Code() != DbiErr::RecordDeleted)
-                    throw;
-            }
-        }
+        TDataSet::fetchBlock(ids, out);
     } catch (...) {
         if (own)
             sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
