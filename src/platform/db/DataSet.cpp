@@ -1118,7 +1118,7 @@ bool rowMatches(const TRecord& rec, const QVector<int>& cols, const QVariantList
 }
 } // namespace
 
-bool TDataSet::sqlCandidates(const QVector<int>&, const QVariantList&, unsigned, QVector<qint64>*)
+bool TDataSet::sqlCandidates(const QVector<int>&, const QVariantList&, unsigned, std::vector<RowEntry>*)
 {
     return false;
 }
@@ -1127,20 +1127,20 @@ bool TDataSet::sqlCandidates(const QVector<int>&, const QVariantList&, unsigned,
 // where it can (an index); every candidate is checked here as the class library compares.
 int TDataSet::findRow(const QVector<int>& cols, const QVariantList& values, unsigned options)
 {
-    QVector<qint64> candidates;
+    std::vector<RowEntry> candidates;
     if (sqlCandidates(cols, values, options, &candidates)) {
         int best = -1;
-        auto consider = [&](qint64 id, const TRecord& rec) {
-            const int pos = m_rows.indexOf(id);
+        auto consider = [&](qint64 id, const QByteArray& key, const TRecord& rec) {
+            const int pos = m_rows.indexOf(id, key);
             if (pos >= 0 && (best < 0 || pos < best) && rowMatches(rec, cols, values, options))
                 best = pos;
         };
-        for (qint64 id : candidates)
-            if (!m_log.count(id) && m_rows.contains(id))
-                consider(id, rowValues(id));
+        for (const RowEntry& c : candidates)
+            if (!m_log.count(c.id))
+                consider(c.id, c.key, c.values);
         for (const auto& [id, ch] : m_log)
             if (ch.status != TUpdateStatus::usDeleted)
-                consider(id, ch.newValues);
+                consider(id, sortKey(ch.newValues), ch.newValues);
         return best;
     }
     for (int i = 0; i < m_rows.size(); ++i) {

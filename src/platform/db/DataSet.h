@@ -218,9 +218,9 @@ protected:
     // that keeps its rows in memory takes the applied changes in here and returns true, and its
     // rows are read again.
     virtual bool updatesCommitted(const std::map<qint64, CachedChange>&) { return false; }
-    // The ids of stored rows that may match a Locate (a superset, read through an index); false
-    // when the store cannot narrow the rows down.
-    virtual bool sqlCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, QVector<qint64>* ids);
+    // The stored rows that may match a Locate (a superset, read through an index); false when
+    // the store cannot narrow the rows down.
+    virtual bool sqlCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, std::vector<RowEntry>* rows);
 
     // Column layout shared with subclasses.
     QList<TFieldDef> m_columns; // stored columns, in storage order

@@ -239,9 +239,17 @@ TRowSet::Where TRowSet::locate(const QByteArray& key, qint64 id) const
 int TRowSet::indexOf(qint64 id) const
 {
     const auto it = keys().constFind(id);
-    if (it == m_keys.constEnd())
+    return it == m_keys.constEnd() ? -1 : indexOf(id, *it);
+}
+
+int TRowSet::indexOf(qint64 id, const QByteArray& key) const
+{
+    if (m_chunks.empty())
         return -1;
-    const Where w = locate(*it, id);
+    const Where w = locate(key, id);
+    const auto& c = m_chunks[size_t(w.chunk)];
+    if (w.offset >= int(c.size()) || c[size_t(w.offset)].id != id)
+        return -1;
     return startOf(w.chunk) + w.offset;
 }
 

@@ -38,6 +38,7 @@ public:
     qint64 idAt(int pos) const;
     bool contains(qint64 id) const { return keys().contains(id); }
     int indexOf(qint64 id) const; // -1 when absent
+    int indexOf(qint64 id, const QByteArray& key) const; // the same, for a row whose key is known
 
     // Places the row at the position its key gives (moving it when already present); returns it.
     int insert(qint64 id, const QByteArray& key);

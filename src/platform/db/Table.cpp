@@ -691,7 +691,7 @@ void TTable::storedDelete(qint64 id, const TRecord& oldValues)
     });
 }
 
-bool TTable::sqlCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, QVector<qint64>* ids)
+bool TTable::sqlCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, std::vector<RowEntry>* rows)
 {
     QStringList where;
     QVariantList binds;
@@ -731,10 +731,8 @@ bool TTable::sqlCandidates(const QVector<int>& cols, const QVariantList& values,
         case TFieldType::ftAutoInc:
         case TFieldType::ftFloat: {
             const double d = w.toDouble(&ok);
-            if (!ok) {
-                ids->clear(); // no number matches a text that is none
-                return true;
-            }
+            if (!ok)
+                return true; // no number matches a text that is none
             where << QStringLiteral("%1 = %2").arg(col, bind(d));
             break;
         }
@@ -751,22 +749,34 @@ bool TTable::sqlCandidates(const QVector<int>& cols, const QVariantList& values,
     if (where.isEmpty())
         return false;
     QVariantList key;
-    if (!m_links.isEmpty() && !masterValues(&key)) {
-        ids->clear();
+    if (!m_links.isEmpty() && !masterValues(&key))
         return true;
-    }
     for (int i = 0; i < m_links.size(); ++i)
         where << QStringLiteral("%1 = %2").arg(sql::Quote(m_columns[m_links[i].detailColumn].Name),
                                              bind(sql::ToStorage(key[i], m_columns[m_links[i].detailColumn].DataType)));
-    sql::Statement st(Database()->Handle(),
-                      QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                          .arg(sql::Quote(sql::kRowIdColumn), sql::Quote(sqlTable()), where.join(QStringLiteral(" AND "))),
-                      m_tableName);
+    // Each candidate with its sort key and values: its place and its match need no more reading.
+    QStringList sel{sql::Quote(sql::kRowIdColumn)};
+    for (const OrderColumn& o : m_order)
+        sel << orderColumnSql(o);
+    for (const TFieldDef& c : m_columns)
+        sel << sql::Quote(c.Name);
+    sql::Statement& st = statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                       .arg(sel.join(QStringLiteral(", ")), sql::Quote(sqlTable()), where.join(QStringLiteral(" AND "))));
     for (int i = 0; i < binds.size(); ++i)
         st.Bind(i + 1, binds[i]);
-    ids->clear();
-    while (st.Step())
-        ids->append(st.Int64(0));
+    try {
+        while (st.Step()) {
+            RowEntry e{st.Int64(0), {}, {}};
+            for (int k = 0; k < m_order.size(); ++k)
+                st.AppendSortKey(1 + k, &e.key);
+            e.values = readRow(st, 1 + int(m_order.size()));
+            rows->push_back(std::move(e));
+        }
+    } catch (...) {
+        st.Reset();
+        throw;
+    }
+    st.Reset();
     return true;
 }
 

@@ -71,7 +71,7 @@ protected:
     bool canInsert() const override;
     void initNewRecord(TRecord& values) override;
     QString tableKey() const override;
-    bool sqlCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, QVector<qint64>* ids) override;
+    bool sqlCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, std::vector<RowEntry>* rows) override;
 
 private:
     struct LinkPair
