@@ -350,7 +350,7 @@ void TDataSet::fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* ou
 }
 
 namespace {
-constexpr int kBlock = 64;
+constexpr int kBlock = 256;
 constexpr int kJump = 4;
 }
 
