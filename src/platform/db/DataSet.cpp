@@ -1130,17 +1130,22 @@ int TDataSet::findRow(const QVector<int>& cols, const QVariantList& values, unsi
     std::vector<RowEntry> candidates;
     if (sqlCandidates(cols, values, options, &candidates)) {
         int best = -1;
-        auto consider = [&](qint64 id, const QByteArray& key, const TRecord& rec) {
+        const RowEntry* stored = nullptr;
+        auto consider = [&](qint64 id, const QByteArray& key, const TRecord& rec, const RowEntry* c) {
             const int pos = m_rows.indexOf(id, key);
-            if (pos >= 0 && (best < 0 || pos < best) && rowMatches(rec, cols, values, options))
+            if (pos >= 0 && (best < 0 || pos < best) && rowMatches(rec, cols, values, options)) {
                 best = pos;
+                stored = c;
+            }
         };
         for (const RowEntry& c : candidates)
             if (!m_log.count(c.id))
-                consider(c.id, c.key, c.values);
+                consider(c.id, c.key, c.values, &c);
         for (const auto& [id, ch] : m_log)
             if (ch.status != TUpdateStatus::usDeleted)
-                consider(id, sortKey(ch.newValues), ch.newValues);
+                consider(id, sortKey(ch.newValues), ch.newValues, nullptr);
+        if (stored)
+            m_rowCache.insert(stored->id, stored->values); // the move onto it reads nothing more
         return best;
     }
     for (int i = 0; i < m_rows.size(); ++i) {
