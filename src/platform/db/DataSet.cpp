@@ -351,7 +351,7 @@ void TDataSet::fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* ou
 
 namespace {
 constexpr int kBlock = 256;
-constexpr int kJump = 4;
+constexpr int kJump = 1;
 }
 
 // A row's values: the cache's version, a row read before, or the stored row read with the rows

@@ -105,8 +105,15 @@ void TTable::doOpen()
     m_haveMasterKey = false;
 }
 
+void TTable::forgetRuns()
+{
+    m_runs[0].reset();
+    m_runs[1].reset();
+}
+
 void TTable::doClose()
 {
+    forgetRuns();
     m_fetch.reset();
     m_statements.clear();
     m_haveMasterKey = false;
@@ -134,6 +141,7 @@ QStringList TTable::IndexFieldList() const
 
 void TTable::resolveOrder()
 {
+    forgetRuns();
     m_order.clear();
     const TIndexDef* index = nullptr;
     QStringList fields;
@@ -251,6 +259,7 @@ void TTable::SetMasterFields(const QString& fields)
 
 void TTable::resolveLinks()
 {
+    forgetRuns();
     m_links.clear();
     if (!MasterSource() || m_masterFields.isEmpty())
         return;
@@ -460,10 +469,6 @@ TRecord TTable::fetchStored(qint64 id)
     return r;
 }
 
-namespace {
-constexpr int kFetchBlock = 64;
-}
-
 // Rows one by one under one read transaction: one lock for the lot, not one a row.
 void TTable::fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* out)
 {
@@ -494,41 +499,25 @@ void TTable::fetchRun(const QVector<qint64>& ids, const QByteArray& startKey, in
         fetchBlock(ids, out);
         return;
     }
-    QStringList key, order, sel{sql::Quote(sql::kRowIdColumn)};
-    for (const OrderColumn& o : m_order)
-        key << orderColumnSql(o);
-    key << sql::Quote(sql::kRowIdColumn);
-    for (const QString& k : key)
-        order << k + (step < 0 ? QStringLiteral(" DESC") : QString());
-    for (const TFieldDef& c : m_columns)
-        sel << sql::Quote(c.Name);
-    QVariantList binds;
-    QString where = rangeSql(&binds);
-    QStringList marks;
-    for (const QVariant& v : start) {
-        binds << v;
-        marks << QStringLiteral("?%1").arg(binds.size());
+    QVariantList links;
+    if (!m_links.isEmpty() && !masterValues(&links)) {
+        fetchBlock(ids, out);
+        return;
     }
-    binds << ids.first();
-    marks << QStringLiteral("?%1").arg(binds.size());
-    binds << qlonglong(span + kFetchBlock / 4); // room for rows others added in between
-    where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
-           + QStringLiteral("(%1) %2 (%3)").arg(key.join(QStringLiteral(", ")), step < 0 ? QStringLiteral("<=") : QStringLiteral(">="),
-                                                marks.join(QStringLiteral(", ")));
-    sql::Statement& st = statement(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5")
-                                       .arg(sel.join(QStringLiteral(", ")), sql::Quote(sqlTable()), where,
-                                            order.join(QStringLiteral(", ")))
-                                       .arg(binds.size()));
-    for (int i = 0; i < binds.size(); ++i)
-        st.Bind(i + 1, binds[i]);
-    const QSet<qint64> wanted(ids.begin(), ids.end());
+    sql::Statement& st = runStatement(step);
+    int k = 1;
+    for (int i = 0; i < m_links.size(); ++i)
+        st.Bind(k++, sql::ToStorage(links[i], m_columns[m_links[i].detailColumn].DataType));
+    for (const QVariant& v : start)
+        st.Bind(k++, v);
+    st.Bind(k++, ids.first());
+    st.Bind(k++, qlonglong(span + std::max(2, span / 4))); // room for rows others added in between
     QVector<qint64> missing;
     try {
-        while (st.Step()) {
-            const qint64 id = st.Int64(0);
-            if (wanted.contains(id))
-                out->insert(id, readRow(st, 1));
-        }
+        // Rows met on the way that were not asked for are known elsewhere (a cache, another
+        // workstation's new row): taking them too is harmless.
+        while (st.Step())
+            out->insert(st.Int64(0), readRow(st, 1));
     } catch (...) {
         st.Reset();
         throw;
@@ -540,6 +529,40 @@ void TTable::fetchRun(const QVector<qint64>& ids, const QByteArray& startKey, in
             missing << id;
     if (!missing.isEmpty())
         fetchBlock(missing, out);
+}
+
+// The statement that reads a run of rows in the order shown, from a row's key on (step 1) or
+// back from it (step -1): master fields, the key's values, the row id, how many rows.
+sql::Statement& TTable::runStatement(int step)
+{
+    std::unique_ptr<sql::Statement>& slot = m_runs[step < 0 ? 1 : 0];
+    if (!slot) {
+        QStringList key, order, sel{sql::Quote(sql::kRowIdColumn)}, where;
+        for (const OrderColumn& o : m_order)
+            key << orderColumnSql(o);
+        key << sql::Quote(sql::kRowIdColumn);
+        for (const QString& k : key)
+            order << k + (step < 0 ? QStringLiteral(" DESC") : QString());
+        for (const TFieldDef& c : m_columns)
+            sel << sql::Quote(c.Name);
+        int n = 0;
+        for (const LinkPair& l : m_links)
+            where << QStringLiteral("%1 = ?%2").arg(sql::Quote(m_columns[l.detailColumn].Name)).arg(++n);
+        QStringList marks;
+        for (int i = 0; i < key.size(); ++i)
+            marks << QStringLiteral("?%1").arg(++n);
+        where << QStringLiteral("(%1) %2 (%3)").arg(key.join(QStringLiteral(", ")), step < 0 ? QStringLiteral("<=") : QStringLiteral(">="),
+                                                  marks.join(QStringLiteral(", ")));
+        slot = std::make_unique<sql::Statement>(
+            Database()->Handle(),
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
+                .arg(sel.join(QStringLiteral(", ")), sql::Quote(sqlTable()), where.join(QStringLiteral(" AND ")),
+                     order.join(QStringLiteral(", ")))
+                .arg(n + 1),
+            m_tableName);
+    }
+    slot->Reset();
+    return *slot;
 }
 
 // Writes are prepared once per text: preparing a statement over a table whose key columns the

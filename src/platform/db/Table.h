@@ -97,6 +97,8 @@ private:
     TRecord checkStillAsRead(qint64 id, const TRecord& oldValues, const QVector<bool>& columns);
     void checkWritable() const;
     sql::Statement& statement(const QString& text);
+    sql::Statement& runStatement(int step);
+    void forgetRuns();
 
     QString m_tableName;
     QString m_indexName;
@@ -110,6 +112,7 @@ private:
     QVector<bool> m_folded; // per column: has a fold column
     std::unique_ptr<sql::Statement> m_fetch;
     std::map<QString, std::unique_ptr<sql::Statement>> m_statements;
+    std::unique_ptr<sql::Statement> m_runs[2]; // reading runs onwards and back
     QVariantList m_lastMasterKey;
     bool m_haveMasterKey = false;
 };
