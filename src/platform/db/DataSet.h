@@ -235,7 +235,6 @@ protected:
     TRecord rowValues(qint64 id, int pos = -1);
     static int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive);
     bool passesFilter(const TRecord& values) const;
-    void invalidateRowCache() { m_rowCache.clear(); }
     const TRowSet& rows() const { return m_rows; }
     // Moves with the scroll events; edge -1 leaves Bof set, 1 Eof, 0 neither. Rows found gone
     // on the way are dropped and the move goes on past them; a move that fails leaves the
