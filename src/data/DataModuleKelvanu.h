@@ -192,6 +192,13 @@ public:
     // OnPostError of the exam table: a taken number moves the new row to the next one.
     void pTableExamesPostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
 
+    // --- The joint-angle query of the open evaluation (DataModuleFlex.cpp) ---
+    void AbreConsultaFlex();  // the current exam's rows; a failure is reported (MostraErroBanco)
+    void FechaConsultaFlex(); // unsaved changes are dropped
+    // Writes the cached changes in a transaction of their own. A failure is shown under "Erro",
+    // rolled back (the rows and the cache stay as they were) and raised again.
+    void GravaConsultaFlex();
+
     // --- Engine calls (DataModuleMotor.cpp) ---
     // Operations on pDatabaseKelvano that bypass the datasets. Each returns 0 when done or the
     // engine's error code (DbiErr::...) after a failure; the error's text goes to *Erro when

@@ -165,6 +165,10 @@ void RaiseSqlite(sqlite3* db, int rc, const QString& table, const QString& conte
     case DbiErr::NotADatabase: message = QStringLiteral("The database file is not a database or is damaged."); break;
     case DbiErr::Corrupt: message = QStringLiteral("The database file is damaged."); break;
     case DbiErr::KeyViolation: {
+        if (ext != SQLITE_CONSTRAINT_UNIQUE && ext != SQLITE_CONSTRAINT_PRIMARYKEY && ext != SQLITE_CONSTRAINT_ROWID) {
+            message = native; // a check or a trigger's refusal says why in its own words
+            break;
+        }
         bool foreign = false;
         index = ViolatedIndex(db, native, table, &foreign);
         message = foreign ? QStringLiteral("Key violation in index %1.").arg(index) : QStringLiteral("Key violation.");
