@@ -1,4 +1,5 @@
 #include "InterfaceImpressora.h"
+#include "Printer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -6,8 +7,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTextCursor>
 
 #include <cmath>
@@ -26,16 +25,12 @@ double larguraDaImpressoraDoSistema()
 {
     static QString impressora;
     static double largura = 0;
-    const QStringList nomes = QPrinterInfo::availablePrinterNames();
-    if (nomes.isEmpty())
-        return 0;
-    QString atual = QPrinterInfo::defaultPrinterName();
+    TPrinter& printer = Printer();
+    const QString atual = printer.PrinterName();
     if (atual.isEmpty())
-        atual = nomes.first();
+        return 0; // no printer installed: the caller's fallback width
     if (atual != impressora || largura <= 0) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPrinterName(atual);
-        largura = printer.paperRect(QPrinter::DevicePixel).width();
+        largura = printer.PhysicalWidth();
         impressora = atual;
     }
     return largura;

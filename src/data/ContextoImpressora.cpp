@@ -1,8 +1,8 @@
 #include "ContextoImpressora.h"
+#include "Printer.h"
 
 #include <QPageLayout>
 #include <QtPrintSupport/QPrinter>
-#include <QtPrintSupport/QPrinterInfo>
 
 TContextoImpressora::TContextoImpressora(const QString& impressora) : m_printer(new QPrinter(QPrinter::HighResolution))
 {
@@ -51,13 +51,9 @@ double TContextoImpressora::LarguraEmMm() const
 
 TContextoImpressora* CriaContextoImpressora()
 {
-    const QStringList impressoras = QPrinterInfo::availablePrinterNames();
-    if (impressoras.isEmpty())
-        return nullptr;
-    QString atual = QPrinterInfo::defaultPrinterName();
-    if (atual.isEmpty())
-        atual = impressoras.first();
-    return new TContextoImpressora(atual);
+    // The printer the program's printer object has chosen.
+    const QString atual = Printer().PrinterName();
+    return atual.isEmpty() ? nullptr : new TContextoImpressora(atual);
 }
 
 bool LiberaContextoImpressora(TContextoImpressora* contexto)

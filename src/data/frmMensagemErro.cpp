@@ -1,4 +1,7 @@
 #include "frmMensagemErro.h"
+#include "Printer.h"
+
+#include <QtPrintSupport/QPrinter>
 #include "ui_frmMensagemErro.h"
 
 #include "Application.h"
@@ -12,8 +15,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -196,20 +197,21 @@ void TpFrmMensagemErro::Button1Click()
 // ---------------------------------------------------------------------------------------------
 // Printing.
 
-bool TpFrmMensagemErro::Imprime(QPrinter& printer) const
+bool TpFrmMensagemErro::Imprime() const
 {
-    printer.setDocName(QStringLiteral("Mensagem de erro - Composição Corporal"));
-    QPainter painter;
-    if (!painter.begin(&printer))
+    TPrinter& printer = Printer();
+    printer.SetTitle(QStringLiteral("Mensagem de erro - Composição Corporal"));
+    if (!printer.BeginDoc())
         return false;
+    QPainter& painter = *printer.Canvas();
     QFont font = painter.font();
     font.setPointSize(12);
     painter.setFont(font);
 
     // Printer pixels: lines start 100 to the right of the printable area's corner, one line
     // every text height + 10, and wrap before the right edge rather than run off the paper.
-    const QRect area = painter.viewport();
-    const QFontMetrics metrics(font, &printer);
+    const QSize area(printer.PageWidth(), printer.PageHeight());
+    const QFontMetrics metrics(font, &printer.Device());
     const int alturaTexto = metrics.height();
     const int passo = alturaTexto + 10;
     const int x = 100;
@@ -221,7 +223,7 @@ bool TpFrmMensagemErro::Imprime(QPrinter& printer) const
             linhas << QString();
             continue;
         }
-        QTextLayout layout(linha, font, &printer);
+        QTextLayout layout(linha, font, &printer.Device());
         QTextOption opcao;
         opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(opcao);
@@ -237,8 +239,8 @@ bool TpFrmMensagemErro::Imprime(QPrinter& printer) const
     for (const QString& linha : linhas) {
         int y = passo * (naPagina + 1);
         if (naPagina > 0 && y + alturaTexto > area.height()) {
-            if (!printer.newPage()) {
-                painter.end();
+            if (!printer.NewPage()) {
+                printer.Abort();
                 return false;
             }
             naPagina = 0;
@@ -247,28 +249,17 @@ bool TpFrmMensagemErro::Imprime(QPrinter& printer) const
         painter.drawText(QPoint(x, y + metrics.ascent()), linha);
         ++naPagina;
     }
-    return painter.end();
+    return printer.EndDoc();
 }
 
 void TpFrmMensagemErro::pBotaoImprimirClick()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    const QPrinterInfo padrao = QPrinterInfo::defaultPrinter();
-    QString pdf;
-    if (!padrao.isNull()) {
-        printer.setPrinterName(padrao.printerName());
-    } else {
-        // No printer installed: the report goes to a PDF file the user can print elsewhere.
-        pdf = novoArquivoPdf();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        // The pixel of an ordinary office printer, so the layout in printer pixels looks the same.
-        printer.setResolution(300);
-    }
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-
-    if (!Imprime(printer)) {
+    // No printer installed: the report goes to a PDF file the user can print elsewhere.
+    const QString pdf = Printer().Installed() ? QString() : novoArquivoPdf();
+    Printer().SetOutputFileName(pdf);
+    const bool impresso = Imprime();
+    Printer().SetOutputFileName(QString());
+    if (!impresso) {
         const QString texto = pdf.isEmpty()
             ? Traduz(QStringLiteral("Não foi possível imprimir a mensagem."))
             : Traduz(QStringLiteral("Não foi possível gravar a mensagem no arquivo\n%1")).arg(QDir::toNativeSeparators(pdf));

@@ -9,7 +9,6 @@ namespace Ui {
 class TpFrmMensagemErro;
 }
 class QPlainTextEdit;
-class QPrinter;
 class QPushButton;
 
 class TpFrmMensagemErro : public QDialog
@@ -30,7 +29,7 @@ public:
 
     // Prints the memo, every line of it, on as many pages as it takes. False when the printer
     // could not be started.
-    bool Imprime(QPrinter& printer) const;
+    bool Imprime() const; // on the program's printer (Printer())
 
     // The log of every report: KELVANO.LOG in the per-user data folder.
     static QString CaminhoDoLog();
