@@ -1,6 +1,7 @@
 #include "FrmSomatotipo.h"
 #include "ui_FrmSomatotipo.h"
 
+#include "DataModuleKelvanu.h"
 #include "MessageService.h"
 #include "Somatotipo.h"
 
@@ -22,6 +23,15 @@ TpFrmSomatotipo::TpFrmSomatotipo(QWidget* owner) : QDialog(owner), ui(std::make_
     connect(pBotaoOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(pBotaoCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(pBotaoComentarios, &QPushButton::clicked, this, &TpFrmSomatotipo::pBotaoComentariosClick);
+
+    // While this is the somatotype form, each changed measure reaches its calculator.
+    if (pDataModule)
+        pDataModule->EntregaAoSomatotipo = [this](short ordem, float media) {
+            if (pFrmSomatotipo != this)
+                return;
+            MedidasAlteradas = true;
+            EntregaMedidaAoSomatotipo(pSomatotipo, ordem, media);
+        };
 }
 
 TpFrmSomatotipo::~TpFrmSomatotipo()
@@ -29,6 +39,8 @@ TpFrmSomatotipo::~TpFrmSomatotipo()
     // The data module tests the global before it feeds a measure: never leave it dangling.
     if (pFrmSomatotipo == this)
         pFrmSomatotipo = nullptr;
+    if (pDataModule)
+        pDataModule->EntregaAoSomatotipo = nullptr;
 }
 
 void TpFrmSomatotipo::pBotaoComentariosClick()

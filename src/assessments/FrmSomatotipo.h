@@ -41,3 +41,7 @@ private:
 
 // Set only while the form exists.
 extern TpFrmSomatotipo* pFrmSomatotipo;
+
+// Hands a somatotype row's average to the calculator input its Ordem names (1 to 8; others
+// feed nothing).
+void EntregaMedidaAoSomatotipo(TSomatotipo* calculadora, int ordem, float media);

@@ -286,6 +286,7 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     LigaEventosRegras();
     LigaEventosExame();
     LigaEventosTraducao();
+    LigaEventosSomatotipo();
 
     pDataModuleCreate(this);
 

@@ -9,6 +9,10 @@
 #include "Query.h"
 #include "Table.h"
 #include <QObject>
+#include <functional>
+
+class TSomatocarta;
+class TSomatotipo;
 
 class TpDataModule : public QObject
 {
@@ -192,6 +196,21 @@ public:
     // OnPostError of the exam table: a taken number moves the new row to the next one.
     void pTableExamesPostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
 
+    // --- Somatotype rows (DataModuleSomatotipo.cpp) ---
+    void LigaEventosSomatotipo();
+    // Appends one of the current exam's eight measure rows (an engine failure goes to the caller).
+    void InsereMedidaSomatotipo(short Ordem, const QString& Nome, const QString& Codigo);
+    // OnChange of Medida1 to Medida3: the row's average, the evaluation marked changed, and the
+    // open somatotype form told.
+    void SomatotipoAlterado(TField* Sender);
+    // Set by the somatotype form while it exists: it takes a row's Ordem and its new average.
+    std::function<void(short Ordem, float Media)> EntregaAoSomatotipo;
+    // The somatotype of one of the person's evaluations on a calculator, and the person's last
+    // four somatotypes up to the current evaluation on a chart. They work on components that sit
+    // above the data module, and are defined with the somatotype form (src/assessments).
+    void CalculaSomatotipoDoExame(TSomatotipo* Calculadora, int NumeroExame);
+    void CarregaHistoricoSomatotipo(TSomatotipo* Calculadora, TSomatocarta* Carta, int Tamanho);
+
     // --- The joint-angle query of the open evaluation (DataModuleFlex.cpp) ---
     void AbreConsultaFlex();  // the current exam's rows; a failure is reported (MostraErroBanco)
     void FechaConsultaFlex(); // unsaved changes are dropped
@@ -240,6 +259,20 @@ private:
 };
 
 extern TpDataModule* pDataModule;
+
+// Field objects exist only once their table has been opened (and then outlive reopening), so
+// field handlers are attached from AfterOpen, ahead of whatever AfterOpen the table already had.
+inline void AoAbrir(TDataSet* ds, std::function<void(TDataSet*)> liga)
+{
+    auto anterior = ds->AfterOpen;
+    ds->AfterOpen = [anterior = std::move(anterior), liga](TDataSet* d) {
+        liga(d);
+        if (anterior)
+            anterior(d);
+    };
+    if (ds->Active())
+        liga(ds);
+}
 
 // Exam numbering (DataModuleExame.cpp). CriaExame appends the current person's new evaluation
 // with the next number of the shared counter and makes it current; false when none was created.

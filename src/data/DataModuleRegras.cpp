@@ -27,20 +27,6 @@ bool violacaoDeChave(const EDatabaseError& e)
     return motor && motor->Code() == DbiErr::KeyViolation;
 }
 
-// Field objects exist only once their table has been opened (and then outlive reopening), so
-// field handlers are attached from AfterOpen, ahead of whatever AfterOpen the table already had.
-void aoAbrir(TDataSet* ds, std::function<void(TDataSet*)> liga)
-{
-    auto anterior = ds->AfterOpen;
-    ds->AfterOpen = [anterior = std::move(anterior), liga](TDataSet* d) {
-        liga(d);
-        if (anterior)
-            anterior(d);
-    };
-    if (ds->Active())
-        liga(ds);
-}
-
 // Rows of the stored table, those that other workstations added since this dataset last read
 // it included.
 int linhasGravadas(TDataSet* ds)
@@ -109,11 +95,11 @@ void TpDataModule::LigaEventosRegras()
     pTableResponsaveis->BeforePost = [this](TDataSet* ds) { pTableResponsaveisBeforePost(ds); };
     pTableFrases->AfterInsert = [this](TDataSet* ds) { pTableFrasesAfterInsert(ds); };
 
-    aoAbrir(pTableVO2Resultados, [this](TDataSet* ds) {
+    AoAbrir(pTableVO2Resultados, [this](TDataSet* ds) {
         for (const char* nome : {"Ergometro", "FCRepouso", "AptidaoCardioresp"})
             ds->FieldByName(QString::fromLatin1(nome))->OnChange = [this](TField* s) { pTableVO2ResultadosErgometroChange(s); };
     });
-    aoAbrir(pTableComposicoes, [this](TDataSet* ds) {
+    AoAbrir(pTableComposicoes, [this](TDataSet* ds) {
         ds->FieldByName(QStringLiteral("PesoIdeal"))->OnChange = [this](TField* s) { pTableComposicoesPesoIdealChange(s); };
     });
     pDataSourceConfigPerimetros->OnDataChange = [this](TDataSource* s, TField* f) {

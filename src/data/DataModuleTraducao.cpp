@@ -6,20 +6,6 @@
 
 namespace {
 
-// Field objects exist only once their table has been opened, so field handlers are attached
-// from AfterOpen, ahead of whatever AfterOpen the table already had.
-void aoAbrir(TDataSet* ds, std::function<void(TDataSet*)> liga)
-{
-    auto anterior = ds->AfterOpen;
-    ds->AfterOpen = [anterior = std::move(anterior), liga](TDataSet* d) {
-        liga(d);
-        if (anterior)
-            anterior(d);
-    };
-    if (ds->Active())
-        liga(ds);
-}
-
 // A table opened in an older layout, before its upgrade, may lack the field: it gets the handler
 // when the upgraded table is opened again.
 template<typename Handler> void ligaCampo(TDataSet* ds, const QString& name, Handler handler)
@@ -38,29 +24,29 @@ void TpDataModule::LigaEventosTraducao()
     const auto getText = [this](void (TpDataModule::*h)(TField*, QString&, bool)) {
         return [this, h](TField* f) { f->OnGetText = std::bind(h, this, _1, _2, _3); };
     };
-    aoAbrir(pTableFormulas, [getText](TDataSet* ds) {
+    AoAbrir(pTableFormulas, [getText](TDataSet* ds) {
         ligaCampo(ds, QStringLiteral("Sexo"), getText(&TpDataModule::pTableFormulasSexoGetText));
         ligaCampo(ds, QStringLiteral("Individuo"), getText(&TpDataModule::pTableFormulasIndividuoGetText));
     });
-    aoAbrir(pTableComposicoes, [getText](TDataSet* ds) {
+    AoAbrir(pTableComposicoes, [getText](TDataSet* ds) {
         ligaCampo(ds, QStringLiteral("Individuo"), getText(&TpDataModule::pTableComposicoesIndividuoGetText));
     });
-    aoAbrir(pTableVariaveis, [this](TDataSet* ds) {
+    AoAbrir(pTableVariaveis, [this](TDataSet* ds) {
         ligaCampo(ds, QStringLiteral("Tipo"), [this](TField* f) {
             f->OnGetText = std::bind(&TpDataModule::pTableVariaveisTipoGetText, this, _1, _2, _3);
             f->OnSetText = std::bind(&TpDataModule::pTableVariaveisTipoSetText, this, _1, _2);
         });
     });
-    aoAbrir(pTableSomatotipo, [getText](TDataSet* ds) {
+    AoAbrir(pTableSomatotipo, [getText](TDataSet* ds) {
         ligaCampo(ds, QStringLiteral("Nome"), getText(&TpDataModule::pTableSomatotipoNomeGetText));
     });
-    aoAbrir(pTableVisual, [getText](TDataSet* ds) {
+    AoAbrir(pTableVisual, [getText](TDataSet* ds) {
         // The 64 defect names: Defeito1G1 .. Defeito16G4.
         for (int g = 1; g <= 4; ++g)
             for (int d = 1; d <= 16; ++d)
                 ligaCampo(ds, QStringLiteral("Defeito%1G%2").arg(d).arg(g), getText(&TpDataModule::pTableVisualDefeito1G1GetText));
     });
-    aoAbrir(pTableArticulacoes, [getText](TDataSet* ds) {
+    AoAbrir(pTableArticulacoes, [getText](TDataSet* ds) {
         ligaCampo(ds, QStringLiteral("Ativa"), getText(&TpDataModule::pTableArticulacoesAtivaGetText));
     });
 }

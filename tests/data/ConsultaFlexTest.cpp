@@ -4,7 +4,7 @@
 #include "DataModuleKelvanu.h"
 #include "MessageRecorder.h"
 #include "SqlDireto.h"
-#include "TempDir.h"
+#include "ModuloDeDados.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -12,16 +12,12 @@
 
 namespace {
 
-class ConsultaFlexTest : public ::testing::Test
+class ConsultaFlexTest : public ModuloDeDados
 {
 protected:
     void SetUp() override
     {
-        folder = dir.path() + QStringLiteral("/base");
-        QDir().mkpath(folder);
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
-        pDataModule = new TpDataModule();
-        dm = pDataModule;
+        ModuloDeDados::SetUp();
         dm->AbreTabelas();
         TTable* p = dm->pTableAvaliados;
         p->Append();
@@ -32,12 +28,6 @@ protected:
         ASSERT_TRUE(CriaExame());
         exame = dm->pTableExames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
         SqlDireto(folder, QStringLiteral("INSERT INTO Articulacoes (Codigo, Nome, Ordem) VALUES ('OMB', 'Ombro', 2), ('QUA', 'Quadril', 1);"));
-    }
-    void TearDown() override
-    {
-        delete pDataModule;
-        pDataModule = nullptr;
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), QString());
     }
 
     void jointRows()
@@ -83,9 +73,6 @@ protected:
         dm->pQueryFlex->Post();
     }
 
-    TempDir dir;
-    QString folder;
-    TpDataModule* dm = nullptr;
     int exame = 0;
 };
 
