@@ -196,6 +196,29 @@ public:
     // OnPostError of the exam table: a taken number moves the new row to the next one.
     void pTableExamesPostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
 
+    // --- Units of display and typing (DataModuleUnidades.cpp) ---
+    // Weights are stored in kilograms and the height in centimetres; with the measurement unit
+    // imperial (0) they are shown and typed in pounds and feet and inches. The configuration and
+    // the anamnesis form sit above the data module: they give their readers here.
+    std::function<int()> LeUnidadeDeMedida;   // the configuration's UnidadeDeMedida; metric when unset
+    std::function<int()> LeUnidadeDePotencia; // the configuration's UnidadeDePotencia; watts when unset
+    // The anamnesis form's feet and inches boxes; false when they hold no whole numbers.
+    std::function<bool(int* Pes, int* Polegadas)> LeAlturaEmPesEPolegadas;
+    void LigaEventosUnidades();
+    bool Imperial() const;
+    static QString TextoDeAltura(double Centimetros);          // "5 ft 11 in"
+    static int CentimetrosDeAltura(int Pes, int Polegadas);     // whole centimetres of each part
+    void pTableComposicoesAlturaGetText(TField* Sender, QString& Text, bool DisplayText);
+    void pTableComposicoesAlturaSetText(TField* Sender, const QString& Text);
+    void pTableComposicoesPesoCorporalValidate(TField* Sender);
+    void pTablePrescCompPercGorduraGetText(TField* Sender, QString& Text, bool DisplayText);
+    void pTablePrescCompPercGorduraSetText(TField* Sender, const QString& Text);
+    void pTableVO2ResultadosVO2MaxObtGetText(TField* Sender, QString& Text, bool DisplayText);
+    void pTableVO2ResultadosDuracaoTesteGetText(TField* Sender, QString& Text, bool DisplayText);
+    void pTableVO2ResultadosPotLimiarGetText(TField* Sender, QString& Text, bool DisplayText);
+    // Not bound to a table: the print centre and the manual exercise-test form attach it.
+    void pTableVO2ResEstagiosVelocidadeGetText(TField* Sender, QString& Text, bool DisplayText);
+
     // --- Somatotype rows (DataModuleSomatotipo.cpp) ---
     void LigaEventosSomatotipo();
     // Appends one of the current exam's eight measure rows (an engine failure goes to the caller).
@@ -253,6 +276,9 @@ public:
     void pTableArticulacoesAtivaGetText(TField* Sender, QString& Text, bool DisplayText);
 
 private:
+    bool ComposicaoSemLinha() const;
+    QString TextoDePeso(const TField* campo, const QString& formato) const;
+    void GravaPeso(TField* campo, const QString& texto) const;
     TTable* makeTable(const QString& component);
     TDataSource* makeSource(const QString& name, TDataSet* ds, bool autoEdit = true);
     void dropDataSources(); // before the module stops being whole

@@ -91,6 +91,9 @@ int KelvanoMain(TApplication& app)
         // 6.
         pDataModule = new TpDataModule(&app);
         pDataModule->pIvDictionary->SetActiveLanguage(idioma);
+        // The units the user works in, read where the configuration keeps them.
+        pDataModule->LeUnidadeDeMedida = [] { return pConfiguracao->UnidadeDeMedida; };
+        pDataModule->LeUnidadeDePotencia = [] { return pConfiguracao->UnidadeDePotencia; };
         // 7.
         pFrmSplashKelvanu = new TpFrmSplashKelvanu();
         pFrmSplashKelvanu->CarregaImagem(QStringLiteral(":/resources/SPLASH.jpg"));
