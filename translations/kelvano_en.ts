@@ -499,6 +499,10 @@ Nada foi perdido. Tente novamente em alguns instantes.</source>
         <translation>The database is in use by another workstation.
 Nothing was lost. Please try again in a moment.</translation>
     </message>
+    <message>
+        <source>Informe um valor entre 5 e 500!</source>
+        <translation>Enter a value between 5 and 500!</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAvaliado</name>
