@@ -286,6 +286,7 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     LigaEventosRegras();
     LigaEventosExame();
     LigaEventosTraducao();
+    LigaEventosParametros();
 
     pDataModuleCreate(this);
 
@@ -436,11 +437,6 @@ void TpDataModule::ConverteTipoDeExame()
     pTableExames->Close();
     pTableExames->SetFilter(kFiltroExames);
     pTableExames->SetFiltered(true);
-}
-
-void TpDataModule::pTableVariaveisAfterPost(TDataSet*)
-{
-    // New parameters receive their automatic code here (with the parameter rules).
 }
 
 QList<TTable*> TpDataModule::TabelasNaOrdemDeAbertura() const
