@@ -503,6 +503,128 @@ Nothing was lost. Please try again in a moment.</translation>
         <source>Informe um valor entre 5 e 500!</source>
         <translation>Enter a value between 5 and 500!</translation>
     </message>
+    <message>
+        <source>Parâmetro não encontrado!
+
+Código: </source>
+        <translation>Parameter not found!
+
+Code: </translation>
+    </message>
+    <message>
+        <source>Os parâmetros %1 e %2 têm o mesmo nome, &quot;%3&quot;, e uma avaliação não pode medir os dois.
+
+Dê nomes diferentes a eles no editor de fórmulas.</source>
+        <translation>The parameters %1 and %2 have the same name, &quot;%3&quot;, and an evaluation cannot measure both.
+
+Give them different names in the formula editor.</translation>
+    </message>
+    <message>
+        <source>A fórmula de percentual de gordura utilizada nesta
+</source>
+        <translation>The body fat percentage formula used in this
+</translation>
+    </message>
+    <message>
+        <source>avaliação não foi encontrada. Qualquer alteração nos
+</source>
+        <translation>evaluation was not found. Any change to the
+</translation>
+    </message>
+    <message>
+        <source>dados da avaliação produzirá um erro.</source>
+        <translation>evaluation data will produce an error.</translation>
+    </message>
+    <message>
+        <source>A fórmula peso ósseo utilizada nesta
+</source>
+        <translation>The bone weight formula used in this
+</translation>
+    </message>
+    <message>
+        <source>A fórmula de peso residual utilizada nesta avaliação
+</source>
+        <translation>The residual weight formula used in this evaluation
+</translation>
+    </message>
+    <message>
+        <source>não foi encontrada. Qualquer alteração nos
+</source>
+        <translation>was not found. Any change to the
+</translation>
+    </message>
+    <message>
+        <source>O parâmetro deve possuir um nome!</source>
+        <translation>The parameter must have a name!</translation>
+    </message>
+    <message>
+        <source>Ao alterar um parâmetro, tenha em mente que este
+</source>
+        <translation>When changing a parameter, keep in mind that it
+</translation>
+    </message>
+    <message>
+        <source>pode fazer parte de algum protocolo e, portanto,
+</source>
+        <translation>may be part of a protocol and must therefore
+</translation>
+    </message>
+    <message>
+        <source>deve manter coerência com o parâmetro original.
+
+</source>
+        <translation>remain consistent with the original parameter.
+
+</translation>
+    </message>
+    <message>
+        <source>Tem certeza de que deseja prosseguir com a alteração?</source>
+        <translation>Are you sure you want to go on with the change?</translation>
+    </message>
+    <message>
+        <source>Este parâmetro pertence ao iNUSK Kelvano e não pode ser excluído.</source>
+        <translation>This parameter belongs to iNUSK Kelvano and cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>Ao excluir um parâmetro do sistema,
+</source>
+        <translation>Before deleting a parameter from the system,
+</translation>
+    </message>
+    <message>
+        <source>certifique-se de que o mesmo não faça parte de
+</source>
+        <translation>make sure that it is not part of
+</translation>
+    </message>
+    <message>
+        <source>nenhum protocolo. Caso contrário este será inutilizado.
+
+</source>
+        <translation>any protocol. Otherwise that protocol will become unusable.
+
+</translation>
+    </message>
+    <message>
+        <source>Deseja realmente excluir o parâmetro
+
+</source>
+        <translation>Do you really want to delete the parameter
+
+</translation>
+    </message>
+    <message>
+        <source>Deseja realmente excluir o protocolo
+
+</source>
+        <translation>Do you really want to delete the protocol
+
+</translation>
+    </message>
+    <message>
+        <source>Já existe um protocolo com este nome cadastrado!</source>
+        <translation>A protocol with this name is already registered!</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAvaliado</name>

@@ -82,6 +82,41 @@ long ApproximateDecimalExponent(const char* First, const char* Last)
     return LeadingExponent + Exponent;
 }
 
+// End of the digits and the one decimal point of a number that starts at Start.
+qsizetype MantissaEnd(const QString& Input, qsizetype Start)
+{
+    qsizetype I = Start;
+    bool SeenPoint = false;
+    while (I < Input.size() && (IsDigit(Input[I]) || (Input[I] == u'.' && !SeenPoint))) {
+        if (Input[I] == u'.')
+            SeenPoint = true;
+        ++I;
+    }
+    return I;
+}
+
+// End of an exponent ("E" or "e", a sign, at most four digits) that may follow a mantissa at I.
+qsizetype ExponentEnd(const QString& Input, qsizetype I)
+{
+    if (I < Input.size() && (Input[I] == u'E' || Input[I] == u'e')) {
+        ++I;
+        if (I < Input.size() && (Input[I] == u'+' || Input[I] == u'-'))
+            ++I;
+        for (int Digits = 0; Digits < 4 && I < Input.size() && IsDigit(Input[I]); ++Digits)
+            ++I;
+    }
+    return I;
+}
+
+// End of an identifier whose first letter is at Start: letters, digits and "_".
+qsizetype IdentifierEnd(const QString& Input, qsizetype Start)
+{
+    qsizetype I = Start + 1;
+    while (I < Input.size() && (IsLetter(Input[I]) || IsDigit(Input[I]) || Input[I] == u'_'))
+        ++I;
+    return I;
+}
+
 } // namespace
 
 TMathParser::TMathParser(QObject* AOwner)
@@ -125,29 +160,57 @@ TMathParser::TFunction TMathParser::MatchFunction(QStringView UpperName)
     return TFunction::None;
 }
 
+TMathParser::TTokenTypes TMathParser::Classify(QStringView Name, TFunction& Func)
+{
+    // Function names and MOD have at most five letters; longer names skip the comparisons.
+    if (Name.size() <= MaxFunctionName) {
+        char16_t Buffer[MaxFunctionName];
+        for (qsizetype J = 0; J < Name.size(); ++J)
+            Buffer[J] = UpCase(Name[J]).unicode();
+        const QStringView UpperName(Buffer, Name.size());
+        Func = MatchFunction(UpperName);
+        if (Func != TFunction::None)
+            return TTokenTypes::Func;
+        if (UpperName == u"MOD")
+            return TTokenTypes::Modu;
+    }
+    return TTokenTypes::Num;
+}
+
+QStringList TMathParser::Identificadores(const QString& Formula)
+{
+    QStringList Names;
+    qsizetype I = 0;
+    while (I < Formula.size()) {
+        const QChar Ch = Formula[I];
+        if (IsDigit(Ch) || Ch == u'.') {
+            // A number, its exponent included: "2e5" holds no identifier "e5".
+            const qsizetype End = MantissaEnd(Formula, I);
+            I = (End - I == 1 && Ch == u'.') ? End : ExponentEnd(Formula, End);
+        } else if (IsLetter(Ch)) {
+            const qsizetype End = IdentifierEnd(Formula, I);
+            const QStringView Name = QStringView(Formula).mid(I, End - I);
+            TFunction Func = TFunction::None;
+            if (Classify(Name, Func) == TTokenTypes::Num)
+                Names << Name.toString();
+            I = End;
+        } else {
+            ++I;
+        }
+    }
+    return Names;
+}
+
 void TMathParser::ReadNumber()
 {
-    const qsizetype Length = FInput.size();
     const qsizetype Start = Position;
-    qsizetype I = Start;
-    bool SeenPoint = false;
-    while (I < Length && (IsDigit(FInput[I]) || (FInput[I] == u'.' && !SeenPoint))) {
-        if (FInput[I] == u'.')
-            SeenPoint = true;
-        ++I;
-    }
+    qsizetype I = MantissaEnd(FInput, Start);
     if (I - Start == 1 && FInput[Start] == u'.') {
         TokenType = TTokenTypes::Bad;
         TokenLen = 0;
         return;
     }
-    if (I < Length && (FInput[I] == u'E' || FInput[I] == u'e')) {
-        ++I;
-        if (I < Length && (FInput[I] == u'+' || FInput[I] == u'-'))
-            ++I;
-        for (int Digits = 0; Digits < 4 && I < Length && IsDigit(FInput[I]); ++Digits)
-            ++I;
-    }
+    I = ExponentEnd(FInput, I);
 
     // The token is plain ASCII; convert it with '.' as the decimal point whatever the locale.
     const bool LeadingPoint = FInput[Start] == u'.';
@@ -186,33 +249,21 @@ void TMathParser::ReadNumber()
 
 void TMathParser::ReadVariable()
 {
-    const qsizetype Length = FInput.size();
     const qsizetype Start = Position;
-    qsizetype I = Start + 1;
-    while (I < Length && (IsLetter(FInput[I]) || IsDigit(FInput[I]) || FInput[I] == u'_'))
-        ++I;
+    const qsizetype I = IdentifierEnd(FInput, Start);
     Position = I;
     const QStringView Name = QStringView(FInput).mid(Start, I - Start);
 
-    // Function names and MOD have at most five letters; longer names skip the comparisons.
-    if (Name.size() <= MaxFunctionName) {
-        char16_t Buffer[MaxFunctionName];
-        for (qsizetype J = 0; J < Name.size(); ++J)
-            Buffer[J] = UpCase(Name[J]).unicode();
-        const QStringView UpperName(Buffer, Name.size());
-
-        const TFunction Func = MatchFunction(UpperName);
-        if (Func != TFunction::None) {
-            TokenType = TTokenTypes::Func;
-            CurrToken.FuncName = Func;
-            TokenLen = I - Start;
-            return;
-        }
-        if (UpperName == u"MOD") {
-            TokenType = TTokenTypes::Modu;
-            TokenLen = I - Start;
-            return;
-        }
+    switch (Classify(Name, CurrToken.FuncName)) {
+    case TTokenTypes::Func:
+        TokenType = TTokenTypes::Func;
+        TokenLen = I - Start;
+        return;
+    case TTokenTypes::Modu:
+        TokenType = TTokenTypes::Modu;
+        TokenLen = I - Start;
+        return;
+    default: break;
     }
 
     double Value = 0.0;

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -51,6 +52,11 @@ public:
     // Evaluates ParseString and sets ParseFailed and ResultValue.
     void Parse();
 
+    // The identifiers of a formula that OnGetVar would be asked for (function names and MOD
+    // left out), in text order, read as the scanner reads them whether or not the formula is
+    // valid: "log(lVAR18l)" names lVAR18l, "2e5" names nothing.
+    static QStringList Identificadores(const QString& Formula);
+
     // Results of the last Parse(): ResultValue is 0 whenever ParseFailed is true.
     bool ParseFailed = false;
     double ResultValue = 0.0;
@@ -76,6 +82,8 @@ private:
     void ReadNumber();
     void ReadVariable();
     static TFunction MatchFunction(QStringView UpperName);
+    // Func for a function name, Modu for MOD, Num for a name OnGetVar is asked for.
+    static TTokenTypes Classify(QStringView Name, TFunction& Func);
     void PushStack(const TTokenRec& Token);
     TTokenRec PopStack();
     void ShiftTo(std::uint8_t NewState);

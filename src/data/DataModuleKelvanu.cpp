@@ -288,6 +288,7 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     LigaEventosTraducao();
     LigaEventosSomatotipo();
     LigaEventosUnidades();
+    LigaEventosParametros();
 
     pDataModuleCreate(this);
 
@@ -438,11 +439,6 @@ void TpDataModule::ConverteTipoDeExame()
     pTableExames->Close();
     pTableExames->SetFilter(kFiltroExames);
     pTableExames->SetFiltered(true);
-}
-
-void TpDataModule::pTableVariaveisAfterPost(TDataSet*)
-{
-    // New parameters receive their automatic code here (with the parameter rules).
 }
 
 QList<TTable*> TpDataModule::TabelasNaOrdemDeAbertura() const

@@ -138,12 +138,32 @@ public:
     bool ConfigPerimetrosAlterada = false;
     bool LimiarAlterado = false;
 
+    // What the data module asks of the configuration and of the forms above it. The program
+    // connects these once it has created them; an unset one does what its comment says.
+    struct TVizinhos
+    {
+        std::function<int()> ValorDasMedidas; // TConfiguracao::ValorDasMedidas; unset: 0 (mean)
+        // Stores the selected protocol's number in TConfiguracao::NumProtocoloAtivoBicicleta
+        // (ergometer 1) or NumProtocoloAtivoEsteira (any other); unset: nothing is stored.
+        std::function<void(int Ergometro, int Numero)> ProtocoloAtivo;
+        std::function<void()> MedidasDaComposicaoAlteradas; // TpFrmComposicao::MedidasAlteradas
+        std::function<void()> FormulaDaComposicaoAlterada;  // TpFrmComposicao::FormulaAlterada
+        std::function<void()> MedidasDaPerimetriaAlteradas; // TpFrmPerimetria::MedidasAlteradas
+        // Whether the composition form's formula box has the focus and shows Texto (the form
+        // then handles that change of formula itself); unset: never.
+        std::function<bool(const QString& Texto)> FormulaNaCaixaDaComposicao;
+        // A question of the protocol rules in the online message form with "Não" hidden; true
+        // for "Sim". Unset: a Yes/No message box.
+        std::function<bool(const QString& Texto)> ConfirmaProtocolo;
+        // Shows or hides the splash's conversion label while tables are brought up to date.
+        std::function<void(bool Visivel)> MostraConversao;
+    } Vizinhos;
+
     // Handlers.
     void pDataModuleCreate(QObject* sender);
     void pDataModuleDestroy(QObject* sender);
     void TrataExcecao(QObject* sender, const Exception& e);
     void AbreTabelas();
-    void pTableVariaveisAfterPost(TDataSet* dataSet);
 
     // The one report for a database failure: the error, the dataset concerned, the caller's
     // source file and line. The connection is closed and the program is told to end. A database
@@ -151,7 +171,8 @@ public:
     // and the connection and the program go on. Either way the caller is made to unwind (EAbort).
     void MostraErroBanco(const Exception& E, QObject* DataSet, const QString& Arquivo, int Linha);
 
-    // The one-time retyping of older exams; leaves pTableExames closed and filtered.
+    // The one-time retyping of older exams, in one transaction: all of it or nothing, and a
+    // failure is raised for the caller to report. Leaves pTableExames closed and filtered.
     void ConverteTipoDeExame();
 
     // The folder of the program's own scratch files (never the database folder).
@@ -261,6 +282,35 @@ public:
     // The save-changes call after a post, cancel or delete (see SaveChanges.h).
     int DbiSaveChanges(TDataSet* DataSet, QString* Erro = nullptr);
 
+    // --- Formula parameters and measure values (DataModuleParametros.cpp) ---
+    void LigaEventosParametros();
+    // The value the formulas use of three measures (null when all three are empty): the mean
+    // of those that are not 0 (ValorDasMedidas 0) or their median (1), in single precision.
+    static QVariant MediaDasMedidas(const QVariant& Medida1, const QVariant& Medida2, const QVariant& Medida3,
+                                    int ValorDasMedidas);
+    void MedidaAlterada(TField* Sender);    // OnChange of Dados.db Medida1..3
+    void PerimetroAlterado(TField* Sender); // OnChange of perimetrosG.DB Medida1..3
+    void CopiaMedidaParaSomatotipo(TField* Campo, const QString& Codigo);
+    void pTableComposicoesFormulaComposicaoChange(TField* Sender);
+    void pTableComposicoesFormulaPesoOsseoChange(TField* Sender);
+    void pTableComposicoesFormulaPesoResidualChange(TField* Sender);
+    // Makes active exactly the measure rows of the parameters that the evaluation's formulas
+    // name, creating those missing.
+    void AtivaParametrosDasFormulas();
+    // Activates or creates the measure rows of the parameters that one formula names.
+    void AtivaParametros(const QString& Expressao);
+    // Warns when a formula that the evaluation names no longer exists.
+    void VerificaFormulas();
+    void pTableVariaveisBeforeInsert(TDataSet* DataSet);
+    void pTableVariaveisNomeChange(TField* Sender);
+    void pTableVariaveisBeforePost(TDataSet* DataSet);
+    void pTableVariaveisAfterPost(TDataSet* DataSet);
+    void TableVariaveisBeforeDelete(TDataSet* DataSet);
+    void pTableFormulasBeforeInsert(TDataSet* DataSet);
+    void pTableFormulasAfterInsert(TDataSet* DataSet);
+    void pTableFormulasBeforeDelete(TDataSet* DataSet);
+    void pTableFormulasPostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
+
     // --- Translation and the display handlers of stored words (DataModuleTraducao.cpp) ---
     void LigaEventosTraducao();
     // Run on every change of language: numbers follow the system locale's decimal separator.
@@ -279,26 +329,17 @@ private:
     bool ComposicaoSemLinha() const;
     QString TextoDePeso(const TField* campo, const QString& formato) const;
     void GravaPeso(TField* campo, const QString& texto) const;
+    void formulaDaComposicaoAlterada(TField* Sender);
+    int valorDasMedidas() const;
+    // Set while an AfterPost handler posts its own row again: that post only flushes.
+    bool m_codificando = false;
+
     TTable* makeTable(const QString& component);
     TDataSource* makeSource(const QString& name, TDataSet* ds, bool autoEdit = true);
     void dropDataSources(); // before the module stops being whole
 };
 
 extern TpDataModule* pDataModule;
-
-// Field objects exist only once their table has been opened (and then outlive reopening), so
-// field handlers are attached from AfterOpen, ahead of whatever AfterOpen the table already had.
-inline void AoAbrir(TDataSet* ds, std::function<void(TDataSet*)> liga)
-{
-    auto anterior = ds->AfterOpen;
-    ds->AfterOpen = [anterior = std::move(anterior), liga](TDataSet* d) {
-        liga(d);
-        if (anterior)
-            anterior(d);
-    };
-    if (ds->Active())
-        liga(ds);
-}
 
 // Exam numbering (DataModuleExame.cpp). CriaExame appends the current person's new evaluation
 // with the next number of the shared counter and makes it current; false when none was created.

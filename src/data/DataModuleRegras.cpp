@@ -1,31 +1,16 @@
 // Dataset events and table rules of the data module: every change written to disk at once,
 // key violations turned into plain messages, confirmations before deleting reference rows,
 // the gates of the per-exam measurement tables and the field changes that mark the evaluation.
+#include "DataModuleInterno.h"
 #include "DataModuleKelvanu.h"
-#include "Application.h"
-#include "MessageService.h"
 #include "SaveChanges.h"
 
 namespace {
 
-// The application's message box (a test's recorder when one is installed).
-int caixa(const QString& texto, const QString& titulo, unsigned estilo)
-{
-    if (TApplication* app = Application())
-        return app->MessageBox(texto, titulo, estilo);
-    return MessageService::Show(texto, titulo, estilo);
-}
-
-const EDBEngineError* erroDoMotor(const EDatabaseError& e)
-{
-    return dynamic_cast<const EDBEngineError*>(&e);
-}
-
-bool violacaoDeChave(const EDatabaseError& e)
-{
-    const EDBEngineError* motor = erroDoMotor(e);
-    return motor && motor->Code() == DbiErr::KeyViolation;
-}
+using dm::AoAbrir;
+using dm::Caixa;
+using dm::ErroDoMotor;
+using dm::ViolacaoDeChave;
 
 // Rows of the stored table, those that other workstations added since this dataset last read
 // it included.
@@ -170,10 +155,10 @@ void TpDataModule::AlterandoATabelaSomatotipo(TDataSet*)
 
 void TpDataModule::pTableResponsaveisPostError(TDataSet*, EDatabaseError& E, TDataAction& Action)
 {
-    if (!erroDoMotor(E))
+    if (!ErroDoMotor(E))
         return; // not an engine error: the caller gets it
-    if (violacaoDeChave(E)) {
-        caixa(Traduz(QStringLiteral("Este responsável já está cadastrado.\n\nÉ impossível cadastrá-lo novamente.")),
+    if (ViolacaoDeChave(E)) {
+        Caixa(Traduz(QStringLiteral("Este responsável já está cadastrado.\n\nÉ impossível cadastrá-lo novamente.")),
               Traduz(QStringLiteral("Atenção!")), MB_OK | MB_ICONERROR);
         Action = TDataAction::daAbort;
         return;
@@ -184,12 +169,12 @@ void TpDataModule::pTableResponsaveisPostError(TDataSet*, EDatabaseError& E, TDa
 
 void TpDataModule::pTableAvaliadosPostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)
 {
-    const EDBEngineError* motor = erroDoMotor(E);
+    const EDBEngineError* motor = ErroDoMotor(E);
     if (!motor) {
         TentativasIDAvaliado = 0;
         return;
     }
-    if (violacaoDeChave(E)) {
+    if (ViolacaoDeChave(E)) {
         // The primary index is the ID: another workstation took this number, so the person
         // takes the next one. Every ID clash moves past one taken row, so more retries than
         // stored rows mean the clash is not the ID after all. The rows read here may lag behind
@@ -209,7 +194,7 @@ void TpDataModule::pTableAvaliadosPostError(TDataSet* DataSet, EDatabaseError& E
         if (!motor->IndexName().isEmpty()) {
             // The name and birth date index: the person is already registered.
             TentativasIDAvaliado = 0;
-            caixa(Traduz(QStringLiteral("Este avaliado já existe.\n\nÉ impossível cadastrá-lo novamente!")),
+            Caixa(Traduz(QStringLiteral("Este avaliado já existe.\n\nÉ impossível cadastrá-lo novamente!")),
                   QStringLiteral("iNUSKKelvano"), MB_OK | MB_ICONERROR);
             Action = TDataAction::daAbort;
             return;
@@ -222,10 +207,10 @@ void TpDataModule::pTableAvaliadosPostError(TDataSet* DataSet, EDatabaseError& E
 
 void TpDataModule::pTableHistMedicoCadastPostError(TDataSet*, EDatabaseError& E, TDataAction& Action)
 {
-    if (!erroDoMotor(E))
+    if (!ErroDoMotor(E))
         return;
-    if (violacaoDeChave(E)) {
-        caixa(Traduz(QStringLiteral("Esse item já foi cadastrado!")), Traduz(QStringLiteral("Atenção")),
+    if (ViolacaoDeChave(E)) {
+        Caixa(Traduz(QStringLiteral("Esse item já foi cadastrado!")), Traduz(QStringLiteral("Atenção")),
               MB_OK | MB_ICONERROR);
         Action = TDataAction::daAbort;
         return;
@@ -241,7 +226,7 @@ void TpDataModule::pTableResponsaveisBeforeDelete(TDataSet* DataSet)
 {
     const QString texto = Traduz(QStringLiteral("Deseja realmente excluir o responsável\n\n")) +
         DataSet->FieldByName(QStringLiteral("Nome"))->AsString();
-    if (caixa(texto, Traduz(QStringLiteral("Atenção!")), MB_YESNO | MB_ICONQUESTION) != mrYes)
+    if (Caixa(texto, Traduz(QStringLiteral("Atenção!")), MB_YESNO | MB_ICONQUESTION) != mrYes)
         Abort();
 }
 
@@ -249,7 +234,7 @@ void TpDataModule::pTableHistMedicoCadastBeforeDelete(TDataSet* DataSet)
 {
     const QString texto = Traduz(QStringLiteral("Tem certeza que deseja excluir o histórico '")) +
         DataSet->FieldByName(QStringLiteral("Historico"))->AsString() + QStringLiteral("'?");
-    if (caixa(texto, Traduz(QStringLiteral("Atenção")), MB_YESNO | MB_ICONQUESTION) != mrYes)
+    if (Caixa(texto, Traduz(QStringLiteral("Atenção")), MB_YESNO | MB_ICONQUESTION) != mrYes)
         Abort();
 }
 
@@ -258,7 +243,7 @@ void TpDataModule::pTableFrasesBeforeDelete(TDataSet* DataSet)
     // The comments editor's own phrases go without a question.
     if (DataSet->FieldByName(QStringLiteral("SuperGrupo"))->AsString() == QLatin1String("Laudo"))
         return;
-    if (caixa(Traduz(QStringLiteral("Deseja excluir esta frase?")), Traduz(QStringLiteral("Atenção!")), MB_YESNO) != mrYes)
+    if (Caixa(Traduz(QStringLiteral("Deseja excluir esta frase?")), Traduz(QStringLiteral("Atenção!")), MB_YESNO) != mrYes)
         Abort();
 }
 

@@ -1,12 +1,13 @@
 // The eight measure rows of an evaluation's somatotype: created with the evaluation, each row's
 // average kept as its measures change, and the open somatotype form's calculator fed as they do.
+#include "DataModuleInterno.h"
 #include "DataModuleKelvanu.h"
 
 #include <optional>
 
 void TpDataModule::LigaEventosSomatotipo()
 {
-    AoAbrir(pTableSomatotipo, [this](TDataSet* ds) {
+    dm::AoAbrir(pTableSomatotipo, [this](TDataSet* ds) {
         for (const char* campo : {"Medida1", "Medida2", "Medida3"})
             if (TField* f = ds->FindField(QString::fromLatin1(campo)))
                 f->OnChange = [this](TField* sender) { SomatotipoAlterado(sender); };

@@ -1,20 +1,12 @@
 // Translation: the reaction to a change of language and the display handlers of the category
 // words that tables store as words (in whichever language was active when the row was written).
+#include "DataModuleInterno.h"
 #include "DataModuleKelvanu.h"
 
 #include "Formats.h"
 
-namespace {
-
-// A table opened in an older layout, before its upgrade, may lack the field: it gets the handler
-// when the upgraded table is opened again.
-template<typename Handler> void ligaCampo(TDataSet* ds, const QString& name, Handler handler)
-{
-    if (TField* f = ds->FindField(name))
-        handler(f);
-}
-
-} // namespace
+using dm::AoAbrir;
+using dm::LigaCampo;
 
 void TpDataModule::LigaEventosTraducao()
 {
@@ -25,29 +17,29 @@ void TpDataModule::LigaEventosTraducao()
         return [this, h](TField* f) { f->OnGetText = std::bind(h, this, _1, _2, _3); };
     };
     AoAbrir(pTableFormulas, [getText](TDataSet* ds) {
-        ligaCampo(ds, QStringLiteral("Sexo"), getText(&TpDataModule::pTableFormulasSexoGetText));
-        ligaCampo(ds, QStringLiteral("Individuo"), getText(&TpDataModule::pTableFormulasIndividuoGetText));
+        LigaCampo(ds, QStringLiteral("Sexo"), getText(&TpDataModule::pTableFormulasSexoGetText));
+        LigaCampo(ds, QStringLiteral("Individuo"), getText(&TpDataModule::pTableFormulasIndividuoGetText));
     });
     AoAbrir(pTableComposicoes, [getText](TDataSet* ds) {
-        ligaCampo(ds, QStringLiteral("Individuo"), getText(&TpDataModule::pTableComposicoesIndividuoGetText));
+        LigaCampo(ds, QStringLiteral("Individuo"), getText(&TpDataModule::pTableComposicoesIndividuoGetText));
     });
     AoAbrir(pTableVariaveis, [this](TDataSet* ds) {
-        ligaCampo(ds, QStringLiteral("Tipo"), [this](TField* f) {
+        LigaCampo(ds, QStringLiteral("Tipo"), [this](TField* f) {
             f->OnGetText = std::bind(&TpDataModule::pTableVariaveisTipoGetText, this, _1, _2, _3);
             f->OnSetText = std::bind(&TpDataModule::pTableVariaveisTipoSetText, this, _1, _2);
         });
     });
     AoAbrir(pTableSomatotipo, [getText](TDataSet* ds) {
-        ligaCampo(ds, QStringLiteral("Nome"), getText(&TpDataModule::pTableSomatotipoNomeGetText));
+        LigaCampo(ds, QStringLiteral("Nome"), getText(&TpDataModule::pTableSomatotipoNomeGetText));
     });
     AoAbrir(pTableVisual, [getText](TDataSet* ds) {
         // The 64 defect names: Defeito1G1 .. Defeito16G4.
         for (int g = 1; g <= 4; ++g)
             for (int d = 1; d <= 16; ++d)
-                ligaCampo(ds, QStringLiteral("Defeito%1G%2").arg(d).arg(g), getText(&TpDataModule::pTableVisualDefeito1G1GetText));
+                LigaCampo(ds, QStringLiteral("Defeito%1G%2").arg(d).arg(g), getText(&TpDataModule::pTableVisualDefeito1G1GetText));
     });
     AoAbrir(pTableArticulacoes, [getText](TDataSet* ds) {
-        ligaCampo(ds, QStringLiteral("Ativa"), getText(&TpDataModule::pTableArticulacoesAtivaGetText));
+        LigaCampo(ds, QStringLiteral("Ativa"), getText(&TpDataModule::pTableArticulacoesAtivaGetText));
     });
 }
 

@@ -1,6 +1,7 @@
 // Weights and the height shown and typed in the unit the user works in (stored in kilograms and
 // centimetres), the number formats of the composition and exercise-test results, and the body
 // weight's range.
+#include "DataModuleInterno.h"
 #include "DataModuleKelvanu.h"
 #include "Formats.h"
 
@@ -139,7 +140,7 @@ void TpDataModule::LigaEventosUnidades()
         const char* formato;
     };
     auto ligaPesos = [this](TTable* tabela, QList<Peso> pesos) {
-        AoAbrir(tabela, [this, pesos](TDataSet* ds) {
+        dm::AoAbrir(tabela, [this, pesos](TDataSet* ds) {
             for (const Peso& p : pesos) {
                 TField* f = ds->FindField(QString::fromLatin1(p.campo));
                 if (!f)
@@ -154,7 +155,7 @@ void TpDataModule::LigaEventosUnidades()
                                   {"PesoOsseo", "##00.0"}, {"PesoResidual", "##00.0"}, {"PesoMuscular", "##00.0"},
                                   {"PesoIdeal", "##00.0"}, {"DiferencaDoPesoIdeal", "##0.0"}});
     ligaPesos(pTablePrescComp, {{"PesoCorporal", "##00.0"}, {"PesoGordo", "##00.0"}, {"PesoMagro", "##00.0"}});
-    AoAbrir(pTableComposicoes, [this](TDataSet* ds) {
+    dm::AoAbrir(pTableComposicoes, [this](TDataSet* ds) {
         if (TField* f = ds->FindField(QStringLiteral("Altura"))) {
             f->OnGetText = [this](TField* s, QString& t, bool d) { pTableComposicoesAlturaGetText(s, t, d); };
             f->OnSetText = [this](TField* s, const QString& t) { pTableComposicoesAlturaSetText(s, t); };
@@ -162,13 +163,13 @@ void TpDataModule::LigaEventosUnidades()
         if (TField* f = ds->FindField(QStringLiteral("PesoCorporal")))
             f->OnValidate = [this](TField* s) { pTableComposicoesPesoCorporalValidate(s); };
     });
-    AoAbrir(pTablePrescComp, [this](TDataSet* ds) {
+    dm::AoAbrir(pTablePrescComp, [this](TDataSet* ds) {
         if (TField* f = ds->FindField(QStringLiteral("PercGordura"))) {
             f->OnGetText = [this](TField* s, QString& t, bool d) { pTablePrescCompPercGorduraGetText(s, t, d); };
             f->OnSetText = [this](TField* s, const QString& t) { pTablePrescCompPercGorduraSetText(s, t); };
         }
     });
-    AoAbrir(pTableVO2Resultados, [this](TDataSet* ds) {
+    dm::AoAbrir(pTableVO2Resultados, [this](TDataSet* ds) {
         for (const char* campo : {"VO2MaxObt", "PotMaxObt", "VO2MaxPrev"})
             if (TField* f = ds->FindField(QString::fromLatin1(campo)))
                 f->OnGetText = [this](TField* s, QString& t, bool d) { pTableVO2ResultadosVO2MaxObtGetText(s, t, d); };

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "DataModuleKelvanu.h"
 #include "FrmBarraDeProgresso.h"
+#include "FrmMsgOnLine.h"
 #include "FrmPrimeiraExecucao.h"
 #include "InstanceLock.h"
 #include "MessageService.h"
@@ -17,7 +18,10 @@
 #include "FrmResistencia.h"
 #include "frmComposicao.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 
 QStringList VerificaTela(int ppi, int width, int height)
@@ -38,6 +42,44 @@ bool TemArgumentoP(const QStringList& arguments)
         if (a.startsWith(QLatin1String("/p")))
             return true;
     return false;
+}
+
+void LigaVizinhosDoDataModule(TpDataModule& dm)
+{
+    // Each reads the global when it is needed: the forms come and go after the data module.
+    dm.Vizinhos.ValorDasMedidas = [] { return pConfiguracao ? pConfiguracao->ValorDasMedidas : 0; };
+    dm.Vizinhos.ProtocoloAtivo = [](int ergometro, int numero) {
+        if (pConfiguracao)
+            (ergometro == 1 ? pConfiguracao->NumProtocoloAtivoBicicleta : pConfiguracao->NumProtocoloAtivoEsteira) = numero;
+    };
+    dm.Vizinhos.MedidasDaComposicaoAlteradas = [] {
+        if (pFrmComposicao)
+            pFrmComposicao->MedidasAlteradas = true;
+    };
+    dm.Vizinhos.FormulaDaComposicaoAlterada = [] {
+        if (pFrmComposicao)
+            pFrmComposicao->FormulaAlterada = true;
+    };
+    dm.Vizinhos.MedidasDaPerimetriaAlteradas = [] {
+        if (pFrmPerimetria)
+            pFrmPerimetria->MedidasAlteradas = true;
+    };
+    dm.Vizinhos.FormulaNaCaixaDaComposicao = [](const QString& texto) {
+        const QComboBox* caixa = pFrmComposicao ? pFrmComposicao->pDBLookupComboBoxFormula : nullptr;
+        return caixa && caixa->hasFocus() && caixa->currentText() == texto;
+    };
+    dm.Vizinhos.ConfirmaProtocolo = [](const QString& texto) {
+        TpFrmMsgOnLine pergunta;
+        pergunta.pBitBtnNao()->hide();
+        pergunta.pLabelMensagem()->setText(texto);
+        return MessageService::Exec(&pergunta) == mrYes;
+    };
+    dm.Vizinhos.MostraConversao = [](bool visivel) {
+        if (!pFrmSplashKelvanu)
+            return;
+        pFrmSplashKelvanu->pLabelConversao()->setVisible(visivel);
+        pFrmSplashKelvanu->repaint();
+    };
 }
 
 namespace {
@@ -90,6 +132,7 @@ int KelvanoMain(TApplication& app)
         progresso(5);
         // 6.
         pDataModule = new TpDataModule(&app);
+        LigaVizinhosDoDataModule(*pDataModule);
         pDataModule->pIvDictionary->SetActiveLanguage(idioma);
         // The units the user works in, read where the configuration keeps them.
         pDataModule->LeUnidadeDeMedida = [] { return pConfiguracao->UnidadeDeMedida; };

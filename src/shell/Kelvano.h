@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class TApplication;
+class TpDataModule;
 
 // Runs the program: lock, language, configuration, data module, splash, display check, forms,
 // message loop, release of the lock. Returns 0 on every path.
@@ -15,3 +16,7 @@ QStringList VerificaTela(int pixelsPerInch, int width, int height);
 
 // True when an argument begins with "/p" (case-sensitive): the program ends after the splash.
 bool TemArgumentoP(const QStringList& arguments);
+
+// Connects the data module to the configuration and the forms it tells about changes (its
+// Vizinhos), through their globals.
+void LigaVizinhosDoDataModule(TpDataModule& dm);

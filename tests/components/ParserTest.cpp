@@ -314,6 +314,37 @@ TEST(Parser, AsksForEachIdentifierOnceInTextOrder)
         EXPECT_EQ(Evaluate(QString::fromLatin1(C.Text)).AskedNames, C.Asked) << C.Text;
 }
 
+// The identifiers of a formula, listed without evaluating it, are the ones the evaluator asks
+// for; past a syntax error the listing goes on where the evaluation stops.
+TEST(Parser, ListsTheIdentifiersTheEvaluatorAsksFor)
+{
+    for (const char* Valid : {"x + y*lVAR1l - x", "abs(x) mod y + ABSX", "log(lVAR1l) + ln(lVAR2l)",
+                              "sqrt(4) + SQR(2) + Log(10) + TrUnC(1)", "1e2*x + 2.5E-1*y + .5*Var_2",
+                              "1/0 + x + y", "lvar1L"}) {
+        SCOPED_TRACE(Valid);
+        EXPECT_EQ(TMathParser::Identificadores(QString::fromLatin1(Valid)), Evaluate(QString::fromLatin1(Valid)).AskedNames);
+    }
+    struct Case
+    {
+        const char* Text;
+        QStringList Names;
+    };
+    const Case Cases[] = {
+        {"x y z", {"x", "y", "z"}},
+        {"unknown + x", {"unknown", "x"}},
+        {"lVAR1l lVAR2l", {"lVAR1l", "lVAR2l"}},
+        // A number's exponent is part of the number, even a malformed one; the name after it is not.
+        {"2e5lVAR1l + 3E+2x + 1elVAR2l", {"lVAR1l", "x", "lVAR2l"}},
+        {"1e12345y", {"y"}},
+        {". lVAR1l ..x", {"lVAR1l", "x"}},
+        {"x\ty;z!w", {"x", "y", "z", "w"}},
+        {"ABSX(2) logx mod_1 MODx", {"ABSX", "logx", "mod_1", "MODx"}},
+        {"", {}},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(TMathParser::Identificadores(QString::fromLatin1(C.Text)), C.Names) << C.Text;
+}
+
 TEST(Parser, WorksWithoutHandlers)
 {
     TMathParser Parser;
