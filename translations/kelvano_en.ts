@@ -625,6 +625,92 @@ Give them different names in the formula editor.</translation>
         <source>Já existe um protocolo com este nome cadastrado!</source>
         <translation>A protocol with this name is already registered!</translation>
     </message>
+    <message>
+        <source>Avaliação: </source>
+        <translation>Assessment: </translation>
+    </message>
+    <message>
+        <source>Nenhum Avaliado Selecionado</source>
+        <translation>No Person Selected</translation>
+    </message>
+    <message>
+        <source>Não Utilizado</source>
+        <translation>Not Used</translation>
+    </message>
+    <message>
+        <source>Não utilizado</source>
+        <translation>Not used</translation>
+    </message>
+    <message>
+        <source>Uma foto desta avaliação está danificada e não pôde ser mostrada: Foto %1.</source>
+        <translation>A photo of this assessment is damaged and could not be shown: Photo %1.</translation>
+    </message>
+    <message>
+        <source>A avaliação ainda não foi salva!
+
+Deseja salvá-la?</source>
+        <translation>The assessment has not been saved yet!
+
+Do you want to save it?</translation>
+    </message>
+    <message>
+        <source>A avaliação atual foi alterada e não foi salva!
+
+Deseja salvar as alterações?</source>
+        <translation>The current assessment was changed and not saved!
+
+Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>O Backup não é feito a </source>
+        <translation>No backup has been made for </translation>
+    </message>
+    <message>
+        <source> dia(s), e recomendado o backup diário de seus dados. 
+Deseja fazer agora ?</source>
+        <translation> day(s); a daily backup of your data is recommended. 
+Do you want to make it now?</translation>
+    </message>
+    <message>
+        <source>Não há perímetros para avaliar!</source>
+        <translation>There are no perimeters to assess!</translation>
+    </message>
+    <message>
+        <source>Essa avaliação não possui somatotipo!</source>
+        <translation>This assessment has no somatotype!</translation>
+    </message>
+    <message>
+        <source>Essa avaliação foi criada antes da existência
+</source>
+        <translation>This assessment was created before the existence
+</translation>
+    </message>
+    <message>
+        <source>do módulo de Análise Postural!</source>
+        <translation>of the Postural Analysis module!</translation>
+    </message>
+    <message>
+        <source>do módulo de Teste de Esforço Manual!</source>
+        <translation>of the Manual Stress Test module!</translation>
+    </message>
+    <message>
+        <source>do módulo de Teste de Esforço Online!</source>
+        <translation>of the Online Stress Test module!</translation>
+    </message>
+    <message>
+        <source>As informações referentes ao teste de esforço deste exame serão apagadas!
+
+Confirma a exclusão?</source>
+        <translation>The stress test information of this assessment will be erased!
+
+Confirm the deletion?</translation>
+    </message>
+    <message>
+        <source>Outra estação de trabalho alterou estes dados depois que foram lidos aqui.
+Nada foi gravado. Para ver as alterações, feche a avaliação e abra-a novamente.</source>
+        <translation>Another workstation changed this data after it was read here.
+Nothing was saved. To see the changes, close the assessment and open it again.</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAvaliado</name>
@@ -1066,6 +1152,230 @@ Give them different names in the formula editor.</translation>
     <message>
         <source>Abrir avaliação, criar nova avaliação ou alterar dados do avaliado</source>
         <translation>Open an evaluation, create a new evaluation or change the evaluated person&apos;s data</translation>
+    </message>
+    <message>
+        <source>&amp;Módulos</source>
+        <translation>&amp;Modules</translation>
+    </message>
+    <message>
+        <source>C&amp;onfiguração</source>
+        <translation>C&amp;onfiguration</translation>
+    </message>
+    <message>
+        <source>A&amp;juda</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Configurar Impressão...</source>
+        <translation>Print &amp;Setup...</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimir...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Anamnese...</source>
+        <translation>&amp;Anamnesis...</translation>
+    </message>
+    <message>
+        <source>&amp;Composição Corporal...</source>
+        <translation>&amp;Body Composition...</translation>
+    </message>
+    <message>
+        <source>&amp;Perimetria...</source>
+        <translation>&amp;Perimetry...</translation>
+    </message>
+    <message>
+        <source>&amp;Resistência Muscular...</source>
+        <translation>Muscular &amp;Resistance...</translation>
+    </message>
+    <message>
+        <source>&amp;Somatotipo...</source>
+        <translation>&amp;Somatotype...</translation>
+    </message>
+    <message>
+        <source>&amp;Flexibilidade...</source>
+        <translation>&amp;Flexibility...</translation>
+    </message>
+    <message>
+        <source>Flexibilidade - &amp;Ângulos...</source>
+        <translation>Flexibility - &amp;Angles...</translation>
+    </message>
+    <message>
+        <source>Análise &amp;Postural...</source>
+        <translation>&amp;Postural Analysis...</translation>
+    </message>
+    <message>
+        <source>Teste de Esforço &amp;Online...</source>
+        <translation>&amp;Online Stress Test...</translation>
+    </message>
+    <message>
+        <source>Ventilatory Threshold</source>
+        <translation>Ventilatory Threshold</translation>
+    </message>
+    <message>
+        <source>&amp;Teste de Esforço &amp;Manual...</source>
+        <translation>&amp;Manual Stress Test...</translation>
+    </message>
+    <message>
+        <source>C&amp;omentários...</source>
+        <translation>C&amp;omments...</translation>
+    </message>
+    <message>
+        <source>&amp;Ambiente...</source>
+        <translation>&amp;Environment...</translation>
+    </message>
+    <message>
+        <source>&amp;Editor de Protocolos e Parâmetros...</source>
+        <translation>Protocol and Parameter &amp;Editor...</translation>
+    </message>
+    <message>
+        <source>&amp;Conteúdo...</source>
+        <translation>&amp;Contents...</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar...</source>
+        <translation>&amp;Find...</translation>
+    </message>
+    <message>
+        <source>&amp;Sobre...</source>
+        <translation>&amp;About...</translation>
+    </message>
+    <message>
+        <source>Novo</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Abrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Salvar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Salvar avaliação</source>
+        <translation>Save assessment</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Fechar avaliação</source>
+        <translation>Close assessment</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Anamnese</source>
+        <translation>Anamnesis</translation>
+    </message>
+    <message>
+        <source>Preencher ou Alterar a anamnese</source>
+        <translation>Fill in or change the anamnesis</translation>
+    </message>
+    <message>
+        <source>Composição</source>
+        <translation>Composition</translation>
+    </message>
+    <message>
+        <source>Acesso aos parâmetros, à composição corporal e sua evolução</source>
+        <translation>Access to the parameters, the body composition and its evolution</translation>
+    </message>
+    <message>
+        <source>Perimetria</source>
+        <translation>Perimetry</translation>
+    </message>
+    <message>
+        <source>Acesso à perimetria e sua evolução</source>
+        <translation>Access to the perimetry and its evolution</translation>
+    </message>
+    <message>
+        <source>Resistência</source>
+        <translation>Resistance</translation>
+    </message>
+    <message>
+        <source>Acesso à resistência muscular</source>
+        <translation>Access to the muscular resistance</translation>
+    </message>
+    <message>
+        <source>Somatotipo</source>
+        <translation>Somatotype</translation>
+    </message>
+    <message>
+        <source>Acesso ao somatotipo</source>
+        <translation>Access to the somatotype</translation>
+    </message>
+    <message>
+        <source>Flexibilidade</source>
+        <translation>Flexibility</translation>
+    </message>
+    <message>
+        <source>Acesso à flexibilidade</source>
+        <translation>Access to the flexibility</translation>
+    </message>
+    <message>
+        <source>Ângulos</source>
+        <translation>Angles</translation>
+    </message>
+    <message>
+        <source>Acesso à flexibilidade - Ângulos</source>
+        <translation>Access to the flexibility - Angles</translation>
+    </message>
+    <message>
+        <source>Postural</source>
+        <translation>Postural</translation>
+    </message>
+    <message>
+        <source>Acesso à Análise Postural</source>
+        <translation>Access to the Postural Analysis</translation>
+    </message>
+    <message>
+        <source>TE Online</source>
+        <translation>Online ST</translation>
+    </message>
+    <message>
+        <source>Acesso ao Teste de Esforço &quot;Online&quot;</source>
+        <translation>Access to the &quot;Online&quot; Stress Test</translation>
+    </message>
+    <message>
+        <source>VT</source>
+        <translation>VT</translation>
+    </message>
+    <message>
+        <source>Ventilatory Threshold Determination</source>
+        <translation>Ventilatory Threshold Determination</translation>
+    </message>
+    <message>
+        <source>TE Manual</source>
+        <translation>Manual ST</translation>
+    </message>
+    <message>
+        <source>Acesso ao Teste de Esforço &quot;Offline&quot;</source>
+        <translation>Access to the &quot;Offline&quot; Stress Test</translation>
+    </message>
+    <message>
+        <source>Comentários</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Comentários sobre a avaliação</source>
+        <translation>Comments on the assessment</translation>
     </message>
 </context>
 <context>

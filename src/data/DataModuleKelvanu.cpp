@@ -379,6 +379,14 @@ void TpDataModule::TrataExcecao(QObject* sender, const Exception& e)
         MostraBaseEmUso(*pIvDictionary);
         return;
     }
+    // Another workstation changed what is being written since it was read here: nothing was
+    // written and the edits are still in place.
+    if (const auto* motor = dynamic_cast<const EDBEngineError*>(&e); motor && motor->Code() == DbiErr::RecordChanged) {
+        MessageService::Show(Traduz(QStringLiteral("Outra estação de trabalho alterou estes dados depois que foram lidos aqui.\n"
+                                                   "Nada foi gravado. Para ver as alterações, feche a avaliação e abra-a novamente.")),
+                             QStringLiteral("iNUSK Kelvano"), MB_OK | MB_ICONWARNING);
+        return;
+    }
     // Rule 1: a masked data-aware edit whose text does not fit its mask.
     if (cls == QLatin1String("EDBEditError")) {
         auto* edit = qobject_cast<TDBEdit*>(sender);

@@ -160,7 +160,7 @@ QString TpFrmMensagemErro::PastaDosProgramas()
     return g_pastaDosProgramas.isEmpty() ? TApplication::ExeDir() : g_pastaDosProgramas;
 }
 
-bool TpFrmMensagemErro::IniciaPrograma(const QString& nome)
+bool TpFrmMensagemErro::IniciaPrograma(const QString& nome, QWidget* pai)
 {
     const QString pasta = PastaDosProgramas();
     const QString programa = QDir(pasta).filePath(nome);
@@ -168,13 +168,13 @@ bool TpFrmMensagemErro::IniciaPrograma(const QString& nome)
     if (!info.isFile() || !info.isExecutable()) {
         MessageService::Show(Traduz(QStringLiteral("O programa \"%1\" não foi encontrado na pasta\n%2"))
                                  .arg(nome, QDir::toNativeSeparators(QDir::cleanPath(pasta))),
-                             kCaption, MB_OK | MB_ICONERROR, this);
+                             kCaption, MB_OK | MB_ICONERROR, pai);
         return false;
     }
     if (!QProcess::startDetached(programa, {}, pasta)) {
         MessageService::Show(Traduz(QStringLiteral("Não foi possível iniciar o programa \"%1\"."))
                                  .arg(QDir::toNativeSeparators(programa)),
-                             kCaption, MB_OK | MB_ICONERROR, this);
+                             kCaption, MB_OK | MB_ICONERROR, pai);
         return false;
     }
     return true;
@@ -184,13 +184,13 @@ void TpFrmMensagemErro::pBotaoSairClick()
 {
     // The window stays open when the program could not be started, so the other way out and
     // printing are still at hand.
-    if (IniciaPrograma(QStringLiteral("reparo")))
+    if (IniciaPrograma(QStringLiteral("reparo"), this))
         done(mrCancel);
 }
 
 void TpFrmMensagemErro::Button1Click()
 {
-    if (IniciaPrograma(QStringLiteral("backup")))
+    if (IniciaPrograma(QStringLiteral("backup"), this))
         done(mrCancel);
 }
 

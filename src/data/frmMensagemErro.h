@@ -15,6 +15,8 @@ class TpFrmMensagemErro : public QDialog
 {
     Q_OBJECT
 public:
+    // Starts a sibling program (reparo, backup) from the programs' folder; a clear message when it can't.
+    static bool IniciaPrograma(const QString& nome, QWidget* pai);
     explicit TpFrmMensagemErro(QWidget* parent = nullptr);
     ~TpFrmMensagemErro() override;
 
@@ -55,7 +57,7 @@ protected:
 
 private:
     void Traduzir();
-    bool IniciaPrograma(const QString& nome);
+
 
     std::unique_ptr<Ui::TpFrmMensagemErro> ui;
 };

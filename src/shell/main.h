@@ -1,7 +1,17 @@
 #pragma once
-// The main window: owns the open evaluation and opens the tables when first shown.
+// The main window: owns the open evaluation (none, new, saved), creates, opens, saves,
+// discards and closes it, and runs the commands that open the modules, print and show the
+// settings and the about box.
 #include <QMainWindow>
+#include <QByteArray>
+#include <QImage>
+#include <QList>
 #include <memory>
+
+class QAction;
+class QDialog;
+class QLabel;
+class TTable;
 
 namespace Ui {
 class TpFrmPrincipal;
@@ -17,27 +27,79 @@ public:
     // 0 none open, 10 new and not yet saved, 20 saved evaluation open.
     int Estado = 0;
 
-    // The person dialog's last answer (-1 open the chosen evaluation, -2 create one), and the
-    // person and evaluation it was given for, kept for the evaluation lifecycle.
+    // The person dialog's last answer (-1 open the chosen evaluation, -2 create one).
     int ResultadoAvaliado = 0;
-    int IDAvaliadoEscolhido = 0;
-    int NumeroExameEscolhido = 0;
+
+    // The evaluation lifecycle.
+    void AtualizaEstado(int estado);
+    void CriaAvaliacao();
+    void AbreAvaliacao();
+    // Writes the evaluation, every table of it, its posture row and photos and its joint
+    // angles, in one transaction: all of it or nothing (the caches stay for another try).
+    void SalvaAvaliacao();
+    void DescartaAvaliacao();
+    void AtivaCachedUpdates();
+    void DesativaCachedUpdates();
+    void VerificaBackup();
+    // A module form in the loop with the comments editor; ends with 1 (OK) or 2 (Cancel).
+    int MostraModulo(QDialog* modulo);
+
+    // A command by its object name (menu item or tool button), for the state table and tests.
+    QAction* Comando(const QString& nome) const;
+    QLabel* PainelDoStatus(int i) const;
 
 public Q_SLOTS:
     void FormShow();
-    // New and Open: the person dialog on its data page with a new person, or on its selection page.
     void pTollbarButtonNovoClick();
     void pTollbarButtonAbrirClick();
+    void pTollbarButtonSalvarClick();
+    void pTollbarButtonFecharClick();
+    void pTollbarButtonImprimirClick();
+    void pMenuItemConfigurarImpressaoClick();
+    void pMenuItemSairClick();
+    void pTollbarButtonAnamneseClick();
+    void pMenuComposicaoClick();
+    void pMenuPerimetriaClick();
+    void pMenuResistenciaClick();
+    void pBotaoSomatotipoClick();
+    void pMenuFlexSAClick();
+    void pMenuFlexAngulosClick();
+    void pMenuPosturalClick();
+    void pMenuTEOnlineClick();
+    void pBotaoVEManualClick();
+    void VentilatoryThreshold1Click();
+    void pMenuTEManualClick();
+    void pTollbarButtonLaudoClick();
+    void pMenuItemConfiguracoesGeraisClick();
+    void pMenuItemEditorDeProtocolosClick();
+    void pMenuItemSobreClick();
+    void Contedo1Click();
+    void Localizar1Click();
 
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override; // FormCloseQuery
 
 private:
     void abreAvaliado(bool novo);
+    void mostraAnamnese();
+    void habilita(const QStringList& nomes, bool sim);
+    void salvarConformeAlterada(bool seguir); // Save enabled when changed (or following the flag)
+    bool temLinhas(TTable* t) const;
+    int perguntaSeSalva(); // Yes, No or Cancel: save the open evaluation before leaving it?
+    void atencao(const QString& texto);
+    void limpaFotos();
+    void carregaFotos();
+    void gravaFotos();
+    QList<TTable*> tabelasDaAvaliacao() const; // the ten, in their order
+    QList<TTable*> tabelasEmCache() const;     // the ten, then posture, prescription, zones
 
     std::unique_ptr<Ui::TpFrmPrincipal> ui;
+    QLabel* m_painel[2] = {nullptr, nullptr};
     bool m_mostrado = false;
+    // The photos as loaded, with their stored bytes: an untouched photo is stored back as it was.
+    QList<QPair<QImage, QByteArray>> m_fotosGravadas;
 };
 
 extern TpFrmPrincipal* pFrmPrincipal;
