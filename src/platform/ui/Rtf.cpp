@@ -230,6 +230,21 @@ bool IsUnderlineWord(QByteArrayView w)
     return std::find(kUnderlines.begin(), kUnderlines.end(), w) != kUnderlines.end();
 }
 
+// The character a control word stands for, or 0. A table cell ends with a tab, so that its
+// text stays apart from the next cell's.
+char16_t CharacterOfWord(QByteArrayView w)
+{
+    static const std::pair<QByteArrayView, char16_t> kWords[] = {
+        {"tab", u'\t'}, {"cell", u'\t'}, {"nestcell", u'\t'}, {"line", 0x2028}, {"emdash", 0x2014},
+        {"endash", 0x2013}, {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005},
+        {"bullet", 0x2022}, {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C},
+        {"rdblquote", 0x201D}};
+    for (const auto& [word, c] : kWords)
+        if (w == word)
+            return c;
+    return 0;
+}
+
 // --- reader --------------------------------------------------------------------------------
 
 class RtfReader
@@ -638,6 +653,16 @@ void RtfReader::word()
         s.destination = Destination::Skip;
         return;
     }
+    // Unicode characters, in the text and in font names alike.
+    if (w == "u") {
+        putChar(static_cast<char16_t>(p & 0xFFFF));
+        m_skip = s.unicodeSkip;
+        return;
+    }
+    if (w == "uc") {
+        s.unicodeSkip = std::clamp(p, 0, 16);
+        return;
+    }
 
     switch (s.destination) {
     case Destination::FontTable:
@@ -689,38 +714,11 @@ void RtfReader::word()
             m_documentCodePage = p;
     } else if (w == "deff")
         m_rtf.defaultFont = std::max(p, 0);
-    else if (w == "uc")
-        s.unicodeSkip = std::clamp(p, 0, 16);
     // Characters.
-    else if (w == "u") {
-        putChar(static_cast<char16_t>(p & 0xFFFF));
-        m_skip = s.unicodeSkip;
-    } else if (w == "par" || w == "row")
+    else if (w == "par" || w == "row")
         endParagraph();
-    else if (w == "tab" || w == "cell" || w == "nestcell")
-        putChar(u'\t');
-    else if (w == "line")
-        putChar(QChar::LineSeparator);
-    else if (w == "emdash")
-        putChar(0x2014);
-    else if (w == "endash")
-        putChar(0x2013);
-    else if (w == "emspace")
-        putChar(0x2003);
-    else if (w == "enspace")
-        putChar(0x2002);
-    else if (w == "qmspace")
-        putChar(0x2005);
-    else if (w == "bullet")
-        putChar(0x2022);
-    else if (w == "lquote")
-        putChar(0x2018);
-    else if (w == "rquote")
-        putChar(0x2019);
-    else if (w == "ldblquote")
-        putChar(0x201C);
-    else if (w == "rdblquote")
-        putChar(0x201D);
+    else if (const char16_t c = CharacterOfWord(w))
+        putChar(c);
     // Character formatting.
     else if (w == "plain")
         s.chr = CharProps();

@@ -211,7 +211,9 @@ const std::vector<RoundTripCase>& RoundTripCases()
              c.insertText(QStringLiteral("colorido "), f);
              f.setForeground(QColor(0, 0, 0));
              f.clearBackground();
-             c.insertText(QStringLiteral("preto"), f);
+             c.insertText(QStringLiteral("preto "), f);
+             // A font name beyond Windows-1252 is written with \u.
+             c.insertText(QStringLiteral("cirílico"), Chars(u8("Шрифт Ω"), 12));
          }},
         {"paragraph formatting and empty paragraphs",
          [](QTextCursor& c) {
