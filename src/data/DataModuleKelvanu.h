@@ -9,6 +9,9 @@
 #include "Query.h"
 #include "Table.h"
 #include <QObject>
+#include <memory>
+
+class TravaInstancia;
 
 class TpDataModule : public QObject
 {
@@ -230,6 +233,11 @@ private:
     TTable* makeTable(const QString& component);
     TDataSource* makeSource(const QString& name, TDataSet* ds, bool autoEdit = true);
     void dropDataSources(); // before the module stops being whole
+    void travaUso(const QString& folder);
+
+    // The database folder's use lock, shared with the other workstations' main programs for as
+    // long as the module lives.
+    std::unique_ptr<TravaInstancia> m_travaDeUso;
 };
 
 extern TpDataModule* pDataModule;
