@@ -294,7 +294,9 @@ RecoverResult Recover(const QString& source, const QString& dest)
     try {
         Connection from(source, 10000);
         Connection to(dest, 10000);
-        sql::ExecSql(from.db, QStringLiteral("PRAGMA cell_size_check = ON"));
+        // Sharper checks of every page read; and a file shorter than its header says (its end cut
+        // off) is read as far as it goes instead of being refused whole. Nothing is written to it.
+        sql::ExecSql(from.db, QStringLiteral("PRAGMA cell_size_check = ON; PRAGMA writable_schema = ON"));
         sql::ExecSql(to.db, QStringLiteral("PRAGMA journal_mode = DELETE"));
 
         struct Object

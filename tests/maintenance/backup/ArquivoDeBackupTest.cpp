@@ -3,6 +3,7 @@
 // nothing written anywhere, cancelled runs, replaced archives and the old database's journal.
 #include "ArquivoDeBackup.h"
 #include "BackupFixture.h"
+#include "SqlDireto.h"
 #include "TempDir.h"
 
 #include <QDir>
@@ -179,14 +180,14 @@ TEST_F(ArquivoDeBackupTest, ABackupWhileAnotherConnectionWritesRestoresOneCommit
     const QString outra = dir.file(QStringLiteral("outra"));
     fixture::InstalaBase(outra);
     RestauraBackup(arquivo(), outra);
-    const QStringList ids = fixture::Consulta(outra, QStringLiteral("SELECT ID FROM Avaliados WHERE Nome LIKE 'Pessoa %' ORDER BY ID"));
+    const QStringList ids = SqlConsulta(outra, QStringLiteral("SELECT ID FROM Avaliados WHERE Nome LIKE 'Pessoa %' ORDER BY ID"));
     ASSERT_GE(ids.size(), antes);
     for (int i = 0; i < ids.size(); ++i)
         ASSERT_EQ(ids[i].toInt(), i + 1) << "the rows committed form no prefix";
-    EXPECT_EQ(fixture::Consulta(outra, QStringLiteral("SELECT ID FROM Responsaveis WHERE Nome LIKE 'Pessoa %' ORDER BY ID")), ids);
+    EXPECT_EQ(SqlConsulta(outra, QStringLiteral("SELECT ID FROM Responsaveis WHERE Nome LIKE 'Pessoa %' ORDER BY ID")), ids);
     const QString todas = QStringLiteral("SELECT * FROM Avaliados WHERE ID <= %1 ORDER BY ID").arg(ids.size());
-    EXPECT_EQ(fixture::Consulta(outra, todas), fixture::Consulta(base, todas));
-    EXPECT_EQ(fixture::Consulta(outra, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+    EXPECT_EQ(SqlConsulta(outra, todas), SqlConsulta(base, todas));
+    EXPECT_EQ(SqlConsulta(outra, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
     // Nothing of the work is left in the folders (the lock files stay where they are).
     QStringList deixados = QDir(outra).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     deixados.removeIf([](const QString& n) { return n.endsWith(QLatin1String(".lck")); });
@@ -439,8 +440,8 @@ TEST_F(ArquivoDeBackupTest, TheOldDatabasesJournalGoesWithIt)
     ASSERT_TRUE(QFileInfo::exists(journal));
     RestauraBackup(arquivo(), base);
     EXPECT_FALSE(QFileInfo::exists(journal));
-    EXPECT_EQ(fixture::Consulta(base, QStringLiteral("SELECT Nome FROM Responsaveis")), QStringList{QStringLiteral("Antes")});
-    EXPECT_EQ(fixture::Consulta(base, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+    EXPECT_EQ(SqlConsulta(base, QStringLiteral("SELECT Nome FROM Responsaveis")), QStringList{QStringLiteral("Antes")});
+    EXPECT_EQ(SqlConsulta(base, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
     EXPECT_EQ(fixture::Permissoes(fixture::ArquivoDaBase(base)), 0600);
 }
 

@@ -24,35 +24,6 @@ QString ArquivoDaBase(const QString& pasta)
     return QDir(pasta).filePath(TDatabase::DatabaseFileName());
 }
 
-QStringList Consulta(const QString& pasta, const QString& sql)
-{
-    QStringList out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(ArquivoDaBase(pasta)).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot open " << ArquivoDaBase(pasta).toStdString();
-        sqlite3_close(db);
-        return out;
-    }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << sql.toStdString();
-        sqlite3_close(db);
-        return out;
-    }
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        QStringList cols;
-        for (int i = 0; i < sqlite3_column_count(st); ++i)
-            cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-        out << cols.join(QLatin1Char('|'));
-    }
-    EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errmsg(db);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
-}
-
 void CriaZip(const QString& arquivo, const QList<Membro>& membros, const QByteArray* comentario)
 {
     int erro = 0;

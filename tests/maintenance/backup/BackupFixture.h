@@ -24,8 +24,6 @@ namespace fixture {
 void InstalaBase(const QString& pasta);
 QString ArquivoDaBase(const QString& pasta);
 
-// The rows of a query on the folder's database, one text per row ("a|b|c"), read with plain SQL.
-QStringList Consulta(const QString& pasta, const QString& sql);
 
 struct Membro
 {

@@ -8,6 +8,7 @@
 #include "InstanceLock.h"
 #include "MessageRecorder.h"
 #include "Registry.h"
+#include "SqlDireto.h"
 #include "TempDir.h"
 #include "TravaDaBase.h"
 #include "UBackup.h"
@@ -233,14 +234,14 @@ TEST_F(UBackupTest, RestoreThroughTheForm)
                   QStringLiteral("Esse arquivo não é válido para restauração, \n selecione um arquivo de backup válido!"));
         EXPECT_EQ(fixture::Retrato(base), antes);
     }
-    fixture::Consulta(base, QStringLiteral("SELECT 1")); // the file is readable
+    SqlConsulta(base, QStringLiteral("SELECT 1")); // the file is readable
     {
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(fixture::ArquivoDaBase(base)).constData(), &db);
         sqlite3_exec(db, "DELETE FROM EstagiosTE", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
-    const QStringList formulas = fixture::Consulta(base, QStringLiteral("SELECT count(*) FROM EstagiosTE"));
+    const QStringList formulas = SqlConsulta(base, QStringLiteral("SELECT count(*) FROM EstagiosTE"));
     form->SelecionaArquivoRestaurar(arquivo);
     {
         // Another workstation's main program has the database open.
@@ -250,18 +251,18 @@ TEST_F(UBackupTest, RestoreThroughTheForm)
         clica("pSpeedButtonRestaurar");
         EXPECT_EQ(textos(m).last(), QStringLiteral("A base de dados está sendo usada em outra estação de trabalho.\n"
                                                    "Feche o iNUSKKelvano em todas as estações e tente novamente."));
-        EXPECT_EQ(fixture::Consulta(base, QStringLiteral("SELECT count(*) FROM EstagiosTE")), formulas);
+        EXPECT_EQ(SqlConsulta(base, QStringLiteral("SELECT count(*) FROM EstagiosTE")), formulas);
     }
     {
         MessageRecorder m({mrNo});
         clica("pSpeedButtonRestaurar");
         EXPECT_EQ(m.count(), 1);
-        EXPECT_EQ(fixture::Consulta(base, QStringLiteral("SELECT count(*) FROM EstagiosTE")), formulas);
+        EXPECT_EQ(SqlConsulta(base, QStringLiteral("SELECT count(*) FROM EstagiosTE")), formulas);
     }
     MessageRecorder m({mrYes});
     clica("pSpeedButtonRestaurar");
     EXPECT_EQ(textos(m), (QStringList{QStringLiteral("Toda a base de dados será sobrescrita.\n\nDeseja realmente continuar?"), kSucesso}));
-    EXPECT_NE(fixture::Consulta(base, QStringLiteral("SELECT count(*) FROM EstagiosTE")), formulas);
+    EXPECT_NE(SqlConsulta(base, QStringLiteral("SELECT count(*) FROM EstagiosTE")), formulas);
     EXPECT_FALSE(dataGravada()); // a restore is no backup
 }
 
