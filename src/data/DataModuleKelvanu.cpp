@@ -7,6 +7,7 @@
 #include "KelvanoVersion.h"
 #include "MessageService.h"
 #include "Schema.h"
+#include "TravaDaBase.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -298,13 +299,31 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     const QString folder = pDatabaseKelvano->Directory();
     const bool isDefault = QDir(folder) == QDir(TDatabase::DefaultFolder());
     try {
+        // The use lock first: a restore or a repair running on the folder keeps the program out.
+        travaUso(folder);
         if (!TDatabase::DatabaseExists(folder) && (isDefault || QFileInfo(folder).isDir()))
             InstalaBaseDeDados(folder, pDatabaseKelvano->BusyTimeout());
+        travaUso(folder);
         pDatabaseKelvano->Open();
     } catch (...) {
         pDataModuleDestroy(this);
         dropDataSources();
         throw;
+    }
+}
+
+void TpDataModule::travaUso(const QString& folder)
+{
+    if (m_travaDeUso || !QFileInfo(folder).isDir())
+        return;
+    auto trava = std::make_unique<TravaInstancia>();
+    switch (TravaUsoDaBase(*trava, folder, TravaInstancia::Modo::Compartilhado)) {
+    case TravaInstancia::Resultado::Travado: m_travaDeUso = std::move(trava); break;
+    case TravaInstancia::Resultado::JaEmUso:
+        throw EDBEngineError(DbiErr::Locked, QStringLiteral("The database in %1 is being restored or repaired.").arg(folder));
+    case TravaInstancia::Resultado::ErroCriar:
+    case TravaInstancia::Resultado::ErroAbrir:
+        break; // a folder that cannot be written fails to open as such, with its own message
     }
 }
 

@@ -10,9 +10,11 @@
 #include "Table.h"
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class TSomatocarta;
 class TSomatotipo;
+class TravaInstancia;
 
 class TpDataModule : public QObject
 {
@@ -337,6 +339,11 @@ private:
     TTable* makeTable(const QString& component);
     TDataSource* makeSource(const QString& name, TDataSet* ds, bool autoEdit = true);
     void dropDataSources(); // before the module stops being whole
+    void travaUso(const QString& folder);
+
+    // The database folder's use lock, shared with the other workstations' main programs for as
+    // long as the module lives.
+    std::unique_ptr<TravaInstancia> m_travaDeUso;
 };
 
 extern TpDataModule* pDataModule;

@@ -13,9 +13,16 @@ TIndexDef comoGuardado(TIndexDef idx, const TTableDef& def)
     idx.CaseInsensitive = idx.CaseInsensitive && texto;
     return idx;
 }
+
+// The declaration with the stored index's case folding, for a comparison that leaves it out.
+TIndexDef comCaixaDe(TIndexDef idx, const TIndexDef& guardado)
+{
+    idx.CaseInsensitive = guardado.CaseInsensitive;
+    return idx;
+}
 } // namespace
 
-QStringList DiferencasDaTabela(TDatabase* db, const TTableDef& declarada)
+QStringList DiferencasDaTabela(TDatabase* db, const TTableDef& declarada, bool exata)
 {
     QStringList out;
     const QString t = declarada.TableName;
@@ -33,22 +40,22 @@ QStringList DiferencasDaTabela(TDatabase* db, const TTableDef& declarada)
         if (!have->sameStorage(want))
             out << QStringLiteral("%1: field %2 is %3, declared %4")
                        .arg(t, want.Name, FieldTypeCode(have->DataType, have->Size), FieldTypeCode(want.DataType, want.Size));
-        else if (i >= stored.Fields.size() || stored.Fields[i].Name.compare(want.Name, Qt::CaseInsensitive) != 0)
+        else if (exata && (i >= stored.Fields.size() || stored.Fields[i].Name.compare(want.Name, Qt::CaseInsensitive) != 0))
             out << QStringLiteral("%1: field %2 is out of its place").arg(t, want.Name);
     }
     for (const TFieldDef& f : stored.Fields)
-        if (!declarada.Field(f.Name))
+        if (exata && !declarada.Field(f.Name))
             out << QStringLiteral("%1: field %2 is not declared").arg(t, f.Name);
     for (const TIndexDef& want : declarada.Indexes) {
         const TIndexDef* have = stored.Index(want.Name);
         const QString name = want.Primary ? QStringLiteral("primary key") : QStringLiteral("index %1").arg(want.Name);
         if (!have || have->Primary != want.Primary)
             out << QStringLiteral("%1: %2 is missing").arg(t, name);
-        else if (!have->sameAs(comoGuardado(want, declarada)))
+        else if (!have->sameAs(exata ? comoGuardado(want, declarada) : comCaixaDe(want, *have)))
             out << QStringLiteral("%1: %2 differs from its declaration").arg(t, name);
     }
     for (const TIndexDef& have : stored.Indexes)
-        if (!have.Primary && !declarada.Index(have.Name))
+        if (exata && !have.Primary && !declarada.Index(have.Name))
             out << QStringLiteral("%1: index %2 is not declared").arg(t, have.Name);
     return out;
 }

@@ -7,7 +7,9 @@
 class TDatabase;
 struct TTableDef;
 
-// One text per difference of one table ("" when it matches).
-QStringList DiferencasDaTabela(TDatabase* db, const TTableDef& declarada);
+// One text per difference of one table ("" when it matches). Not exact: only what the
+// declaration needs, every declared field and index with its storage; fields the table has
+// beyond them, and whether an index folds case, are not compared.
+QStringList DiferencasDaTabela(TDatabase* db, const TTableDef& declarada, bool exata = true);
 // Every difference of every installation table; empty when the database matches.
 QStringList VerificaEstrutura(TDatabase* db);

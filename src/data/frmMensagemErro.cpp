@@ -1,24 +1,23 @@
 #include "frmMensagemErro.h"
 #include "Printer.h"
-
-#include <QtPrintSupport/QPrinter>
 #include "ui_frmMensagemErro.h"
+
+#include "ImprimeLinhas.h"
 
 #include "Application.h"
 #include "DataModuleKelvanu.h"
 #include "Database.h"
 #include "MessageService.h"
+#include "PrivateFolder.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTextLayout>
 
 #include <cerrno>
 #include <cstring>
@@ -33,29 +32,6 @@ namespace {
 QString g_pastaDosProgramas;
 
 const QString kCaption = QStringLiteral("iNUSK Kelvano");
-
-// Creates every missing folder of path, each readable by its owner only.
-bool criaPastaPrivada(const QString& path, QString* erro)
-{
-    const QString clean = QDir::cleanPath(path);
-    QStringList missing;
-    QString p = clean;
-    while (!p.isEmpty() && !QFileInfo::exists(p)) {
-        missing.prepend(p);
-        const QString parent = QFileInfo(p).path();
-        if (parent == p)
-            break;
-        p = parent;
-    }
-    for (const QString& dir : missing) {
-        if (::mkdir(QFile::encodeName(dir).constData(), S_IRWXU) != 0 && errno != EEXIST) {
-            if (erro)
-                *erro = QStringLiteral("%1: %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno)));
-            return false;
-        }
-    }
-    return true;
-}
 
 // A PDF file name that is not taken yet, in the user's documents folder (or home).
 QString novoArquivoPdf()
@@ -199,57 +175,7 @@ void TpFrmMensagemErro::Button1Click()
 
 bool TpFrmMensagemErro::Imprime() const
 {
-    TPrinter& printer = Printer();
-    printer.SetTitle(QStringLiteral("Mensagem de erro - Composição Corporal"));
-    if (!printer.BeginDoc())
-        return false;
-    QPainter& painter = *printer.Canvas();
-    QFont font = painter.font();
-    font.setPointSize(12);
-    painter.setFont(font);
-
-    // Printer pixels: lines start 100 to the right of the printable area's corner, one line
-    // every text height + 10, and wrap before the right edge rather than run off the paper.
-    const QSize area(printer.PageWidth(), printer.PageHeight());
-    const QFontMetrics metrics(font, &printer.Device());
-    const int alturaTexto = metrics.height();
-    const int passo = alturaTexto + 10;
-    const int x = 100;
-    const qreal largura = qMax(qreal(area.width() - 2 * x), qreal(metrics.averageCharWidth() * 10));
-
-    QStringList linhas;
-    for (const QString& linha : Linhas()) {
-        if (linha.isEmpty()) {
-            linhas << QString();
-            continue;
-        }
-        QTextLayout layout(linha, font, &printer.Device());
-        QTextOption opcao;
-        opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(opcao);
-        layout.beginLayout();
-        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-            l.setLineWidth(largura);
-            linhas << linha.mid(l.textStart(), l.textLength());
-        }
-        layout.endLayout();
-    }
-
-    int naPagina = 0;
-    for (const QString& linha : linhas) {
-        int y = passo * (naPagina + 1);
-        if (naPagina > 0 && y + alturaTexto > area.height()) {
-            if (!printer.NewPage()) {
-                printer.Abort();
-                return false;
-            }
-            naPagina = 0;
-            y = passo;
-        }
-        painter.drawText(QPoint(x, y + metrics.ascent()), linha);
-        ++naPagina;
-    }
-    return printer.EndDoc();
+    return ImprimeLinhas(Printer(), QStringLiteral("Mensagem de erro - Composição Corporal"), Linhas());
 }
 
 void TpFrmMensagemErro::pBotaoImprimirClick()
@@ -283,7 +209,7 @@ QString TpFrmMensagemErro::CaminhoDoLog()
 bool TpFrmMensagemErro::GravaLog(const QStringList& linhas, QString* erro)
 {
     const QString caminho = CaminhoDoLog();
-    if (!criaPastaPrivada(QFileInfo(caminho).path(), erro))
+    if (!CriaPastaPrivada(QFileInfo(caminho).path(), erro))
         return false;
 
     // UTF-8 with LF line ends, the text files of this platform.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -24,6 +25,38 @@ inline void SqlDireto(const QString& pasta, const QString& texto)
     EXPECT_EQ(rc, SQLITE_OK) << (erro ? erro : "") << "\n" << texto.toStdString();
     sqlite3_free(erro);
     sqlite3_close(db);
+}
+
+// The rows of a query on a database folder's file, read with plain SQL: one text per row, its
+// columns joined by "|". A failing query fails the test.
+inline QStringList SqlConsulta(const QString& pasta, const QString& texto)
+{
+    QStringList out;
+    sqlite3* db = nullptr;
+    const QByteArray arquivo = QDir(pasta).filePath(TDatabase::DatabaseFileName()).toUtf8();
+    if (sqlite3_open_v2(arquivo.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << arquivo.constData();
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, texto.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << texto.toStdString();
+        sqlite3_close(db);
+        return out;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QStringList cols;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        out << cols.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errmsg(db) << "\n" << texto.toStdString();
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
 }
 
 // Another workstation's lock on a database folder's file, taken with plain SQL ("BEGIN

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -41,28 +41,29 @@ QString TravaInstancia::CaminhoPadrao()
     return QDir(folder).filePath(QStringLiteral("lck.dat"));
 }
 
-TravaInstancia::Resultado TravaInstancia::Travar(const QString& path)
+TravaInstancia::Resultado TravaInstancia::Travar(const QString& path, Modo modo)
 {
     Destravar();
     const QByteArray native = QFile::encodeName(path);
     if (!QFileInfo::exists(path)) {
-        FILE* f = std::fopen(native.constData(), "w");
-        if (!f)
-            return Resultado::ErroCriar;
-        if (std::fputc('a', f) == EOF) {
-            std::fclose(f);
-            std::remove(native.constData());
-            return Resultado::ErroCriar;
-        }
-        if (std::fclose(f) != 0) {
-            std::remove(native.constData());
+        // O_EXCL: of two processes creating it at once, one writes it and the other opens it.
+        const int nova = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (nova >= 0) {
+            const bool escrito = ::write(nova, "a", 1) == 1;
+            if (::close(nova) != 0 || !escrito) {
+                ::unlink(native.constData());
+                return Resultado::ErroCriar;
+            }
+        } else if (errno != EEXIST) {
             return Resultado::ErroCriar;
         }
     }
-    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    // A shared lock needs only read access, an exclusive one a writable descriptor.
+    const bool exclusivo = modo == Modo::Exclusivo;
+    const int fd = ::open(native.constData(), (exclusivo ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0)
         return Resultado::ErroAbrir;
-    if (!lockByte(fd, F_WRLCK, F_OFD_SETLK)) {
+    if (!lockByte(fd, exclusivo ? F_WRLCK : F_RDLCK, F_OFD_SETLK)) {
         ::close(fd);
         return Resultado::JaEmUso;
     }

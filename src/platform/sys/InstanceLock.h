@@ -9,6 +9,10 @@ class TravaInstancia
 {
 public:
     enum class Resultado { Travado, ErroCriar, ErroAbrir, JaEmUso };
+    // Exclusive: one holder. Shared: any number of holders, none while an exclusive one holds
+    // it, and the other way round (the database folder's use lock: every running main program
+    // shares it; a restore or a repair takes it alone).
+    enum class Modo { Exclusivo, Compartilhado };
 
     TravaInstancia() = default;
     ~TravaInstancia();
@@ -18,8 +22,9 @@ public:
     // Where lck.dat lives for the running program.
     static QString CaminhoPadrao();
 
-    // Creates the file (holding the byte "a") when missing, opens it and takes the lock.
-    Resultado Travar(const QString& path = CaminhoPadrao());
+    // Creates the file (holding the byte "a", readable by its owner only) when missing, opens it
+    // and takes the lock without waiting.
+    Resultado Travar(const QString& path = CaminhoPadrao(), Modo modo = Modo::Exclusivo);
     void Destravar(); // the file stays on disk
     bool Travado() const { return m_fd >= 0; }
 

@@ -1,0 +1,59 @@
+#include "PrivateFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QString motivo(const QString& path)
+{
+    return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+}
+} // namespace
+
+bool CriaPastaPrivada(const QString& path, QString* erro)
+{
+    const QString clean = QDir::cleanPath(path);
+    QStringList missing;
+    QString p = clean;
+    while (!p.isEmpty() && !QFileInfo::exists(p)) {
+        missing.prepend(p);
+        const QString parent = QFileInfo(p).path();
+        if (parent == p)
+            break;
+        p = parent;
+    }
+    for (const QString& dir : missing) {
+        if (::mkdir(QFile::encodeName(dir).constData(), S_IRWXU) != 0 && errno != EEXIST) {
+            if (erro)
+                *erro = motivo(dir);
+            return false;
+        }
+    }
+    if (!QFileInfo(clean).isDir()) {
+        if (erro)
+            *erro = QStringLiteral("%1: not a folder").arg(clean);
+        return false;
+    }
+    return true;
+}
+
+bool CriaArquivoPrivado(const QString& path, QString* erro)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        if (erro)
+            *erro = motivo(path);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
