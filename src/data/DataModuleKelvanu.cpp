@@ -6,6 +6,7 @@
 #include "InstanceLock.h"
 #include "KelvanoVersion.h"
 #include "MessageService.h"
+#include "PrivateFolder.h"
 #include "Schema.h"
 #include "TravaDaBase.h"
 
@@ -690,16 +691,6 @@ void montaBase(const QString& pasta)
     db.Close();
 }
 
-// Makes a rename in the folder survive a crash of the machine.
-void sincronizaPasta(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 QString TravaDeInstalacao(const QString& folder)
@@ -740,5 +731,5 @@ void InstalaBaseDeDados(const QString& folder, int esperaMs)
     if (::rename(de.constData(), para.constData()) != 0)
         throw EDBEngineError(DbiErr::IoError, QStringLiteral("Cannot move the new database into %1: %2")
                                                   .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
-    sincronizaPasta(folder);
+    SincronizaPasta(folder);
 }

@@ -110,3 +110,14 @@ int LeIdiomaDaExecucao(const QString& rootKey)
     }
     return idioma;
 }
+
+int IdiomaGravado(const QString& rootKey)
+{
+    try {
+        TRegistry reg(rootKey);
+        if (reg.OpenKey(QStringLiteral("Geral"), true))
+            return reg.ReadInteger(QStringLiteral("Idioma")) == 1 ? 1 : 0;
+    } catch (const Exception&) {
+    }
+    return 0;
+}

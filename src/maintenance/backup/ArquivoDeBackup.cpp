@@ -41,15 +41,6 @@ bool cancelado(const Progresso& p)
     return p.Cancelado && p.Cancelado();
 }
 
-void sincronizaPasta(const QString& pasta)
-{
-    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 bool presente(const QString& caminho)
 {
     const QFileInfo fi(caminho);
@@ -336,7 +327,7 @@ void CriaBackup(const QString& pastaDaBase, const QString& arquivo, const Progre
     QFile::setPermissions(parcial, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(arquivo).constData()) != 0)
         falha(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(arquivo), erroDoSistema()));
-    sincronizaPasta(destino);
+    SincronizaPasta(destino);
 }
 
 namespace {
@@ -498,23 +489,13 @@ void RestauraBackup(const QString& arquivo, const QString& pastaDaBase, const Pr
     const QDir antigos(novos.filePath(QStringLiteral(".anteriores")));
     if (!CriaPastaPrivada(antigos.path()))
         falha(QStringLiteral("%1: %2").arg(antigos.path(), erroDoSistema()));
-    struct Troca
-    {
-        QByteArray de, para;
-    };
-    QList<Troca> feitas;
-    auto desfaz = [&] {
-        for (auto it = feitas.crbegin(); it != feitas.crend(); ++it)
-            ::rename(it->para.constData(), it->de.constData());
-    };
+    TrocaDeArquivos trocas;
     auto move = [&](const QString& de, const QString& para) {
-        const Troca t{QFile::encodeName(de), QFile::encodeName(para)};
-        if (::rename(t.de.constData(), t.para.constData()) != 0) {
-            const QString motivo = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(para), erroDoSistema());
-            desfaz();
+        QString motivo;
+        if (!trocas.Move(de, para, &motivo)) {
+            trocas.Desfaz();
             falha(motivo);
         }
-        feitas.append(t);
     };
     const QDir pasta(pastaDaBase);
     for (const Entrada& e : entradas) {
@@ -527,10 +508,10 @@ void RestauraBackup(const QString& arquivo, const QString& pastaDaBase, const Pr
     try {
         dbfile::ReplaceFile(pastaDaBase, novos.filePath(kBase), antigos.filePath(kBase));
     } catch (const EDatabaseError& e) {
-        desfaz();
+        trocas.Desfaz();
         falha(e.Message());
     }
-    sincronizaPasta(pastaDaBase);
+    SincronizaPasta(pastaDaBase);
 }
 
 } // namespace backup

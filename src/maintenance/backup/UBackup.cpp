@@ -61,15 +61,7 @@ TpFormBackup::TpFormBackup(QWidget* parent)
 
     // The language of the three programs' shared setting; Portuguese when it cannot be read.
     m_dicionario = new TIvDictionary(QStringLiteral("backup"), this);
-    int idioma = 0;
-    try {
-        TRegistry reg;
-        if (reg.OpenKey(QStringLiteral("Geral"), true))
-            idioma = reg.ReadInteger(QStringLiteral("Idioma"));
-    } catch (const Exception&) {
-        idioma = 0;
-    }
-    m_dicionario->SetActiveLanguage(idioma);
+    m_dicionario->SetActiveLanguage(IdiomaGravado());
     Traduzir();
 
     auto pastas = [this](QTreeView* tree) {
@@ -356,6 +348,20 @@ void TpFormBackup::FinalizaProgresso()
     QApplication::restoreOverrideCursor();
 }
 
+QString TpFormBackup::executa(const std::function<void(const backup::Progresso&)>& acao,
+                              const std::function<QString(const backup::EBackup&)>& mensagem)
+{
+    IniciaProgresso();
+    QString falha;
+    try {
+        acao(progresso());
+    } catch (const backup::EBackup& e) {
+        falha = mensagem(e);
+    }
+    FinalizaProgresso();
+    return falha;
+}
+
 void TpFormBackup::pBitBtnCancelarClick()
 {
     if (m_executando)
@@ -442,24 +448,19 @@ void TpFormBackup::pSpeedButtonCriarClick()
                != mrYes)
         return;
 
-    IniciaProgresso();
-    QString falha;
-    try {
-        backup::CriaBackup(base, arquivo, progresso());
-    } catch (const backup::EBackup& e) {
-        switch (e.tipo()) {
-        case backup::EBackup::Tipo::Cancelado:
-            falha = Traduz(QStringLiteral("Operação cancelada. Nenhum arquivo foi gravado."));
-            break;
-        case backup::EBackup::Tipo::SemBase:
-            falha = Traduz(QStringLiteral("Não há base de dados na pasta:")) + QStringLiteral("\n") + e.Detalhe();
-            break;
-        default:
-            falha = Traduz(QStringLiteral("Erro ao adicionar arquivos")) + QStringLiteral("\n\n") + e.Detalhe();
-            break;
-        }
-    }
-    FinalizaProgresso();
+    const QString falha = executa([&](const backup::Progresso& p) { backup::CriaBackup(base, arquivo, p); },
+                                  [](const backup::EBackup& e) {
+                                      switch (e.tipo()) {
+                                      case backup::EBackup::Tipo::Cancelado:
+                                          return Traduz(QStringLiteral("Operação cancelada. Nenhum arquivo foi gravado."));
+                                      case backup::EBackup::Tipo::SemBase:
+                                          return Traduz(QStringLiteral("Não há base de dados na pasta:")) + QStringLiteral("\n") +
+                                                 e.Detalhe();
+                                      default:
+                                          return Traduz(QStringLiteral("Erro ao adicionar arquivos")) + QStringLiteral("\n\n") +
+                                                 e.Detalhe();
+                                      }
+                                  });
     if (!falha.isEmpty()) {
         erro(falha);
         return;
@@ -545,14 +546,7 @@ void TpFormBackup::pSpeedButtonRestaurarClick()
         erro(mensagem(e));
         return;
     }
-    IniciaProgresso();
-    QString falha;
-    try {
-        backup::RestauraBackup(arquivo, base, progresso());
-    } catch (const backup::EBackup& e) {
-        falha = mensagem(e);
-    }
-    FinalizaProgresso();
+    const QString falha = executa([&](const backup::Progresso& p) { backup::RestauraBackup(arquivo, base, p); }, mensagem);
     if (!falha.isEmpty()) {
         erro(falha);
         return;

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -71,6 +72,9 @@ protected:
 private:
     // Takes the main program's lock for the action; false (after the refusal) while it runs.
     bool travaPrograma(TravaInstancia& trava, const QString& mensagem);
+    // Runs a backup or a restore with the progress panels shown; the failure's text, empty when it succeeded.
+    QString executa(const std::function<void(const backup::Progresso&)>& acao,
+                    const std::function<QString(const backup::EBackup&)>& mensagem);
     void IniciaProgresso();
     void FinalizaProgresso();
     void GravarDataBackup();

@@ -76,16 +76,8 @@ TpFrmPrincipalReparador::TpFrmPrincipalReparador(QWidget* parent)
         pFrmPrincipalReparador = this;
 
     // 1. The language of the three programs' shared setting; Portuguese when it cannot be read.
-    int idioma = 0;
-    try {
-        TRegistry reg;
-        if (reg.OpenKey(QStringLiteral("Software\\Dornvell\\iNUSKKelvano\\Geral"), true))
-            idioma = reg.ReadInteger(QStringLiteral("Idioma"));
-    } catch (const Exception&) {
-        idioma = 0;
-    }
     if (reparo::pDataModule)
-        reparo::pDataModule->pDicionario->SetActiveLanguage(idioma);
+        reparo::pDataModule->pDicionario->SetActiveLanguage(IdiomaGravado());
 
     // 3. One item per table in the menu and the list, with its position as its tag.
     ui->pMenuTodasAsBases->setData(0);
@@ -675,16 +667,27 @@ void TpFrmPrincipalReparador::CompactarTabela(const TTableDef& tabela)
 // ---------------------------------------------------------------------------------------------
 // The operations.
 
-void TpFrmPrincipalReparador::pBotaoVerificarClick()
+void TpFrmPrincipalReparador::executa(const QString& acao, const std::function<void(const TTableDef&)>& operacao)
 {
     Ocupado ocupado;
     barras(0, 0);
-    AdicionaLinha(Traduz(QStringLiteral("Ação : Verificar a base de dados")));
+    AdicionaLinha(acao);
     for (const TTableDef& t : tabelasDaOperacao()) {
-        barraVerificacao(0);
+        // Each table from 0: both bars, or only the verification's when there is nothing else.
+        if (operacao) {
+            barras(0, 0);
+            operacao(t);
+        } else {
+            barraVerificacao(0);
+        }
         VerificarTabela(t);
     }
     AdicionaLinha(Traduz(QStringLiteral("Concluído!")));
+}
+
+void TpFrmPrincipalReparador::pBotaoVerificarClick()
+{
+    executa(Traduz(QStringLiteral("Ação : Verificar a base de dados")), nullptr);
 }
 
 void TpFrmPrincipalReparador::pBotaoRepararTabelaClick()
@@ -704,15 +707,7 @@ void TpFrmPrincipalReparador::pBotaoRefazerIndicesClick()
     TravaInstancia programa, pasta;
     if (!travaParaAlterar(programa, pasta, false))
         return;
-    Ocupado ocupado;
-    barras(0, 0);
-    AdicionaLinha(Traduz(QStringLiteral("Ação : Reconstruir os índices")));
-    for (const TTableDef& t : tabelasDaOperacao()) {
-        barras(0, 0);
-        ReconstruirIndices(t);
-        VerificarTabela(t);
-    }
-    AdicionaLinha(Traduz(QStringLiteral("Concluído!")));
+    executa(Traduz(QStringLiteral("Ação : Reconstruir os índices")), [this](const TTableDef& t) { ReconstruirIndices(t); });
 }
 
 void TpFrmPrincipalReparador::pBotaoReconstruirClick()
@@ -727,15 +722,7 @@ void TpFrmPrincipalReparador::pBotaoReconstruirClick()
     TravaInstancia programa, pasta;
     if (!travaParaAlterar(programa, pasta, false))
         return;
-    Ocupado ocupado;
-    barras(0, 0);
-    AdicionaLinha(Traduz(QStringLiteral("Ação : Reconstruir tabela")));
-    for (const TTableDef& t : tabelasDaOperacao()) {
-        barras(0, 0);
-        ReconstruirTabela(t);
-        VerificarTabela(t);
-    }
-    AdicionaLinha(Traduz(QStringLiteral("Concluído!")));
+    executa(Traduz(QStringLiteral("Ação : Reconstruir tabela")), [this](const TTableDef& t) { ReconstruirTabela(t); });
 }
 
 void TpFrmPrincipalReparador::pBotaoCompactarClick()
@@ -750,18 +737,8 @@ void TpFrmPrincipalReparador::pBotaoCompactarClick()
     TravaInstancia programa, pasta;
     if (!travaParaAlterar(programa, pasta, true))
         return;
-    Ocupado ocupado;
-    barras(0, 0);
-    AdicionaLinha(Traduz(QStringLiteral("Ação : Compactar a base de dados")));
     m_compactado = false;
-    if (conecta()) {
-        for (const TTableDef& t : tabelasDaOperacao()) {
-            barras(0, 0);
-            CompactarTabela(t);
-            VerificarTabela(t);
-        }
-    }
-    AdicionaLinha(Traduz(QStringLiteral("Concluído!")));
+    executa(Traduz(QStringLiteral("Ação : Compactar a base de dados")), [this](const TTableDef& t) { CompactarTabela(t); });
 }
 
 // ---------------------------------------------------------------------------------------------

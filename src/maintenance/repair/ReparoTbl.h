@@ -80,6 +80,8 @@ private:
     bool tentaReparar(const TTableDef& tabela, const TTableDef& escrita);
     bool danoForaDaTabela(const TTableDef& tabela);
     QList<TTableDef> tabelasDaOperacao() const;
+    // Runs an operation on the chosen tables, each verified after it, between its first and last lines.
+    void executa(const QString& acao, const std::function<void(const TTableDef&)>& operacao);
     void barras(int verificacao, int reconstrucao);
     void barraVerificacao(int valor);
     void barraReconstrucao(int valor);

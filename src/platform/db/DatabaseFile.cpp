@@ -26,21 +26,6 @@ bool present(const QString& path)
     return fi.exists() || fi.isSymLink();
 }
 
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// Makes renames in the folder survive a crash of the machine.
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // A connection of its own to a file, closed with its scope. Opened for writing (not created):
 // a journal a crashed writer left is rolled back on the first read, as any reader would.
 struct Connection
@@ -255,23 +240,13 @@ void ReplaceFile(const QString& folder, const QString& newFile, const QString& k
     for (const QString& j : JournalFiles(newFile))
         if (present(j))
             throw EDBEngineError(DbiErr::InvalidRequest, QStringLiteral("The new database file is still in use: %1").arg(j));
-    struct Move
-    {
-        QByteArray from, to;
-    };
-    QList<Move> done;
-    auto undo = [&] {
-        for (auto it = done.crbegin(); it != done.crend(); ++it)
-            ::rename(it->to.constData(), it->from.constData());
-    };
+    TrocaDeArquivos trocas;
     auto move = [&](const QString& from, const QString& to) {
-        const Move m{QFile::encodeName(from), QFile::encodeName(to)};
-        if (::rename(m.from.constData(), m.to.constData()) != 0) {
-            const QString why = systemError();
-            undo();
-            throw EDBEngineError(DbiErr::IoError, QStringLiteral("Cannot move %1 to %2: %3").arg(from, to, why));
+        QString why;
+        if (!trocas.Move(from, to, &why)) {
+            trocas.Desfaz();
+            throw EDBEngineError(DbiErr::IoError, QStringLiteral("Cannot move the database file: %1").arg(why));
         }
-        done.append(m);
     };
     if (present(current))
         move(current, keepOldAs);
@@ -281,8 +256,8 @@ void ReplaceFile(const QString& folder, const QString& newFile, const QString& k
         if (present(journals[i]))
             move(journals[i], kept[i]);
     move(newFile, current);
-    syncFolder(folder);
-    syncFolder(QFileInfo(keepOldAs).path());
+    SincronizaPasta(folder);
+    SincronizaPasta(QFileInfo(keepOldAs).path());
 }
 
 RecoverResult Recover(const QString& source, const QString& dest)

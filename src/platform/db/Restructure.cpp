@@ -324,7 +324,9 @@ TRestructureResult rebuild(TDatabase* db, const QString& tableName, const TTable
         // Rows keep their identity: bookmarks and other workstations still find them.
         sql::Statement insert(h, insertSql(def, true), tableName);
         SideTable problems(h, problemTable, old.Fields);
-        SideTable keyViolations(h, keyViolTable.isEmpty() ? problemTable : keyViolTable, old.Fields);
+        SideTable ownKeyViolations(h, keyViolTable, old.Fields);
+        // Without a table of their own, key violations share the problem table (one table, one writer).
+        SideTable& keyViolations = keyViolTable.isEmpty() ? problems : ownKeyViolations;
         auto keep = [&](SideTable& side, const TRecord& original, const QString& why) {
             if (!side.given())
                 fail(DbiErr::InvalidRequest,

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,4 +57,32 @@ bool CriaArquivoPrivado(const QString& path, QString* erro)
     }
     ::close(fd);
     return true;
+}
+
+void SincronizaPasta(const QString& pasta)
+{
+    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool TrocaDeArquivos::Move(const QString& de, const QString& para, QString* erro)
+{
+    const Troca t{QFile::encodeName(de), QFile::encodeName(para)};
+    if (::rename(t.de.constData(), t.para.constData()) != 0) {
+        if (erro)
+            *erro = QStringLiteral("%1 -> %2: %3").arg(de, para, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    m_feitas.append(t);
+    return true;
+}
+
+void TrocaDeArquivos::Desfaz()
+{
+    for (auto it = m_feitas.crbegin(); it != m_feitas.crend(); ++it)
+        ::rename(it->para.constData(), it->de.constData());
+    m_feitas.clear();
 }

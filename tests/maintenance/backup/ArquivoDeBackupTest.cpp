@@ -95,21 +95,10 @@ TEST(Nomes, DefaultNameTypedNamesMembersAndStoredSuffixes)
         EXPECT_FALSE(GuardadoSemCompressao(QString::fromLatin1(s))) << s;
 }
 
-class ArquivoDeBackupTest : public ::testing::Test
+class ArquivoDeBackupTest : public fixture::Pastas
 {
 protected:
-    void SetUp() override
-    {
-        base = dir.file(QStringLiteral("base"));
-        destino = dir.file(QStringLiteral("destino"));
-        QDir().mkpath(destino);
-        fixture::InstalaBase(base);
-    }
     QString arquivo(const QString& nome = QStringLiteral("copia.zip")) const { return QDir(destino).filePath(nome); }
-
-    TempDir dir;
-    QString base;
-    QString destino;
 };
 
 // A backup taken while another connection commits rows is one committed state of the database:

@@ -13,6 +13,14 @@
 
 namespace fixture {
 
+void Pastas::SetUp()
+{
+    base = dir.file(QStringLiteral("base"));
+    destino = dir.file(QStringLiteral("destino"));
+    QDir().mkpath(destino);
+    InstalaBase(base);
+}
+
 void InstalaBase(const QString& pasta)
 {
     QDir().mkpath(pasta);

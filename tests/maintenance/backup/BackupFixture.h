@@ -3,6 +3,9 @@
 // temporary folder, zip archives written member by member (names, kinds and comments of any
 // sort), and a picture of a folder to tell that nothing in it changed.
 #include "Database.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QList>
@@ -19,6 +22,17 @@ inline void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace fixture {
+
+// An installed database in the folder "base" and an empty folder "destino", in a temporary folder.
+class Pastas : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    TempDir dir;
+    QString base;
+    QString destino;
+};
 
 // The installation database in folder (created when missing).
 void InstalaBase(const QString& pasta);

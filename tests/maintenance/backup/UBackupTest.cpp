@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -29,15 +30,12 @@ namespace {
 
 const QString kSucesso = QStringLiteral("Operação concluída com sucesso!");
 
-class UBackupTest : public ::testing::Test
+class UBackupTest : public fixture::Pastas
 {
 protected:
     void SetUp() override
     {
-        base = dir.file(QStringLiteral("base"));
-        destino = dir.file(QStringLiteral("destino"));
-        QDir().mkpath(destino);
-        fixture::InstalaBase(base);
+        fixture::Pastas::SetUp();
         TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), base);
         TpFormBackup::SetTravaDoPrograma(dir.file(QStringLiteral("lck.dat")));
         TRegistry reg;
@@ -92,9 +90,6 @@ protected:
         return out;
     }
 
-    TempDir dir;
-    QString base;
-    QString destino;
     QString proposto;
     std::unique_ptr<TpFormBackup> form;
 };
@@ -107,6 +102,19 @@ TEST_F(UBackupTest, TheBackupFolderIsThereAfterTheStartAndTheFormIsIdle)
     EXPECT_FALSE(achar<QWidget>("pPanelArquivo")->isVisible());
     EXPECT_FALSE(achar<QWidget>("pPanelTotal")->isVisible());
     EXPECT_FALSE(achar<QPushButton>("pBitBtnCancelar")->isVisible());
+}
+
+// A new folder comes in the chosen one, readable by its owner only, and is chosen.
+TEST_F(UBackupTest, ANewFolderIsTheOwnersOnlyAndChosen)
+{
+    QTest::mouseClick(achar<QToolButton>("pSpeedButtonCriarPasta"), Qt::LeftButton);
+    const QString nova = QDir(destino).filePath(QStringLiteral("Nova pasta"));
+    EXPECT_TRUE(QFileInfo(nova).isDir());
+    EXPECT_EQ(fixture::Permissoes(nova), 0700);
+    EXPECT_EQ(form->PastaCriar(), nova);
+    form->SelecionaPastaCriar(destino);
+    QTest::mouseClick(achar<QToolButton>("pSpeedButtonCriarPasta"), Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo(QDir(destino).filePath(QStringLiteral("Nova pasta (2)"))).isDir());
 }
 
 // With the main program running on this machine both actions only refuse: nothing is written.
