@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QThread>
+
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -47,44 +50,70 @@ void TParPty::Escreve(const QByteArray& bytes)
     }
 }
 
+void TParPty::Bombeia()
+{
+    while (FMestre >= 0) {
+        char buf[256];
+        const ssize_t r = ::read(FMestre, buf, sizeof buf);
+        if (r <= 0)
+            break;
+        const QByteArray novos(buf, r);
+        FEntrada += novos;
+        if (FResposta) {
+            const QByteArray resposta = FResposta(novos);
+            if (!resposta.isEmpty())
+                Escreve(resposta);
+        }
+    }
+}
+
+void TParPty::Responde(std::function<QByteArray(const QByteArray&)> resposta)
+{
+    FResposta = std::move(resposta);
+    if (!FNotificador && FMestre >= 0) {
+        FNotificador = std::make_unique<QSocketNotifier>(FMestre, QSocketNotifier::Read);
+        QObject::connect(FNotificador.get(), &QSocketNotifier::activated, [this] { Bombeia(); });
+    }
+}
+
+QByteArray TParPty::Recebido()
+{
+    Bombeia();
+    return std::exchange(FEntrada, QByteArray());
+}
+
 QByteArray TParPty::Le(int n, int limiteMs)
 {
-    QByteArray lido;
     QDeadlineTimer prazo(limiteMs);
-    while (FMestre >= 0 && lido.size() < n && !prazo.hasExpired()) {
-        char buf[256];
-        const ssize_t r = ::read(FMestre, buf, size_t(qMin<qsizetype>(qsizetype(sizeof buf), n - lido.size())));
-        if (r > 0) {
-            lido.append(buf, r);
-            continue;
-        }
+    for (;;) {
+        Bombeia();
+        if (FEntrada.size() >= n || FMestre < 0 || prazo.hasExpired())
+            break;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         pollfd p{FMestre, POLLIN, 0};
         ::poll(&p, 1, 5);
     }
+    const QByteArray lido = FEntrada.left(n);
+    FEntrada.remove(0, lido.size());
     return lido;
 }
 
 QByteArray TParPty::LeTudo(int esperaMs)
 {
-    QByteArray lido;
     QDeadlineTimer prazo(esperaMs);
     while (FMestre >= 0 && !prazo.hasExpired()) {
-        char buf[256];
-        const ssize_t r = ::read(FMestre, buf, sizeof buf);
-        if (r > 0) {
-            lido.append(buf, r);
-            continue;
-        }
+        Bombeia();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         pollfd p{FMestre, POLLIN, 0};
         ::poll(&p, 1, 5);
     }
-    return lido;
+    Bombeia();
+    return std::exchange(FEntrada, QByteArray());
 }
 
 void TParPty::FechaMestre()
 {
+    FNotificador.reset();
     if (FMestre >= 0)
         ::close(FMestre);
     FMestre = -1;

@@ -5,6 +5,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QSocketNotifier;
 
 class TParPty
 {
@@ -27,7 +30,18 @@ public:
     // The device goes away (the cable is pulled).
     void FechaMestre();
 
+    // Plays the device by itself: whenever the program has sent bytes, resposta gets them and
+    // what it returns is sent back. Runs while the program's events are processed.
+    void Responde(std::function<QByteArray(const QByteArray& recebido)> resposta);
+    // Everything the program has sent so far that no Le took.
+    QByteArray Recebido();
+
 private:
+    void Bombeia();
+
+    std::function<QByteArray(const QByteArray&)> FResposta;
+    std::unique_ptr<QSocketNotifier> FNotificador;
+    QByteArray FEntrada;
     int FMestre = -1;
     int FEscravo = -1;
     QString FNome;
