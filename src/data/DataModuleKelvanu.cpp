@@ -287,6 +287,7 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     LigaEventosExame();
     LigaEventosTraducao();
     LigaEventosParametros();
+    LigaEventosProtocolos();
 
     pDataModuleCreate(this);
 

@@ -264,6 +264,32 @@ public:
     void pTableFormulasBeforeDelete(TDataSet* DataSet);
     void pTableFormulasPostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
 
+    // --- Protocols and stages (DataModuleProtocolos.cpp) ---
+    void LigaEventosProtocolos();
+    // Both protocol tables show the protocols of one ergometer: 0 treadmill, 1 bicycle.
+    void FiltraProtocolos(short Ergometro);
+    // Makes a protocol of the ergometer (1 bicycle, any other the treadmill) current, found by
+    // its number (above 0) or else its name, with the ergometer's usual protocol and then its
+    // first one as fallbacks, and stores its number in the configuration.
+    void SelecionaProtocolo(int Ergometro, int Numero, const QString& Nome);
+    // Replaces the protocols of the ergometer by copies of its defaults with their stages, all
+    // of it or nothing.
+    void CopiaProtocolosPadrao(short Ergometro);
+    // The Portuguese word of a stored protocol kind ("Rampa", "Máximo", "Submáximo") written
+    // in either language; any other text comes back as it is.
+    QString TipoDeProtocolo(const QString& Guardado) const;
+    void pTableProtocolosVO2BeforeEdit(TDataSet* DataSet); // BeforeInsert and BeforeEdit
+    void pTableProtocolosVO2NewRecord(TDataSet* DataSet);
+    void pTableProtocolosVO2BeforePost(TDataSet* DataSet);
+    void pTableProtocolosVO2BeforeDelete(TDataSet* DataSet);
+    void pTableProtocolosVO2PostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
+    void pTableEstagiosVO2BeforeEdit(TDataSet* DataSet);
+    void pTableEstagiosVO2BeforeInsert(TDataSet* DataSet);
+    void pTableEstagiosVO2NewRecord(TDataSet* DataSet);
+    void pTableEstagiosVO2BeforePost(TDataSet* DataSet);
+    void pTableEstagiosVO2VelocidadeSetText(TField* Sender, const QString& Text);
+    void pTableEstagiosVO2ElevacaoSetText(TField* Sender, const QString& Text);
+
     // --- Translation and the display handlers of stored words (DataModuleTraducao.cpp) ---
     void LigaEventosTraducao();
     // Run on every change of language: numbers follow the system locale's decimal separator.
@@ -283,6 +309,11 @@ private:
     int valorDasMedidas() const;
     // Set while an AfterPost handler posts its own row again: that post only flushes.
     bool m_codificando = false;
+    // Set while a protocol and its stages are deleted in a transaction of the deletion's own.
+    bool m_exclusaoPropria = false;
+    bool confirmaProtocolo(const QString& texto);
+    void filtraPara(short Ergometro);
+    void apagaEstagiosDoProtocolo();
 
     TTable* makeTable(const QString& component);
     TDataSource* makeSource(const QString& name, TDataSet* ds, bool autoEdit = true);
