@@ -687,6 +687,10 @@ Give them different names in the formula editor.</translation>
         <source>A elevação da esteira não deve ser maior do que 30 graus.</source>
         <translation>The treadmill grade must not be greater than 30 degrees.</translation>
     </message>
+    <message>
+        <source>Não classificado</source>
+        <translation>Not classified</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAvaliado</name>

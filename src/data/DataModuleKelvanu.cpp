@@ -288,6 +288,7 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     LigaEventosTraducao();
     LigaEventosParametros();
     LigaEventosProtocolos();
+    LigaEventosClassificacao();
 
     pDataModuleCreate(this);
 

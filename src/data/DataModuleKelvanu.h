@@ -12,6 +12,9 @@
 
 #include <functional>
 
+class QTableWidget;
+class TGridClassificacao;
+
 class TpDataModule : public QObject
 {
     Q_OBJECT
@@ -290,6 +293,25 @@ public:
     void pTableEstagiosVO2VelocidadeSetText(TField* Sender, const QString& Text);
     void pTableEstagiosVO2ElevacaoSetText(TField* Sender, const QString& Text);
 
+    // --- Classification by age and by level (DataModuleClassificacao.cpp) ---
+    void LigaEventosClassificacao();
+    // The form of ClassificaPorIdade that the assessment forms keep.
+    using TClassificaPorIdade = std::function<QString(QTableWidget* Grade, int Idade, int Valor)>;
+    // Classifies a value (-1: none) in an age-band norm grid: row 0 holds the age bands from
+    // column 1 on, column 0 the level names, the other cells '< n', '> n' or 'a - b'. Selects the
+    // cell found and returns its level's name; a value that fits no interval of the person's
+    // column selects nothing and is "Não classificado", as no value is.
+    QString ClassificaPorIdade(QTableWidget* Grade, int Idade, int Valor);
+    // Writes the level names of Niveis (from its first row) into column 0 of the grid.
+    void PreencheNiveis(TGridClassificacao* Grade, TDataSet* Niveis);
+    // Writes the six intervals of the joint that Articulacao stands on, for one sex, into column
+    // 1 of the grid; false at the first one the grid refuses (the rows after it stay empty).
+    bool PreencheClassificacao(TGridClassificacao* Grade, TDataSet* Articulacao, bool Feminino);
+    // The name of a stored level number; "-" for a number without a level.
+    void pQueryFlexNivelClassGetText(TField* Sender, QString& Text, bool DisplayText);
+    // A joint posted for the first time gets its code and measuring type.
+    void pTableArticulacoesAfterPost(TDataSet* DataSet);
+
     // --- Translation and the display handlers of stored words (DataModuleTraducao.cpp) ---
     void LigaEventosTraducao();
     // Run on every change of language: numbers follow the system locale's decimal separator.
@@ -313,6 +335,9 @@ private:
     bool m_exclusaoPropria = false;
     bool confirmaProtocolo(const QString& texto);
     void filtraPara(short Ergometro);
+    // The AfterPost of a table whose new rows take the code Prefixo + Sequencia + "l"; true when
+    // the row was new and got its code.
+    bool codificaLinhaNova(TDataSet* DataSet, const QString& Prefixo, const std::function<void()>& OutrosCampos);
     void apagaEstagiosDoProtocolo();
 
     TTable* makeTable(const QString& component);
