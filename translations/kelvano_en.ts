@@ -711,6 +711,76 @@ Nada foi gravado. Para ver as alterações, feche a avaliação e abra-a novamen
         <translation>Another workstation changed this data after it was read here.
 Nothing was saved. To see the changes, close the assessment and open it again.</translation>
     </message>
+    <message>
+        <source>Rampa</source>
+        <translation>Ramp</translation>
+    </message>
+    <message>
+        <source>Máximo</source>
+        <translation>Maximal</translation>
+    </message>
+    <message>
+        <source>Submáximo</source>
+        <translation>Submaximal</translation>
+    </message>
+    <message>
+        <source>Mudando para &apos;</source>
+        <translation>Changing to &apos;</translation>
+    </message>
+    <message>
+        <source>&apos;, todo o Protocolo será apagado!
+</source>
+        <translation>&apos;, the whole protocol will be erased!
+</translation>
+    </message>
+    <message>
+        <source>Deseja continuar?</source>
+        <translation>Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Deseja deletar este protocolo e todos os seus estágios?</source>
+        <translation>Delete this protocol and all its stages?</translation>
+    </message>
+    <message>
+        <source>Campo &apos;Nome&apos; não pode ficar em branco!</source>
+        <translation>Field &apos;Name&apos; cannot be left blank!</translation>
+    </message>
+    <message>
+        <source>Já existe um protocolo com o mesmo número cadastrado.</source>
+        <translation>A protocol with the same number is already registered.</translation>
+    </message>
+    <message>
+        <source>Já existe um protocolo com o mesmo nome cadastrado.</source>
+        <translation>A protocol with the same name is already registered.</translation>
+    </message>
+    <message>
+        <source>Campo &apos;Tempo&apos;: os segundos vão de 00 a 59!</source>
+        <translation>Field &apos;Time&apos;: seconds go from 00 to 59!</translation>
+    </message>
+    <message>
+        <source>Campo &apos;Tempo&apos; deve ter valor maior que o registro anterior!</source>
+        <translation>Field &apos;Time&apos; must be greater than in the previous record!</translation>
+    </message>
+    <message>
+        <source>Campo &apos;Tempo&apos; deve ter valor menor que o registro posterior!</source>
+        <translation>Field &apos;Time&apos; must be less than in the next record!</translation>
+    </message>
+    <message>
+        <source>A carga não deve ser maior que 500 Watts</source>
+        <translation>The load must not be greater than 500 Watts</translation>
+    </message>
+    <message>
+        <source>A velocidade não deve ser maior que 50 km/h</source>
+        <translation>The speed must not be greater than 50 km/h</translation>
+    </message>
+    <message>
+        <source>A elevação da esteira não deve ser maior do que 30 graus.</source>
+        <translation>The treadmill grade must not be greater than 30 degrees.</translation>
+    </message>
+    <message>
+        <source>Não classificado</source>
+        <translation>Not classified</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAvaliado</name>

@@ -291,6 +291,8 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     LigaEventosSomatotipo();
     LigaEventosUnidades();
     LigaEventosParametros();
+    LigaEventosProtocolos();
+    LigaEventosClassificacao();
 
     pDataModuleCreate(this);
 
