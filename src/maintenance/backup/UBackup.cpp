@@ -72,6 +72,8 @@ TpFormBackup::TpFormBackup(QWidget* parent)
         tree->setModel(m);
         for (int c = 1; c < m->columnCount(); ++c)
             tree->hideColumn(c);
+        // The folders load in the background: the chosen one is brought into view as they come.
+        connect(m, &QFileSystemModel::directoryLoaded, tree, [tree] { tree->scrollTo(tree->currentIndex()); });
         return m;
     };
     auto arquivos = [this](QListView* list) {
@@ -434,6 +436,8 @@ void TpFormBackup::pSpeedButtonCriarClick()
     pergunta.setWindowTitle(QStringLiteral("Backup"));
     pergunta.setLabelText(Traduz(QStringLiteral("Nome do Arquivo:")));
     pergunta.setTextValue(backup::NomePadrao(QDate::currentDate()));
+    pergunta.setOkButtonText(Traduz(QStringLiteral("OK")));
+    pergunta.setCancelButtonText(Traduz(QStringLiteral("Cancelar")));
     if (MessageService::Exec(&pergunta) != mrOk)
         return;
     const QString nome = pergunta.textValue().trimmed();
