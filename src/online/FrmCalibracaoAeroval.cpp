@@ -143,6 +143,25 @@ void TpFrmCalibracaoAeroval::Para()
     pGProgressBar->SetPosition(0);
 }
 
+bool TpFrmCalibracaoAeroval::Zera(int pausaEntre, int pausaDepois)
+{
+    // Both commands wait while the flowmeter zeroes; the dialog may be closed meanwhile.
+    FbOcupado = true;
+    pBotaoCalibrar->setEnabled(false);
+    pBotaoVerificar->setEnabled(false);
+    pAerovalCalibracao->Write(QStringLiteral("C"));
+    PausaFixa(pausaEntre);
+    if (pAerovalCalibracao->Aberto()) {
+        pAerovalCalibracao->Write(QStringLiteral("O"));
+        PausaFixa(pausaDepois);
+    }
+    if (!pAerovalCalibracao->Aberto()) {
+        Para();
+        return false;
+    }
+    return true;
+}
+
 void TpFrmCalibracaoAeroval::pBotaoVerificarClick()
 {
     if (FbOcupado)
@@ -155,18 +174,8 @@ void TpFrmCalibracaoAeroval::pBotaoVerificarClick()
     }
     if (!AbreAeroval())
         return;
-    FbOcupado = true;
-    pBotaoCalibrar->setEnabled(false);
-    pBotaoVerificar->setEnabled(false);
-    // Zeroing; the dialog may be closed during the pauses.
-    pAerovalCalibracao->Write(QStringLiteral("C"));
-    PausaFixa(250);
-    if (!pAerovalCalibracao->Aberto())
-        return Para();
-    pAerovalCalibracao->Write(QStringLiteral("O"));
-    PausaFixa(250);
-    if (!pAerovalCalibracao->Aberto())
-        return Para();
+    if (!Zera(250, 250))
+        return;
     pAerovalCalibracao->Start();
     FbOcupado = false;
     pBotaoVerificar->setEnabled(true);
@@ -211,14 +220,8 @@ void TpFrmCalibracaoAeroval::pBotaoCalibrarClick()
                              + Traduz(QStringLiteral("barra de progresso. A calibração terminará automaticamente após\n"))
                              + Traduz(QStringLiteral("10 (dez) ventilações válidas.\n")),
                          Traduz(QStringLiteral("Atenção!")), MB_OK | MB_ICONINFORMATION, this);
-    FbOcupado = true;
-    pBotaoCalibrar->setEnabled(false);
-    pBotaoVerificar->setEnabled(false);
-    pAerovalCalibracao->Write(QStringLiteral("C"));
-    PausaFixa(500);
-    if (!pAerovalCalibracao->Aberto())
-        return Para();
-    pAerovalCalibracao->Write(QStringLiteral("O"));
+    if (!Zera(500, 0))
+        return;
     EstadoCalibracao = ecCalibrando;
     float fluxo = 0;
     if (FatorDoSensor("SENSORFLUXO", fluxo))

@@ -63,6 +63,8 @@ protected:
 
 private:
     bool AbreAeroval();
+    // The zeroing sequence ("C", pause, "O", pause); false when the dialog closed meanwhile.
+    bool Zera(int pausaEntre, int pausaDepois);
     void Para();
     void EncerraCalibracao();
     void GravaFator(float fator);

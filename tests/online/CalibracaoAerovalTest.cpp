@@ -157,8 +157,9 @@ TEST_F(CalibracaoTest, ABadSyringeVolumeStartsNothing)
         form->pEditVolumeDaSeringa->setText(QString::fromLatin1(c.texto));
         Clica(form->pBotaoCalibrar);
         ASSERT_EQ(mensagens.count(), c.mensagem ? 1 : 0);
-        if (c.mensagem)
+        if (c.mensagem) {
             EXPECT_EQ(mensagens.last().text, QString::fromUtf8("Volume da seringa inválido."));
+        }
         EXPECT_FALSE(form->pAerovalCalibracao->Aberto());
         EXPECT_EQ(form->EstadoCalibracao, TpFrmCalibracaoAeroval::ecParada);
         EXPECT_TRUE(aeroval->Escritos().isEmpty());

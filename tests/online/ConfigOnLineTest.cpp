@@ -90,6 +90,12 @@ TAjustesOnLine Junta(TAjustesOnLine a, const TAjustesOnLine& b)
     return a;
 }
 
+// A number as the edits show it, with the current decimal separator.
+QString Decimal(const char* inteiro, const char* fracao)
+{
+    return QString::fromLatin1(inteiro) + FormatSettings::Current().DecimalSeparator + QString::fromLatin1(fracao);
+}
+
 // The fields in which two settings differ, for the failure messages.
 std::string Diferencas(const TAjustesOnLine& a, const TAjustesOnLine& b)
 {
@@ -440,8 +446,7 @@ TEST_F(ConfigOnLineTest, TheImperialRecoverySpeedIsShownInMphAndStoredInKmh)
     TpFrmConfigOnLine f;
     f.LerConfiguracao();
     f.show();
-    const QChar sep = FormatSettings::Current().DecimalSeparator;
-    EXPECT_EQ(Achar<QLineEdit>(&f, "EdVelocidade")->text(), QStringLiteral("2%1").arg(sep) + QStringLiteral("98"));
+    EXPECT_EQ(Achar<QLineEdit>(&f, "EdVelocidade")->text(), Decimal("2", "98"));
     EXPECT_EQ(Achar<QLabel>(&f, "pLabelUnidadeVelocidade")->text(), QStringLiteral("mph"));
     f.pButtonOK->click();
     f.GravarConfiguracao();
@@ -452,7 +457,7 @@ TEST_F(ConfigOnLineTest, TheImperialRecoverySpeedIsShownInMphAndStoredInKmh)
     // A typed speed is taken in mph.
     f.show();
     Digita(Achar<QLineEdit>(&f, "EdVelocidade"), QStringLiteral("3.5"));
-    EXPECT_EQ(Achar<QLineEdit>(&f, "EdVelocidade")->text(), QStringLiteral("3%1").arg(sep) + QStringLiteral("5"));
+    EXPECT_EQ(Achar<QLineEdit>(&f, "EdVelocidade")->text(), Decimal("3", "5"));
     f.pButtonOK->click();
     EXPECT_DOUBLE_EQ(f.Ajustes.VelocidadeRecuperacao, 3.5);
 }
@@ -464,8 +469,7 @@ TEST_F(ConfigOnLineTest, NumbersAreTypedWithTheirOwnCharactersOnly)
     f.show();
     auto* velocidade = Achar<QLineEdit>(&f, "EdVelocidade");
     Digita(velocidade, QStringLiteral("4a.5.1,"));
-    const QChar sep = FormatSettings::Current().DecimalSeparator;
-    EXPECT_EQ(velocidade->text(), QStringLiteral("4") + sep + QStringLiteral("51"));
+    EXPECT_EQ(velocidade->text(), Decimal("4", "51"));
     auto* carga = Achar<QLineEdit>(&f, "EdCarga");
     Digita(carga, QStringLiteral("8x0"));
     EXPECT_EQ(carga->text(), QStringLiteral("80"));
@@ -473,7 +477,7 @@ TEST_F(ConfigOnLineTest, NumbersAreTypedWithTheirOwnCharactersOnly)
     Digita(velocidade, QString());
     f.pButtonOK->click();
     EXPECT_DOUBLE_EQ(f.Ajustes.VelocidadeRecuperacao, 4.51);
-    EXPECT_EQ(velocidade->text(), QStringLiteral("4") + sep + QStringLiteral("51"));
+    EXPECT_EQ(velocidade->text(), Decimal("4", "51"));
     EXPECT_EQ(f.Ajustes.CargaRecuperacao, 80);
 }
 

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,15 +45,19 @@ protected:
         config.reset();
         AjustarPausaFixa({});
     }
-    // A receiver that synchronises and answers the programming command with resposta.
-    void Receptor(const QByteArray& resposta)
+    // A receiver that synchronises and answers the programming command with resposta;
+    // aoProgramar runs when the command arrives.
+    void Receptor(const QByteArray& resposta, std::function<void()> aoProgramar = {})
     {
-        receptor.Responde([resposta](const QByteArray& r) {
+        receptor.Responde([resposta, aoProgramar](const QByteArray& r) {
             QByteArray saida;
             if (r.contains('I'))
                 saida += 'I';
-            if (r.contains('='))
+            if (r.contains('=')) {
                 saida += resposta;
+                if (aoProgramar)
+                    aoProgramar();
+            }
             return saida;
         });
     }
@@ -116,7 +122,6 @@ TEST_F(ProgramarSensorTest, AnAcceptedNumberEndsInAceito)
 TEST_F(ProgramarSensorTest, ThePanelShowsTheReceiverWaitingForTheSensor)
 {
     MessageRecorder mensagens;
-    Receptor("A");
     QString visto;
     QColor corVista;
     QTimer sensor;
@@ -128,16 +133,7 @@ TEST_F(ProgramarSensorTest, ThePanelShowsTheReceiverWaitingForTheSensor)
     });
     form->pEditNovoNumero->setText(QStringLiteral("12"));
     // Started once the command is out: the receiver's "A" is then on its way.
-    receptor.Responde([&](const QByteArray& r) {
-        QByteArray saida;
-        if (r.contains('I'))
-            saida += 'I';
-        if (r.contains('=')) {
-            saida += 'A';
-            sensor.start(30);
-        }
-        return saida;
-    });
+    Receptor("A", [&] { sensor.start(30); });
     form->pBotaoPrograma->click();
     EXPECT_EQ(visto, QString::fromUtf8("Atenção!"));
     EXPECT_EQ(corVista, QColor(Qt::yellow));
@@ -154,19 +150,9 @@ TEST_F(ProgramarSensorTest, ASensorThatNeverAnswersIsGivenUpAtTheLimit)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.resposta.constData());
         MessageRecorder mensagens;
-        Receptor(c.resposta);
         relogio.passo = 0;
         // The clock moves only once the programming began, so the synchronisation is not hurried.
-        receptor.Responde([&, resposta = c.resposta](const QByteArray& r) {
-            QByteArray saida;
-            if (r.contains('I'))
-                saida += 'I';
-            if (r.contains('=')) {
-                saida += resposta;
-                relogio.passo = 100;
-            }
-            return saida;
-        });
+        Receptor(c.resposta, [&] { relogio.passo = 100; });
         const qint64 antes = relogio.agora;
         form->pBotaoPrograma->click();
         EXPECT_EQ(Painel(), QString::fromUtf8(c.painel));
@@ -201,16 +187,7 @@ TEST_F(ProgramarSensorTest, ClosingTheDialogEndsTheWait)
     QTimer fecha;
     fecha.setSingleShot(true);
     QObject::connect(&fecha, &QTimer::timeout, [&] { form->Button2->click(); });
-    receptor.Responde([&](const QByteArray& r) {
-        QByteArray saida;
-        if (r.contains('I'))
-            saida += 'I';
-        if (r.contains('=')) {
-            saida += 'A';
-            fecha.start(20);
-        }
-        return saida;
-    });
+    Receptor("A", [&] { fecha.start(20); });
     form->pBotaoPrograma->click();
     EXPECT_EQ(form->result(), mrCancel);
     EXPECT_FALSE(form->isVisible());
