@@ -781,6 +781,116 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
         <source>Não classificado</source>
         <translation>Not classified</translation>
     </message>
+    <message>
+        <source>Sensor</source>
+        <translation>Sensor</translation>
+    </message>
+    <message>
+        <source>Fluxo</source>
+        <translation>Flow</translation>
+    </message>
+    <message>
+        <source>Correção</source>
+        <translation>Correction</translation>
+    </message>
+    <message>
+        <source>Não foi possível inicializar o Aeroval.</source>
+        <translation>The Aeroval could not be initialised.</translation>
+    </message>
+    <message>
+        <source>Calibrar</source>
+        <translation>Calibrate</translation>
+    </message>
+    <message>
+        <source>Verificar</source>
+        <translation>Verify</translation>
+    </message>
+    <message>
+        <source>Parar</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Nenhum sensor cadastrado para calibrar.</source>
+        <translation>No sensor is registered to calibrate.</translation>
+    </message>
+    <message>
+        <source>Volume da seringa inválido.</source>
+        <translation>Invalid syringe volume.</translation>
+    </message>
+    <message>
+        <source>Para executar a calibração do Aeroval, inicie a ventilação
+</source>
+        <translation>To calibrate the Aeroval, start ventilating
+</translation>
+    </message>
+    <message>
+        <source>com intervalos ritmados, simulando a respiração de um avaliado.
+</source>
+        <translation>at a steady rhythm, simulating the breathing of an evaluated person.
+</translation>
+    </message>
+    <message>
+        <source>Leve a ventilação no máximo até o início da região vermelha da
+</source>
+        <translation>Take the ventilation at most to the start of the red region of the
+</translation>
+    </message>
+    <message>
+        <source>barra de progresso. A calibração terminará automaticamente após
+</source>
+        <translation>progress bar. The calibration will end automatically after
+</translation>
+    </message>
+    <message>
+        <source>10 (dez) ventilações válidas.
+</source>
+        <translation>10 (ten) valid ventilations.
+</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Calibração concluída.</source>
+        <translation>Calibration completed.</translation>
+    </message>
+    <message>
+        <source>Kelvano</source>
+        <translation>Kelvano</translation>
+    </message>
+    <message>
+        <source>O número do sensor deve estar entre 0 e 127.</source>
+        <translation>The sensor number must be between 0 and 127.</translation>
+    </message>
+    <message>
+        <source>O intervalo de captura deve ser de pelo menos 1 segundo.</source>
+        <translation>The capture interval must be at least 1 second.</translation>
+    </message>
+    <message>
+        <source>ERRO !</source>
+        <translation>ERROR !</translation>
+    </message>
+    <message>
+        <source>Porta serial não disponível.</source>
+        <translation>Serial port not available.</translation>
+    </message>
+    <message>
+        <source>Sem resposta do Zentrilo.</source>
+        <translation>No answer from the Zentrilo.</translation>
+    </message>
+    <message>
+        <source>Programando...</source>
+        <translation>Programming...</translation>
+    </message>
+    <message>
+        <source>Aceito!</source>
+        <translation>Accepted!</translation>
+    </message>
+    <message>
+        <source>Tempo esgotado !</source>
+        <translation>Timed out !</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAvaliado</name>
@@ -902,6 +1012,49 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
     </message>
 </context>
 <context>
+    <name>TpFrmCalibracaoAeroval</name>
+    <message>
+        <source>Calibração do Aeroval</source>
+        <translation>Aeroval Calibration</translation>
+    </message>
+    <message>
+        <source> Calibração </source>
+        <translation> Calibration </translation>
+    </message>
+    <message>
+        <source> Volume da Seringa (Litros) </source>
+        <translation> Syringe Volume (Litres) </translation>
+    </message>
+    <message>
+        <source>&amp;Calibrar</source>
+        <translation>&amp;Calibrate</translation>
+    </message>
+    <message>
+        <source> Verificação </source>
+        <translation> Verification </translation>
+    </message>
+    <message>
+        <source> Volume (l) </source>
+        <translation> Volume (l) </translation>
+    </message>
+    <message>
+        <source> Fluxo (l/min) </source>
+        <translation> Flow (l/min) </translation>
+    </message>
+    <message>
+        <source>&amp;Verificar</source>
+        <translation>&amp;Verify</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
     <name>TpFrmCentralDeImpressao</name>
     <message>
         <source>Imprimindo...</source>
@@ -972,6 +1125,110 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
     <message>
         <source>&amp;Cancelar</source>
         <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Frequência Cardíaca</source>
+        <translation>Heart Rate</translation>
+    </message>
+    <message>
+        <source>Porta Serial</source>
+        <translation>Serial Port</translation>
+    </message>
+    <message>
+        <source>Sensor</source>
+        <translation>Sensor</translation>
+    </message>
+    <message>
+        <source>Programar Sensor</source>
+        <translation>Program Sensor</translation>
+    </message>
+    <message>
+        <source>Ventilômetro</source>
+        <translation>Ventilometer</translation>
+    </message>
+    <message>
+        <source>Modelo</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Aeroval + FC</source>
+        <translation>Aeroval + HR</translation>
+    </message>
+    <message>
+        <source>&amp;Calibrar</source>
+        <translation>&amp;Calibrate</translation>
+    </message>
+    <message>
+        <source>Intervalo de Captura (s)</source>
+        <translation>Capture Interval (s)</translation>
+    </message>
+    <message>
+        <source>Esteira</source>
+        <translation>Treadmill</translation>
+    </message>
+    <message>
+        <source>Controle Automático</source>
+        <translation>Automatic Control</translation>
+    </message>
+    <message>
+        <source>Recuperação</source>
+        <translation>Recovery</translation>
+    </message>
+    <message>
+        <source>Velocidade</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Inclinação (%)</source>
+        <translation>Grade (%)</translation>
+    </message>
+    <message>
+        <source>Carga (W)</source>
+        <translation>Load (W)</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Graphs</translation>
+    </message>
+    <message>
+        <source>Espessura</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Cor</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Potência</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>VE</source>
+        <translation>VE</translation>
+    </message>
+    <message>
+        <source>VE x FC</source>
+        <translation>VE x HR</translation>
+    </message>
+    <message>
+        <source>Após o Teste On Line</source>
+        <translation>After the Online Test</translation>
+    </message>
+    <message>
+        <source>Teste de Esforço Manual</source>
+        <translation>Manual Stress Test</translation>
+    </message>
+    <message>
+        <source>Limiar Ventilatório</source>
+        <translation>Ventilatory Threshold</translation>
+    </message>
+    <message>
+        <source>Nenhum</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>&amp;Default</source>
+        <translation>&amp;Default</translation>
     </message>
 </context>
 <context>
@@ -1461,6 +1718,26 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
     <message>
         <source>&amp;Cancela</source>
         <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source> Programar  </source>
+        <translation> Program  </translation>
+    </message>
+    <message>
+        <source>Número do Sensor</source>
+        <translation>Sensor Number</translation>
+    </message>
+    <message>
+        <source>Sensor a ser programado</source>
+        <translation>Sensor to program</translation>
+    </message>
+    <message>
+        <source>Novo número</source>
+        <translation>New number</translation>
+    </message>
+    <message>
+        <source>Programar</source>
+        <translation>Program</translation>
     </message>
 </context>
 <context>
