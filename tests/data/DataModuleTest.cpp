@@ -200,7 +200,9 @@ TEST_F(DataModuleTest, ATableThatFailsToOpenIsReportedAndLeavesTheLaterOnesClose
     create();
     delete pDataModule;
     pDataModule = nullptr;
-    rawSql(QStringLiteral("ALTER TABLE Composicoes DROP COLUMN Laudo"));
+    // A table of an older layout is brought up to date when it is opened; one whose name
+    // something else has taken cannot be.
+    rawSql(QStringLiteral("ALTER TABLE Composicoes RENAME TO ComposicoesGuardada; CREATE VIEW Composicoes AS SELECT 1 AS x"));
     TpDataModule* dm = create();
     QStringList opened;
     for (TTable* t : dm->TabelasNaOrdemDeAbertura())
@@ -238,7 +240,9 @@ TEST_F(DataModuleTest, TheExamTableShowsOnlyPhysicalEvaluationsOfTheCurrentPerso
         "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (3, 'Avaliação Física', 1);"
         "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (1, 'Avaliação Física', 1);"
         "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (2, 'Composição Corporal', 1);"
-        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (4, 'Avaliação Física', 2);"));
+        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (4, 'Avaliação Física', 2);"
+        // The old exams were converted before (the safety copy says so): exam 2 stays as it is.
+        "CREATE TABLE AvaliacoesANTESCONVERSAO (NumeroExame INTEGER);"));
     create()->AbreTabelas();
     TTable* exames = pDataModule->pTableExames;
     QList<int> seen;
