@@ -3,6 +3,7 @@
 // next numbers, and a table that fails to open.
 #include "Application.h"
 #include "DataModuleKelvanu.h"
+#include "EstacaoFixture.h"
 #include "InstallData.h"
 #include "InstanceLock.h"
 #include "MessageRecorder.h"
@@ -488,20 +489,8 @@ protected:
     // started and waiting for the word to start.
     std::unique_ptr<QProcess> estacao(const QString& pasta)
     {
-        auto p = std::make_unique<QProcess>();
-        const QString casa = dir.path() + QStringLiteral("/estacao%1").arg(++estacoes);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), casa + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), casa + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p->setProcessEnvironment(env);
-        p->start(QStringLiteral(KELVANO_INICIO_WORKER), {pasta});
-        EXPECT_TRUE(p->waitForStarted(30000));
-        while (p->state() == QProcess::Running && !p->canReadLine())
-            p->waitForReadyRead(30000);
-        EXPECT_EQ(p->readLine().trimmed(), QByteArray("ready")) << p->readAllStandardError().toStdString();
-        return p;
+        return IniciaEstacao(QStringLiteral(KELVANO_INICIO_WORKER), pasta,
+                             dir.path() + QStringLiteral("/estacao%1").arg(++estacoes));
     }
     static void vai(QProcess& p)
     {

@@ -5,6 +5,7 @@
 // once; and the one-time conversion of the old exams.
 #include "BatchMove.h"
 #include "DataModuleFixture.h"
+#include "EstacaoFixture.h"
 #include "MessageRecorder.h"
 #include "Schema.h"
 #include "SqlDireto.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <algorithm>
 #include <memory>
@@ -330,21 +330,8 @@ TEST_F(EstruturaTest, WorkstationsStartingAtOnceOnAnOlderDatabaseUpgradeItOnce)
 
     std::unique_ptr<QProcess> estacoes[3];
     int n = 0;
-    for (auto& p : estacoes) {
-        p = std::make_unique<QProcess>();
-        const QString casa = dir.path() + QStringLiteral("/estacao%1").arg(++n);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), casa + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), casa + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p->setProcessEnvironment(env);
-        p->start(QStringLiteral(KELVANO_INICIO_WORKER), {folder});
-        ASSERT_TRUE(p->waitForStarted(30000));
-        while (p->state() == QProcess::Running && !p->canReadLine())
-            p->waitForReadyRead(30000);
-        ASSERT_EQ(p->readLine().trimmed(), QByteArray("ready"));
-    }
+    for (auto& p : estacoes)
+        p = IniciaEstacao(QStringLiteral(KELVANO_INICIO_WORKER), folder, dir.path() + QStringLiteral("/estacao%1").arg(++n));
     // All are up before any starts, so their starts overlap.
     for (auto& p : estacoes)
         p->write("go\n");
