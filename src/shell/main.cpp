@@ -54,6 +54,16 @@ void TpFrmPrincipal::changeEvent(QEvent* e)
     QMainWindow::changeEvent(e);
 }
 
+void TpFrmPrincipal::AtualizaEstado(int estado)
+{
+    Estado = estado;
+}
+
+void TpFrmPrincipal::DescartaAvaliacao()
+{
+    // built with the evaluation lifecycle
+}
+
 void TpFrmPrincipal::pTollbarButtonNovoClick()
 {
     abreAvaliado(true);

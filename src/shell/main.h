@@ -23,6 +23,11 @@ public:
     int IDAvaliadoEscolhido = 0;
     int NumeroExameEscolhido = 0;
 
+    // Sets the state of the open evaluation.
+    void AtualizaEstado(int estado);
+    // Drops the open evaluation's unsaved changes; a new one is deleted.
+    void DescartaAvaliacao();
+
 public Q_SLOTS:
     void FormShow();
     // New and Open: the person dialog on its data page with a new person, or on its selection page.
