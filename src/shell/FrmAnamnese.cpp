@@ -693,18 +693,20 @@ bool TpFrmAnamnese::gravaAlturaDasCaixas()
 {
     if (ui->Edin->text().isEmpty())
         ui->Edin->setText(QStringLiteral("0"));
+    // Only a paste brings anything but digits: the text is refused as a typed number would be.
+    auto numero = [this](QLineEdit* caixa, int* n) {
+        bool ok = true;
+        *n = caixa->text().isEmpty() ? 0 : caixa->text().toInt(&ok);
+        if (!ok)
+            if (TApplication* app = Application())
+                app->HandleException(caixa, EConvertError(caixa->text() + Traduz(QStringLiteral(" não é um valor válido!")),
+                                                          EConvertError::Kind::Number));
+        return ok;
+    };
     int polegadas = 0;
     int pes = 0;
-    try {
-        polegadas = StrToInt(ui->Edin->text());
-        if (!ui->EdFt->text().isEmpty())
-            pes = StrToInt(ui->EdFt->text());
-    } catch (const Exception& e) {
-        // Only a paste brings anything but digits.
-        if (TApplication* app = Application())
-            app->HandleException(this, e);
+    if (!numero(ui->Edin, &polegadas) || !numero(ui->EdFt, &pes))
         return false;
-    }
     if (polegadas > 11) {
         MessageService::Show(Traduz(QStringLiteral("Valores entre 0 e 11")), Application() ? Application()->Title() : QString(),
                              MB_OK, this);
@@ -1062,8 +1064,13 @@ void TpFrmAnamnese::formulasPadrao()
     };
     auto preenche = [&](const char* campo, int tipo) {
         TField* f = comp->FieldByName(QString::fromLatin1(campo));
-        if (f->AsString().isEmpty())
-            f->SetAsString(primeira(tipo));
+        if (!f->AsString().isEmpty())
+            return;
+        const QString nome = primeira(tipo);
+        if (nome.isEmpty())
+            return;
+        f->SetAsString(nome);
+        AnamneseAlterada = true; // a name filled in is written like anything typed
     };
     guarda(formulas, __LINE__, [&] {
         try {

@@ -4,6 +4,7 @@
 // default formulas of a new evaluation, what Ok and Cancelar write or drop, and a busy database.
 #include "FrmAnamnese.h"
 
+#include "Application.h"
 #include "DBComboBox.h"
 #include "DBEdit.h"
 #include "DBGridZAV.h"
@@ -20,6 +21,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -72,7 +76,9 @@ protected:
         TTable* avaliados = dm->pTableAvaliados;
         avaliados->Append();
         avaliados->FieldByName(QStringLiteral("ID"))->SetAsInteger(dm->ProximoIDAvaliado++);
-        avaliados->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("João da Silva"));
+        // One name per person: name and birth date are unique together.
+        static int n = 0;
+        avaliados->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("João da Silva %1").arg(++n));
         avaliados->FieldByName(QStringLiteral("DataNascimento"))->SetAsDate(QDate(1990, 3, 5));
         avaliados->FieldByName(QStringLiteral("Matricula"))->SetAsString(QStringLiteral("A-17"));
         avaliados->FieldByName(QStringLiteral("Sexo"))->SetAsString(sexo);
@@ -93,8 +99,14 @@ protected:
         comp->FieldByName(QStringLiteral("Idade"))->SetAsInteger(34);
         comp->FieldByName(QStringLiteral("Fracionamento"))->SetAsInteger(1);
         comp->FieldByName(QStringLiteral("MetodoUsado"))->SetAsString(kDobras);
-        for (auto it = composicao.constBegin(); it != composicao.constEnd(); ++it)
-            comp->FieldByName(it.key())->SetValue(it.value());
+        // As stored, also what the boxes would refuse (an older row's weight of 0).
+        for (auto it = composicao.constBegin(); it != composicao.constEnd(); ++it) {
+            TField* f = comp->FieldByName(it.key());
+            const auto regra = f->OnValidate;
+            f->OnValidate = nullptr;
+            f->SetValue(it.value());
+            f->OnValidate = regra;
+        }
         comp->Post();
         dm->pTableAnamneseEx->Append();
         dm->pTableAnamneseEx->Post();
@@ -144,6 +156,18 @@ protected:
         QCoreApplication::processEvents();
     }
     QString caixa(const QString& nome) { return achar<QLineEdit>(nome)->text(); }
+    // Chooses an item of a list as a click in its drop-down does.
+    void escolhe(const QString& lista, const QString& texto)
+    {
+        auto* c = achar<QComboBox>(lista);
+        c->setFocus(Qt::MouseFocusReason);
+        const int i = c->findText(texto);
+        ASSERT_GE(i, 0) << texto.toStdString();
+        c->setCurrentIndex(i);
+        Q_EMIT c->activated(i);
+    }
+    QWidget* paginaAtual() { return achar<QStackedWidget>(QStringLiteral("pPaginasDaTabDados"))->currentWidget(); }
+    QWidget* abaAtual() { return achar<QTabWidget>(QStringLiteral("pPageControlAnamnese"))->currentWidget(); }
 
     // A value as another workstation reads it from the file.
     QVariant gravado(const QString& tabela, const QString& campo, int numero)
@@ -212,6 +236,478 @@ TEST_F(AnamneseTest, TheIndexFollowsWeightAndHeightAsTypedAndIsStoredOnOk)
     EXPECT_DOUBLE_EQ(gravado(QStringLiteral("Composicoes"), QStringLiteral("IMC"), numero).toDouble(),
                      double(float(70.0 / (1.75 * 1.75))));
     EXPECT_NE(dm->pTableComposicoes->State(), TDataSetState::dsEdit);
+}
+
+TEST_F(AnamneseTest, OkRefusesMissingDataInOrderAndKeepsTheFormOpen)
+{
+    const QString condicao = QStringLiteral("O condicionamento do avaliado deve ser informado.");
+    const struct
+    {
+        const char* caso;
+        QVariant peso, altura, individuo;
+        const char* foco; // null: the PAR-Q tab
+        QString mensagem;
+        QString titulo;
+        unsigned icone;
+    } casos[] = {
+        {"no weight", {}, 175.0, QStringLiteral("Ativo"), "pDBEditPeso", kFaltaPesoAltura, QStringLiteral("Atenção!"), MB_ICONERROR},
+        {"weight 0", 0.0, 175.0, QStringLiteral("Ativo"), "pDBEditPeso", kFaltaPesoAltura, QStringLiteral("Atenção!"), MB_ICONERROR},
+        {"no height", 70.0, {}, QStringLiteral("Ativo"), "pDBEditAltura", kFaltaPesoAltura, QStringLiteral("Atenção!"), MB_ICONERROR},
+        {"no condition", 70.0, 175.0, {}, "pDBComboBoxCondicionamento", condicao, QStringLiteral("Atenção!"), MB_ICONERROR},
+        {"PAR-Q not answered", 70.0, 175.0, QStringLiteral("Ativo"), nullptr,
+         QStringLiteral("Dê atenção ao Par-Q! Ele existe para a sua segurança."), QStringLiteral("Atenção"), MB_ICONINFORMATION},
+    };
+    pessoa();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int numero = avaliacao({{QStringLiteral("PesoCorporal"), c.peso},
+                                      {QStringLiteral("Altura"), c.altura},
+                                      {QStringLiteral("Individuo"), c.individuo}});
+        if (c.foco)
+            parQRespondido();
+        MessageRecorder mensagens;
+        abre();
+        achar<QTabWidget>(QStringLiteral("pPageControlAnamnese"))->setCurrentWidget(achar(QStringLiteral("pTabSheetHistoricoMedico")));
+        digita(QStringLiteral("pDBMemoNotasGerais"), QStringLiteral("Nota nova"));
+        clica(QStringLiteral("pBotaoOK"));
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().text, c.mensagem);
+        EXPECT_EQ(mensagens.last().caption, c.titulo);
+        EXPECT_EQ(mensagens.last().flags, MB_OK | c.icone);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(abaAtual(), achar(c.foco ? QStringLiteral("pTabSheetDadosGerais") : QStringLiteral("pTabSheetParQ")));
+        if (c.foco)
+            EXPECT_EQ(QApplication::focusWidget(), achar(QString::fromLatin1(c.foco)));
+        // Nothing written, the rows still being edited.
+        EXPECT_EQ(dm->pTableAnamneseEx->State(), TDataSetState::dsEdit);
+        EXPECT_FALSE(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("NotasGerais"), numero).isValid());
+        if (!c.foco) {
+            // The unanswered PAR-Q now says "no" throughout, and a second Ok passes.
+            for (int i = 1; i <= 7; ++i) {
+                EXPECT_FALSE(dm->pTableAnamneseEx->FieldByName(QStringLiteral("ParQ%1").arg(i))->IsNull()) << i;
+                EXPECT_TRUE(achar<QRadioButton>(QStringLiteral("pDBRadioButtonParQ%1Nao").arg(i))->isChecked()) << i;
+            }
+            clica(QStringLiteral("pBotaoOK"));
+            EXPECT_EQ(mensagens.count(), 1);
+            EXPECT_EQ(form->result(), 1);
+            EXPECT_EQ(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("NotasGerais"), numero).toString(),
+                      QStringLiteral("Nota nova"));
+            EXPECT_EQ(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("ParQ7"), numero).toInt(), 0);
+        } else {
+            clica(QStringLiteral("pBotaoCancelar"));
+        }
+        form.reset();
+    }
+}
+
+TEST_F(AnamneseTest, TheParQTabOfAFreshAnamnesisAnswersNoAndLeavesAnAnsweredOneAlone)
+{
+    pessoa();
+    avaliacao({{QStringLiteral("PesoCorporal"), 70.0}, {QStringLiteral("Altura"), 175.0}, {QStringLiteral("Individuo"), QStringLiteral("Ativo")}});
+    abre();
+    auto* abas = achar<QTabWidget>(QStringLiteral("pPageControlAnamnese"));
+    abas->setCurrentWidget(achar(QStringLiteral("pTabSheetParQ")));
+    TTable* a = dm->pTableAnamneseEx;
+    for (int i = 1; i <= 7; ++i) {
+        EXPECT_FALSE(a->FieldByName(QStringLiteral("ParQ%1").arg(i))->IsNull()) << i;
+        EXPECT_FALSE(a->FieldByName(QStringLiteral("ParQ%1").arg(i))->AsBoolean()) << i;
+        EXPECT_TRUE(achar<QRadioButton>(QStringLiteral("pDBRadioButtonParQ%1Nao").arg(i))->isChecked()) << i;
+        EXPECT_FALSE(achar<QRadioButton>(QStringLiteral("pDBRadioButtonParQ%1Sim").arg(i))->isChecked()) << i;
+    }
+    clica(QStringLiteral("pBotaoCancelar"));
+    form.reset();
+
+    // One answer given: the others stay unanswered.
+    a->Edit();
+    for (int i = 1; i <= 7; ++i)
+        a->FieldByName(QStringLiteral("ParQ%1").arg(i))->Clear();
+    a->FieldByName(QStringLiteral("ParQ3"))->SetAsBoolean(true);
+    a->Post();
+    abre();
+    achar<QTabWidget>(QStringLiteral("pPageControlAnamnese"))->setCurrentWidget(achar(QStringLiteral("pTabSheetParQ")));
+    EXPECT_TRUE(a->FieldByName(QStringLiteral("ParQ1"))->IsNull());
+    EXPECT_TRUE(a->FieldByName(QStringLiteral("ParQ3"))->AsBoolean());
+    EXPECT_TRUE(achar<QRadioButton>(QStringLiteral("pDBRadioButtonParQ3Sim"))->isChecked());
+    EXPECT_FALSE(achar<QRadioButton>(QStringLiteral("pDBRadioButtonParQ1Nao"))->isChecked());
+    EXPECT_FALSE(form->AnamneseAlterada);
+}
+
+TEST_F(AnamneseTest, AYesOfTheParQClickedInThisShowingAsksForTheDoctor)
+{
+    pessoa();
+    const int numero = avaliacao({{QStringLiteral("PesoCorporal"), 70.0}, {QStringLiteral("Altura"), 175.0},
+                                  {QStringLiteral("Individuo"), QStringLiteral("Ativo")}});
+    parQRespondido();
+    const QString aviso = QStringLiteral("Tendo em vista as respostas do Par-Q, é necessário autorização\n"
+                                         "de um médico para a prática de exercícios físicos!");
+    {
+        MessageRecorder mensagens;
+        abre();
+        achar<QTabWidget>(QStringLiteral("pPageControlAnamnese"))->setCurrentWidget(achar(QStringLiteral("pTabSheetParQ")));
+        clica(QStringLiteral("pDBRadioButtonParQ2Sim"));
+        EXPECT_TRUE(form->ParQSimMarcado);
+        clica(QStringLiteral("pBotaoOK"));
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().text, aviso);
+        EXPECT_EQ(mensagens.last().caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(mensagens.last().flags, MB_OK | MB_ICONINFORMATION);
+        EXPECT_EQ(form->result(), 1);
+        EXPECT_EQ(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("ParQ2"), numero).toInt(), 1);
+        form.reset();
+    }
+    // Shown again: the stored "yes" alone asks nothing.
+    MessageRecorder mensagens;
+    abre();
+    EXPECT_FALSE(form->ParQSimMarcado);
+    clica(QStringLiteral("pBotaoOK"));
+    EXPECT_EQ(mensagens.count(), 0);
+    EXPECT_EQ(form->result(), 1);
+}
+
+TEST_F(AnamneseTest, ImperialHeightIsStoredOnlyFromWhatWasTyped)
+{
+    pConfiguracao->UnidadeDeMedida = 0;
+    const QString titulo = Application()->Title();
+    const struct
+    {
+        const char* caso;
+        QVariant guardada;
+        const char *ftMostrado, *inMostrado;
+        const char *ft, *in; // typed; null: the box is only passed through
+        double esperada;     // 0: none
+        const char* inDepois;
+        bool mensagem;
+    } casos[] = {
+        {"tabbing through keeps 180", 180.0, "5", "11", nullptr, nullptr, 180, "11", false},
+        {"5 ft 11 in typed", 180.0, "5", "11", "5", "11", 179, "11", false},
+        {"a typed height comes back as typed", 179.0, "5", "11", nullptr, nullptr, 179, "11", false},
+        {"6 ft, inches left empty", {}, "", "", "6", "", 182, "0", false},
+        {"12 inches", 180.0, "5", "11", nullptr, "12", 180, "", true},
+        {"feet emptied", 180.0, "5", "11", "", nullptr, 180, "11", false},
+    };
+    pessoa();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        avaliacao({{QStringLiteral("Altura"), c.guardada}});
+        MessageRecorder mensagens;
+        abre();
+        EXPECT_TRUE(achar(QStringLiteral("PnFeet"))->isVisible());
+        EXPECT_FALSE(achar(QStringLiteral("pDBEditAltura"))->isVisible());
+        EXPECT_EQ(achar<QLabel>(QStringLiteral("LbKg"))->text(), QStringLiteral("lb"));
+        EXPECT_EQ(achar<QLabel>(QStringLiteral("LbCm"))->text(), QString());
+        EXPECT_EQ(caixa(QStringLiteral("EdFt")), QString::fromLatin1(c.ftMostrado));
+        EXPECT_EQ(caixa(QStringLiteral("Edin")), QString::fromLatin1(c.inMostrado));
+        auto* ft = achar<QLineEdit>(QStringLiteral("EdFt"));
+        auto* in = achar<QLineEdit>(QStringLiteral("Edin"));
+        ft->setFocus(Qt::TabFocusReason);
+        if (c.ft) {
+            ft->selectAll();
+            QTest::keyClick(ft, Qt::Key_Backspace);
+            digita(QStringLiteral("EdFt"), QString::fromLatin1(c.ft), false);
+        }
+        in->setFocus(Qt::TabFocusReason);
+        if (c.in) {
+            in->selectAll();
+            QTest::keyClick(in, Qt::Key_Backspace);
+            digita(QStringLiteral("Edin"), QString::fromLatin1(c.in), false);
+        }
+        sai(QStringLiteral("pDBComboBoxCondicionamento"));
+        const TField* altura = dm->pTableComposicoes->FieldByName(QStringLiteral("Altura"));
+        EXPECT_DOUBLE_EQ(altura->IsNull() ? 0 : altura->AsFloat(), c.esperada);
+        EXPECT_EQ(caixa(QStringLiteral("Edin")), QString::fromLatin1(c.inDepois));
+        EXPECT_EQ(dm->AvaliacaoAlterada, c.guardada.toDouble() != c.esperada);
+        if (c.mensagem) {
+            ASSERT_EQ(mensagens.count(), 1);
+            EXPECT_EQ(mensagens.last().text, QStringLiteral("Valores entre 0 e 11"));
+            EXPECT_EQ(mensagens.last().caption, titulo);
+            EXPECT_EQ(mensagens.last().flags, unsigned(MB_OK));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), in);
+        } else {
+            EXPECT_EQ(mensagens.count(), 0) << mensagens.last().text.toStdString();
+        }
+        clica(QStringLiteral("pBotaoCancelar"));
+        form.reset();
+    }
+}
+
+TEST_F(AnamneseTest, TheFeetAndInchesBoxesTakeDigitsOnly)
+{
+    pConfiguracao->UnidadeDeMedida = 0;
+    pessoa();
+    avaliacao();
+    abre();
+    digita(QStringLiteral("EdFt"), QStringLiteral("a-5.x"));
+    EXPECT_EQ(caixa(QStringLiteral("EdFt")), QStringLiteral("5"));
+    digita(QStringLiteral("Edin"), QStringLiteral("1,1"));
+    EXPECT_EQ(caixa(QStringLiteral("Edin")), QStringLiteral("11"));
+    sai(QStringLiteral("pDBComboBoxCondicionamento"));
+    const TField* altura = dm->pTableComposicoes->FieldByName(QStringLiteral("Altura"));
+    EXPECT_DOUBLE_EQ(altura->AsFloat(), 179.0);
+    // A pasted text that is no number gets the conversion message and stores nothing.
+    MessageRecorder mensagens;
+    auto* ft = achar<QLineEdit>(QStringLiteral("EdFt"));
+    ft->setFocus(Qt::TabFocusReason);
+    ft->setText(QStringLiteral("x"));
+    Q_EMIT ft->textEdited(QStringLiteral("x"));
+    sai(QStringLiteral("pDBComboBoxCondicionamento"));
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("x não é um valor válido!"));
+    EXPECT_DOUBLE_EQ(altura->AsFloat(), 179.0);
+}
+
+TEST_F(AnamneseTest, MetricUnitsShowTheCentimetreBox)
+{
+    pessoa();
+    avaliacao({{QStringLiteral("Altura"), 180.0}, {QStringLiteral("PesoCorporal"), 70.0}});
+    abre();
+    EXPECT_FALSE(achar(QStringLiteral("PnFeet"))->isVisible());
+    EXPECT_TRUE(achar(QStringLiteral("pDBEditAltura"))->isVisible());
+    EXPECT_EQ(achar<QLabel>(QStringLiteral("LbKg"))->text(), QStringLiteral("kg"));
+    EXPECT_EQ(achar<QLabel>(QStringLiteral("LbCm"))->text(), QStringLiteral("cm"));
+    EXPECT_EQ(caixa(QStringLiteral("pDBEditAltura")), QStringLiteral("180"));
+    EXPECT_EQ(caixa(QStringLiteral("pDBEditPeso")), num("70.0"));
+    // Enter moves on to the next box and does not close the form.
+    achar(QStringLiteral("pDBEditPeso"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(achar(QStringLiteral("pDBEditPeso")), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), achar(QStringLiteral("pDBEditAltura")));
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(AnamneseTest, AnAnamnesisTypedInImperialUnitsComesBackAsTypedAfterARestart)
+{
+    pConfiguracao->UnidadeDeMedida = 0;
+    pessoa();
+    const int numero = avaliacao();
+    MessageRecorder mensagens;
+    abre();
+    // As a user does: weight in pounds, height in feet and inches, the condition, texts with
+    // accents, the smoking habit, the PAR-Q.
+    digita(QStringLiteral("pDBEditPeso"), QStringLiteral("176"));
+    digita(QStringLiteral("EdFt"), QStringLiteral("5"));
+    digita(QStringLiteral("Edin"), QStringLiteral("9"));
+    sai(QStringLiteral("pDBComboBoxCondicionamento"));
+    escolhe(QStringLiteral("pDBComboBoxCondicionamento"), QStringLiteral("Sedentário"));
+    digita(QStringLiteral("DBEdit10"), QStringLiteral("Perder peso e ganhar fôlego"));
+    digita(QStringLiteral("DBEdit11"), QStringLiteral("Caminhada"));
+    achar<QTabWidget>(QStringLiteral("pPageControlAnamnese"))->setCurrentWidget(achar(QStringLiteral("pTabSheetHistoricoPessoal")));
+    clica(QStringLiteral("pDBRadioButtonExFumante"));
+    digita(QStringLiteral("pDBEditCigarrosDia"), QStringLiteral("12"));
+    digita(QStringLiteral("pDBMemoNotasGerais"), QStringLiteral("Joelho direito operado em 2019."));
+    escolhe(QStringLiteral("pComboBoxIntensidadeAtivAtual"), QStringLiteral("Moderada"));
+    achar<QTabWidget>(QStringLiteral("pPageControlAnamnese"))->setCurrentWidget(achar(QStringLiteral("pTabSheetParQ")));
+    clica(QStringLiteral("pDBRadioButtonParQ4Sim"));
+    clica(QStringLiteral("pBotaoOK"));
+    ASSERT_EQ(mensagens.count(), 1); // the doctor's notice
+    ASSERT_EQ(form->result(), 1);
+    form.reset();
+    EXPECT_DOUBLE_EQ(gravado(QStringLiteral("Composicoes"), QStringLiteral("PesoCorporal"), numero).toDouble(), 80.0);
+    EXPECT_DOUBLE_EQ(gravado(QStringLiteral("Composicoes"), QStringLiteral("Altura"), numero).toDouble(), 152.0 + 22.0);
+
+    // The program ends and starts again on the same folder; the evaluation is opened.
+    delete pDataModule;
+    pDataModule = dm = new TpDataModule();
+    dm->LeUnidadeDeMedida = [] { return pConfiguracao->UnidadeDeMedida; };
+    dm->AbreTabelas();
+    ASSERT_TRUE(dm->pTableExames->Locate(QStringLiteral("NumeroExame"), {numero}));
+    principal->Estado = 20;
+    abre();
+    EXPECT_EQ(caixa(QStringLiteral("pDBEditPeso")), num("176.0"));
+    EXPECT_EQ(caixa(QStringLiteral("EdFt")), QStringLiteral("5"));
+    EXPECT_EQ(caixa(QStringLiteral("Edin")), QStringLiteral("9"));
+    EXPECT_EQ(achar<QComboBox>(QStringLiteral("pDBComboBoxCondicionamento"))->currentText(), QStringLiteral("Sedentário"));
+    EXPECT_EQ(caixa(QStringLiteral("DBEdit10")), QStringLiteral("Perder peso e ganhar fôlego"));
+    EXPECT_EQ(caixa(QStringLiteral("DBEdit11")), QStringLiteral("Caminhada"));
+    EXPECT_TRUE(achar<QRadioButton>(QStringLiteral("pDBRadioButtonExFumante"))->isChecked());
+    EXPECT_EQ(caixa(QStringLiteral("pDBEditCigarrosDia")), QStringLiteral("12"));
+    EXPECT_EQ(achar<QPlainTextEdit>(QStringLiteral("pDBMemoNotasGerais"))->toPlainText(),
+              QStringLiteral("Joelho direito operado em 2019."));
+    EXPECT_EQ(achar<QComboBox>(QStringLiteral("pComboBoxIntensidadeAtivAtual"))->currentText(), QStringLiteral("Moderada"));
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_TRUE(achar<QRadioButton>(QStringLiteral("pDBRadioButtonParQ%1%2").arg(i).arg(i == 4 ? "Sim" : "Nao"))->isChecked()) << i;
+    // Passing through everything and Ok changes nothing.
+    achar(QStringLiteral("EdFt"))->setFocus(Qt::TabFocusReason);
+    achar(QStringLiteral("Edin"))->setFocus(Qt::TabFocusReason);
+    sai(QStringLiteral("pDBComboBoxCondicionamento"));
+    mensagens.clear();
+    clica(QStringLiteral("pBotaoOK"));
+    EXPECT_EQ(mensagens.count(), 0);
+    EXPECT_FALSE(dm->AvaliacaoAlterada);
+    EXPECT_DOUBLE_EQ(gravado(QStringLiteral("Composicoes"), QStringLiteral("Altura"), numero).toDouble(), 174.0);
+}
+
+TEST_F(AnamneseTest, ANewEvaluationByFoldsGetsTheFirstFormulasOfThePersonsSex)
+{
+    TTable* formulas = dm->pTableFormulas;
+    const struct
+    {
+        const char* nome;
+        int tipo;
+        const char* sexo;
+    } linhas[] = {
+        {"A Fem", 0, "Feminino"},        {"B Ambos", 0, "Ambos"},         {"C Masc", 0, "Masculino"},
+        {"A Osso Female", 1, "Female"},  {"B Osso Both", 1, "Both"},      {"A Resid Male", 2, "Male"},
+        {"Z Resid Ambos", 2, "Ambos"},
+    };
+    for (const auto& l : linhas) {
+        formulas->Append();
+        formulas->FieldByName(QStringLiteral("Nome"))->SetAsString(QString::fromLatin1(l.nome));
+        formulas->FieldByName(QStringLiteral("Tipo"))->SetAsInteger(l.tipo);
+        formulas->FieldByName(QStringLiteral("Sexo"))->SetAsString(QString::fromLatin1(l.sexo));
+        formulas->Post();
+    }
+    formulas->SetFilter(QStringLiteral("Tipo=2"));
+    const struct
+    {
+        const char* caso;
+        const char* sexo;
+        int estado;
+        QString metodo;
+        int fracionamento;
+        const char* jaEscolhida;
+        const char *gordura, *osso, *residual;
+        bool digitaPeso = true; // false: the weight was stored before, nothing is typed
+    } casos[] = {
+        {"male", "Masculino", 10, kDobras, 1, "", "B Ambos", "B Osso Both", "A Resid Male"},
+        {"female", "Feminino", 10, kDobras, 1, "", "A Fem", "A Osso Female", "Z Resid Ambos"},
+        {"English male", "Male", 10, kDobras, 1, "", "B Ambos", "B Osso Both", "A Resid Male"},
+        {"no fractioning", "Masculino", 10, kDobras, 0, "", "B Ambos", "", ""},
+        {"a name already set stays", "Masculino", 10, kDobras, 1, "Minha", "Minha", "B Osso Both", "A Resid Male"},
+        {"saved evaluation", "Masculino", 20, kDobras, 1, "", "", "", ""},
+        {"bioimpedance", "Masculino", 10, QStringLiteral("Bioimpedancia_Tipo_Padrao"), 1, "", "", "", ""},
+        {"nothing typed", "Masculino", 10, kDobras, 1, "", "B Ambos", "B Osso Both", "A Resid Male", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        pessoa(QString::fromLatin1(c.sexo));
+        const int numero = avaliacao({{QStringLiteral("Altura"), 175.0},
+                                      {QStringLiteral("PesoCorporal"), c.digitaPeso ? QVariant() : QVariant(70.0)},
+                                      {QStringLiteral("Individuo"), QStringLiteral("Ativo")},
+                                      {QStringLiteral("MetodoUsado"), c.metodo},
+                                      {QStringLiteral("Fracionamento"), c.fracionamento},
+                                      {QStringLiteral("FormulaComposicao"), QString::fromLatin1(c.jaEscolhida)}});
+        parQRespondido();
+        principal->Estado = c.estado;
+        MessageRecorder mensagens;
+        abre();
+        if (c.digitaPeso)
+            digita(QStringLiteral("pDBEditPeso"), QStringLiteral("70"));
+        clica(QStringLiteral("pBotaoOK"));
+        ASSERT_EQ(form->result(), 1);
+        form.reset();
+        EXPECT_EQ(gravado(QStringLiteral("Composicoes"), QStringLiteral("FormulaComposicao"), numero).toString(),
+                  QString::fromLatin1(c.gordura));
+        EXPECT_EQ(gravado(QStringLiteral("Composicoes"), QStringLiteral("FormulaPesoOsseo"), numero).toString(),
+                  QString::fromLatin1(c.osso));
+        EXPECT_EQ(gravado(QStringLiteral("Composicoes"), QStringLiteral("FormulaPesoResidual"), numero).toString(),
+                  QString::fromLatin1(c.residual));
+        EXPECT_EQ(formulas->Filter(), QStringLiteral("Tipo=2"));
+    }
+}
+
+TEST_F(AnamneseTest, OkWithoutAChangeOnASavedEvaluationWritesNothing)
+{
+    pessoa();
+    const int numero = avaliacao({{QStringLiteral("PesoCorporal"), 70.0}, {QStringLiteral("Altura"), 175.0},
+                                  {QStringLiteral("Individuo"), QStringLiteral("Ativo")}});
+    parQRespondido();
+    // Saved: the evaluation's tables keep their changes in their caches until saved.
+    principal->Estado = 20;
+    const QList<TTable*> tabelas{dm->pTableExames, dm->pTableComposicoes, dm->pTableAnamneseEx};
+    for (TTable* t : tabelas)
+        t->SetCachedUpdates(true);
+    MessageRecorder mensagens;
+    abre();
+    clica(QStringLiteral("pBotaoOK"));
+    EXPECT_EQ(form->result(), 1);
+    EXPECT_FALSE(dm->AvaliacaoAlterada);
+    for (TTable* t : tabelas) {
+        EXPECT_EQ(t->State(), TDataSetState::dsBrowse) << t->objectName().toStdString();
+        EXPECT_FALSE(t->UpdatesPending()) << t->objectName().toStdString();
+    }
+    form.reset();
+
+    // A change goes to the cache and marks the evaluation; the file waits for Save.
+    abre();
+    digita(QStringLiteral("DBEdit10"), QStringLiteral("Correr 10 km"));
+    clica(QStringLiteral("pBotaoOK"));
+    EXPECT_TRUE(dm->AvaliacaoAlterada);
+    EXPECT_TRUE(dm->pTableAnamneseEx->UpdatesPending());
+    EXPECT_FALSE(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("Objetivo"), numero).isValid());
+    EXPECT_EQ(mensagens.count(), 0);
+}
+
+TEST_F(AnamneseTest, CancelarDropsWhatWasTypedAndAbandonsAnEvaluationWithoutWeightOrHeight)
+{
+    const struct
+    {
+        const char* caso;
+        QVariant peso, altura;
+        bool fecha; // the close box instead of Cancelar
+        int estadoDepois;
+    } casos[] = {
+        {"first anamnesis of a new evaluation", {}, {}, false, 0},
+        {"weight but no height, close box", 70.0, {}, true, 0},
+        {"weight and height", 70.0, 175.0, false, 10},
+        {"weight and height, close box", 70.0, 175.0, true, 10},
+    };
+    pessoa();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int numero = avaliacao({{QStringLiteral("PesoCorporal"), c.peso}, {QStringLiteral("Altura"), c.altura}});
+        MessageRecorder mensagens;
+        abre();
+        digita(QStringLiteral("pDBEditPeso"), QStringLiteral("90"));
+        digita(QStringLiteral("DBEdit10"), QStringLiteral("Descartado"));
+        if (c.fecha)
+            form->close();
+        else
+            clica(QStringLiteral("pBotaoCancelar"));
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), 2);
+        EXPECT_EQ(principal->Estado, c.estadoDepois);
+        for (TTable* t : {dm->pTableExames, dm->pTableComposicoes, dm->pTableAnamneseEx})
+            EXPECT_EQ(t->State(), TDataSetState::dsBrowse) << t->objectName().toStdString();
+        EXPECT_EQ(gravado(QStringLiteral("Composicoes"), QStringLiteral("PesoCorporal"), numero), c.peso);
+        EXPECT_FALSE(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("Objetivo"), numero).isValid());
+        EXPECT_EQ(mensagens.count(), 0);
+        form.reset();
+    }
+}
+
+TEST_F(AnamneseTest, TheCloseBoxOnALibraryPageGoesBackToTheMainPage)
+{
+    pessoa();
+    avaliacao();
+    abre();
+    const struct
+    {
+        const char* abre;
+        const char* pagina;
+    } casos[] = {
+        {"pBotaoResponsaveis", "pPaginaResponsaveis"}, {"BitBtn1", "pPaginaObjetivos"}, {"BitBtn2", "pPaginaAtividades"},
+        {"BitBtn3", "pPaginaAtividades"},              {"BitBtn5", "pPaginaNotas"},     {"BitBtn4", "pPaginaAlimentacao"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.abre);
+        achar<QAbstractButton>(QString::fromLatin1(c.abre))->click();
+        EXPECT_EQ(paginaAtual(), achar(QString::fromLatin1(c.pagina)));
+        form->close();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(paginaAtual(), achar(QStringLiteral("pPaginaPrincipal")));
+    }
+    // A double click in a box opens its library too.
+    const std::pair<const char*, const char*> duplos[] = {
+        {"DBEdit10", "pPaginaObjetivos"}, {"DBEdit11", "pPaginaAtividades"}, {"DBEdit12", "pPaginaAtividades"},
+        {"DBEdit7", "pPaginaAlimentacao"}};
+    for (const auto& [caixa, pagina] : duplos) {
+        SCOPED_TRACE(caixa);
+        QTest::mouseDClick(achar(QString::fromLatin1(caixa)), Qt::LeftButton);
+        EXPECT_EQ(paginaAtual(), achar(QString::fromLatin1(pagina)));
+        form->close();
+    }
+    QTest::mouseDClick(achar<QPlainTextEdit>(QStringLiteral("pDBMemoNotasGerais"))->viewport(), Qt::LeftButton);
+    EXPECT_EQ(paginaAtual(), achar(QStringLiteral("pPaginaNotas")));
 }
 
 } // namespace
