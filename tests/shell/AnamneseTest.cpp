@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "DBComboBox.h"
 #include "DBEdit.h"
+#include "DBEditImp.h"
 #include "DBGridZAV.h"
 #include "DBLookupComboBox.h"
 #include "DBMemoImp.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -708,6 +710,299 @@ TEST_F(AnamneseTest, TheCloseBoxOnALibraryPageGoesBackToTheMainPage)
     }
     QTest::mouseDClick(achar<QPlainTextEdit>(QStringLiteral("pDBMemoNotasGerais"))->viewport(), Qt::LeftButton);
     EXPECT_EQ(paginaAtual(), achar(QStringLiteral("pPaginaNotas")));
+}
+
+TEST_F(AnamneseTest, HistoryItemsGoIntoTheMemosOnlyWhileTheyFitTheirPrintBox)
+{
+    TTable* historico = dm->pTableHistMedicoCadast;
+    const QString longo = QStringLiteral("Hipertensão arterial sistêmica controlada com medicação diária há mais de dez anos");
+    for (const QString& item : {QStringLiteral("Asma"), QStringLiteral("Diabetes"), longo}) {
+        historico->Append();
+        historico->FieldByName(QStringLiteral("Historico"))->SetAsString(item);
+        historico->Post();
+    }
+    pessoa();
+    const int numero = avaliacao({{QStringLiteral("PesoCorporal"), 70.0}, {QStringLiteral("Altura"), 175.0},
+                                  {QStringLiteral("Individuo"), QStringLiteral("Ativo")}});
+    parQRespondido();
+    MessageRecorder mensagens;
+    abre();
+    auto* pessoal = achar<QPlainTextEdit>(QStringLiteral("pDBMemoHistoricoPessoal"));
+    auto* familiar = achar<QPlainTextEdit>(QStringLiteral("pDBMemoHistoricoFamiliar"));
+    auto vaiPara = [&](const QString& item) { ASSERT_TRUE(historico->Locate(QStringLiteral("Historico"), {item})); };
+
+    vaiPara(QStringLiteral("Asma"));
+    clica(QStringLiteral("pBotaoAdicionarPessoal"));
+    vaiPara(QStringLiteral("Diabetes"));
+    clica(QStringLiteral("pBotaoAdicionarPessoal"));
+    EXPECT_EQ(pessoal->toPlainText(), QStringLiteral("Asma\nDiabetes"));
+    clica(QStringLiteral("pBotaoAdicionarFamiliar"));
+    EXPECT_EQ(familiar->toPlainText(), QStringLiteral("Diabetes"));
+    EXPECT_EQ(mensagens.count(), 0);
+
+    // An item that would overflow the printed box leaves the memo as it was.
+    for (int i = 0; i < 6 && mensagens.count() == 0; ++i) {
+        vaiPara(longo);
+        clica(QStringLiteral("pBotaoAdicionarFamiliar"));
+    }
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("O histório selecionado ultrapassa o limite de texto permitido."));
+    EXPECT_EQ(mensagens.last().caption, QStringLiteral("Atenção"));
+    const QString cheio = familiar->toPlainText();
+    EXPECT_TRUE(achar<TDBMemoImp>(QStringLiteral("pDBMemoHistoricoFamiliar"))->InterfaceImpressora()->TextoDentroDoLimite(cheio));
+    EXPECT_EQ(dm->pTableAnamneseEx->FieldByName(QStringLiteral("HistoricoFamiliar"))->AsString(), cheio);
+
+    // Dragging an item from the grid onto a memo adds it as its button does.
+    vaiPara(QStringLiteral("Asma"));
+    QMimeData dados;
+    dados.setData(QStringLiteral("application/x-kelvano-historico"), QByteArray("Asma"));
+    QWidget* alvo = pessoal->viewport();
+    QDragEnterEvent entra(QPoint(5, 5), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(alvo, &entra);
+    EXPECT_TRUE(entra.isAccepted());
+    QDropEvent solta(QPointF(5, 5), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(alvo, &solta);
+    EXPECT_EQ(pessoal->toPlainText(), QStringLiteral("Asma\nDiabetes\nAsma"));
+
+    clica(QStringLiteral("pBotaoOK"));
+    EXPECT_EQ(form->result(), 1);
+    EXPECT_EQ(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("HistoricoPessoal"), numero).toString(),
+              QStringLiteral("Asma\nDiabetes\nAsma"));
+    EXPECT_EQ(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("HistoricoFamiliar"), numero).toString(), cheio);
+}
+
+TEST_F(AnamneseTest, TheHistoryLibraryIsEditedInItsGrid)
+{
+    pessoa();
+    avaliacao();
+    TTable* historico = dm->pTableHistMedicoCadast;
+    MessageRecorder mensagens;
+    abre();
+    achar<QTabWidget>(QStringLiteral("pPageControlAnamnese"))->setCurrentWidget(achar(QStringLiteral("pTabSheetHistoricoMedico")));
+    auto* grade = achar<TDBGridZAV>(QStringLiteral("pDBGridHistorico"));
+    clica(QStringLiteral("pBotaoAcrescentar"));
+    EXPECT_EQ(historico->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(QApplication::focusWidget(), grade);
+    historico->FieldByName(QStringLiteral("Historico"))->SetAsString(QStringLiteral("Cirurgia cardíaca"));
+    QTest::keyClick(grade, Qt::Key_Return);
+    EXPECT_EQ(historico->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(historico->RecordCount(), 1);
+
+    // Delete asks first; No keeps the item, Yes deletes it.
+    mensagens.answer(mrNo);
+    QTest::keyClick(grade, Qt::Key_Delete);
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Tem certeza que deseja excluir o histórico 'Cirurgia cardíaca'?"));
+    EXPECT_EQ(historico->RecordCount(), 1);
+    mensagens.answer(mrYes);
+    clica(QStringLiteral("pBotaoAdicionarFamiliars"));
+    EXPECT_EQ(historico->RecordCount(), 0);
+
+    // A new item typed and then Ok of the form is written too.
+    clica(QStringLiteral("pBotaoAcrescentar"));
+    historico->FieldByName(QStringLiteral("Historico"))->SetAsString(QStringLiteral("Fratura"));
+    form->close(); // Cancelar drops the unwritten item
+    EXPECT_EQ(historico->RecordCount(), 0);
+}
+
+TEST_F(AnamneseTest, ChoosingTheResponsibleEvaluatorCopiesTheRegistration)
+{
+    TTable* responsaveis = dm->pTableResponsaveis;
+    for (const auto& [nome, matricula] : {std::pair{"Ana Lima", "R-1"}, std::pair{"Bruno Reis", "R-2"}}) {
+        responsaveis->Append();
+        responsaveis->FieldByName(QStringLiteral("Nome"))->SetAsString(QString::fromLatin1(nome));
+        responsaveis->FieldByName(QStringLiteral("MATRICULA"))->SetAsString(QString::fromLatin1(matricula));
+        responsaveis->Post();
+    }
+    pessoa();
+    const int numero = avaliacao({{QStringLiteral("PesoCorporal"), 70.0}, {QStringLiteral("Altura"), 175.0},
+                                  {QStringLiteral("Individuo"), QStringLiteral("Ativo")}});
+    parQRespondido();
+    MessageRecorder mensagens;
+    abre();
+    escolhe(QStringLiteral("pDBLookupComboBoxResponsavel"), QStringLiteral("Bruno Reis"));
+    EXPECT_EQ(caixa(QStringLiteral("pDBEditResponsavel")), QStringLiteral("Bruno Reis"));
+    EXPECT_EQ(caixa(QStringLiteral("pDBEditResponsavelRegistro")), QStringLiteral("R-2"));
+    // A name that no evaluator has leaves the registration alone.
+    digita(QStringLiteral("pDBEditResponsavel"), QStringLiteral("Carla"));
+    EXPECT_EQ(caixa(QStringLiteral("pDBEditResponsavelRegistro")), QStringLiteral("R-2"));
+    digita(QStringLiteral("pDBEditResponsavel"), QStringLiteral("Ana Lima"));
+    EXPECT_EQ(caixa(QStringLiteral("pDBEditResponsavelRegistro")), QStringLiteral("R-1"));
+    clica(QStringLiteral("pBotaoOK"));
+    EXPECT_EQ(form->result(), 1);
+    EXPECT_EQ(gravado(QStringLiteral("Avaliacoes"), QStringLiteral("Responsavel"), numero).toString(), QStringLiteral("Ana Lima"));
+    EXPECT_EQ(gravado(QStringLiteral("Avaliacoes"), QStringLiteral("ID"), numero).toString(), QStringLiteral("R-1"));
+}
+
+TEST_F(AnamneseTest, TheTargetWeightFollowsTheConditionJustChosen)
+{
+    const struct
+    {
+        const char* caso;
+        const char* sexo;
+        QVariant magro, ideal;
+        const char* escolhido;
+        int resposta;
+        bool pergunta;
+        double esperado; // 0: the target weight as it was
+    } casos[] = {
+        {"athlete chosen, male", "Masculino", 60.0, 70.0, "Atleta", mrYes, true, 60 * double(1.16f)},
+        {"active chosen, female, no target yet", "Feminino", 60.0, {}, "Ativo", mrYes, false, 60 * double(1.2f)},
+        {"sedentary kept, English male", "Male", 60.0, 70.0, "Sedentário", mrYes, true, 60 * double(1.2f)},
+        {"No keeps the target weight", "Masculino", 60.0, 70.0, "Atleta", mrNo, true, 70.0},
+        {"no lean weight", "Masculino", {}, {}, "Atleta", mrYes, false, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        pessoa(QString::fromLatin1(c.sexo));
+        avaliacao({{QStringLiteral("Individuo"), QStringLiteral("Sedentário")},
+                   {QStringLiteral("PesoMagro"), c.magro},
+                   {QStringLiteral("PesoIdeal"), c.ideal}});
+        MessageRecorder mensagens({c.resposta});
+        abre();
+        escolhe(QStringLiteral("pDBComboBoxCondicionamento"), QString::fromUtf8(c.escolhido));
+        ASSERT_EQ(mensagens.count(), c.pergunta ? 1 : 0);
+        if (c.pergunta) {
+            EXPECT_EQ(mensagens.last().text, QStringLiteral("Deseja re-calcular o peso alvo para esta avaliação?"));
+            EXPECT_EQ(mensagens.last().caption, QStringLiteral("Atenção!"));
+            EXPECT_EQ(mensagens.last().flags, MB_YESNO | MB_ICONQUESTION);
+        }
+        const TField* ideal = dm->pTableComposicoes->FieldByName(QStringLiteral("PesoIdeal"));
+        if (c.esperado == 0)
+            EXPECT_TRUE(ideal->IsNull());
+        else
+            EXPECT_NEAR(ideal->AsFloat(), c.esperado, 1e-9);
+        EXPECT_TRUE(form->AnamneseAlterada);
+        // The recomputed target alone does not mark the evaluation changed.
+        EXPECT_FALSE(dm->AvaliacaoAlterada);
+        clica(QStringLiteral("pBotaoCancelar"));
+        form.reset();
+    }
+}
+
+TEST_F(AnamneseTest, LibraryEntriesAreAddedChosenAndDeletedOnTheirPages)
+{
+    pessoa();
+    avaliacao();
+    MessageRecorder mensagens;
+    abre();
+    const struct
+    {
+        const char* abre;
+        int pagina;
+        const char* grade;
+        const char* lista; // the look-up list that offers the entries
+        const char* texto;
+    } casos[] = {
+        {"BitBtn1", 2, "pDBGridObjetivos", "pDBLookupComboBoxObjetivo", "Emagrecer"},
+        {"BitBtn2", 3, "pDBGridAtividades", "pDBLookupComboBoxAtividadeRecomendada", "Natação"},
+        {"BitBtn5", 4, "pDBGridNotas", "pDBLookupComboBoxNotas", "Trazer exames"},
+        {"BitBtn4", 5, "pDBGridAlimentacao", "pDBLookupComboBoxAlimentacao", "Evitar frituras"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.abre);
+        achar<QAbstractButton>(QString::fromLatin1(c.abre))->click();
+        auto* grade = achar<TDBGridZAV>(QString::fromLatin1(c.grade));
+        TTable* tabela = qobject_cast<TTable*>(grade->DataSource()->DataSet());
+        ASSERT_NE(tabela, nullptr);
+        EXPECT_TRUE(tabela->Active());
+        clica(QStringLiteral("pBotaoInserir%1").arg(c.pagina));
+        EXPECT_EQ(tabela->State(), TDataSetState::dsInsert);
+        // Typed into the grid's cell.
+        ASSERT_TRUE(grade->model()->setData(grade->model()->index(grade->model()->rowCount() - 1, 0), QString::fromUtf8(c.texto)));
+        clica(QStringLiteral("pBotaoRetornar%1").arg(c.pagina));
+        EXPECT_EQ(paginaAtual(), achar(QStringLiteral("pPaginaPrincipal")));
+        EXPECT_EQ(tabela->State(), TDataSetState::dsBrowse);
+        auto* lista = achar<QComboBox>(QString::fromLatin1(c.lista));
+        EXPECT_GE(lista->findText(QString::fromUtf8(c.texto)), 0);
+        form->AnamneseAlterada = false;
+        escolhe(QString::fromLatin1(c.lista), QString::fromUtf8(c.texto));
+        EXPECT_TRUE(form->AnamneseAlterada);
+
+        // Deletar on the page removes it again.
+        achar<QAbstractButton>(QString::fromLatin1(c.abre))->click();
+        ASSERT_TRUE(tabela->Locate(tabela->Fields().first()->FieldName(), {QString::fromUtf8(c.texto)}));
+        clica(QStringLiteral("pBotaoDeletar%1").arg(c.pagina));
+        EXPECT_TRUE(tabela->IsEmpty());
+        clica(QStringLiteral("pBotaoRetornar%1").arg(c.pagina));
+    }
+    EXPECT_EQ(dm->pTableAnamneseEx->FieldByName(QStringLiteral("ObservacoesRefeicao"))->AsString(), QStringLiteral("Evitar frituras"));
+
+    // The evaluators' page: a new one is numbered by the data module; deleting asks first.
+    clica(QStringLiteral("pBotaoResponsaveis"));
+    TTable* responsaveis = dm->pTableResponsaveis;
+    clica(QStringLiteral("pBotaoInserir1"));
+    responsaveis->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Dra. Júlia"));
+    clica(QStringLiteral("pBotaoRetornar1"));
+    EXPECT_EQ(responsaveis->RecordCount(), 1);
+    EXPECT_GT(responsaveis->FieldByName(QStringLiteral("ID"))->AsInteger(), 0);
+    clica(QStringLiteral("pBotaoResponsaveis"));
+    mensagens.answer(mrNo);
+    clica(QStringLiteral("pBotaoDeletar1"));
+    EXPECT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(responsaveis->RecordCount(), 1);
+
+    // Closing the form closes the libraries it opened, not the others.
+    clica(QStringLiteral("pBotaoRetornar1"));
+    clica(QStringLiteral("pBotaoCancelar"));
+    for (TTable* t : {dm->pTableObjetivosAn, dm->pTableAtividadesAn, dm->pTableNotasAn, dm->pTableAlimentacaoAn})
+        EXPECT_FALSE(t->Active()) << t->objectName().toStdString();
+    EXPECT_TRUE(responsaveis->Active());
+    EXPECT_TRUE(dm->pTableHistMedicoCadast->Active());
+}
+
+TEST_F(AnamneseTest, ABusyDatabaseKeepsEverythingTypedForTheNextOk)
+{
+    pessoa();
+    const int numero = avaliacao({{QStringLiteral("Altura"), 175.0}, {QStringLiteral("Individuo"), QStringLiteral("Ativo")}});
+    parQRespondido();
+    dm->pDatabaseKelvano->SetBusyTimeout(200);
+    MessageRecorder mensagens;
+    abre();
+    digita(QStringLiteral("pDBEditPeso"), QStringLiteral("82"));
+    digita(QStringLiteral("DBEdit10"), QStringLiteral("Força"));
+    {
+        // Another workstation writes to the same file and holds it.
+        TravaDireta outra(folder, "BEGIN IMMEDIATE");
+        clica(QStringLiteral("pBotaoOK"));
+        ASSERT_GE(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().text, QStringLiteral("A base de dados está sendo usada por outra estação de trabalho.\n"
+                                                        "Nada foi perdido. Tente novamente em alguns instantes."));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(caixa(QStringLiteral("DBEdit10")), QStringLiteral("Força"));
+    }
+    mensagens.clear();
+    clica(QStringLiteral("pBotaoOK"));
+    EXPECT_EQ(mensagens.count(), 0) << mensagens.last().text.toStdString();
+    EXPECT_EQ(form->result(), 1);
+    EXPECT_DOUBLE_EQ(gravado(QStringLiteral("Composicoes"), QStringLiteral("PesoCorporal"), numero).toDouble(), 82.0);
+    EXPECT_EQ(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("Objetivo"), numero).toString(), QStringLiteral("Força"));
+}
+
+TEST_F(AnamneseTest, PrintLimitedBoxesKeepToTheirReportBoxesAndSaySoOnEntering)
+{
+    pessoa();
+    avaliacao();
+    TTable* a = dm->pTableAnamneseEx;
+    a->Edit();
+    a->FieldByName(QStringLiteral("Objetivo"))->SetAsString(QString(90, QLatin1Char('W')));
+    a->FieldByName(QStringLiteral("AtividadeRecomendada"))->SetAsString(QStringLiteral("Caminhar"));
+    a->Post();
+    MessageRecorder mensagens;
+    abre();
+    const QString dica = QStringLiteral("A quantidade de texto ultrapassa o limite. Retire uma parte para garantir a impressão de todo o texto.");
+    achar(QStringLiteral("DBEdit10"))->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(achar(QStringLiteral("DBEdit10"))->toolTip(), dica);
+    achar(QStringLiteral("DBEdit11"))->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(achar(QStringLiteral("DBEdit11"))->toolTip(), QString());
+    // Typing stops where the printed line would overflow; the meals remark also at 45 characters.
+    digita(QStringLiteral("DBEdit11"), QString(200, QLatin1Char('W')));
+    const QString cabe = caixa(QStringLiteral("DBEdit11"));
+    EXPECT_LT(cabe.size(), 200);
+    EXPECT_TRUE(achar<TDBEditImp>(QStringLiteral("DBEdit11"))->InterfaceImpressora()->TextoDentroDoLimite(cabe));
+    EXPECT_FALSE(achar<TDBEditImp>(QStringLiteral("DBEdit11"))->InterfaceImpressora()->TextoDentroDoLimite(cabe + QLatin1Char('W')));
+    digita(QStringLiteral("DBEdit7"), QString(60, QLatin1Char('i')));
+    EXPECT_EQ(caixa(QStringLiteral("DBEdit7")).size(), 45);
 }
 
 } // namespace
