@@ -1096,10 +1096,13 @@ bool TpFrmAnamnese::ValidaAnamnese()
     TTable* comp = dm->pTableComposicoes;
     TTable* exames = dm->pTableExames;
 
-    // What is still pending in a box reaches its field first.
+    // What is still pending in a box reaches its field first (Ok's shortcut leaves the focus
+    // where it was), the feet and inches included.
     for (TTable* t : {anamnese, comp, exames})
         if (!guarda(t, __LINE__, [t] { t->UpdateRecord(); }))
             return false;
+    if (imperial() && m_alturaDigitada && !gravaAlturaDasCaixas() && m_alturaDigitada)
+        return false;
 
     auto recusa = [this](QWidget* foco, const QString& texto, const QString& titulo, unsigned icone) {
         ui->pPaginasDaTabDados->setCurrentWidget(ui->pPaginaPrincipal);

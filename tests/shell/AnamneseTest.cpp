@@ -265,8 +265,15 @@ TEST_F(AnamneseTest, OkRefusesMissingDataInOrderAndKeepsTheFormOpen)
         const int numero = avaliacao({{QStringLiteral("PesoCorporal"), c.peso},
                                       {QStringLiteral("Altura"), c.altura},
                                       {QStringLiteral("Individuo"), c.individuo}});
-        if (c.foco)
-            parQRespondido();
+        parQRespondido();
+        if (!c.foco) {
+            // One answer left empty, another a "yes".
+            TTable* a = dm->pTableAnamneseEx;
+            a->Edit();
+            a->FieldByName(QStringLiteral("ParQ2"))->SetAsBoolean(true);
+            a->FieldByName(QStringLiteral("ParQ7"))->Clear();
+            a->Post();
+        }
         MessageRecorder mensagens;
         abre();
         achar<QTabWidget>(QStringLiteral("pPageControlAnamnese"))->setCurrentWidget(achar(QStringLiteral("pTabSheetHistoricoMedico")));
@@ -284,9 +291,10 @@ TEST_F(AnamneseTest, OkRefusesMissingDataInOrderAndKeepsTheFormOpen)
         EXPECT_EQ(dm->pTableAnamneseEx->State(), TDataSetState::dsEdit);
         EXPECT_FALSE(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("NotasGerais"), numero).isValid());
         if (!c.foco) {
-            // The unanswered PAR-Q now says "no" throughout, and a second Ok passes.
+            // The PAR-Q now says "no" throughout, and a second Ok passes.
             for (int i = 1; i <= 7; ++i) {
                 EXPECT_FALSE(dm->pTableAnamneseEx->FieldByName(QStringLiteral("ParQ%1").arg(i))->IsNull()) << i;
+                EXPECT_FALSE(dm->pTableAnamneseEx->FieldByName(QStringLiteral("ParQ%1").arg(i))->AsBoolean()) << i;
                 EXPECT_TRUE(achar<QRadioButton>(QStringLiteral("pDBRadioButtonParQ%1Nao").arg(i))->isChecked()) << i;
             }
             clica(QStringLiteral("pBotaoOK"));
@@ -295,6 +303,7 @@ TEST_F(AnamneseTest, OkRefusesMissingDataInOrderAndKeepsTheFormOpen)
             EXPECT_EQ(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("NotasGerais"), numero).toString(),
                       QStringLiteral("Nota nova"));
             EXPECT_EQ(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("ParQ7"), numero).toInt(), 0);
+            EXPECT_EQ(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("ParQ2"), numero).toInt(), 0);
         } else {
             clica(QStringLiteral("pBotaoCancelar"));
         }
@@ -438,6 +447,7 @@ TEST_F(AnamneseTest, TheFeetAndInchesBoxesTakeDigitsOnly)
     pConfiguracao->UnidadeDeMedida = 0;
     pessoa();
     avaliacao();
+    MessageRecorder mensagens;
     abre();
     digita(QStringLiteral("EdFt"), QStringLiteral("a-5.x"));
     EXPECT_EQ(caixa(QStringLiteral("EdFt")), QStringLiteral("5"));
@@ -447,7 +457,7 @@ TEST_F(AnamneseTest, TheFeetAndInchesBoxesTakeDigitsOnly)
     const TField* altura = dm->pTableComposicoes->FieldByName(QStringLiteral("Altura"));
     EXPECT_DOUBLE_EQ(altura->AsFloat(), 179.0);
     // A pasted text that is no number gets the conversion message and stores nothing.
-    MessageRecorder mensagens;
+    ASSERT_EQ(mensagens.count(), 0);
     auto* ft = achar<QLineEdit>(QStringLiteral("EdFt"));
     ft->setFocus(Qt::TabFocusReason);
     ft->setText(QStringLiteral("x"));
@@ -1003,6 +1013,33 @@ TEST_F(AnamneseTest, PrintLimitedBoxesKeepToTheirReportBoxesAndSaySoOnEntering)
     EXPECT_FALSE(achar<TDBEditImp>(QStringLiteral("DBEdit11"))->InterfaceImpressora()->TextoDentroDoLimite(cabe + QLatin1Char('W')));
     digita(QStringLiteral("DBEdit7"), QString(60, QLatin1Char('i')));
     EXPECT_EQ(caixa(QStringLiteral("DBEdit7")).size(), 45);
+}
+
+TEST_F(AnamneseTest, OkByItsShortcutStoresTheHeightStillInTheBoxes)
+{
+    pConfiguracao->UnidadeDeMedida = 0;
+    pessoa();
+    const int numero = avaliacao({{QStringLiteral("PesoCorporal"), 70.0}, {QStringLiteral("Individuo"), QStringLiteral("Ativo")}});
+    parQRespondido();
+    MessageRecorder mensagens;
+    abre();
+    digita(QStringLiteral("EdFt"), QStringLiteral("6"));
+    digita(QStringLiteral("Edin"), QStringLiteral("2"));
+    // Ok's shortcut clicks it with the focus still in the inches box.
+    achar<QAbstractButton>(QStringLiteral("pBotaoOK"))->click();
+    ASSERT_EQ(mensagens.count(), 0) << mensagens.last().text.toStdString();
+    EXPECT_EQ(form->result(), 1);
+    EXPECT_DOUBLE_EQ(gravado(QStringLiteral("Composicoes"), QStringLiteral("Altura"), numero).toDouble(), 182.0 + 5.0);
+
+    // Inches out of range stop Ok with their message, nothing written.
+    form.reset();
+    abre();
+    digita(QStringLiteral("Edin"), QStringLiteral("13"));
+    achar<QAbstractButton>(QStringLiteral("pBotaoOK"))->click();
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Valores entre 0 e 11"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_DOUBLE_EQ(gravado(QStringLiteral("Composicoes"), QStringLiteral("Altura"), numero).toDouble(), 187.0);
 }
 
 } // namespace
