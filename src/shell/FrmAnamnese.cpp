@@ -50,23 +50,6 @@ double valor(TDataSet* t, const char* campo)
     return f->IsNull() ? 0 : f->AsFloat();
 }
 
-// The box of the printed report a text goes into, in page units, and the report's font, given
-// by its height in pixels at 96 dpi. Where Arial is missing a font with Arial's line height
-// stands in: the one-line boxes are one Arial line high.
-void caixaImpressa(TEditLimitado* edit, int largura, int altura, int pixels, TAlignment alinhamento)
-{
-    TInterfaceImpressora* i = edit->InterfaceImpressora();
-    QFont fonte;
-    fonte.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                       QStringLiteral("DejaVu Sans")});
-    fonte.setPixelSize(pixels);
-    i->AjustarFonte(fonte);
-    i->AjustarAlinhamento(alinhamento);
-    i->SetLargura(largura);
-    i->SetAltura(altura);
-    edit->AjustarFbInterfaceImpressoraAtiva(true);
-}
-
 bool ehMasculino(const QString& sexo)
 {
     return sexo == QLatin1String("Masculino") || sexo == QLatin1String("Male");
@@ -191,15 +174,15 @@ TpFrmAnamnese::TpFrmAnamnese(QWidget* owner) : QDialog(owner), ui(std::make_uniq
     }
 
     // The boxes of the printed report.
-    caixaImpressa(ui->DBEdit10, 432, 11, 9, taCenter);
-    caixaImpressa(ui->DBEdit11, 432, 11, 9, taCenter);
-    caixaImpressa(ui->DBEdit7, 326, 11, 9, taCenter);
-    caixaImpressa(ui->DBEdit12, 431, 11, 9, taCenter);
-    caixaImpressa(ui->pDBMemoNotasGerais, 431, 64, 9, taLeftJustify);
-    caixaImpressa(ui->pDBMemoHistoricoPessoal, 212, 64, 9, taLeftJustify);
-    caixaImpressa(ui->pDBMemoHistoricoFamiliar, 211, 64, 9, taLeftJustify);
-    caixaImpressa(ui->pDBEditResponsavel, 263, 11, 8, taLeftJustify);
-    caixaImpressa(ui->pDBEditResponsavelRegistro, 87, 11, 8, taLeftJustify);
+    AjustarCaixaImpressa(ui->DBEdit10, 432, 11, 9, taCenter);
+    AjustarCaixaImpressa(ui->DBEdit11, 432, 11, 9, taCenter);
+    AjustarCaixaImpressa(ui->DBEdit7, 326, 11, 9, taCenter);
+    AjustarCaixaImpressa(ui->DBEdit12, 431, 11, 9, taCenter);
+    AjustarCaixaImpressa(ui->pDBMemoNotasGerais, 431, 64, 9, taLeftJustify);
+    AjustarCaixaImpressa(ui->pDBMemoHistoricoPessoal, 212, 64, 9, taLeftJustify);
+    AjustarCaixaImpressa(ui->pDBMemoHistoricoFamiliar, 211, 64, 9, taLeftJustify);
+    AjustarCaixaImpressa(ui->pDBEditResponsavel, 263, 11, 8, taLeftJustify);
+    AjustarCaixaImpressa(ui->pDBEditResponsavelRegistro, 87, 11, 8, taLeftJustify);
     for (TDBMemoImp* m : {ui->pDBMemoNotasGerais, ui->pDBMemoHistoricoPessoal, ui->pDBMemoHistoricoFamiliar}) {
         m->OnLimiteTexto = [this](QObject* s) { pDBMemoHistoricoPessoalLimiteTexto(s); };
         connect(m, &QPlainTextEdit::textChanged, this, [this, m] {

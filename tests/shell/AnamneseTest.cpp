@@ -126,6 +126,17 @@ protected:
         a->Post();
     }
 
+    // A person and a new evaluation whose anamnesis passes every check of Ok.
+    int avaliacaoPronta()
+    {
+        pessoa();
+        const int numero = avaliacao({{QStringLiteral("PesoCorporal"), 70.0},
+                                      {QStringLiteral("Altura"), 175.0},
+                                      {QStringLiteral("Individuo"), QStringLiteral("Ativo")}});
+        parQRespondido();
+        return numero;
+    }
+
     TpFrmAnamnese* abre()
     {
         form = std::make_unique<TpFrmAnamnese>();
@@ -345,10 +356,7 @@ TEST_F(AnamneseTest, TheParQTabOfAFreshAnamnesisAnswersNoAndLeavesAnAnsweredOneA
 
 TEST_F(AnamneseTest, AYesOfTheParQClickedInThisShowingAsksForTheDoctor)
 {
-    pessoa();
-    const int numero = avaliacao({{QStringLiteral("PesoCorporal"), 70.0}, {QStringLiteral("Altura"), 175.0},
-                                  {QStringLiteral("Individuo"), QStringLiteral("Ativo")}});
-    parQRespondido();
+    const int numero = avaliacaoPronta();
     const QString aviso = QStringLiteral("Tendo em vista as respostas do Par-Q, é necessário autorização\n"
                                          "de um médico para a prática de exercícios físicos!");
     {
@@ -619,10 +627,7 @@ TEST_F(AnamneseTest, ANewEvaluationByFoldsGetsTheFirstFormulasOfThePersonsSex)
 
 TEST_F(AnamneseTest, OkWithoutAChangeOnASavedEvaluationWritesNothing)
 {
-    pessoa();
-    const int numero = avaliacao({{QStringLiteral("PesoCorporal"), 70.0}, {QStringLiteral("Altura"), 175.0},
-                                  {QStringLiteral("Individuo"), QStringLiteral("Ativo")}});
-    parQRespondido();
+    const int numero = avaliacaoPronta();
     // Saved: the evaluation's tables keep their changes in their caches until saved.
     principal->Estado = 20;
     const QList<TTable*> tabelas{dm->pTableExames, dm->pTableComposicoes, dm->pTableAnamneseEx};
@@ -731,10 +736,7 @@ TEST_F(AnamneseTest, HistoryItemsGoIntoTheMemosOnlyWhileTheyFitTheirPrintBox)
         historico->FieldByName(QStringLiteral("Historico"))->SetAsString(item);
         historico->Post();
     }
-    pessoa();
-    const int numero = avaliacao({{QStringLiteral("PesoCorporal"), 70.0}, {QStringLiteral("Altura"), 175.0},
-                                  {QStringLiteral("Individuo"), QStringLiteral("Ativo")}});
-    parQRespondido();
+    const int numero = avaliacaoPronta();
     MessageRecorder mensagens;
     abre();
     auto* pessoal = achar<QPlainTextEdit>(QStringLiteral("pDBMemoHistoricoPessoal"));
@@ -824,10 +826,7 @@ TEST_F(AnamneseTest, ChoosingTheResponsibleEvaluatorCopiesTheRegistration)
         responsaveis->FieldByName(QStringLiteral("MATRICULA"))->SetAsString(QString::fromLatin1(matricula));
         responsaveis->Post();
     }
-    pessoa();
-    const int numero = avaliacao({{QStringLiteral("PesoCorporal"), 70.0}, {QStringLiteral("Altura"), 175.0},
-                                  {QStringLiteral("Individuo"), QStringLiteral("Ativo")}});
-    parQRespondido();
+    const int numero = avaliacaoPronta();
     MessageRecorder mensagens;
     abre();
     escolhe(QStringLiteral("pDBLookupComboBoxResponsavel"), QStringLiteral("Bruno Reis"));
