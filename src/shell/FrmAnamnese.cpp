@@ -10,7 +10,6 @@
 #include "DBMemoImp.h"
 #include "DBRadioButton.h"
 #include "DataModuleKelvanu.h"
-#include "Formats.h"
 #include "MessageService.h"
 #include "Tconfiguracao.h"
 #include "main.h"
@@ -26,7 +25,6 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include <cmath>
 
 TpFrmAnamnese* pFrmAnamnese = nullptr;
 
