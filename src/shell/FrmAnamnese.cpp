@@ -25,7 +25,6 @@
 #include <QToolButton>
 #include <QUrl>
 
-
 TpFrmAnamnese* pFrmAnamnese = nullptr;
 
 namespace {
