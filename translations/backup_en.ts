@@ -129,6 +129,14 @@ Close iNUSKKelvano on every workstation and try again.</translation>
         <source>Operação cancelada.</source>
         <translation>Operation cancelled.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>TpFormBackup</name>

@@ -1,5 +1,7 @@
 #include "DataModuleKelvanu.h"
 #include "Application.h"
+#include "BatchMove.h"
+#include "DataModuleInterno.h"
 #include "DBEdit.h"
 #include "Formats.h"
 #include "InstallData.h"
@@ -9,6 +11,7 @@
 #include "PrivateFolder.h"
 #include "Schema.h"
 #include "TravaDaBase.h"
+#include "VerificaEstrutura.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -467,8 +470,74 @@ void TpDataModule::TrataExcecao(QObject* sender, const Exception& e)
 void TpDataModule::ConverteTipoDeExame()
 {
     pTableExames->Close();
-    pTableExames->SetFilter(kFiltroExames);
-    pTableExames->SetFiltered(true);
+    dm::NoFim filtro([this] {
+        pTableExames->Close();
+        pTableExames->SetFilter(kFiltroExames);
+        pTableExames->SetFiltered(true);
+    });
+    TDatabase* db = pDatabaseKelvano;
+    // The safety copy of the exams is the mark of a conversion done.
+    const QString copia = QStringLiteral("AvaliacoesANTESCONVERSAO.db");
+    const QString tipoAntigo = QStringLiteral("Composição Corporal");
+    if (db->TableExists(copia))
+        return;
+    TTable antigos;
+    antigos.SetDatabase(db);
+    antigos.SetTableName(pTableExames->TableName());
+    antigos.SetFilter(QStringLiteral("TipoExame = '%1'").arg(tipoAntigo));
+    antigos.SetFiltered(true);
+    antigos.Open();
+    if (antigos.IsEmpty())
+        return;
+    QList<QVariantMap> exames;
+    for (antigos.First(); !antigos.Eof(); antigos.Next()) {
+        QVariantMap linha;
+        for (TField* f : antigos.Fields())
+            linha.insert(f->FieldName(), f->Value());
+        exames << linha;
+    }
+    antigos.Close();
+
+    const QString numero = QStringLiteral("NumeroExame");
+    const QString tipo = QStringLiteral("TipoExame");
+    db->Atomically([&] {
+        CopyTable(db, pTableExames->TableName(), copia);
+        // The perimeters of the old program, when they are there and readable: an old exam with
+        // perimeters stays as it was beside its copy of the new type.
+        std::unique_ptr<TTable> perimetros;
+        try {
+            if (db->TableExists(QStringLiteral("Perimetros.db"))) {
+                perimetros = std::make_unique<TTable>();
+                perimetros->SetDatabase(db);
+                perimetros->SetTableName(QStringLiteral("Perimetros.db"));
+                perimetros->Open();
+                perimetros->FieldByName(numero);
+            }
+        } catch (const EDatabaseError&) {
+            perimetros.reset();
+        }
+        TTable todos;
+        todos.SetDatabase(db);
+        todos.SetTableName(pTableExames->TableName());
+        todos.Open();
+        for (const QVariantMap& exame : exames) {
+            const QVariant n = exame.value(numero);
+            // Converted already (the exam has its row of the new type): nothing to do.
+            if (todos.Locate(QStringLiteral("NumeroExame;TipoExame"), {n, kTipoExame}))
+                continue;
+            if (perimetros && perimetros->Locate(numero, {n})) {
+                todos.Append();
+                for (auto it = exame.constBegin(); it != exame.constEnd(); ++it)
+                    todos.FieldByName(it.key())->SetValue(it.value());
+                todos.FieldByName(tipo)->SetAsString(kTipoExame);
+                todos.Post();
+            } else if (todos.Locate(QStringLiteral("NumeroExame;TipoExame"), {n, tipoAntigo})) {
+                todos.Edit();
+                todos.FieldByName(tipo)->SetAsString(kTipoExame);
+                todos.Post();
+            }
+        }
+    });
 }
 
 QList<TTable*> TpDataModule::TabelasNaOrdemDeAbertura() const
@@ -502,7 +571,17 @@ void TpDataModule::AbreTabelas()
             return false;
         }
     };
-    auto open = [&](TTable* t, int line) { return step(t, line, [t] { t->Open(); }); };
+    // A table of an older layout is brought up to date just before it is opened.
+    auto atualiza = [this](TTable* t) {
+        if (const TTableDef* def = KelvanoTable(t->TableName()))
+            AtualizaTabela(pDatabaseKelvano, *def, Vizinhos.MostraConversao);
+    };
+    auto open = [&](TTable* t, int line) {
+        return step(t, line, [&atualiza, t] {
+            atualiza(t);
+            t->Open();
+        });
+    };
 
     // 1.
     const bool ok1 = step(nullptr, __LINE__, [this] {
@@ -512,7 +591,11 @@ void TpDataModule::AbreTabelas()
     if (!ok1)
         return;
     // 2.
-    ConverteTipoDeExame();
+    if (!step(pTableExames, __LINE__, [&] {
+            atualiza(pTableExames);
+            ConverteTipoDeExame();
+        }))
+        return;
     // 3.
     if (!open(pTableAvaliados, __LINE__) || !open(pTableSensores, __LINE__) || !open(pTableExames, __LINE__))
         return;
@@ -526,24 +609,9 @@ void TpDataModule::AbreTabelas()
         if (!open(t, __LINE__))
             return;
     // 6. The formula parameters, with the built-in ones.
-    const bool ok6 = step(pTableVariaveis, __LINE__, [this] {
+    const bool ok6 = step(pTableVariaveis, __LINE__, [&] {
+        atualiza(pTableVariaveis);
         pTableVariaveis->Open();
-        bool indexMissing = false;
-        try {
-            pTableVariaveis->SetIndexName(QStringLiteral("IndiceNome"));
-        } catch (const EDBEngineError& e) {
-            // Only a missing index is cured here; any other error of this setting is let pass.
-            indexMissing = e.Code() == DbiErr::IndexNotFound;
-        }
-        if (indexMissing) {
-            const TTableDef* def = KelvanoTable(pTableVariaveis->TableName());
-            if (const TIndexDef* idx = def ? def->Index(QStringLiteral("IndiceNome")) : nullptr) {
-                pTableVariaveis->Close();
-                pDatabaseKelvano->AddIndex(pTableVariaveis->TableName(), *idx);
-                pTableVariaveis->Open();
-            }
-        }
-        pTableVariaveis->SetIndexName(QString());
         pTableVariaveis->AfterPost = nullptr;
         static const QList<QPair<QString, QString>> builtIn = {
             {QStringLiteral("lIDADEl"), QStringLiteral("Idade")},
@@ -602,7 +670,8 @@ void TpDataModule::AbreTabelas()
         if (!open(t, __LINE__))
             return;
     // 11. The next protocol number.
-    const bool ok11 = step(pTableProtocolosVO2, __LINE__, [this] {
+    const bool ok11 = step(pTableProtocolosVO2, __LINE__, [&] {
+        atualiza(pTableProtocolosVO2);
         pTableProtocolosVO2->Open();
         pTableProtocolosVO2->SetIndexName(QStringLiteral("NumeroProtocolo"));
         pTableProtocolosVO2->Last();
@@ -617,6 +686,11 @@ void TpDataModule::AbreTabelas()
     for (TTable* t : {pTableProtocolosVO2Default, pTableEstagiosVO2Default, pTableZonasTrein, pTableFitnessScore})
         if (!open(t, __LINE__))
             return;
+    // The tables the parts that use them open later are brought up to date now.
+    for (TTable* t : findChildren<TTable*>(Qt::FindDirectChildrenOnly)) {
+        if (!t->Active() && !step(t, __LINE__, [&atualiza, t] { atualiza(t); }))
+            return;
+    }
     // 14. Flags and the next person number.
     if (pTableAvaliados->RecordCount() > 0)
         pTableAvaliados->First();

@@ -233,6 +233,9 @@ public:
     void LigaEventosUnidades();
     bool Imperial() const;
     static QString TextoDeAltura(double Centimetros);          // "5 ft 11 in"
+    // The feet and inches a height is shown in (the inches rounded up): every height typed in
+    // feet and inches comes back as typed.
+    static void AlturaEmPesEPolegadas(double Centimetros, int* Pes, int* Polegadas);
     static int CentimetrosDeAltura(int Pes, int Polegadas);     // whole centimetres of each part
     void pTableComposicoesAlturaGetText(TField* Sender, QString& Text, bool DisplayText);
     void pTableComposicoesAlturaSetText(TField* Sender, const QString& Text);

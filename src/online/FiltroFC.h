@@ -83,7 +83,8 @@ public:
     void MostrarFC(int fc);
     void AtualizaMostrador();
 
-    // The devices' handlers. The flowmeter's may be called from any thread.
+    // The devices' handlers. The flowmeter's may be called from any thread, as long as this
+    // object outlives the calls (stop the flowmeter before freeing it).
     void pAerovalHRReceived(QObject* Sender, unsigned char HR);
     void pZentriloDataReceived(QObject* Sender, unsigned Sensor, unsigned Data);
     void pTimerInatividadeTimer();

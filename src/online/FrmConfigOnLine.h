@@ -50,12 +50,23 @@ struct TAjustesOnLine
     bool operator==(const TAjustesOnLine&) const = default;
 };
 
+#include <QStringList>
+
+#include <functional>
+
 class QPushButton;
 
 namespace Ui {
 class TpFrmConfigOnLine;
 }
 
+// TpFrmConfigOnLine: the settings of the online test. Its one instance, pFrmConfigOnLine, also
+// holds them for the other online forms: the online test form creates it as its own child, has
+// it read the store at once (LerConfiguracao), shows it for F10 and writes the settings
+// (GravarConfiguracao) when Modificado says the user accepted changes.
+//
+// Every value exists twice: Ajustes, stored and read by the other forms, and Editados, changed by
+// the controls. Showing the dialog copies stored to edited; OK copies edited to stored.
 class TpFrmConfigOnLine : public QDialog
 {
     Q_OBJECT
@@ -68,12 +79,63 @@ public:
 
     // The stored settings, which the other online forms read.
     TAjustesOnLine Ajustes;
+    // The values being edited while the dialog is shown.
+    TAjustesOnLine Editados;
+    // A change was made while the dialog was shown (and kept by OK).
+    bool Modificado = false;
+    // The machine's serial ports, listed when the dialog is created.
+    QStringList Portas;
+
+    // Reads both sections. When the OnLine key is missing or one of its required values is
+    // missing or of another type, every OnLine value takes its default (all or nothing);
+    // likewise for TesteEsforco.
+    void LerConfiguracao();
+    // Writes both sections (creating them); a key that cannot be opened is skipped.
+    void GravarConfiguracao();
+    void ListarPortasSeriais();
+
+    // The settings' measurement unit (0 imperial, 1 metric): the configuration's, as the program
+    // sets it at start-up; metric when nothing is set.
+    static std::function<int()> UnidadeDeMedida;
+    static bool Imperial();
+    static QString CaminhoMolduraPadrao();
+    // The defaults of the OnLine values, with the recovery speed in the measurement unit.
+    static TAjustesOnLine PadraoOnLine(const QStringList& portas);
+
+    static constexpr double KmhParaMph = 0.62137119008106276696;
+    static constexpr double MphParaKmh = 1.609344;
 
 public Q_SLOTS:
+    void FormShow();
+    void pComboBoxSerialZentChange(int indice);
+    void pComboBoxPortaEsteiraChange(int indice);
+    void pComboBoxModeloVentilometroChange(int indice);
+    void pMaskEditIntervCapturaChange(const QString& texto);
+    void EdSensorExit();
+    void EdVelocidadeChange(const QString& texto);
+    void EdInclinacaoChange(const QString& texto);
+    void EdCargaChange(const QString& texto);
+    void pCheckBoxControlarEsteiraClick(bool marcado);
+    void pRadioGroupIrAposVo2OnLineClick(int indice);
+    void pBotaoCalibrarAerovalClick();
+    void BtProgramarClick();
+    void pButtonDefaultClick();
     // The close box and Esc cancel.
     void reject() override;
+    // FormCloseQuery: OK is refused while the settings cannot work.
+    void done(int resultado) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    void MostraEditados();
+    void MostraPorta(class QComboBox* combo, const QString& porta);
+    void HabilitaModelo();
+    void EscolheCor(class TShape* shape, int TAjustesOnLine::*cor);
+    void AcertaTextos();
+
     std::unique_ptr<Ui::TpFrmConfigOnLine> ui;
 };
 

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "DataModuleKelvanu.h"
 #include "FrmBarraDeProgresso.h"
+#include "FrmConfigOnLine.h"
 #include "FrmMsgOnLine.h"
 #include "FrmPrimeiraExecucao.h"
 #include "InstanceLock.h"
@@ -129,6 +130,7 @@ int KelvanoMain(TApplication& app)
         app.SetTitle(QStringLiteral("iNUSK Kelvano"));
         // 5.
         pConfiguracao = new TConfiguracao();
+        TpFrmConfigOnLine::UnidadeDeMedida = [] { return pConfiguracao ? pConfiguracao->UnidadeDeMedida : 1; };
         progresso(5);
         // 6.
         pDataModule = new TpDataModule(&app);

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "DataModuleKelvanu.h"
+#include "FrmAnamnese.h"
 #include "FrmBarraDeProgresso.h"
 #include "FrmFlexibilidade.h"
 #include "FrmFlexibilidadeSA.h"
@@ -306,7 +307,11 @@ void TpFrmPrincipal::abreAvaliado(bool novo)
 
 void TpFrmPrincipal::mostraAnamnese()
 {
-    // The anamnesis form arrives with its own work; until then the evaluation opens without it.
+    // Made afresh each time, so it always starts from the open evaluation's rows.
+    auto anamnese = std::make_unique<TpFrmAnamnese>();
+    MessageService::Exec(anamnese.get());
+    anamnese.reset();
+    update();
 }
 
 // ---------------------------------------------------------------------------------------------

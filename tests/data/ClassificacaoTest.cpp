@@ -173,18 +173,18 @@ TEST_F(ClassificacaoTest, ANewJointGetsItsCodeAndType)
     a->Open();
     MessageRecorder messages;
     a->Append();
-    a->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Punho - flexão"));
+    a->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Dedo - flexão"));
     a->FieldByName(QStringLiteral("Tipo"))->SetAsInteger(2);
     a->Post();
     EXPECT_EQ(messages.count(), 0);
     const int sequencia = a->FieldByName(QStringLiteral("Sequencia"))->AsInteger();
-    EXPECT_EQ(valor(QStringLiteral("SELECT Codigo || '/' || Tipo FROM Articulacoes WHERE Nome = 'Punho - flexão'")).toString(),
+    EXPECT_EQ(valor(QStringLiteral("SELECT Codigo || '/' || Tipo FROM Articulacoes WHERE Nome = 'Dedo - flexão'")).toString(),
               QStringLiteral("lFLEX%1l/1").arg(sequencia));
     // A coded joint keeps its code and type.
     a->Edit();
     a->FieldByName(QStringLiteral("Tipo"))->SetAsInteger(2);
     a->Post();
-    EXPECT_EQ(valor(QStringLiteral("SELECT Codigo || '/' || Tipo FROM Articulacoes WHERE Nome = 'Punho - flexão'")).toString(),
+    EXPECT_EQ(valor(QStringLiteral("SELECT Codigo || '/' || Tipo FROM Articulacoes WHERE Nome = 'Dedo - flexão'")).toString(),
               QStringLiteral("lFLEX%1l/2").arg(sequencia));
 }
 

@@ -72,6 +72,13 @@ TpFormBackup::TpFormBackup(QWidget* parent)
         tree->setModel(m);
         for (int c = 1; c < m->columnCount(); ++c)
             tree->hideColumn(c);
+        // Archives and folders are dragged between folders as in a file manager: moved within
+        // the trees, copied when Ctrl is held.
+        tree->setDragDropMode(QAbstractItemView::DragDrop);
+        tree->setDefaultDropAction(Qt::MoveAction);
+        tree->setDropIndicatorShown(true);
+        // The folders load in the background: the chosen one is brought into view as they come.
+        connect(m, &QFileSystemModel::directoryLoaded, tree, [tree] { tree->scrollTo(tree->currentIndex()); });
         return m;
     };
     auto arquivos = [this](QListView* list) {
@@ -79,7 +86,10 @@ TpFormBackup::TpFormBackup(QWidget* parent)
         m->setFilter(QDir::Files | QDir::Hidden);
         m->setNameFilters({QStringLiteral("*.zip")});
         m->setNameFilterDisables(false);
+        m->setReadOnly(false);
         list->setModel(m);
+        list->setDragDropMode(QAbstractItemView::DragDrop);
+        list->setDefaultDropAction(Qt::MoveAction);
         return m;
     };
     m_pastasCriar = pastas(ui->pShellTreeCriar);
@@ -434,6 +444,8 @@ void TpFormBackup::pSpeedButtonCriarClick()
     pergunta.setWindowTitle(QStringLiteral("Backup"));
     pergunta.setLabelText(Traduz(QStringLiteral("Nome do Arquivo:")));
     pergunta.setTextValue(backup::NomePadrao(QDate::currentDate()));
+    pergunta.setOkButtonText(Traduz(QStringLiteral("OK")));
+    pergunta.setCancelButtonText(Traduz(QStringLiteral("Cancelar")));
     if (MessageService::Exec(&pergunta) != mrOk)
         return;
     const QString nome = pergunta.textValue().trimmed();

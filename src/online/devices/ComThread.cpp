@@ -129,6 +129,7 @@ private:
             return;
         const QByteArray novos = FPorta->readAll();
         if (!novos.isEmpty()) {
+            FiLeiturasVazias = 0;
             if (FBuffer.isEmpty())
                 FInstante = AgoraMs();
             FBuffer += novos;
@@ -181,6 +182,15 @@ private:
         case QSerialPort::WriteError:                // reported to the writer
         case QSerialPort::NotOpenError:
             return;
+        case QSerialPort::ReadError:
+            // A terminal may signal input and then have none to give (a read of 0 bytes); only
+            // a port that does nothing else any more has failed.
+            if (++FiLeiturasVazias < kLeiturasVaziasMaximas) {
+                if (FPorta)
+                    FPorta->clearError();
+                return;
+            }
+            break;
         default:
             break;
         }
@@ -213,6 +223,8 @@ private:
     int FTamanho = 1;
     int FIntervaloMs = 1;
     int FTotalMs = 1;
+    int FiLeiturasVazias = 0; // reads of nothing since the last bytes
+    static constexpr int kLeiturasVaziasMaximas = 1000;
 };
 
 TComThread::TComThread(QObject* AOwner) : QObject(AOwner) {}

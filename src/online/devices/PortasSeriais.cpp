@@ -8,8 +8,25 @@
 #include <algorithm>
 #include <unistd.h>
 
+namespace {
+
+std::function<QStringList()>& FonteDePortas()
+{
+    static std::function<QStringList()> fonte;
+    return fonte;
+}
+
+} // namespace
+
+void AjustarFonteDePortas(std::function<QStringList()> fonte)
+{
+    FonteDePortas() = std::move(fonte);
+}
+
 QStringList ListaPortasSeriais()
 {
+    if (FonteDePortas())
+        return FonteDePortas()();
     QStringList dispositivos;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         const QString nome = info.systemLocation();

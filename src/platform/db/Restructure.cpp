@@ -349,7 +349,11 @@ TRestructureResult rebuild(TDatabase* db, const QString& tableName, const TTable
                 // A value another tool stored that is not of its field's type converts from
                 // what it is (a text in an integer field is a text), so it is not read as 0.
                 const QVariant& raw = original[source[i]];
-                const TFieldType type = sql::ReadsWhole(raw, from.DataType) ? from.DataType : sql::StoredType(raw);
+                // A column of a type the layer does not know reads as bytes; a text in it is
+                // still a text.
+                const bool textInBytes = isBytesType(from.DataType) && raw.typeId() == QMetaType::QString;
+                const TFieldType type =
+                    !textInBytes && sql::ReadsWhole(raw, from.DataType) ? from.DataType : sql::StoredType(raw);
                 if (!ConvertFieldValue(sql::FromStorage(raw, type), type, fields[i].DataType, fields[i].Size, &row[i]))
                     lost << from.Name;
             }
@@ -437,7 +441,7 @@ TRestructureResult rebuild(TDatabase* db, const QString& tableName, const TTable
 } // namespace
 
 TRestructureResult RestructureTable(TDatabase* db, const QString& tableName, const QList<TFieldDef>& fields,
-                                    const QString& problemTable)
+                                    const QString& problemTable, const QList<TIndexDef>* indexes)
 {
     if (!db)
         throw EDBEngineError(DbiErr::InvalidRequest, QStringLiteral("Restructure: no database."));
@@ -449,7 +453,7 @@ TRestructureResult RestructureTable(TDatabase* db, const QString& tableName, con
     TTableDef def;
     def.TableName = tableName;
     def.Fields = fields;
-    def.Indexes = old.Indexes;
+    def.Indexes = indexes ? *indexes : old.Indexes;
     def.ReadOnly = old.ReadOnly;
     checkLayout(def, tableName, {problemTable});
     return rebuild(db, tableName, old, def, problemTable, QString(), false);

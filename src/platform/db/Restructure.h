@@ -27,10 +27,13 @@ struct TRestructureResult
 // created only when needed). Without a problem table a restructure that would lose anything
 // fails and leaves the table as it was.
 //
+// The table keeps its indexes, or takes the given ones instead (a key that changes): a row that
+// clashes under them is kept in the problem table like any other.
+//
 // Fails (EDBEngineError) when a dataset of this connection has the table open, when the field
 // list is empty or names a field twice, or when an index would lose one of its fields.
 TRestructureResult RestructureTable(TDatabase* db, const QString& tableName, const QList<TFieldDef>& fields,
-                                    const QString& problemTable = {});
+                                    const QString& problemTable = {}, const QList<TIndexDef>* indexes = nullptr);
 
 // Rebuilds a possibly damaged table into the layout `target` (its fields and indexes), in one
 // step: all of it or nothing. The rows are read in rowid order past pages that cannot be read;

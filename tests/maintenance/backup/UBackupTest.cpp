@@ -15,6 +15,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QMimeData>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QProgressBar>
@@ -115,6 +119,33 @@ TEST_F(UBackupTest, ANewFolderIsTheOwnersOnlyAndChosen)
     form->SelecionaPastaCriar(destino);
     QTest::mouseClick(achar<QToolButton>("pSpeedButtonCriarPasta"), Qt::LeftButton);
     EXPECT_TRUE(QFileInfo(QDir(destino).filePath(QStringLiteral("Nova pasta (2)"))).isDir());
+}
+
+// An archive dragged from a list onto a folder of a tree is moved there, as in a file manager.
+TEST_F(UBackupTest, AnArchiveDraggedOntoAFolderMovesThere)
+{
+    const QString arquivo = QDir(destino).filePath(QStringLiteral("copia.zip"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("zip");
+    }
+    const QString alvo = dir.file(QStringLiteral("outra"));
+    ASSERT_TRUE(QDir().mkpath(alvo));
+    auto* lista = achar<QListView>("pShellListCriar");
+    auto* arvore = achar<QTreeView>("pShellTreeRestaurar");
+    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(lista), static_cast<QAbstractItemView*>(arvore)})
+        EXPECT_EQ(v->dragDropMode(), QAbstractItemView::DragDrop);
+    auto* deLista = qobject_cast<QFileSystemModel*>(lista->model());
+    auto* daArvore = qobject_cast<QFileSystemModel*>(arvore->model());
+    ASSERT_TRUE(deLista && daArvore);
+    std::unique_ptr<QMimeData> arrastado(deLista->mimeData({deLista->index(arquivo)}));
+    ASSERT_TRUE(arrastado);
+    const QModelIndex pasta = daArvore->index(alvo);
+    ASSERT_TRUE(daArvore->canDropMimeData(arrastado.get(), arvore->defaultDropAction(), -1, -1, pasta));
+    ASSERT_TRUE(daArvore->dropMimeData(arrastado.get(), arvore->defaultDropAction(), -1, -1, pasta));
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
+    EXPECT_TRUE(QFileInfo(QDir(alvo).filePath(QStringLiteral("copia.zip"))).isFile());
 }
 
 // With the main program running on this machine both actions only refuse: nothing is written.

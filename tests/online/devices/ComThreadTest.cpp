@@ -3,8 +3,9 @@
 // lines a pseudo-terminal cannot drive, and a device that goes away.
 #include "AdvancedCom.h"
 #include "Caught.h"
-#include "PtyFixture.h"
+#include "PtyPar.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -162,6 +163,67 @@ TEST(ComThread, WritingToAClosedPortSendsNothingAndRaisesNothing)
     EXPECT_FALSE(porta.Aberta());
     EXPECT_EQ(porta.Erro(), QStringLiteral("Com not initialized."));
     EXPECT_TRUE(pty.LeTudo(30).isEmpty());
+}
+
+TEST(ComThread, APortOpenedAgainKeepsWorkingWhateverWasLeftInIt)
+{
+    TParPty pty;
+    TAdvancedCom porta;
+    porta.SetPort(pty.Escravo());
+    porta.SetPacketSize(2);
+    porta.SetTimeout(10);
+    porta.SetDtrControl(TDtrControl::dtrDisable);
+    porta.SetRtsControl(TRtsControl::rtsDisable);
+    Recebido r;
+    Escuta(porta, r);
+    for (int vez = 0; vez < 3; ++vez) {
+        SCOPED_TRACE(vez);
+        porta.ComInit();
+        ASSERT_TRUE(porta.Aberta());
+        porta.SetDtr(true);
+        porta.SetRts(true);
+        porta.Write("I", 1);
+        ASSERT_EQ(pty.Le(1), QByteArray("I"));
+        pty.Escreve("I");
+        ASSERT_TRUE(ProcessaAte([&] { return r.bytes.endsWith('I'); }));
+        porta.Write("=\x05\x09", 3);
+        ASSERT_EQ(pty.Le(3), QByteArray("=\x05\x09", 3));
+        pty.Escreve("A"); // an answer that comes in after the port was closed
+        ProcessaAte([] { return false; }, 20);
+        porta.SetDtr(false);
+        porta.SetRts(false);
+        porta.ComClose();
+        pty.Escreve("II");
+    }
+    porta.ComInit();
+    porta.Write("T", 1);
+    EXPECT_EQ(pty.Le(1), QByteArray("T"));
+    ProcessaAte([] { return false; }, 50);
+    EXPECT_TRUE(porta.Aberta()) << porta.Erro().toStdString();
+}
+
+TEST(ComThread, AnswersArrivingWhileWritesWaitAreNoFailure)
+{
+    TParPty pty;
+    pty.Responde([](const QByteArray& r) { return r; }); // echoes at once
+    TComThread porta;
+    porta.SetPort(pty.Escravo());
+    porta.SetPacketSize(2);
+    porta.SetTimeout(10);
+    Recebido r;
+    Escuta(porta, r);
+    porta.ComInit();
+    ASSERT_TRUE(porta.Aberta());
+    QByteArray enviado;
+    for (int i = 0; i < 300 && porta.Aberta(); ++i) {
+        const char c = char('a' + i % 26);
+        porta.Write(&c, 1);
+        enviado.append(c);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(ProcessaAte([&] { return r.bytes.size() >= enviado.size() || !porta.Aberta(); }));
+    EXPECT_TRUE(porta.Aberta()) << porta.Erro().toStdString();
+    EXPECT_EQ(r.bytes, enviado);
 }
 
 TEST(ComThread, AHandlerMayCloseThePortItReadsFrom)

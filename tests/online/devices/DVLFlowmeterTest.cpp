@@ -4,7 +4,7 @@
 // whose reads fail.
 #include "DVLFlowmeter.h"
 #include "HidFalso.h"
-#include "TemporizadorFixture.h"
+#include "TempoManual.h"
 
 #include <gtest/gtest.h>
 

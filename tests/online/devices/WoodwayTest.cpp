@@ -3,9 +3,9 @@
 // the queue that never blocks and never drops a start or stop, and a port that goes away.
 #include "AdvancedCom.h"
 #include "Caught.h"
-#include "PtyFixture.h"
+#include "PtyPar.h"
 #include "TWoodway.h"
-#include "TemporizadorFixture.h"
+#include "TempoManual.h"
 
 #include <QObject>
 

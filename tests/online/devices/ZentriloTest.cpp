@@ -3,9 +3,9 @@
 // (synchronisation with a right, a wrong and no answer, streaming, programming, the DTR pulse,
 // closing twice, and a receiver that goes away).
 #include "AdvancedCom.h"
-#include "PtyFixture.h"
+#include "PtyPar.h"
 #include "TZentrilo.h"
-#include "TemporizadorFixture.h"
+#include "TempoManual.h"
 
 #include <gtest/gtest.h>
 

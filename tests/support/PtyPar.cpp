@@ -1,4 +1,4 @@
-#include "PtyFixture.h"
+#include "PtyPar.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
