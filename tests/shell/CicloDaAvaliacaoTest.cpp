@@ -1,0 +1,350 @@
+// The open evaluation of the main window, driven as the window drives it, on a real database in a
+// temporary folder read back with plain SQL: the commands of each state, the rows of a new
+// evaluation, save, reopen and discard of a new and of a saved one, a save that fails anywhere
+// (nothing written, every edit kept), two workstations saving one evaluation, the photos, the
+// close question and the backup reminder, and a save killed at random moments.
+#include "Estacao.h"
+#include "MessageRecorder.h"
+#include "TempDir.h"
+#include "frmMensagemErro.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <csignal>
+#include <random>
+
+using namespace estacao;
+
+namespace {
+
+// The tables that hold an evaluation's rows, with the column that names the exam.
+const QList<QPair<QString, QString>> kTabelasDoExame = {
+    {QStringLiteral("Avaliacoes"), QStringLiteral("NumeroExame")},     {QStringLiteral("perimetrosG"), QStringLiteral("NumeroExame")},
+    {QStringLiteral("Composicoes"), QStringLiteral("NumeroExame")},    {QStringLiteral("Dados"), QStringLiteral("NumeroExame")},
+    {QStringLiteral("Resistencia"), QStringLiteral("NumeroExame")},    {QStringLiteral("FlexibilidadeSA"), QStringLiteral("NumeroExame")},
+    {QStringLiteral("Somatotipo"), QStringLiteral("NumeroExame")},     {QStringLiteral("VO2Resultados"), QStringLiteral("NumeroExame")},
+    {QStringLiteral("VO2ResEstagios"), QStringLiteral("NumeroExame")}, {QStringLiteral("AnamneseEx"), QStringLiteral("NumeroExame")},
+    {QStringLiteral("PostKelvanu"), QStringLiteral("NumeroExame")},    {QStringLiteral("PrescricaoComposicao"), QStringLiteral("NumeroExame")},
+    {QStringLiteral("ZonasTrein"), QStringLiteral("NumeroExame")},     {QStringLiteral("ExameFlexibilidade"), QStringLiteral("NumExame")},
+};
+
+class CicloDaAvaliacaoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = dir.path() + QStringLiteral("/base");
+        QDir().mkpath(folder);
+        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
+        PreparaBase(folder);
+        a = std::make_unique<Estacao>();
+    }
+    void TearDown() override
+    {
+        b.reset();
+        a.reset();
+        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), QString());
+        TpFrmMensagemErro::SetPastaDosProgramas(QString());
+    }
+
+    QString valor(const QString& consulta) { return ValorDireto(folder, consulta); }
+    int conta(const QString& tabela, const QString& onde) { return valor(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(tabela, onde)).toInt(); }
+    // Every row of the evaluation in every table, as stored.
+    QStringList tudoDoExame(int n)
+    {
+        QStringList linhas;
+        for (const auto& [tabela, coluna] : kTabelasDoExame)
+            for (const QString& l : LinhasDiretas(folder, QStringLiteral("SELECT * FROM %1 WHERE %2 = %3 ORDER BY _id").arg(tabela, coluna).arg(n)))
+                linhas << tabela + QStringLiteral(": ") + l;
+        return linhas;
+    }
+    // A new evaluation with every kind of row, saved once (state 20, caches on).
+    int salvaUmaNova()
+    {
+        const int n = a->Nova();
+        CompletaAvaliacao(a->dm);
+        a->janela->pTollbarButtonSalvarClick();
+        EXPECT_EQ(a->janela->Estado, 20);
+        return n;
+    }
+    // The generation each place holds in the file; all of them g.
+    void todasSao(int n, int g)
+    {
+        const QMap<QString, int> gravadas = GeracoesGravadas(folder, n);
+        EXPECT_EQ(gravadas.size(), 15) << "a place of the evaluation has no row";
+        const QStringList fora = ForaDaGeracao(gravadas, g);
+        EXPECT_TRUE(fora.isEmpty()) << "generation " << g << ": " << fora.join(QStringLiteral(", ")).toStdString();
+    }
+    // The generation the open evaluation's datasets and photos hold: every one g.
+    void aTelaMostra(TpDataModule* dm, int g)
+    {
+        auto primeiro = [](TDataSet* t, const char* campo) {
+            t->First();
+            return int(t->FieldByName(QString::fromLatin1(campo))->AsFloat());
+        };
+        EXPECT_EQ(dm->pTableExames->FieldByName(QStringLiteral("Responsavel"))->AsString(), QStringLiteral("G%1").arg(g));
+        EXPECT_EQ(primeiro(dm->pTablePerimetros, "Medida1"), g);
+        EXPECT_EQ(primeiro(dm->pTableComposicoes, "Altura"), g);
+        EXPECT_EQ(primeiro(dm->pTableDados, "Medida1"), g);
+        EXPECT_EQ(primeiro(dm->pTableFlexSA, "AlcanceMax"), g % 100);
+        EXPECT_EQ(primeiro(dm->pTableSomatotipo, "Medida1"), g);
+        EXPECT_EQ(primeiro(dm->pTableVO2Resultados, "FCRepouso"), g);
+        EXPECT_EQ(primeiro(dm->pTableVO2ResEstagios, "FC"), g);
+        EXPECT_EQ(dm->pTableAnamneseEx->FieldByName(QStringLiteral("Objetivo"))->AsString(), QStringLiteral("G%1").arg(g));
+        EXPECT_EQ(dm->pTableVisual->FieldByName(QStringLiteral("Laudo"))->AsBytes(), QStringLiteral("G%1").arg(g).toUtf8());
+        EXPECT_EQ(primeiro(dm->pTablePrescComp, "PesoCorporal"), g);
+        EXPECT_EQ(primeiro(dm->pTableZonasTrein, "FCInf"), g);
+        EXPECT_EQ(primeiro(dm->pQueryFlex, "Medida1"), g);
+    }
+    QString status(int i) { return a->janela->PainelDoStatus(i)->text(); }
+    bool habilitado(const char* nome)
+    {
+        QAction* c = a->janela->Comando(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c && c->isEnabled();
+    }
+
+    MessageRecorder mensagens; // answers every question; mrOk unless a test queues another answer
+    TempDir dir;
+    QString folder;
+    std::unique_ptr<Estacao> a;
+    std::unique_ptr<Estacao> b; // a second workstation, when a test wants one
+};
+
+// ---------------------------------------------------------------------------------------------
+// States
+
+TEST_F(CicloDaAvaliacaoTest, EachStateEnablesItsCommands)
+{
+    struct Comando
+    {
+        const char* nome;
+        bool em0, em10, em20;
+    };
+    const Comando comandos[] = {
+        {"pMenuItemNovo", true, false, false},          {"pTollbarButtonNovo", true, false, false},
+        {"pMenuItemAbrir", true, false, false},         {"pTollbarButtonAbrir", true, false, false},
+        {"pMenuItemSalvar", false, true, false},        {"pTollbarButtonSalvar", false, true, false},
+        {"pMenuItemFechar", false, true, true},         {"pTollbarButtonFechar", false, true, true},
+        {"pMenuItemAnamnese", false, true, true},       {"pTollbarButtonAnamnese", false, true, true},
+        {"pTollbarButtonLaudo", false, true, true},     {"pMenuComposicao", false, true, true},
+        {"pBotaoPostural", false, true, true},          {"pMenuTEOnline", false, true, true},
+        {"pMenuItemSair", true, true, true},            {"pMenuItemSobre", true, true, true},
+        {"pMenuItemConfiguracoesGerais", true, true, true},
+    };
+    auto confere = [&](int estado) {
+        SCOPED_TRACE(testing::Message() << "state " << estado);
+        EXPECT_EQ(a->janela->Estado, estado);
+        for (const Comando& c : comandos)
+            EXPECT_EQ(habilitado(c.nome), estado == 0 ? c.em0 : estado == 10 ? c.em10 : c.em20) << c.nome;
+    };
+    confere(0);
+    EXPECT_EQ(status(1), QStringLiteral("Nenhum Avaliado Selecionado"));
+    const int n = a->Nova();
+    confere(10);
+    EXPECT_TRUE(status(0).startsWith(QStringLiteral("Avaliação: %1  -  ").arg(n))) << status(0).toStdString();
+    EXPECT_EQ(status(1), QStringLiteral("Ana Ciclo"));
+    a->janela->pTollbarButtonSalvarClick();
+    EXPECT_EQ(a->janela->Estado, 20);
+    EXPECT_FALSE(habilitado("pMenuItemSalvar"));
+    EXPECT_FALSE(habilitado("pTollbarButtonSalvar"));
+    a->janela->pTollbarButtonFecharClick();
+    confere(0);
+    a->Abre(n);
+    confere(20);
+}
+
+TEST_F(CicloDaAvaliacaoTest, OpenIsDisabledWithNoPersons)
+{
+    a.reset();
+    SqlDireto(folder, QStringLiteral("DELETE FROM Avaliados"));
+    a = std::make_unique<Estacao>();
+    EXPECT_FALSE(habilitado("pMenuItemAbrir"));
+    EXPECT_FALSE(habilitado("pTollbarButtonAbrir"));
+    EXPECT_TRUE(habilitado("pTollbarButtonNovo"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A new evaluation
+
+TEST_F(CicloDaAvaliacaoTest, ANewEvaluationWritesEveryRowAtOnce)
+{
+    const QDate hoje = QDate::currentDate();
+    const int n = a->Nova();
+    ASSERT_GT(n, 0);
+    const QTime depois = QTime::currentTime();
+    const QString exame = QStringLiteral("NumeroExame = %1").arg(n);
+
+    // The exam: a date and a time, stored as such, and the person.
+    const QStringList e = RegistrosDiretos(folder, QStringLiteral("SELECT Data, Hora, NumeroPaciente, TipoExame FROM Avaliacoes WHERE %1").arg(exame)).value(0);
+    ASSERT_EQ(e.size(), 4);
+    EXPECT_EQ(e[0], hoje.toString(Qt::ISODate));
+    const QTime hora = QTime::fromString(e[1], Qt::ISODate);
+    ASSERT_TRUE(hora.isValid()) << e[1].toStdString();
+    EXPECT_EQ(hora.second(), 0);
+    EXPECT_LE(hora.secsTo(depois), 60);
+    EXPECT_EQ(e[2], QStringLiteral("1"));
+    EXPECT_EQ(e[3], kAvaliacaoFisica);
+
+    // Composition: age today, the configured method and formula.
+    const QStringList c = RegistrosDiretos(folder, QStringLiteral("SELECT Idade, MetodoUsado, FormulaComposicao, Fracionamento FROM Composicoes WHERE %1").arg(exame)).value(0);
+    EXPECT_EQ(c, (QStringList{QString::number(CalculaIdade(QDate(1990, 6, 15))), QStringLiteral("Dobras_Cutaneas_Tipo_Padrao"),
+                              QStringLiteral("Dobra simples"), QStringLiteral("0")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(Codigo || ':' || Ativa) FROM Dados WHERE %1").arg(exame)), QStringLiteral("lVAR18l:1"));
+
+    // The configured perimeters, and the twenty names.
+    EXPECT_EQ(LinhasDiretas(folder, QStringLiteral("SELECT Ordem, Nome, Codigo, Ativa FROM perimetrosG WHERE %1 ORDER BY Ordem").arg(exame)),
+              (QStringList{QStringLiteral("1 | Braço | lVAR28l | 1"), QStringLiteral("2 | Cintura | lVAR30l | 1"),
+                           QStringLiteral("3 | Panturrilha | lVAR36l | 1")}));
+    const QStringList nomes = RegistrosDiretos(folder, QStringLiteral("SELECT * FROM NomePerimetros")).value(0).mid(1); // after _id
+    ASSERT_EQ(nomes.size(), 20);
+    EXPECT_EQ(nomes.mid(0, 3), (QStringList{QStringLiteral("Braço"), QStringLiteral("Cintura"), QStringLiteral("Panturrilha")}));
+    for (int i = 3; i < 20; ++i)
+        EXPECT_EQ(nomes[i], QStringLiteral("Não Utilizado")) << i + 1;
+
+    // One row each.
+    for (const char* t : {"Resistencia", "FlexibilidadeSA", "VO2Resultados", "AnamneseEx", "PostKelvanu"})
+        EXPECT_EQ(conta(QString::fromLatin1(t), exame), 1) << t;
+    // The posture row: the protocol's names, every deviation unmarked.
+    EXPECT_EQ(valor(QStringLiteral("SELECT NomeG1 FROM PostKelvanu WHERE %1").arg(exame)), valor(QStringLiteral("SELECT NomeG1 FROM ProtocoloVisual")));
+    QStringList estados;
+    for (int g = 1; g <= 4; ++g)
+        for (int d = 1; d <= 16; ++d)
+            estados << QStringLiteral("EstadoDefeito%1G%2").arg(d).arg(g);
+    EXPECT_EQ(valor(QStringLiteral("SELECT %1 FROM PostKelvanu WHERE %2").arg(estados.join(QStringLiteral(" + ")), exame)), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM PostKelvanu WHERE %1 AND (%2) IS NULL").arg(exame, estados.join(QStringLiteral(" + ")))),
+              QStringLiteral("0"));
+    // The somatotype's eight measures.
+    EXPECT_EQ(LinhasDiretas(folder, QStringLiteral("SELECT Ordem, Codigo FROM Somatotipo WHERE %1 ORDER BY Ordem").arg(exame)),
+              (QStringList{QStringLiteral("1 | lVAR18l"), QStringLiteral("2 | lVAR15l"), QStringLiteral("3 | lVAR86l"), QStringLiteral("4 | lVAR26l"),
+                           QStringLiteral("5 | lVAR57l"), QStringLiteral("6 | lVAR55l"), QStringLiteral("7 | lVAR28l"), QStringLiteral("8 | lVAR36l")}));
+
+    EXPECT_TRUE(a->dm->AvaliacaoAlterada);
+    EXPECT_FALSE(a->dm->ExameGravado);
+    EXPECT_FALSE(a->dm->pTableExames->CachedUpdates()); // written row by row while new
+}
+
+TEST_F(CicloDaAvaliacaoTest, TheExamDateIsADateWhateverTheLanguage)
+{
+    a->dm->pIvDictionary->SetActiveLanguage(1);
+    const int n = a->Nova();
+    EXPECT_EQ(valor(QStringLiteral("SELECT Data FROM Avaliacoes WHERE NumeroExame = %1").arg(n)), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_TRUE(QTime::fromString(valor(QStringLiteral("SELECT Hora FROM Avaliacoes WHERE NumeroExame = %1").arg(n)), Qt::ISODate).isValid());
+}
+
+TEST_F(CicloDaAvaliacaoTest, OpeningNamesTheUnusedPerimetersInLowerCase)
+{
+    const int n = a->Nova();
+    mensagens.answer(mrYes);
+    a->janela->pTollbarButtonFecharClick();
+    a->Abre(n);
+    const QStringList nomes = RegistrosDiretos(folder, QStringLiteral("SELECT * FROM NomePerimetros")).value(0).mid(1);
+    ASSERT_EQ(nomes.size(), 20);
+    EXPECT_EQ(nomes[2], QStringLiteral("Panturrilha"));
+    EXPECT_EQ(nomes[3], QStringLiteral("Não utilizado"));
+    EXPECT_EQ(nomes[19], QStringLiteral("Não utilizado"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save, reopen, discard
+
+TEST_F(CicloDaAvaliacaoTest, SavingANewEvaluationMovesItToCachedUpdates)
+{
+    const int n = a->Nova();
+    CompletaAvaliacao(a->dm);
+    EditaTudo(a->dm, 4);
+    a->janela->pTollbarButtonSalvarClick();
+    EXPECT_EQ(a->janela->Estado, 20);
+    EXPECT_FALSE(a->dm->AvaliacaoAlterada);
+    EXPECT_TRUE(a->dm->ExameGravado);
+    EXPECT_FALSE(a->integrado->FotosAlteradas);
+    for (TTable* t : {a->dm->pTableExames, a->dm->pTablePerimetros, a->dm->pTableComposicoes, a->dm->pTableDados,
+                      a->dm->pTableResistencia, a->dm->pTableFlexSA, a->dm->pTableSomatotipo, a->dm->pTableVO2Resultados,
+                      a->dm->pTableVO2ResEstagios, a->dm->pTableAnamneseEx, a->dm->pTableVisual, a->dm->pTablePrescComp,
+                      a->dm->pTableZonasTrein})
+        EXPECT_TRUE(t->CachedUpdates()) << t->TableName().toStdString();
+    todasSao(n, 4);
+
+    // Nothing changed since: closing asks nothing and keeps everything.
+    a->janela->pTollbarButtonFecharClick();
+    EXPECT_EQ(mensagens.count(), 0);
+    EXPECT_EQ(a->janela->Estado, 0);
+    EXPECT_FALSE(a->dm->pTableExames->CachedUpdates());
+    EXPECT_FALSE(a->dm->pTableVisual->CachedUpdates());
+    todasSao(n, 4);
+}
+
+TEST_F(CicloDaAvaliacaoTest, EditsOfASavedEvaluationReachTheFileOnlyWhenSavedAndComeBackOnReopening)
+{
+    const int n = salvaUmaNova();
+    EditaTudo(a->dm, 1);
+    a->janela->pTollbarButtonSalvarClick();
+    todasSao(n, 1);
+
+    EditaTudo(a->dm, 7);
+    const QStringList antes = tudoDoExame(n);
+    todasSao(n, 1); // held in the caches
+    EXPECT_EQ(tudoDoExame(n), antes);
+    a->janela->pTollbarButtonSalvarClick();
+    EXPECT_FALSE(a->dm->AvaliacaoAlterada);
+    todasSao(n, 7);
+
+    a->janela->pTollbarButtonFecharClick();
+    EXPECT_EQ(mensagens.count(), 0);
+    a->Abre(n);
+    aTelaMostra(a->dm, 7);
+    ASSERT_EQ(a->integrado->pImageList.size(), 1);
+    EXPECT_EQ(GeracaoDaImagem(a->integrado->pImageList[0]), 7);
+    EXPECT_EQ(a->integrado->pImageList[0].size(), a->integrado->pPanelMostraImagem->size());
+    EXPECT_FALSE(a->integrado->FotosAlteradas);
+    EXPECT_EQ(mensagens.count(), 0);
+}
+
+TEST_F(CicloDaAvaliacaoTest, DiscardingASavedEvaluationDropsEveryEditAndKeepsItsRows)
+{
+    const int n = salvaUmaNova();
+    EditaTudo(a->dm, 3);
+    a->janela->pTollbarButtonSalvarClick();
+    const QStringList salvo = tudoDoExame(n);
+
+    EditaTudo(a->dm, 5);
+    a->dm->pTableVisual->Edit(); // a posture edit still pending
+    a->dm->pTableVisual->FieldByName(QStringLiteral("EstadoDefeito1G1"))->SetAsBoolean(true);
+    mensagens.answer(mrNo);
+    a->janela->pTollbarButtonFecharClick();
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().dialogName, QStringLiteral("pFrmMsgOnLine"));
+    EXPECT_EQ(a->janela->Estado, 0);
+    EXPECT_EQ(tudoDoExame(n), salvo);
+    EXPECT_TRUE(a->integrado->pImageList.isEmpty());
+
+    a->Abre(n);
+    aTelaMostra(a->dm, 3);
+    EXPECT_FALSE(a->dm->pTableVisual->FieldByName(QStringLiteral("EstadoDefeito1G1"))->AsBoolean());
+    ASSERT_EQ(a->integrado->pImageList.size(), 1);
+    EXPECT_EQ(GeracaoDaImagem(a->integrado->pImageList[0]), 3);
+}
+
+TEST_F(CicloDaAvaliacaoTest, DiscardingANewEvaluationDeletesEveryRowOfIt)
+{
+    const int n = a->Nova();
+    CompletaAvaliacao(a->dm);
+    EditaTudo(a->dm, 2);
+    ASSERT_FALSE(tudoDoExame(n).isEmpty());
+    mensagens.answer(mrNo);
+    a->janela->pTollbarButtonFecharClick();
+    EXPECT_EQ(a->janela->Estado, 0);
+    EXPECT_EQ(tudoDoExame(n), QStringList());
+    EXPECT_EQ(conta(QStringLiteral("Avaliados"), QStringLiteral("ID = 1")), 1);
+}
+
+} // namespace
