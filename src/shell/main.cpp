@@ -804,6 +804,9 @@ void TpFrmPrincipal::pTollbarButtonFecharClick()
 
 void TpFrmPrincipal::closeEvent(QCloseEvent* e)
 {
+    // Refused until the evaluation is settled: a save or a discard that fails reaches the
+    // application's handler and leaves the window and the evaluation open as they were.
+    e->ignore();
     TpDataModule* dm = pDataModule;
     bool fechar = true;
     if (dm && (Estado == 10 || Estado == 20)) {
@@ -828,8 +831,6 @@ void TpFrmPrincipal::closeEvent(QCloseEvent* e)
     VerificaBackup(); // on every close request, whatever the answer
     if (fechar)
         e->accept();
-    else
-        e->ignore();
 }
 
 void TpFrmPrincipal::VerificaBackup()

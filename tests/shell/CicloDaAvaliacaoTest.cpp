@@ -105,6 +105,13 @@ protected:
         EXPECT_EQ(primeiro(dm->pTableZonasTrein, "FCInf"), g);
         EXPECT_EQ(primeiro(dm->pQueryFlex, "Medida1"), g);
     }
+    // Runs f as an event handler of the message loop: what it raises goes to the application's
+    // handler, as a click's would.
+    static void noLaco(const std::function<void()>& f)
+    {
+        QMetaObject::invokeMethod(qApp, f, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+    }
     QString status(int i) { return a->janela->PainelDoStatus(i)->text(); }
     bool habilitado(const char* nome)
     {
@@ -345,6 +352,150 @@ TEST_F(CicloDaAvaliacaoTest, DiscardingANewEvaluationDeletesEveryRowOfIt)
     EXPECT_EQ(a->janela->Estado, 0);
     EXPECT_EQ(tudoDoExame(n), QStringList());
     EXPECT_EQ(conta(QStringLiteral("Avaliados"), QStringLiteral("ID = 1")), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A save is whole or nothing
+
+// Whichever part of the evaluation the file refuses, nothing of the save is written, every edit
+// stays where it was made (the caches, the photos, the flags), and the next save writes it all.
+TEST_F(CicloDaAvaliacaoTest, ASaveRefusedAnywhereWritesNothingAndKeepsEveryEdit)
+{
+    const char* recusas[] = {"Avaliacoes", "Composicoes", "AnamneseEx", "PostKelvanu", "PrescricaoComposicao", "ZonasTrein",
+                             "ExameFlexibilidade", "VO2ResEstagios"};
+    const int n = salvaUmaNova();
+    EditaTudo(a->dm, 1);
+    a->janela->pTollbarButtonSalvarClick();
+    int g = 1;
+    for (const char* tabela : recusas) {
+        SCOPED_TRACE(tabela);
+        EditaTudo(a->dm, ++g);
+        SqlDireto(folder, QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'recusado'); END;")
+                              .arg(QString::fromLatin1(tabela)));
+        const QStringList antes = tudoDoExame(n);
+        mensagens.clear();
+        noLaco([&] { a->janela->pTollbarButtonSalvarClick(); });
+        EXPECT_EQ(mensagens.count(), 1); // the application's handler told the user
+        EXPECT_EQ(tudoDoExame(n), antes);
+        todasSao(n, g - 1);
+        EXPECT_EQ(a->janela->Estado, 20);
+        EXPECT_TRUE(a->dm->AvaliacaoAlterada);
+        EXPECT_TRUE(a->integrado->FotosAlteradas);
+        ASSERT_EQ(a->integrado->pImageList.size(), 1);
+        EXPECT_EQ(GeracaoDaImagem(a->integrado->pImageList[0]), g);
+        aTelaMostra(a->dm, g);
+        EXPECT_TRUE(a->dm->pTableComposicoes->UpdatesPending());
+        EXPECT_TRUE(a->dm->pQueryFlex->UpdatesPending());
+
+        SqlDireto(folder, QStringLiteral("DROP TRIGGER recusa;"));
+        mensagens.clear();
+        noLaco([&] { a->janela->pTollbarButtonSalvarClick(); });
+        EXPECT_EQ(mensagens.count(), 0);
+        todasSao(n, g);
+        EXPECT_FALSE(a->dm->AvaliacaoAlterada);
+    }
+}
+
+// Closing the window with Yes and a save that fails keeps the window and the evaluation open.
+TEST_F(CicloDaAvaliacaoTest, ClosingTheWindowWithAFailedSaveKeepsItOpen)
+{
+    const int n = salvaUmaNova();
+    EditaTudo(a->dm, 6);
+    SqlDireto(folder, QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE ON ZonasTrein BEGIN SELECT RAISE(ABORT, 'recusado'); END;"));
+    const QStringList antes = tudoDoExame(n);
+    mensagens.clear();
+    mensagens.answer(mrYes);
+    EXPECT_FALSE(a->janela->close());
+    EXPECT_TRUE(a->janela->isVisible());
+    EXPECT_EQ(a->janela->Estado, 20);
+    EXPECT_TRUE(a->dm->AvaliacaoAlterada);
+    aTelaMostra(a->dm, 6);
+    EXPECT_EQ(tudoDoExame(n), antes);
+    SqlDireto(folder, QStringLiteral("DROP TRIGGER recusa;"));
+    mensagens.answer(mrYes);
+    EXPECT_TRUE(a->janela->close());
+    todasSao(n, 6);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Two workstations
+
+// Both open the same evaluation and edit it; the first saves; the second's save is refused with
+// a message, writes nothing, and keeps its edits. Whichever place the first changed.
+TEST_F(CicloDaAvaliacaoTest, TheSecondWorkstationsSaveNeverOverwritesTheFirsts)
+{
+    struct Caso
+    {
+        const char* lugar;
+        std::function<void(TpDataModule*)> edita; // what the first workstation changes
+    };
+    auto campo = [](TDataSet* (*t)(TpDataModule*), const char* nome, QVariant v) {
+        return [=](TpDataModule* dm) {
+            TDataSet* d = t(dm);
+            d->First();
+            d->Edit();
+            d->FieldByName(QString::fromLatin1(nome))->SetValue(v);
+            d->Post();
+            dm->AvaliacaoAlterada = true;
+        };
+    };
+    const Caso casos[] = {
+        {"everything", [](TpDataModule* dm) { EditaTudo(dm, 10); }},
+        {"exam", campo([](TpDataModule* dm) -> TDataSet* { return dm->pTableExames; }, "Responsavel", QStringLiteral("G10"))},
+        {"anamnesis", campo([](TpDataModule* dm) -> TDataSet* { return dm->pTableAnamneseEx; }, "Objetivo", QStringLiteral("G10"))},
+        {"posture", campo([](TpDataModule* dm) -> TDataSet* { return dm->pTableVisual; }, "Laudo", QByteArray("G10"))},
+        {"zones", campo([](TpDataModule* dm) -> TDataSet* { return dm->pTableZonasTrein; }, "FCInf", 10)},
+        {"joint angles", campo([](TpDataModule* dm) -> TDataSet* { return dm->pQueryFlex; }, "Medida1", 10)},
+        {"photo", [](TpDataModule*) {
+             pFrmIntegrado->pImageList = {FotoDaGeracao(10, pFrmIntegrado->pPanelMostraImagem->size())};
+             pFrmIntegrado->FotosAlteradas = true;
+             pDataModule->AvaliacaoAlterada = true;
+         }},
+    };
+    const int n = salvaUmaNova();
+    EditaTudo(a->dm, 1);
+    a->janela->pTollbarButtonSalvarClick();
+    a->janela->pTollbarButtonFecharClick();
+    b = std::make_unique<Estacao>();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lugar);
+        a->Abre(n);
+        b->Abre(n);
+        const QMap<QString, int> inicio = GeracoesGravadas(folder, n);
+
+        a->Usa();
+        c.edita(a->dm);
+        b->Usa();
+        EditaTudo(b->dm, 20);
+
+        a->Usa();
+        a->janela->pTollbarButtonSalvarClick();
+        const QStringList daPrimeira = tudoDoExame(n);
+        ASSERT_NE(GeracoesGravadas(folder, n), inicio);
+
+        b->Usa();
+        mensagens.clear();
+        noLaco([&] { b->janela->pTollbarButtonSalvarClick(); });
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("Outra estação de trabalho alterou estes dados")))
+            << mensagens.last().text.toStdString();
+        EXPECT_EQ(tudoDoExame(n), daPrimeira);
+        EXPECT_TRUE(b->dm->AvaliacaoAlterada);
+        aTelaMostra(b->dm, 20);
+
+        // Both leave: the first with nothing to save, the second dropping its edits.
+        a->Usa();
+        a->janela->pTollbarButtonFecharClick();
+        b->Usa();
+        mensagens.answer(mrNo);
+        b->janela->pTollbarButtonFecharClick();
+        EXPECT_EQ(tudoDoExame(n), daPrimeira);
+        // The next case starts from the generation 1 everywhere again.
+        a->Abre(n);
+        EditaTudo(a->dm, 1);
+        a->janela->pTollbarButtonSalvarClick();
+        a->janela->pTollbarButtonFecharClick();
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "main.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDate>
 #include <QFrame>
 #include <QImage>
@@ -54,7 +55,11 @@ public:
         cfg->SelecionaFormula = false;
         cfg->FormulaComposicao = 0;
         cfg->DataUltimoBackup = double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
-        janela->FormShow();
+        // Shown as the program shows it: the first show opens the tables.
+        janela->show();
+        for (int i = 0; i < 100 && !dm->pTableAvaliados->Active(); ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(dm->pTableAvaliados->Active());
     }
     ~Estacao()
     {
