@@ -46,6 +46,11 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <csetjmp>
+#include <cstdio>
+#include <jerror.h>
+#include <jpeglib.h>
+
 TpFrmPrincipal* pFrmPrincipal = nullptr;
 
 namespace {
@@ -540,6 +545,10 @@ void TpFrmPrincipal::AbreAvaliacao()
     ControlesDesligados desligados({dm->pTableAnamneseEx, dm->pTableComposicoes, dm->pTableDados, dm->pTablePerimetros,
                                     dm->pTableResistencia, dm->pTableFlexSA, dm->pTableVisual, dm->pTableSomatotipo,
                                     dm->pTableVO2Resultados});
+    // The rows as stored now, not as last read here: another workstation may have saved this
+    // evaluation since, and a save over rows read before that would only be refused.
+    for (TTable* t : tabelasEmCache())
+        passo(t, __LINE__, [t] { t->Refresh(); });
     dm->ExameGravado = true;
     AtivaCachedUpdates();
     dm->VerificaFormulas();
@@ -596,6 +605,53 @@ void TpFrmPrincipal::limpaFotos()
         l->clear();
 }
 
+namespace {
+// Whether the bytes hold one whole JPEG picture. A picture cut short or with a damaged data
+// segment still decodes, into grey or garbled rows, with a warning that says so: here it counts
+// as damaged. Warnings about harmless oddities (stray bytes before a marker, an unknown JFIF
+// version) do not. Only plain data lives between setjmp and the jumps to it.
+bool jpegInteiro(const QByteArray& bytes)
+{
+    struct Erro
+    {
+        jpeg_error_mgr base;
+        std::jmp_buf salto;
+        bool danificado;
+    };
+    if (bytes.isEmpty())
+        return false;
+    jpeg_decompress_struct info;
+    Erro erro;
+    erro.danificado = false;
+    info.err = jpeg_std_error(&erro.base);
+    erro.base.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<Erro*>(c->err)->salto, 1); };
+    erro.base.emit_message = [](j_common_ptr c, int nivel) {
+        const int codigo = c->err->msg_code;
+        if (nivel < 0 && (codigo == JWRN_JPEG_EOF || codigo == JWRN_HIT_MARKER || codigo == JWRN_MUST_RESYNC))
+            reinterpret_cast<Erro*>(c->err)->danificado = true;
+    };
+    jpeg_create_decompress(&info);
+    if (setjmp(erro.salto)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.dct_method = JDCT_IFAST; // only read through: the picture itself is decoded afterwards
+    info.do_fancy_upsampling = FALSE;
+    jpeg_start_decompress(&info);
+    JSAMPARRAY linha = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                 info.output_width * info.output_components, 1);
+    while (info.output_scanline < info.output_height && !erro.danificado)
+        jpeg_read_scanlines(&info, linha, 1);
+    if (!erro.danificado)
+        jpeg_finish_decompress(&info);
+    const bool inteiro = !erro.danificado;
+    jpeg_destroy_decompress(&info);
+    return inteiro;
+}
+} // namespace
+
 void TpFrmPrincipal::carregaFotos()
 {
     limpaFotos();
@@ -609,7 +665,7 @@ void TpFrmPrincipal::carregaFotos()
         if (bytes.isEmpty())
             continue;
         QImage foto;
-        if (!foto.loadFromData(bytes, "JPEG")) {
+        if (!jpegInteiro(bytes) || !foto.loadFromData(bytes, "JPEG")) {
             danificadas << QString::number(k); // skipped: the stored bytes stay as they are
             continue;
         }

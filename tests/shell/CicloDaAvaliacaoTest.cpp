@@ -9,6 +9,7 @@
 #include "frmMensagemErro.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -483,17 +484,151 @@ TEST_F(CicloDaAvaliacaoTest, TheSecondWorkstationsSaveNeverOverwritesTheFirsts)
         EXPECT_TRUE(b->dm->AvaliacaoAlterada);
         aTelaMostra(b->dm, 20);
 
-        // Both leave: the first with nothing to save, the second dropping its edits.
-        a->Usa();
-        a->janela->pTollbarButtonFecharClick();
-        b->Usa();
+        // Told to, the second closes and opens the evaluation again: it sees what the first saved
+        // and its own next save goes through.
         mensagens.answer(mrNo);
         b->janela->pTollbarButtonFecharClick();
         EXPECT_EQ(tudoDoExame(n), daPrimeira);
-        // The next case starts from the generation 1 everywhere again.
+        b->Abre(n);
+        QMap<QString, int> naTela = GeracoesGravadas(folder, n); // then what the second shows of some places
+        naTela[QStringLiteral("Avaliacoes")] = b->dm->pTableExames->FieldByName(QStringLiteral("Responsavel"))->AsString().mid(1).toInt();
+        naTela[QStringLiteral("ZonasTrein")] = b->dm->pTableZonasTrein->FieldByName(QStringLiteral("FCInf"))->AsInteger();
+        b->dm->pQueryFlex->First();
+        naTela[QStringLiteral("ExameFlexibilidade")] = b->dm->pQueryFlex->FieldByName(QStringLiteral("Medida1"))->AsInteger();
+        naTela[QStringLiteral("Foto1")] = b->integrado->pImageList.isEmpty() ? 0 : GeracaoDaImagem(b->integrado->pImageList[0]);
+        EXPECT_EQ(naTela, GeracoesGravadas(folder, n));
+        EditaTudo(b->dm, 30);
+        mensagens.clear();
+        noLaco([&] { b->janela->pTollbarButtonSalvarClick(); });
+        EXPECT_EQ(mensagens.count(), 0);
+        todasSao(n, 30);
+        b->janela->pTollbarButtonFecharClick();
+        a->Usa();
+        a->janela->pTollbarButtonFecharClick();
+    }
+}
+
+// What another workstation saved is what an evaluation opens with, and a save over it goes through.
+TEST_F(CicloDaAvaliacaoTest, AnEvaluationOpensAsAnotherWorkstationLastSavedIt)
+{
+    const int n = salvaUmaNova();
+    EditaTudo(a->dm, 1);
+    a->janela->pTollbarButtonSalvarClick();
+    a->janela->pTollbarButtonFecharClick();
+    b = std::make_unique<Estacao>();
+    b->Abre(n);
+    EditaTudo(b->dm, 40);
+    b->janela->pTollbarButtonSalvarClick();
+    b->janela->pTollbarButtonFecharClick();
+
+    a->Abre(n);
+    aTelaMostra(a->dm, 40);
+    ASSERT_EQ(a->integrado->pImageList.size(), 1);
+    EXPECT_EQ(GeracaoDaImagem(a->integrado->pImageList[0]), 40);
+    EditaTudo(a->dm, 41);
+    mensagens.clear();
+    noLaco([&] { a->janela->pTollbarButtonSalvarClick(); });
+    EXPECT_EQ(mensagens.count(), 0);
+    todasSao(n, 41);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Photos
+
+QByteArray Jpeg(const QImage& imagem, const char* comentario)
+{
+    QImage com = imagem;
+    com.setText(QStringLiteral("Description"), QString::fromLatin1(comentario)); // bytes of its own
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    com.save(&buffer, "JPEG", 95);
+    return bytes;
+}
+
+TEST_F(CicloDaAvaliacaoTest, UntouchedPhotosAreStoredBackByteForByte)
+{
+    const int n = salvaUmaNova();
+    a->janela->pTollbarButtonFecharClick();
+    const QSize painel = a->integrado->pPanelMostraImagem->size();
+    // One photo larger than the panel, one of its size.
+    const QByteArray foto1 = Jpeg(FotoDaGeracao(1, painel * 2), "grande");
+    const QByteArray foto2 = Jpeg(FotoDaGeracao(2, painel), "do painel");
+    SqlDireto(folder, QStringLiteral("UPDATE PostKelvanu SET Foto1 = X'%1', Foto2 = X'%2' WHERE NumeroExame = %3")
+                          .arg(QString::fromLatin1(foto1.toHex()), QString::fromLatin1(foto2.toHex()))
+                          .arg(n));
+    a->Abre(n);
+    EXPECT_EQ(mensagens.count(), 0);
+    ASSERT_EQ(a->integrado->pImageList.size(), 2);
+    EXPECT_EQ(GeracaoDaImagem(a->integrado->pImageList[0]), 1);
+    EXPECT_EQ(GeracaoDaImagem(a->integrado->pImageList[1]), 2);
+    for (const QImage& i : a->integrado->pImageList)
+        EXPECT_EQ(i.size(), painel);
+    EXPECT_FALSE(a->integrado->pImage1->pixmap().isNull());
+    EXPECT_FALSE(a->integrado->pImage2->pixmap().isNull());
+    EXPECT_TRUE(a->integrado->pImage3->pixmap().isNull());
+    EXPECT_TRUE(a->integrado->pImage4->pixmap().isNull());
+
+    // A third photo is taken: the first two stay as they were stored.
+    a->integrado->pImageList << FotoDaGeracao(3, painel);
+    a->integrado->FotosAlteradas = true;
+    a->dm->AvaliacaoAlterada = true;
+    a->janela->pTollbarButtonSalvarClick();
+    const QStringList fotos = RegistrosDiretos(folder, QStringLiteral("SELECT Foto1, Foto2, Foto3, Foto4 FROM PostKelvanu WHERE NumeroExame = %1").arg(n)).value(0);
+    ASSERT_EQ(fotos.size(), 4);
+    EXPECT_EQ(fotos[0], QString::fromLatin1(foto1.toHex()));
+    EXPECT_EQ(fotos[1], QString::fromLatin1(foto2.toHex()));
+    EXPECT_EQ(GeracaoDaFoto(QByteArray::fromHex(fotos[2].toLatin1())), 3);
+    EXPECT_EQ(fotos[3], QStringLiteral("NULL"));
+
+    // The first is deleted: the others move up, still as stored.
+    a->integrado->pImageList.removeFirst();
+    a->integrado->FotosAlteradas = true;
+    a->dm->AvaliacaoAlterada = true;
+    const QString terceira = fotos[2];
+    a->janela->pTollbarButtonSalvarClick();
+    EXPECT_EQ(RegistrosDiretos(folder, QStringLiteral("SELECT Foto1, Foto2, Foto3, Foto4 FROM PostKelvanu WHERE NumeroExame = %1").arg(n)).value(0),
+              (QStringList{QString::fromLatin1(foto2.toHex()), terceira, QStringLiteral("NULL"), QStringLiteral("NULL")}));
+    EXPECT_EQ(mensagens.count(), 0);
+}
+
+// A photo whose stored bytes are not a whole picture is left out with one message; the others
+// load, and the stored bytes stay as they are until the photos are changed.
+TEST_F(CicloDaAvaliacaoTest, ADamagedPhotoIsSkippedWithAMessage)
+{
+    const int n = salvaUmaNova();
+    a->janela->pTollbarButtonFecharClick();
+    const QSize painel = a->integrado->pPanelMostraImagem->size();
+    const QByteArray boa = Jpeg(FotoDaGeracao(5, painel), "boa");
+    const QByteArray inteira = Jpeg(FotoDaGeracao(6, painel), "cortada");
+    const struct
+    {
+        const char* caso;
+        QByteArray bytes;
+    } danificadas[] = {
+        {"not a picture", QByteArray("isto não é uma foto")},
+        {"cut short", inteira.left(inteira.size() / 2)},
+        {"a header only", inteira.left(200)},
+    };
+    for (const auto& d : danificadas) {
+        SCOPED_TRACE(d.caso);
+        SqlDireto(folder, QStringLiteral("UPDATE PostKelvanu SET Foto1 = X'%1', Foto2 = X'%2' WHERE NumeroExame = %3")
+                              .arg(QString::fromLatin1(d.bytes.toHex()), QString::fromLatin1(boa.toHex()))
+                              .arg(n));
+        mensagens.clear();
         a->Abre(n);
-        EditaTudo(a->dm, 1);
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().caption, QStringLiteral("Atenção"));
+        EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("1"))) << mensagens.last().text.toStdString();
+        ASSERT_EQ(a->integrado->pImageList.size(), 1);
+        EXPECT_EQ(GeracaoDaImagem(a->integrado->pImageList[0]), 5);
+        EXPECT_FALSE(a->integrado->FotosAlteradas);
+
+        // Saved with other changes: the damaged bytes are not touched.
+        EditaTudoMenosFotos(a->dm, 8);
         a->janela->pTollbarButtonSalvarClick();
+        EXPECT_EQ(valor(QStringLiteral("SELECT hex(Foto1) FROM PostKelvanu WHERE NumeroExame = %1").arg(n)),
+                  QString::fromLatin1(d.bytes.toHex().toUpper()));
         a->janela->pTollbarButtonFecharClick();
     }
 }

@@ -173,9 +173,10 @@ inline int GeracaoDaFoto(const QByteArray& jpeg)
     return foto.loadFromData(jpeg, "JPEG") ? GeracaoDaImagem(foto) : -1;
 }
 
-// Every table of the open evaluation, its posture row, first photo, prescription, training zone
-// and first joint angle take the number g (1 to 9999), as the modules would write them.
-inline void EditaTudo(TpDataModule* dm, int g)
+// Every table of the open evaluation, its posture row, prescription, training zone and first
+// joint angle take the number g (1 to 9999), as the modules would write them; EditaTudo also
+// the first photo.
+inline void EditaTudoMenosFotos(TpDataModule* dm, int g)
 {
     auto edita = [](TDataSet* t, const char* campo, const QVariant& v) {
         t->First();
@@ -202,6 +203,12 @@ inline void EditaTudo(TpDataModule* dm, int g)
     edita(dm->pTablePrescComp, "PesoCorporal", double(g));
     edita(dm->pTableZonasTrein, "FCInf", g);
     edita(dm->pQueryFlex, "Medida1", g);
+    dm->AvaliacaoAlterada = true;
+}
+
+inline void EditaTudo(TpDataModule* dm, int g)
+{
+    EditaTudoMenosFotos(dm, g);
     if (pFrmIntegrado) {
         const QSize tamanho = pFrmIntegrado->pPanelMostraImagem->size();
         if (pFrmIntegrado->pImageList.isEmpty())
@@ -210,7 +217,6 @@ inline void EditaTudo(TpDataModule* dm, int g)
             pFrmIntegrado->pImageList[0] = FotoDaGeracao(g, tamanho);
         pFrmIntegrado->FotosAlteradas = true;
     }
-    dm->AvaliacaoAlterada = true;
 }
 
 // The number each of those places holds in the file, read with plain SQL, by place.
