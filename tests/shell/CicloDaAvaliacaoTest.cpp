@@ -4,6 +4,7 @@
 // (nothing written, every edit kept), two workstations saving one evaluation, the photos, the
 // close question and the backup reminder, and a save killed at random moments.
 #include "Estacao.h"
+#include "ImprimeQt.h"
 #include "MessageRecorder.h"
 #include "TempDir.h"
 #include "frmMensagemErro.h"
@@ -47,6 +48,7 @@ protected:
         QDir().mkpath(folder);
         TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
         PreparaBase(folder);
+        qApp->setQuitOnLastWindowClosed(false); // a test closes windows outside any message loop
         a = std::make_unique<Estacao>();
     }
     void TearDown() override
@@ -631,6 +633,220 @@ TEST_F(CicloDaAvaliacaoTest, ADamagedPhotoIsSkippedWithAMessage)
                   QString::fromLatin1(d.bytes.toHex().toUpper()));
         a->janela->pTollbarButtonFecharClick();
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing: the question, and the backup reminder
+
+enum class Desfecho { Grava, Descarta, Mantem };
+
+struct CasoDeFechar
+{
+    int estado;
+    bool alterada;  // the evaluation's changed flag when closing
+    int resposta;   // to the save question; 0: no question expected
+    Desfecho desfecho;
+};
+
+// Opens an evaluation in the given state, edited to generation g; returns its number and the
+// evaluation as stored before the close.
+int preparaParaFechar(Estacao& a, int estado, bool alterada, int g)
+{
+    const int n = a.Nova();
+    CompletaAvaliacao(a.dm);
+    if (estado == 20)
+        a.janela->pTollbarButtonSalvarClick();
+    EditaTudo(a.dm, g);
+    a.dm->AvaliacaoAlterada = alterada;
+    return n;
+}
+
+class FecharTest : public CicloDaAvaliacaoTest
+{
+protected:
+    // The outcome of a close, as the file and the window show it.
+    void confere(const CasoDeFechar& c, int n, const QStringList& antes, int g)
+    {
+        const bool aberta = c.desfecho == Desfecho::Mantem;
+        EXPECT_EQ(a->janela->Estado, aberta ? c.estado : 0);
+        switch (c.desfecho) {
+        case Desfecho::Grava:
+            todasSao(n, g);
+            break;
+        case Desfecho::Descarta:
+            EXPECT_EQ(tudoDoExame(n), c.estado == 10 ? QStringList() : antes);
+            break;
+        case Desfecho::Mantem:
+            EXPECT_EQ(tudoDoExame(n), antes);
+            EXPECT_EQ(a->dm->AvaliacaoAlterada, c.alterada);
+            aTelaMostra(a->dm, g);
+            ASSERT_EQ(a->integrado->pImageList.size(), 1);
+            EXPECT_EQ(GeracaoDaImagem(a->integrado->pImageList[0]), g);
+            EXPECT_FALSE(a->integrado->pImage1->pixmap().isNull());
+            EXPECT_TRUE(a->dm->pQueryFlex->Active());
+            EXPECT_TRUE(a->dm->pQueryFlex->UpdatesPending());
+            EXPECT_EQ(a->dm->pTableExames->CachedUpdates(), c.estado == 20);
+            break;
+        }
+        if (!aberta) {
+            EXPECT_FALSE(a->dm->pTableExames->CachedUpdates());
+            EXPECT_FALSE(a->dm->pTableZonasTrein->CachedUpdates());
+            EXPECT_FALSE(a->dm->pQueryFlex->Active());
+            EXPECT_TRUE(a->integrado->pImageList.isEmpty());
+        }
+    }
+    // Answers the save question, after checking it is the one for the state.
+    void respondePergunta(int estado, int resposta)
+    {
+        mensagens.answer([=](const MessageRecord& r) {
+            EXPECT_EQ(r.dialogName, QStringLiteral("pFrmMsgOnLine"));
+            const auto* texto = r.dialog ? r.dialog->findChild<QLabel*>(QStringLiteral("pLabelMensagem")) : nullptr;
+            EXPECT_NE(texto, nullptr);
+            if (texto)
+                EXPECT_EQ(texto->text(), estado == 10 ? QStringLiteral("A avaliação ainda não foi salva!\n\nDeseja salvá-la?")
+                                                      : QStringLiteral("A avaliação atual foi alterada e não foi salva!\n\nDeseja salvar as alterações?"));
+            return resposta;
+        });
+    }
+};
+
+TEST_F(FecharTest, TheCloseCommandAsksWhenChangedAndDoesWhatTheAnswerSays)
+{
+    const CasoDeFechar casos[] = {
+        {10, true, mrYes, Desfecho::Grava},  {10, true, mrNo, Desfecho::Descarta},  {10, true, mrCancel, Desfecho::Mantem},
+        {20, true, mrYes, Desfecho::Grava},  {20, true, mrNo, Desfecho::Descarta},  {20, true, mrCancel, Desfecho::Mantem},
+        {10, false, 0, Desfecho::Grava}, // a new evaluation keeps its rows as written
+        {20, false, 0, Desfecho::Descarta},
+    };
+    int g = 10;
+    for (const CasoDeFechar& c : casos) {
+        SCOPED_TRACE(testing::Message() << "state " << c.estado << (c.alterada ? " changed" : "") << ", answer " << c.resposta);
+        const int n = preparaParaFechar(*a, c.estado, c.alterada, ++g);
+        const QStringList antes = tudoDoExame(n);
+        mensagens.clear();
+        if (c.resposta)
+            respondePergunta(c.estado, c.resposta);
+        a->janela->pTollbarButtonFecharClick();
+        EXPECT_EQ(mensagens.count(), c.resposta ? 1 : 0);
+        if (c.estado == 10 && !c.alterada) {
+            // Closed unasked: the rows written so far stay; the photos and angles were never saved.
+            EXPECT_EQ(tudoDoExame(n), antes);
+            EXPECT_EQ(a->janela->Estado, 0);
+        } else {
+            confere(c, n, antes, g);
+        }
+        if (a->janela->Estado != 0) {
+            mensagens.answer(mrNo);
+            a->janela->pTollbarButtonFecharClick();
+        }
+    }
+}
+
+TEST_F(FecharTest, ClosingTheWindowSettlesTheEvaluationFirst)
+{
+    const struct
+    {
+        CasoDeFechar caso;
+        bool gravado; // the new exam saved once before (state 10 only)
+        bool fecha;
+    } casos[] = {
+        {{10, true, mrYes, Desfecho::Grava}, false, true},
+        {{10, false, mrYes, Desfecho::Grava}, false, true}, // never saved: asked whatever the flag says
+        {{10, true, mrNo, Desfecho::Descarta}, false, true},
+        {{10, true, mrCancel, Desfecho::Mantem}, false, false},
+        {{20, true, mrYes, Desfecho::Grava}, true, true},
+        {{20, true, mrNo, Desfecho::Descarta}, true, true},
+        {{20, true, mrCancel, Desfecho::Mantem}, true, false},
+        {{20, false, 0, Desfecho::Descarta}, true, true},
+    };
+    int g = 20;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "state " << c.caso.estado << (c.caso.alterada ? " changed" : "") << ", answer " << c.caso.resposta);
+        a.reset();
+        a = std::make_unique<Estacao>();
+        const int n = preparaParaFechar(*a, c.caso.estado, c.caso.alterada, ++g);
+        a->dm->ExameGravado = c.gravado;
+        const QStringList antes = tudoDoExame(n);
+        mensagens.clear();
+        if (c.caso.resposta)
+            respondePergunta(c.caso.estado, c.caso.resposta);
+        EXPECT_EQ(a->janela->close(), c.fecha);
+        EXPECT_EQ(a->janela->isVisible(), !c.fecha);
+        EXPECT_EQ(mensagens.count(), c.caso.resposta ? 1 : 0);
+        if (c.fecha) {
+            // The window is gone; the file tells.
+            if (c.caso.desfecho == Desfecho::Grava)
+                todasSao(n, g);
+            else
+                EXPECT_EQ(tudoDoExame(n), c.caso.estado == 10 ? QStringList() : antes);
+        } else {
+            confere(c.caso, n, antes, g);
+        }
+    }
+}
+
+TEST_F(FecharTest, ClosingTheWindowWithNothingOpenAsksNothing)
+{
+    EXPECT_TRUE(a->janela->close());
+    EXPECT_EQ(mensagens.count(), 0);
+}
+
+// The reminder: on every close request while the last backup is before today, with the whole
+// days since it; Yes starts the backup program from the programs' folder.
+TEST_F(FecharTest, TheBackupReminderCountsTheDaysSinceTheLastBackup)
+{
+    const QString programas = dir.path() + QStringLiteral("/programas");
+    QDir().mkpath(programas);
+    const QString marca = dir.path() + QStringLiteral("/backup-iniciado");
+    {
+        QFile backup(programas + QStringLiteral("/backup"));
+        ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+        backup.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marca).toUtf8());
+        backup.setPermissions(backup.permissions() | QFileDevice::ExeOwner);
+    }
+    TpFrmMensagemErro::SetPastaDosProgramas(programas);
+    const QDate hoje = QDate::currentDate();
+    const double zero = double(QDate(1899, 12, 30).daysTo(hoje)); // today, as a date number
+    const struct
+    {
+        double ultimo;
+        int dias; // 0: no reminder
+    } casos[] = {{zero, 0}, {zero + 0.75, 0}, {zero + 3, 0}, {zero - 1, 1}, {zero - 1 + 0.9, 1}, {zero - 10, 10}, {0, int(zero)}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ultimo);
+        a->cfg->DataUltimoBackup = c.ultimo;
+        mensagens.clear();
+        if (c.dias)
+            mensagens.answer(mrNo);
+        a->janela->VerificaBackup();
+        ASSERT_EQ(mensagens.count(), c.dias ? 1 : 0);
+        if (c.dias) {
+            const MessageRecord& r = mensagens.last();
+            EXPECT_EQ(r.text, QStringLiteral("O Backup não é feito a %1 dia(s), e recomendado o backup diário de seus dados. \nDeseja fazer agora ?")
+                                  .arg(c.dias));
+            EXPECT_EQ(r.caption, QStringLiteral("Atenção"));
+            EXPECT_EQ(r.flags, unsigned(MB_YESNO | MB_ICONQUESTION));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(marca));
+    ASSERT_EQ(mensagens.pendingAnswers(), 0);
+
+    // On every close request, a cancelled one too; Yes starts the program.
+    a->cfg->DataUltimoBackup = zero - 2;
+    a->Nova();
+    mensagens.clear();
+    mensagens.answer(mrCancel); // keep the evaluation
+    mensagens.answer(mrNo);     // no backup now
+    EXPECT_FALSE(a->janela->close());
+    ASSERT_EQ(mensagens.count(), 2);
+    EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("O Backup não é feito a 2 dia(s)")));
+    mensagens.answer(mrNo);  // discard the new evaluation
+    mensagens.answer(mrYes); // back up now
+    EXPECT_TRUE(a->janela->close());
+    EXPECT_EQ(mensagens.count(), 4);
+    for (int i = 0; i < 100 && !QFileInfo::exists(marca); ++i)
+        QTest::qWait(50);
+    EXPECT_TRUE(QFileInfo::exists(marca));
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include <QDate>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -178,6 +180,7 @@ inline int GeracaoDaFoto(const QByteArray& jpeg)
 // the first photo.
 inline void EditaTudoMenosFotos(TpDataModule* dm, int g)
 {
+    // The first row of a table of the evaluation.
     auto edita = [](TDataSet* t, const char* campo, const QVariant& v) {
         t->First();
         t->Edit();
@@ -185,7 +188,10 @@ inline void EditaTudoMenosFotos(TpDataModule* dm, int g)
         t->Post();
     };
     const QString texto = QStringLiteral("G%1").arg(g);
-    edita(dm->pTableExames, "Responsavel", texto);
+    TTable* exame = dm->pTableExames; // the current one: the person has others
+    exame->Edit();
+    exame->FieldByName(QStringLiteral("Responsavel"))->SetAsString(texto);
+    exame->Post();
     edita(dm->pTablePerimetros, "Medida1", double(g));
     edita(dm->pTableComposicoes, "Altura", double(g));
     edita(dm->pTableDados, "Medida1", double(g));
@@ -211,10 +217,12 @@ inline void EditaTudo(TpDataModule* dm, int g)
     EditaTudoMenosFotos(dm, g);
     if (pFrmIntegrado) {
         const QSize tamanho = pFrmIntegrado->pPanelMostraImagem->size();
+        // As the postural form takes a photo: into the list and its picture.
         if (pFrmIntegrado->pImageList.isEmpty())
             pFrmIntegrado->pImageList << FotoDaGeracao(g, tamanho);
         else
             pFrmIntegrado->pImageList[0] = FotoDaGeracao(g, tamanho);
+        pFrmIntegrado->pImage1->setPixmap(QPixmap::fromImage(pFrmIntegrado->pImageList[0]));
         pFrmIntegrado->FotosAlteradas = true;
     }
 }
