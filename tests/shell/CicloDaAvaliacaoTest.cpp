@@ -18,10 +18,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <csignal>
+#include <iostream>
+#include <sys/types.h>
 #include <random>
 
 using namespace estacao;
@@ -633,6 +636,69 @@ TEST_F(CicloDaAvaliacaoTest, ADamagedPhotoIsSkippedWithAMessage)
                   QString::fromLatin1(d.bytes.toHex().toUpper()));
         a->janela->pTollbarButtonFecharClick();
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A save killed halfway
+
+// Another workstation saves the evaluation over and over, each save with a new generation
+// number everywhere, and is killed (SIGKILL) at a random moment, fifty times. Each time the file
+// holds one generation in every part of the evaluation: the last one it reported saved, or the
+// one it was saving when it finished its commit but not yet its report.
+TEST_F(CicloDaAvaliacaoTest, ASaveKilledAtAnyMomentLeavesTheLastSavedEvaluationWhole)
+{
+    constexpr int kTentativas = 50;
+    const int n = salvaUmaNova();
+    EditaTudo(a->dm, 1);
+    a->janela->pTollbarButtonSalvarClick();
+    a->janela->pTollbarButtonFecharClick(); // this workstation stays, idle, as a third would
+
+    const unsigned semente = std::random_device{}();
+    std::mt19937 sorteio(semente);
+    std::uniform_int_distribution<int> espera(0, 120000); // microseconds after the worker is ready
+    SCOPED_TRACE(testing::Message() << "seed " << semente);
+    int gravada = 1;
+    int noMeio = 0; // kills that found a save's journal on disk
+    const QString diario = QDir(folder).filePath(TDatabase::DatabaseFileName() + QStringLiteral("-journal"));
+    for (int t = 0; t < kTentativas; ++t) {
+        SCOPED_TRACE(testing::Message() << "kill " << t + 1);
+        QProcess w;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/config-worker"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        w.setProcessEnvironment(env);
+        w.start(QStringLiteral(KELVANO_CICLO_WORKER), {folder, QString::number(n), QString::number(gravada + 1)});
+        ASSERT_TRUE(w.waitForStarted(30000));
+        while (!w.canReadLine())
+            ASSERT_TRUE(w.waitForReadyRead(60000)) << w.readAllStandardError().toStdString();
+        ASSERT_EQ(w.readLine().trimmed(), QByteArray("ready")) << w.readAllStandardError().toStdString();
+        QThread::usleep(unsigned(espera(sorteio)));
+        ::kill(pid_t(w.processId()), SIGKILL);
+        ASSERT_TRUE(w.waitForFinished(30000));
+        ASSERT_EQ(w.exitStatus(), QProcess::CrashExit) << "the worker ended by itself: " << w.readAllStandardError().toStdString();
+        int relatada = gravada;
+        for (const QByteArray& l : w.readAllStandardOutput().split('\n'))
+            if (l.startsWith("saved "))
+                relatada = l.mid(6).toInt();
+        if (QFileInfo::exists(diario))
+            ++noMeio;
+
+        // Read as any other workstation reads it next: what was left half done is rolled back.
+        EXPECT_EQ(valor(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        const QMap<QString, int> gravadas = GeracoesGravadas(folder, n);
+        ASSERT_EQ(gravadas.size(), 15);
+        const int g = gravadas.value(QStringLiteral("Avaliacoes"));
+        const QStringList fora = ForaDaGeracao(gravadas, g);
+        EXPECT_TRUE(fora.isEmpty()) << "generation " << g << " beside " << fora.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(g == relatada || g == relatada + 1) << "stored " << g << ", last reported " << relatada;
+        gravada = g;
+    }
+    std::cerr << "kills inside a save's transaction: " << noMeio << " of " << kTentativas << "\n";
+    // The program opens what was left, every part of it the last generation.
+    a->Abre(n);
+    aTelaMostra(a->dm, gravada);
+    ASSERT_EQ(a->integrado->pImageList.size(), 1);
+    EXPECT_EQ(GeracaoDaImagem(a->integrado->pImageList[0]), gravada);
 }
 
 // ---------------------------------------------------------------------------------------------
