@@ -711,6 +711,10 @@ Nada foi gravado. Para ver as alterações, feche a avaliação e abra-a novamen
         <translation>Another workstation changed this data after it was read here.
 Nothing was saved. To see the changes, close the assessment and open it again.</translation>
     </message>
+    <message>
+        <source>A foto %1 não pôde ser gravada. Nada foi gravado.</source>
+        <translation>Photo %1 could not be saved. Nothing was saved.</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAvaliado</name>

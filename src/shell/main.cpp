@@ -686,13 +686,10 @@ void TpFrmPrincipal::carregaFotos()
 
 void TpFrmPrincipal::gravaFotos()
 {
-    TTable* visual = pDataModule->pTableVisual;
-    visual->Edit();
-    for (int k = 0; k < 4; ++k) {
-        TField* f = visual->FieldByName(QStringLiteral("Foto%1").arg(k + 1));
-        f->Clear();
-        if (k >= pFrmIntegrado->pImageList.size())
-            continue;
+    // Every photo's bytes first: one that cannot be encoded stops the save before the posture
+    // row is touched.
+    QList<QByteArray> fotos;
+    for (int k = 0; k < 4 && k < pFrmIntegrado->pImageList.size(); ++k) {
         const QImage& foto = pFrmIntegrado->pImageList[k];
         // An untouched photo keeps its stored bytes: never re-encoded or stretched.
         QByteArray bytes;
@@ -704,9 +701,19 @@ void TpFrmPrincipal::gravaFotos()
         if (bytes.isEmpty()) {
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
-            foto.convertToFormat(QImage::Format_RGB888).save(&buffer, "JPEG");
+            if (foto.isNull() || !foto.convertToFormat(QImage::Format_RGB888).save(&buffer, "JPEG"))
+                throw Exception(Traduz(QStringLiteral("A foto %1 não pôde ser gravada. Nada foi gravado.")).arg(k + 1));
         }
-        f->SetValue(bytes);
+        fotos << bytes;
+    }
+    TTable* visual = pDataModule->pTableVisual;
+    visual->Edit();
+    for (int k = 0; k < 4; ++k) {
+        TField* f = visual->FieldByName(QStringLiteral("Foto%1").arg(k + 1));
+        if (k < fotos.size())
+            f->SetValue(fotos[k]);
+        else
+            f->Clear();
     }
     visual->Post();
 }

@@ -267,6 +267,27 @@ TEST_F(CicloDaAvaliacaoTest, OpeningNamesTheUnusedPerimetersInLowerCase)
     EXPECT_EQ(nomes[19], QStringLiteral("Não utilizado"));
 }
 
+// A database failure while a new evaluation is created is reported once, and nothing carries on
+// after the report: no later row of the evaluation is written and the window stays with none.
+TEST_F(CicloDaAvaliacaoTest, NothingCarriesOnAfterAFailureReport)
+{
+    SqlDireto(folder, QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON VO2Resultados BEGIN SELECT RAISE(ABORT, 'recusado'); END;"));
+    noLaco([&] { a->Nova(); });
+    int relatos = 0;
+    for (const MessageRecord& r : mensagens.records())
+        relatos += r.dialogName == QLatin1String("pFrmMensagemErro");
+    EXPECT_EQ(relatos, 1);
+    EXPECT_EQ(a->janela->Estado, 0);
+    EXPECT_FALSE(a->dm->AvaliacaoAlterada);
+    EXPECT_EQ(mensagens.count(), 1) << mensagens.last().text.toStdString();
+    EXPECT_FALSE(a->dm->pDatabaseKelvano->Connected());
+    const QString n = valor(QStringLiteral("SELECT max(NumeroExame) FROM Avaliacoes"));
+    ASSERT_FALSE(n.isEmpty());
+    EXPECT_EQ(conta(QStringLiteral("Somatotipo"), QStringLiteral("NumeroExame = ") + n), 8); // written before the failure
+    for (const char* t : {"VO2Resultados", "AnamneseEx"})
+        EXPECT_EQ(conta(QString::fromLatin1(t), QStringLiteral("NumeroExame = ") + n), 0) << t;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Save, reopen, discard
 
@@ -595,6 +616,31 @@ TEST_F(CicloDaAvaliacaoTest, UntouchedPhotosAreStoredBackByteForByte)
     EXPECT_EQ(RegistrosDiretos(folder, QStringLiteral("SELECT Foto1, Foto2, Foto3, Foto4 FROM PostKelvanu WHERE NumeroExame = %1").arg(n)).value(0),
               (QStringList{QString::fromLatin1(foto2.toHex()), terceira, QStringLiteral("NULL"), QStringLiteral("NULL")}));
     EXPECT_EQ(mensagens.count(), 0);
+}
+
+// A photo that cannot be stored stops the save with a message: nothing is written and the
+// photos stay as they were on screen.
+TEST_F(CicloDaAvaliacaoTest, APhotoThatCannotBeStoredStopsTheSave)
+{
+    const int n = salvaUmaNova();
+    EditaTudo(a->dm, 1);
+    a->janela->pTollbarButtonSalvarClick();
+    EditaTudo(a->dm, 2);
+    a->integrado->pImageList << QImage(); // a capture that gave nothing
+    const QStringList antes = tudoDoExame(n);
+    mensagens.clear();
+    noLaco([&] { a->janela->pTollbarButtonSalvarClick(); });
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("A foto 2 não pôde ser gravada."))) << mensagens.last().text.toStdString();
+    EXPECT_EQ(tudoDoExame(n), antes);
+    EXPECT_EQ(a->dm->pTableVisual->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(a->integrado->pImageList.size(), 2);
+    EXPECT_TRUE(a->integrado->FotosAlteradas);
+    EXPECT_TRUE(a->dm->AvaliacaoAlterada);
+
+    a->integrado->pImageList.removeLast();
+    noLaco([&] { a->janela->pTollbarButtonSalvarClick(); });
+    todasSao(n, 2);
 }
 
 // A photo whose stored bytes are not a whole picture is left out with one message; the others
