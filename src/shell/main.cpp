@@ -47,6 +47,7 @@
 #include <QTimer>
 
 #include <csetjmp>
+#include <optional>
 #include <cstdio>
 #include <jerror.h>
 #include <jpeglib.h>
@@ -337,6 +338,40 @@ void editaUnica(TTable* t)
         t->Edit();
 }
 
+// A transaction of the caller's own, unless one is open already: confirmed by Confirma, rolled
+// back when it goes unconfirmed (a failure on the way).
+class TransacaoPropria
+{
+public:
+    explicit TransacaoPropria(TDatabase* db) : m_db(db), m_propria(!db->InTransaction())
+    {
+        if (m_propria)
+            m_db->StartTransaction();
+    }
+    ~TransacaoPropria()
+    {
+        if (!m_propria || !m_db->Connected() || !m_db->InTransaction())
+            return; // a failure report closed the connection, and the transaction with it
+        try {
+            m_db->Rollback();
+        } catch (const Exception&) {
+            // The failure that brought us here is the one to report.
+        }
+    }
+    void Confirma()
+    {
+        if (m_propria)
+            m_db->Commit();
+        m_propria = false;
+    }
+    TransacaoPropria(const TransacaoPropria&) = delete;
+    TransacaoPropria& operator=(const TransacaoPropria&) = delete;
+
+private:
+    TDatabase* m_db;
+    bool m_propria;
+};
+
 class ControlesDesligados
 {
 public:
@@ -368,6 +403,10 @@ void TpFrmPrincipal::CriaAvaliacao()
     TTable* exames = dm->pTableExames;
     TTable* pessoa = dm->pTableAvaliados;
     const int numero = exames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
+    // Every row of the new evaluation in one transaction: it appears whole and at once, and a
+    // failure on the way leaves none of it half written.
+    std::optional<TransacaoPropria> transacao;
+    passo(exames, __LINE__, [&] { transacao.emplace(dm->pDatabaseKelvano); });
 
     // 1. The exam row: the date and time as values, never through a translated text pattern.
     passo(exames, __LINE__, [&] {
@@ -527,6 +566,8 @@ void TpFrmPrincipal::CriaAvaliacao()
             t->Post();
         });
 
+    passo(exames, __LINE__, [&] { transacao->Confirma(); });
+
     // 9.
     dm->AvaliacaoAlterada = true;
     if (pFrmComposicao && cfg)
@@ -606,11 +647,12 @@ void TpFrmPrincipal::limpaFotos()
 }
 
 namespace {
-// Whether the bytes hold one whole JPEG picture. A picture cut short or with a damaged data
-// segment still decodes, into grey or garbled rows, with a warning that says so: here it counts
-// as damaged. Warnings about harmless oddities (stray bytes before a marker, an unknown JFIF
-// version) do not. Only plain data lives between setjmp and the jumps to it.
-bool jpegInteiro(const QByteArray& bytes)
+// The picture the bytes hold, decoded as a true-colour JPEG; a null picture when they do not
+// hold one whole JPEG picture. A picture cut short or with a damaged data segment still decodes,
+// into grey or garbled rows, with a warning that says so: here it counts as damaged. Warnings
+// about harmless oddities (stray bytes before a marker, an unknown JFIF version) do not.
+// Between setjmp and the jumps to it only plain data and the picture on the heap change.
+QImage decodificaJpeg(const QByteArray& bytes)
 {
     struct Erro
     {
@@ -619,7 +661,8 @@ bool jpegInteiro(const QByteArray& bytes)
         bool danificado;
     };
     if (bytes.isEmpty())
-        return false;
+        return {};
+    const auto imagem = std::make_unique<QImage>();
     jpeg_decompress_struct info;
     Erro erro;
     erro.danificado = false;
@@ -633,22 +676,42 @@ bool jpegInteiro(const QByteArray& bytes)
     jpeg_create_decompress(&info);
     if (setjmp(erro.salto)) {
         jpeg_destroy_decompress(&info);
-        return false;
+        return {};
     }
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    info.dct_method = JDCT_IFAST; // only read through: the picture itself is decoded afterwards
-    info.do_fancy_upsampling = FALSE;
+    // Four-colour pictures come as inverted CMYK, as photo programs write them.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA; // the bytes of QImage::Format_RGB32
+#else
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_ARGB;
+#endif
     jpeg_start_decompress(&info);
-    JSAMPARRAY linha = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                 info.output_width * info.output_components, 1);
-    while (info.output_scanline < info.output_height && !erro.danificado)
-        jpeg_read_scanlines(&info, linha, 1);
+    *imagem = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    if (imagem->isNull())
+        longjmp(erro.salto, 1); // too large to hold
+    JSAMPARRAY linhaCmyk = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                          info.output_width * 4, 1)
+                                : nullptr;
+    while (info.output_scanline < info.output_height && !erro.danificado) {
+        const int y = int(info.output_scanline);
+        JSAMPROW destino = imagem->scanLine(y);
+        if (!cmyk) {
+            jpeg_read_scanlines(&info, &destino, 1);
+            continue;
+        }
+        jpeg_read_scanlines(&info, linhaCmyk, 1);
+        const JSAMPLE* c = linhaCmyk[0];
+        auto* pixel = reinterpret_cast<QRgb*>(destino);
+        for (JDIMENSION x = 0; x < info.output_width; ++x, c += 4)
+            pixel[x] = qRgb(c[3] * c[0] / 255, c[3] * c[1] / 255, c[3] * c[2] / 255);
+    }
     if (!erro.danificado)
         jpeg_finish_decompress(&info);
     const bool inteiro = !erro.danificado;
     jpeg_destroy_decompress(&info);
-    return inteiro;
+    return inteiro ? std::move(*imagem) : QImage();
 }
 } // namespace
 
@@ -664,8 +727,8 @@ void TpFrmPrincipal::carregaFotos()
         const QByteArray bytes = visual->FieldByName(QStringLiteral("Foto%1").arg(k))->Value().toByteArray();
         if (bytes.isEmpty())
             continue;
-        QImage foto;
-        if (!jpegInteiro(bytes) || !foto.loadFromData(bytes, "JPEG")) {
+        QImage foto = decodificaJpeg(bytes);
+        if (foto.isNull()) {
             danificadas << QString::number(k); // skipped: the stored bytes stay as they are
             continue;
         }

@@ -23,6 +23,8 @@
 #include <QToolButton>
 
 #include <csignal>
+#include <cstdio>
+#include <jpeglib.h>
 #include <iostream>
 #include <sys/types.h>
 #include <random>
@@ -268,7 +270,7 @@ TEST_F(CicloDaAvaliacaoTest, OpeningNamesTheUnusedPerimetersInLowerCase)
 }
 
 // A database failure while a new evaluation is created is reported once, and nothing carries on
-// after the report: no later row of the evaluation is written and the window stays with none.
+// after the report: no row of the evaluation stays written and the window stays with none.
 TEST_F(CicloDaAvaliacaoTest, NothingCarriesOnAfterAFailureReport)
 {
     SqlDireto(folder, QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON VO2Resultados BEGIN SELECT RAISE(ABORT, 'recusado'); END;"));
@@ -283,9 +285,38 @@ TEST_F(CicloDaAvaliacaoTest, NothingCarriesOnAfterAFailureReport)
     EXPECT_FALSE(a->dm->pDatabaseKelvano->Connected());
     const QString n = valor(QStringLiteral("SELECT max(NumeroExame) FROM Avaliacoes"));
     ASSERT_FALSE(n.isEmpty());
-    EXPECT_EQ(conta(QStringLiteral("Somatotipo"), QStringLiteral("NumeroExame = ") + n), 8); // written before the failure
-    for (const char* t : {"VO2Resultados", "AnamneseEx"})
-        EXPECT_EQ(conta(QString::fromLatin1(t), QStringLiteral("NumeroExame = ") + n), 0) << t;
+    // Not half an evaluation either: of its rows, only the exam the number was taken for.
+    const QStringList linhas = tudoDoExame(n.toInt());
+    ASSERT_EQ(linhas.size(), 1) << linhas.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("Avaliacoes: "))) << linhas[0].toStdString();
+}
+
+// Another workstation keeps the file busy while the rows of a new evaluation are written: the
+// user is told it is busy, none of those rows stays written, and the connection goes on.
+TEST_F(CicloDaAvaliacaoTest, ABusyFileWhileCreatingLeavesNoHalfEvaluation)
+{
+    ASSERT_TRUE(a->dm->pTableAvaliados->Locate(QStringLiteral("ID"), {1}));
+    ASSERT_TRUE(CriaExame());
+    const int n = a->dm->pTableExames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
+    {
+        TravaDireta leitor(folder, "BEGIN; SELECT count(*) FROM Avaliacoes;"); // the commit must wait for it
+        a->dm->pDatabaseKelvano->SetBusyTimeout(300);
+        noLaco([&] { a->janela->CriaAvaliacao(); });
+    }
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("A base de dados está sendo usada por outra estação de trabalho.")))
+        << mensagens.last().text.toStdString();
+    EXPECT_TRUE(a->dm->pDatabaseKelvano->Connected());
+    EXPECT_FALSE(a->dm->pDatabaseKelvano->InTransaction());
+    EXPECT_EQ(a->janela->Estado, 0);
+    const QStringList linhas = tudoDoExame(n);
+    ASSERT_EQ(linhas.size(), 1) << linhas.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("Avaliacoes: ")));
+    // The program goes on: the next evaluation is created whole.
+    mensagens.clear();
+    const int outra = a->Nova();
+    EXPECT_EQ(mensagens.count(), 0);
+    EXPECT_EQ(conta(QStringLiteral("Somatotipo"), QStringLiteral("NumeroExame = %1").arg(outra)), 8);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -641,6 +672,82 @@ TEST_F(CicloDaAvaliacaoTest, APhotoThatCannotBeStoredStopsTheSave)
     a->integrado->pImageList.removeLast();
     noLaco([&] { a->janela->pTollbarButtonSalvarClick(); });
     todasSao(n, 2);
+}
+
+// A four-colour JPEG, as photo programs write them (inverted CMYK).
+QByteArray JpegCmyk(const QImage& imagem)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr erro;
+    info.err = jpeg_std_error(&erro);
+    jpeg_create_compress(&info);
+    unsigned char* saida = nullptr;
+    unsigned long tamanho = 0;
+    jpeg_mem_dest(&info, &saida, &tamanho);
+    info.image_width = JDIMENSION(imagem.width());
+    info.image_height = JDIMENSION(imagem.height());
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> linha(size_t(imagem.width()) * 4);
+    while (info.next_scanline < info.image_height) {
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QRgb p = imagem.pixel(x, int(info.next_scanline));
+            // Inverted CMYK (a stored byte is 255 less the ink): each colour is its own ink byte; no black.
+            linha[size_t(x) * 4 + 0] = (unsigned char)qRed(p);
+            linha[size_t(x) * 4 + 1] = (unsigned char)qGreen(p);
+            linha[size_t(x) * 4 + 2] = (unsigned char)qBlue(p);
+            linha[size_t(x) * 4 + 3] = 255;
+        }
+        JSAMPROW r = linha.data();
+        jpeg_write_scanlines(&info, &r, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(saida), qsizetype(tamanho));
+    free(saida);
+    return bytes;
+}
+
+// Grey, colour and four-colour photos all load, with the colours any JPEG reader gives them.
+TEST_F(CicloDaAvaliacaoTest, PhotosOfEveryColourKindLoad)
+{
+    const int n = salvaUmaNova();
+    a->janela->pTollbarButtonFecharClick();
+    const QSize painel = a->integrado->pPanelMostraImagem->size();
+    QImage colorida(painel, QImage::Format_RGB32);
+    for (int y = 0; y < painel.height(); ++y)
+        for (int x = 0; x < painel.width(); ++x)
+            colorida.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    const QByteArray fotos[] = {Jpeg(colorida.convertToFormat(QImage::Format_Grayscale8), "cinza"), Jpeg(colorida, "cor"),
+                                JpegCmyk(colorida)};
+    SqlDireto(folder, QStringLiteral("UPDATE PostKelvanu SET Foto1 = X'%1', Foto2 = X'%2', Foto3 = X'%3' WHERE NumeroExame = %4")
+                          .arg(QString::fromLatin1(fotos[0].toHex()), QString::fromLatin1(fotos[1].toHex()),
+                               QString::fromLatin1(fotos[2].toHex()))
+                          .arg(n));
+    a->Abre(n);
+    EXPECT_EQ(mensagens.count(), 0);
+    ASSERT_EQ(a->integrado->pImageList.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const QImage esperada = QImage::fromData(fotos[k], "JPEG").convertToFormat(QImage::Format_RGB32);
+        const QImage lida = a->integrado->pImageList[k].convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(lida.size(), esperada.size());
+        int diferenca = 0;
+        for (int y = 0; y < lida.height(); ++y)
+            for (int x = 0; x < lida.width(); ++x) {
+                const QRgb p = lida.pixel(x, y), q = esperada.pixel(x, y);
+                diferenca = std::max({diferenca, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            }
+        EXPECT_LE(diferenca, 1);
+    }
+    // The colour photo is the colours it was taken with, give or take the JPEG's loss.
+    const QRgb meio = a->integrado->pImageList[2].pixel(100, 50);
+    EXPECT_NEAR(qRed(meio), 100, 12);
+    EXPECT_NEAR(qGreen(meio), 50, 12);
+    EXPECT_NEAR(qBlue(meio), 150, 12);
 }
 
 // A photo whose stored bytes are not a whole picture is left out with one message; the others
