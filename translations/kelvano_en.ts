@@ -1268,6 +1268,10 @@ is required for the practice of physical exercise!</translation>
         <source>Observações para Alimentação</source>
         <translation>Nutrition Remarks</translation>
     </message>
+    <message>
+        <source>A foto %1 não pôde ser gravada. Nada foi gravado.</source>
+        <translation>Photo %1 could not be saved. Nothing was saved.</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAvaliado</name>
