@@ -1508,6 +1508,10 @@ The operation will be stopped.</translation>
         <source>Observações para Alimentação</source>
         <translation>Nutrition Remarks</translation>
     </message>
+    <message>
+        <source>A foto %1 não pôde ser gravada. Nada foi gravado.</source>
+        <translation>Photo %1 could not be saved. Nothing was saved.</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAvaliado</name>

@@ -243,7 +243,10 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     pUpdateQueryFlex->TableName = QStringLiteral("ExameFlexibilidade.db");
     pUpdateQueryFlex->ModifySQL = QStringLiteral(
         "UPDATE ExameFlexibilidade SET Medida1 = :Medida1, Medida2 = :Medida2, NivelClass1 = :NivelClass1, "
-        "NivelClass2 = :NivelClass2 WHERE NumExame = :OLD_NumExame AND Codigo = :OLD_Codigo");
+        "NivelClass2 = :NivelClass2 WHERE NumExame = :OLD_NumExame AND Codigo = :OLD_Codigo "
+        // Still as read here: a row another workstation changed meanwhile is refused, not overwritten.
+        "AND Medida1 IS :OLD_Medida1 AND Medida2 IS :OLD_Medida2 AND NivelClass1 IS :OLD_NivelClass1 "
+        "AND NivelClass2 IS :OLD_NivelClass2");
 
     pQueryFlex = new TQuery(this);
     pQueryFlex->setObjectName(QStringLiteral("pQueryFlex"));
