@@ -995,21 +995,6 @@ is required for the practice of physical exercise!</translation>
         <source>A quantidade de texto ultrapassa o limite. Retire uma parte para garantir a impressão de todo o texto.</source>
         <translation>The amount of text exceeds the limit. Remove part of it to make sure all the text is printed.</translation>
     </message>
-</context>
-<context>
-    <name>TpFrmAnamnese</name>
-    <message>
-        <source>Anamnese</source>
-        <translation>Anamnesis</translation>
-    </message>
-    <message>
-        <source>Dados Gerais</source>
-        <translation>General Data</translation>
-    </message>
-    <message>
-        <source>Dados do Avaliado</source>
-        <translation>Evaluated Person&apos;s Data</translation>
-    </message>
     <message>
         <source>Nome</source>
         <translation>Name</translation>
@@ -1099,74 +1084,6 @@ is required for the practice of physical exercise!</translation>
     <message>
         <source>para os protocolos de Esteira?</source>
         <translation>for the Treadmill protocols?</translation>
-    </message>
-    <message>
-        <source>Matrícula</source>
-        <translation>Registration No.</translation>
-    </message>
-    <message>
-        <source>Data Nascimento</source>
-        <translation>Date of Birth</translation>
-    </message>
-    <message>
-        <source>Sexo</source>
-        <translation>Sex</translation>
-    </message>
-    <message>
-        <source>Peso</source>
-        <translation>Weight</translation>
-    </message>
-    <message>
-        <source>Altura</source>
-        <translation>Height</translation>
-    </message>
-    <message>
-        <source>Idade</source>
-        <translation>Age</translation>
-    </message>
-    <message>
-        <source>anos</source>
-        <translation>years</translation>
-    </message>
-    <message>
-        <source>I.M.C</source>
-        <translation>B.M.I</translation>
-    </message>
-    <message>
-        <source>Condicionamento</source>
-        <translation>Condition</translation>
-    </message>
-    <message>
-        <source>Sedentário</source>
-        <translation>Sedentary</translation>
-    </message>
-    <message>
-        <source>Ativo</source>
-        <translation>Active</translation>
-    </message>
-    <message>
-        <source>Atleta</source>
-        <translation>Athlete</translation>
-    </message>
-    <message>
-        <source>Objetivo</source>
-        <translation>Objective</translation>
-    </message>
-    <message>
-        <source>Clique para a acessar a biblioteca de Objetivos</source>
-        <translation>Click to open the Objectives library</translation>
-    </message>
-    <message>
-        <source>Ativ. Pret.</source>
-        <translation>Planned Activ.</translation>
-    </message>
-    <message>
-        <source>Clique para a acessar a biblioteca de Atividades</source>
-        <translation>Click to open the Activities library</translation>
-    </message>
-    <message>
-        <source>Dados da Avaliação</source>
-        <translation>Evaluation Data</translation>
     </message>
     <message>
         <source>Número</source>
@@ -1267,6 +1184,101 @@ The operation will be stopped.</translation>
     <message>
         <source>A célula anterior não pode ficar vazia</source>
         <translation>The previous cell cannot be left empty</translation>
+    </message>
+    <message>
+        <source>A foto %1 não pôde ser gravada. Nada foi gravado.</source>
+        <translation>Photo %1 could not be saved. Nothing was saved.</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmAnamnese</name>
+    <message>
+        <source>Anamnese</source>
+        <translation>Anamnesis</translation>
+    </message>
+    <message>
+        <source>Dados Gerais</source>
+        <translation>General Data</translation>
+    </message>
+    <message>
+        <source>Dados do Avaliado</source>
+        <translation>Evaluated Person&apos;s Data</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Matrícula</source>
+        <translation>Registration No.</translation>
+    </message>
+    <message>
+        <source>Data Nascimento</source>
+        <translation>Date of Birth</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Altura</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Idade</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>anos</source>
+        <translation>years</translation>
+    </message>
+    <message>
+        <source>I.M.C</source>
+        <translation>B.M.I</translation>
+    </message>
+    <message>
+        <source>Condicionamento</source>
+        <translation>Condition</translation>
+    </message>
+    <message>
+        <source>Sedentário</source>
+        <translation>Sedentary</translation>
+    </message>
+    <message>
+        <source>Ativo</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Atleta</source>
+        <translation>Athlete</translation>
+    </message>
+    <message>
+        <source>Objetivo</source>
+        <translation>Objective</translation>
+    </message>
+    <message>
+        <source>Clique para a acessar a biblioteca de Objetivos</source>
+        <translation>Click to open the Objectives library</translation>
+    </message>
+    <message>
+        <source>Ativ. Pret.</source>
+        <translation>Planned Activ.</translation>
+    </message>
+    <message>
+        <source>Clique para a acessar a biblioteca de Atividades</source>
+        <translation>Click to open the Activities library</translation>
+    </message>
+    <message>
+        <source>Dados da Avaliação</source>
+        <translation>Evaluation Data</translation>
+    </message>
+    <message>
+        <source>Número</source>
+        <translation>Number</translation>
     </message>
     <message>
         <source>Data</source>
@@ -1507,10 +1519,6 @@ The operation will be stopped.</translation>
     <message>
         <source>Observações para Alimentação</source>
         <translation>Nutrition Remarks</translation>
-    </message>
-    <message>
-        <source>A foto %1 não pôde ser gravada. Nada foi gravado.</source>
-        <translation>Photo %1 could not be saved. Nothing was saved.</translation>
     </message>
 </context>
 <context>

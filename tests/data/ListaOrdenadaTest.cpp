@@ -121,7 +121,8 @@ TEST_F(ListaOrdenadaTest, InsertingShiftsTheRowsFromThePositionAndLeavesTheNewRo
     TTable* juntas = dm->pTableArticulacoes;
     juntas->Open();
     juntas->SetIndexName(QStringLiteral("IndiceOrdem"));
-    QString s;
+    // Five joints of our own in place of the installed ones.
+    QString s = QStringLiteral("DELETE FROM Articulacoes;");
     for (int i = 1; i <= 5; ++i)
         s += QStringLiteral("INSERT INTO Articulacoes (Codigo, Sequencia, Nome, Ordem, OrdemAux, Tipo) VALUES ('lFLEX%1l', %1, 'J%1', %1, %1, 1);").arg(i);
     sql(s);
