@@ -1189,6 +1189,26 @@ The operation will be stopped.</translation>
         <source>A foto %1 não pôde ser gravada. Nada foi gravado.</source>
         <translation>Photo %1 could not be saved. Nothing was saved.</translation>
     </message>
+    <message>
+        <source>O intervalo não cabe em 10 caracteres.</source>
+        <translation>The interval does not fit in 10 characters.</translation>
+    </message>
+    <message>
+        <source>Incoerência entre os limites.</source>
+        <translation>The limits do not agree.</translation>
+    </message>
+    <message>
+        <source>A célula anterior não pode estar vazia.</source>
+        <translation>The previous cell cannot be empty.</translation>
+    </message>
+    <message>
+        <source>Incoerência de limites com a célula anterior.</source>
+        <translation>The limits do not agree with the previous cell.</translation>
+    </message>
+    <message>
+        <source>Incoerência de limites com a célula posterior.</source>
+        <translation>The limits do not agree with the next cell.</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>

@@ -28,6 +28,7 @@ class QLineEdit;
 class QMenu;
 class QTableView;
 class TDBGridZAV;
+class TErro;
 class TGridClassificacao;
 class TRadioGroupBox;
 class TShape;
@@ -137,7 +138,7 @@ public Q_SLOTS:
     void Button6Click(); // "Incluir" picture
     void Button7Click(); // "Excluir" picture
     void Button1Click(); // "Salvar" picture
-    void pGridClassificacaoErroNosLimites();
+    void pGridClassificacaoErroNosLimites(TErro* Erro);
     void pGridClassificacaoCelulaValidada(const QString& Texto, int Coluna, int Linha);
     void pSpeedButtonRefClick();
 

@@ -148,7 +148,7 @@ void TpFrmDialogoConfigGerais::ligaListas()
     connect(ui->pTabControlTabelasClass, &QTabBar::currentChanged, this, &TpFrmDialogoConfigGerais::pTabControlTabelasClassChange);
     TGridClassificacao* g = ui->pGridClassificacao;
     g->verticalHeader()->setDefaultSectionSize(std::max(15, fontMetrics().height() + 2));
-    g->OnErroNosLimites = [this](TErro*) { pGridClassificacaoErroNosLimites(); };
+    g->OnErroNosLimites = [this](TErro* e) { pGridClassificacaoErroNosLimites(e); };
     g->OnCelulaValidada = [this](const QString& t, int c, int l) { pGridClassificacaoCelulaValidada(t, c, l); };
 
     // Posture protocol: group names and the 64 defect names.
@@ -841,10 +841,12 @@ void TpFrmDialogoConfigGerais::Button1Click()
     }
 }
 
-void TpFrmDialogoConfigGerais::pGridClassificacaoErroNosLimites()
+void TpFrmDialogoConfigGerais::pGridClassificacaoErroNosLimites(TErro* Erro)
 {
-    // One message for every refusal.
-    Mensagem(Traduz(QStringLiteral("A célula anterior não pode ficar vazia")), Atencao(), MB_OK | MB_ICONERROR);
+    // Each refusal says what is wrong with the interval, so that the user knows what to fix.
+    const QString texto = Erro && !Erro->Mensagem.isEmpty() ? Traduz(Erro->Mensagem)
+                                                            : Traduz(QStringLiteral("A célula anterior não pode ficar vazia"));
+    Mensagem(texto, Atencao(), MB_OK | MB_ICONERROR);
 }
 
 void TpFrmDialogoConfigGerais::pGridClassificacaoCelulaValidada(const QString& Texto, int Coluna, int Linha)

@@ -5,6 +5,7 @@
 // the same store and database.
 #include "DataModuleKelvanu.h"
 #include "Kelvano.h"
+#include "ImprimeQt.h"
 #include "MessageRecorder.h"
 #include "SqlDireto.h"
 #include "Tconfiguracao.h"
