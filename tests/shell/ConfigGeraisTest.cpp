@@ -11,6 +11,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -247,6 +248,171 @@ TEST_F(ConfigGeraisTest, EveryPageKeepsItsChangeOnOkAndLosesItOnCancel)
     reinicia();
     for (int i = 0; i < int(std::size(casos)); ++i)
         EXPECT_EQ(casos[i].guardado(), depois[i]) << casos[i].caso;
+}
+
+// The language chosen in the list turns every open window at once; Cancel turns them back, OK
+// keeps it for the next start.
+TEST_F(ConfigGeraisTest, EveryOpenWindowFollowsTheLanguageAndCancelTurnsItBack)
+{
+    MessageRecorder m;
+    TpFrmInfoFormulasVO2 outra;
+    outra.show();
+    abre();
+    const auto textos = [&] {
+        QCoreApplication::processEvents();
+        return QStringList{form->windowTitle(), achar<QTabWidget>("pPageControlConfig")->tabText(0), outra.windowTitle()};
+    };
+    const QStringList portugues{QStringLiteral("Ambiente"), QStringLiteral("Geral"), QStringLiteral("Formulas de VO2")};
+    const QStringList ingles{QStringLiteral("Environment"), QStringLiteral("General"), QStringLiteral("VO2 Formulas")};
+    ASSERT_EQ(textos(), portugues);
+    auto* idioma = achar<QComboBox>("pComboBoxIdioma");
+    idioma->setCurrentIndex(1);
+    EXPECT_EQ(textos(), ingles);
+    EXPECT_EQ(pDataModule->pIvDictionary->ActiveLanguage(), 1);
+    idioma->setCurrentIndex(0);
+    EXPECT_EQ(textos(), portugues);
+    idioma->setCurrentIndex(1);
+    cancela();
+    EXPECT_EQ(textos(), portugues);
+    EXPECT_EQ(pDataModule->pIvDictionary->ActiveLanguage(), 0);
+    EXPECT_EQ(pConfiguracao->Idioma, 0);
+
+    abre();
+    EXPECT_EQ(achar<QComboBox>("pComboBoxIdioma")->currentIndex(), 0);
+    achar<QComboBox>("pComboBoxIdioma")->setCurrentIndex(1);
+    ok();
+    EXPECT_EQ(textos(), ingles);
+    reinicia();
+    EXPECT_EQ(pConfiguracao->Idioma, 1);
+    EXPECT_TRUE(m.records().isEmpty());
+}
+
+// The clinic's logo: a picture up to 1024000 bytes replaces the old one, a larger file is refused
+// with a message, and a file that is no picture leaves the old logo as it was.
+TEST_F(ConfigGeraisTest, ALogoThatDoesNotLoadLeavesTheOldOne)
+{
+    const auto bmp = [this](const QString& nome, const QColor& cor, qint64 tamanho = 0) {
+        QImage i(40, 16, QImage::Format_RGB32);
+        i.fill(cor);
+        const QString caminho = dir.file(nome);
+        EXPECT_TRUE(i.save(caminho, "BMP"));
+        if (tamanho > 0) {
+            // Filler after the picture's own bytes: still read as the same picture.
+            QFile f(caminho);
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+            f.resize(tamanho);
+        }
+        return caminho;
+    };
+    const QString vermelho = bmp(QStringLiteral("vermelho.bmp"), Qt::red);
+    const QString azulNoLimite = bmp(QStringLiteral("azul.bmp"), Qt::blue, 1024000);
+    const QString grande = bmp(QStringLiteral("grande.bmp"), Qt::green, 1024001);
+    const QString quebrado = dir.file(QStringLiteral("quebrado.bmp"));
+    {
+        QFile f(quebrado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("BM this is not a picture"));
+    }
+    const auto logo = [this] {
+        return SqlConsulta(folder, QStringLiteral("SELECT length(Logotipo) FROM Usuario")).value(0).toLongLong();
+    };
+    const auto escolhe = [](MessageRecorder& m, const QString& arquivo) {
+        m.answer([arquivo](const MessageRecord& r) {
+            auto* d = qobject_cast<QFileDialog*>(r.dialog);
+            EXPECT_NE(d, nullptr);
+            if (d)
+                d->selectFile(arquivo);
+            return int(mrOk);
+        });
+    };
+
+    abre();
+    const struct
+    {
+        const char* caso;
+        QString arquivo;
+        qint64 tamanho; // of the logo afterwards
+        QString mensagem;
+    } casos[] = {
+        {"a picture", vermelho, QFileInfo(vermelho).size(), {}},
+        {"exactly the limit", azulNoLimite, 1024000, {}},
+        {"one byte over", grande, 1024000,
+         QStringLiteral("Imagem muito grande ! \nO tamanho da imagem não pode ser superior a 1 MegaByte. \nRedimencione a sua imagem e tente novamente")},
+        {"not a picture", quebrado, 1024000, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        MessageRecorder m;
+        escolhe(m, c.arquivo);
+        clica("pBotaoAlterarLogotipoClinica");
+        ASSERT_GE(m.count(), 1);
+        EXPECT_EQ(m.records().value(1).text, c.mensagem);
+        EXPECT_TRUE(achar<QAbstractButton>("pBotaoExcluirLogo")->isEnabled());
+        // The logo is written with OK: read it from the row being edited.
+        EXPECT_EQ(pDataModule->pTableUsuario->FieldByName(QStringLiteral("Logotipo"))->AsBytes().size(), c.tamanho);
+    }
+    ok();
+    EXPECT_EQ(logo(), 1024000);
+}
+
+// The target-weight multipliers take digits and one decimal separator; a pasted text that is no
+// number gives the old text back; an empty box stores 0.
+TEST_F(ConfigGeraisTest, MultipliersTakeNumbersOnly)
+{
+    MessageRecorder m;
+    abre();
+    achar<QTabWidget>("pPageControlConfig")->setCurrentWidget(achar("TabSheet2"));
+    achar<QTabWidget>("pPageControlComposicao")->setCurrentWidget(achar("pTabSheetPesoIdeal"));
+    auto* e = achar<QLineEdit>("pEditMultiplicadorSedentarioMasc");
+    const QChar sep = FormatSettings::Current().DecimalSeparator;
+    e->setFocus();
+    e->clear();
+    QTest::keyClicks(e, QStringLiteral("1a.5.,9"));
+    EXPECT_EQ(e->text(), QStringLiteral("1") + sep + QStringLiteral("59"));
+    // A paste of a text with a letter.
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    e->insert(QStringLiteral("x2"));
+    EXPECT_EQ(e->text(), QStringLiteral("1") + sep + QStringLiteral("59"));
+    sai(e);
+    EXPECT_FLOAT_EQ(pConfiguracao->MultiplicadorSedentarioMasc, 1.59f);
+    e->clear();
+    sai(e);
+    EXPECT_FLOAT_EQ(pConfiguracao->MultiplicadorSedentarioMasc, 0.0f);
+    EXPECT_TRUE(m.records().isEmpty());
+    cancela();
+}
+
+// OK with "Outros" and no method name keeps the dialog open and working; a name lets it close.
+TEST_F(ConfigGeraisTest, AnotherMethodNeedsItsName)
+{
+    abre();
+    achar<QTabWidget>("pPageControlConfig")->setCurrentWidget(achar("TabSheet2"));
+    achar<QComboBox>("pComboBoxMetodo")->setCurrentIndex(2);
+    auto* nome = achar<QLineEdit>("pEditNomeOutroMetodoComposicaoCorporal");
+    EXPECT_TRUE(nome->isEnabled());
+    {
+        MessageRecorder m;
+        ok();
+        ASSERT_EQ(m.count(), 1);
+        EXPECT_EQ(m.last().text, QStringLiteral("O nome do método de cálculo da composição corporal não foi informado."));
+        EXPECT_TRUE(aberto());
+    }
+    {
+        // A name the system uses for its own rows is refused on leaving the box.
+        MessageRecorder m;
+        nome->setText(QStringLiteral("Dobras_Cutaneas_Tipo_Padrao"));
+        sai(nome);
+        ASSERT_EQ(m.count(), 1);
+        EXPECT_EQ(m.last().text, QStringLiteral("Este nome é utilizado pelo sistema! Escolha outro nome."));
+    }
+    MessageRecorder m;
+    nome->setText(QStringLiteral("Pesagem hidrostática"));
+    ok();
+    EXPECT_FALSE(aberto());
+    EXPECT_EQ(m.count(), 0);
+    reinicia();
+    EXPECT_EQ(pConfiguracao->MetodoComposicao, 2);
+    EXPECT_EQ(pConfiguracao->OutroMetodo, QStringLiteral("Pesagem hidrostática"));
 }
 
 } // namespace
