@@ -43,6 +43,27 @@ TTable* tabelaDa(TDBGridZAV* grade)
     return t && t->Active() ? t : nullptr;
 }
 
+// Takes the focus from a cell editor of the grid, so that its text reaches the row before the
+// rows are rewritten; an editor hidden by the rewrite would hand the focus on and move the table.
+void largaEditor(TDBGridZAV* grade)
+{
+    QWidget* foco = QApplication::focusWidget();
+    if (foco && foco != grade && grade->isAncestorOf(foco))
+        grade->setFocus();
+}
+
+// Puts the grid's current cell on the table's current row after its rows were rewritten, so that
+// the grid does not take the table to its first row when it gets the focus.
+void segueTabela(TDBGridZAV* grade, int coluna = -1)
+{
+    TTable* t = tabelaDa(grade);
+    if (!t || t->IsEmpty() || !grade->selectionModel())
+        return;
+    const QModelIndex i = grade->model()->index(t->RecNo() - 1, coluna >= 0 ? coluna : std::max(0, grade->currentIndex().column()));
+    if (i.isValid() && i != grade->currentIndex())
+        grade->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+}
+
 QString chaveDa(TDBGridZAV* grade)
 {
     return pDataModule && tabelaDa(grade) == pDataModule->pTableArticulacoes ? kChaveArticulacao : kChavePerimetro;
@@ -352,12 +373,14 @@ void TpFrmDialogoConfigGerais::InsereItemOrdenado(TDBGridZAV* Grade, int Posicao
     TTable* t = tabelaDa(Grade);
     if (!t)
         return;
+    largaEditor(Grade);
     if (Grade->selectionModel())
         Grade->selectionModel()->clearSelection();
     QScopedValueRollback<bool> reordenando(m_reordenando, true);
     t->DisableControls();
     Guarda(t, __LINE__, [t, Posicao] { InsereItemNaLista(t, Posicao); });
     t->EnableControls();
+    segueTabela(Grade);
 }
 
 bool TpFrmDialogoConfigGerais::ExcluiItemOrdenado(TDBGridZAV* Grade, bool Pergunta, const QString& Texto)
@@ -372,11 +395,13 @@ bool TpFrmDialogoConfigGerais::ExcluiItemOrdenado(TDBGridZAV* Grade, bool Pergun
             return false;
     }
     int k = 0;
+    largaEditor(Grade);
     {
         QScopedValueRollback<bool> reordenando(m_reordenando, true);
         t->DisableControls();
         const bool ok = Guarda(t, __LINE__, [&] { k = ExcluiItensDaLista(t, chaveDa(Grade), chaves); });
         t->EnableControls();
+        segueTabela(Grade);
         if (!ok)
             return false;
     }
@@ -392,11 +417,13 @@ void TpFrmDialogoConfigGerais::MoveItemOrdenado(TDBGridZAV* Grade, int Posicao)
     if (!t || chaves.isEmpty() || Posicao < 0 || Posicao > t->RecordCount())
         return;
     int alvo = 0;
+    largaEditor(Grade);
     {
         QScopedValueRollback<bool> reordenando(m_reordenando, true);
         t->DisableControls();
         Guarda(t, __LINE__, [&] { alvo = MoveItensNaLista(t, chaveDa(Grade), chaves, Posicao); });
         t->EnableControls();
+        segueTabela(Grade);
     }
     if (alvo > 0)
         marcaSelecionadas(Grade, alvo, int(chaves.size()));
@@ -670,6 +697,7 @@ void TpFrmDialogoConfigGerais::pTabControlTabelasClassChange()
 
 void TpFrmDialogoConfigGerais::pBotaoAdicionarArticulacaoClick()
 {
+    largaEditor(ui->pDBGridArticulacoes);
     TTable* a = tabelaDa(ui->pDBGridArticulacoes);
     if (!a)
         return;
@@ -688,14 +716,15 @@ void TpFrmDialogoConfigGerais::pBotaoAdicionarArticulacaoClick()
         }
     }
     InsereItemOrdenado(ui->pDBGridArticulacoes, posicao);
+    segueTabela(ui->pDBGridArticulacoes, 1);
     ui->pDBGridArticulacoes->setFocus();
-    ui->pDBGridArticulacoes->setCurrentIndex(ui->pDBGridArticulacoes->model()->index(std::max(0, a->RecNo() - 1), 1));
     ui->pGridClassificacao->LimparGrid(1);
 }
 
 void TpFrmDialogoConfigGerais::excluiArticulacoes()
 {
     TpDataModule* d = pDataModule;
+    largaEditor(ui->pDBGridArticulacoes);
     TTable* a = tabelaDa(ui->pDBGridArticulacoes);
     if (!d || !a)
         return;
@@ -768,6 +797,7 @@ void TpFrmDialogoConfigGerais::pBotaoExcluirArticulacaoClick()
 
 void TpFrmDialogoConfigGerais::Button8Click()
 {
+    largaEditor(ui->pDBGridArticulacoes);
     TTable* a = tabelaDa(ui->pDBGridArticulacoes);
     if (!a || a->IsEmpty())
         return;
@@ -778,6 +808,7 @@ void TpFrmDialogoConfigGerais::Button8Click()
 
 void TpFrmDialogoConfigGerais::Button9Click()
 {
+    largaEditor(ui->pDBGridArticulacoes);
     TTable* a = tabelaDa(ui->pDBGridArticulacoes);
     if (!a || a->IsEmpty())
         return;
