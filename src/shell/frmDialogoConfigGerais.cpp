@@ -107,6 +107,10 @@ bool Guarda(QObject* tabela, int linha, const std::function<void()>& operacao)
             } catch (const EAbort&) {
             }
         }
+    } catch (const EFieldError& e) {
+        // A value left empty or out of its range is the user's to put right, not a damaged base.
+        if (TApplication* app = Application())
+            app->HandleException(nullptr, e);
     } catch (const EDatabaseError& e) {
         if (pDataModule) {
             try {
@@ -262,7 +266,8 @@ void TpFrmDialogoConfigGerais::FormCreate()
     // Qt scales the grids' columns with the screen itself; only the calibration's mask and the
     // pick lists depend on the machine and the language.
     const QChar separador = FormatSettings::Current().DecimalSeparator;
-    ui->pMaskEditCalVE->setInputMask(QStringLiteral("9%100;_").arg(separador));
+    // One digit, the separator and two digits.
+    ui->pMaskEditCalVE->setInputMask(QStringLiteral("9") + separador + QStringLiteral("00;_"));
     IvTranslator1AfterTranslate();
 }
 

@@ -82,6 +82,15 @@ private:
     std::function<QStringList()> m_itens;
 };
 
+// Puts the grid's first cell of the row just appended before the grid takes the focus: a grid
+// that gets the focus with no current cell would go to its first row and post the new one.
+void vaiParaALinhaNova(TDBGridZAV* g, TDataSet* ds)
+{
+    const int linha = ds->State() == TDataSetState::dsInsert ? g->model()->rowCount() - 1 : ds->RecNo() - 1;
+    g->setCurrentIndex(g->model()->index(std::max(0, linha), 0));
+    g->setFocus();
+}
+
 bool ehRampa(const QString& tipo)
 {
     return pDataModule && pDataModule->TipoDeProtocolo(tipo) == kRampa;
@@ -136,7 +145,7 @@ void TpFrmDialogoConfigGerais::ligaEsforco()
     // row is refused. The grids' own write on leaving is replaced by this one.
     for (TDBGridZAV* g : {ui->pDBGridNomesProtocolosEsteira, ui->pDBGridNomesProtocolosBicicleta, ui->pDBGridProtocoloEsteira,
                           ui->pDBGridProtocoloEsteiraRampa, ui->pDBGridProtocoloBicicleta, ui->pDBGridProtocoloBicicletaRampa}) {
-        g->setEditTriggers(QAbstractItemView::AllEditTriggers);
+        g->setEditTriggers(kEdicaoNaGrade);
         g->setTabKeyNavigation(true);
         g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
         g->installEventFilter(this);
@@ -512,7 +521,7 @@ void TpFrmDialogoConfigGerais::AtualizaBotoesProtocolo()
     const bool rampa = temProtocolo && ehRampa(p->FieldByName(QStringLiteral("Tipo"))->AsString());
     for (TDBGridZAV* g : {ui->pDBGridProtocoloEsteira, ui->pDBGridProtocoloEsteiraRampa, ui->pDBGridProtocoloBicicleta,
                           ui->pDBGridProtocoloBicicletaRampa})
-        g->setEditTriggers(g == estagios && temProtocolo ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+        g->setEditTriggers(g == estagios && temProtocolo ? kEdicaoNaGrade : QAbstractItemView::EditTriggers(QAbstractItemView::NoEditTriggers));
     const bool temEstagios = temProtocolo && e->Active() && !e->IsEmpty() && p->State() != TDataSetState::dsInsert;
     ui->pBotaoApagaProtocolo->setEnabled(temProtocolo);
     ui->pBotaoDefineProtocoloDefault->setEnabled(temProtocolo);
@@ -538,8 +547,7 @@ void TpFrmDialogoConfigGerais::pBotaoAdicionaProtocoloClick()
     if (!Guarda(p, __LINE__, [p] { p->Append(); }))
         return;
     TDBGridZAV* g = gradeDeProtocolos();
-    g->setFocus();
-    g->setCurrentIndex(g->model()->index(std::max(0, p->RecNo() - 1), 0));
+    vaiParaALinhaNova(g, p);
 }
 
 void TpFrmDialogoConfigGerais::pBotaoApagaProtocoloClick()
@@ -647,9 +655,7 @@ void TpFrmDialogoConfigGerais::pBotaoAdicionaEstagioClick()
         return;
     if (!Guarda(e, __LINE__, [e] { e->Append(); }))
         return;
-    TDBGridZAV* g = gradeDeEstagios();
-    g->setFocus();
-    g->setCurrentIndex(g->model()->index(std::max(0, e->RecNo() - 1), 0));
+    vaiParaALinhaNova(gradeDeEstagios(), e);
 }
 
 void TpFrmDialogoConfigGerais::pBotaoApagaEstagioClick()

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the units of the settings dialog; not for use elsewhere.
+#include <QAbstractItemView>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -17,5 +18,9 @@ QString Atencao();
 // stored; any other database failure goes to the data module's report, naming the table.
 bool Guarda(QObject* tabela, int linha, const std::function<void()>& operacao);
 bool EmEdicao(const TDataSet* t);
+// The edit triggers of the grids that edit in place: a typed key, a click or F2 opens the cell,
+// but a row that becomes current because the table moved (a rule going to the last stage, a
+// list rewritten) does not, since opening a cell puts its row into edit mode.
+constexpr auto kEdicaoNaGrade = QAbstractItemView::EditTriggers(QAbstractItemView::AllEditTriggers) & ~QAbstractItemView::CurrentChanged;
 
 } // namespace configgerais

@@ -129,7 +129,7 @@ void TpFrmDialogoConfigGerais::ligaListas()
     juntas->setSelectionMode(QAbstractItemView::ExtendedSelection);
     juntas->SinalizarArrasto = true;
     juntas->setTabKeyNavigation(true);
-    juntas->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    juntas->setEditTriggers(kEdicaoNaGrade);
     ui->pDBJPEGImageArticulacao->SetDataSource(d ? d->pDataSourceArticulacoes : nullptr);
     ui->pDBJPEGImageArticulacao->SetDataField(QStringLiteral("Imagem"));
     ui->pDBEditRef->SetDataSource(d ? d->pDataSourceArticulacoes : nullptr);
