@@ -172,26 +172,44 @@ TEST_F(ConfigGeraisEsforcoTest, AProtocolAndItsStagesAreEditedOnEitherErgometer)
     EXPECT_EQ(pConfiguracao->TipoErgometro, 1);
 }
 
-// A stage out of order is refused by the data module with its message; leaving the grid keeps the
-// user there and writes nothing.
+// A stage the rules refuse (a time out of order, a grade left empty) gets its message; leaving
+// the grid keeps the user there, writes nothing, and the base stays open.
 TEST_F(ConfigGeraisEsforcoTest, ARefusedStageKeepsTheUserInTheGrid)
 {
-    MessageRecorder m;
-    abre();
-    pagina();
-    ergometro(0);
-    escolhe(QStringLiteral("Balke"));
-    const int antes = contagem(QStringLiteral("EstagiosTE WHERE NumeroProtocolo = 4"));
-    clica("pBotaoAdicionaEstagio");
-    auto* e = achar<TDBGridZAV>("pDBGridProtocoloEsteira");
-    celula(e, e->currentIndex().row(), 0, QStringLiteral("00:30"));
-    saiDaGrade();
-    QApplication::processEvents();
-    EXPECT_GE(m.count(), 1);
-    EXPECT_TRUE(e->hasFocus() || e->isAncestorOf(QApplication::focusWidget()));
-    EXPECT_EQ(contagem(QStringLiteral("EstagiosTE WHERE NumeroProtocolo = 4")), antes);
-    cancela();
-    EXPECT_EQ(contagem(QStringLiteral("EstagiosTE WHERE NumeroProtocolo = 4")), antes);
+    const struct
+    {
+        const char* caso;
+        QString tempo, elevacao;
+    } casos[] = {
+        {"a time before the last stage's", QStringLiteral("00:30"), QStringLiteral("1")},
+        {"no grade", QStringLiteral("99:00"), QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        MessageRecorder m;
+        abre();
+        pagina();
+        ergometro(0);
+        escolhe(QStringLiteral("Balke"));
+        const int antes = contagem(QStringLiteral("EstagiosTE WHERE NumeroProtocolo = 4"));
+        clica("pBotaoAdicionaEstagio");
+        auto* e = achar<TDBGridZAV>("pDBGridProtocoloEsteira");
+        celula(e, e->currentIndex().row(), 0, c.tempo);
+        celula(e, e->currentIndex().row(), 1, QStringLiteral("3"));
+        if (!c.elevacao.isEmpty())
+            celula(e, e->currentIndex().row(), 2, c.elevacao);
+        saiDaGrade();
+        QApplication::processEvents();
+        ASSERT_GE(m.count(), 1);
+        for (const auto& r : m.records())
+            EXPECT_TRUE(r.dialogName.isEmpty()) << "no report of a damaged base: " << r.dialogName.toStdString();
+        EXPECT_TRUE(pDataModule->pDatabaseKelvano->Connected());
+        EXPECT_TRUE(e->hasFocus() || e->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(contagem(QStringLiteral("EstagiosTE WHERE NumeroProtocolo = 4")), antes);
+        cancela();
+        EXPECT_EQ(contagem(QStringLiteral("EstagiosTE WHERE NumeroProtocolo = 4")), antes);
+        form.reset();
+    }
 }
 
 // "Deletar protocolo" on a stored protocol whose row is being edited deletes it with its stages,
