@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 namespace {
@@ -409,6 +410,73 @@ TEST_F(ConfigGeraisEsforcoTest, TestOptionsTakeTheirValues)
     EXPECT_EQ(pConfiguracao->AthletRight, 95);
     EXPECT_DOUBLE_EQ(pConfiguracao->CalVE, 1.05);
     EXPECT_EQ(pConfiguracao->VerEstagios, 1);
+}
+
+// The formula pages open on the page of the formula chosen for the protocol; the correction
+// factors come back only when the user changed them.
+TEST_F(ConfigGeraisEsforcoTest, TheFormulaPagesOpenOnTheChosenFormulaAndGiveTheFactorsBack)
+{
+    pConfiguracao->FatorCorrecao1 = 1.23456f;
+    pConfiguracao->FatorCorrecao2 = 0.0f;
+    pConfiguracao->Salvar();
+    abre();
+    pagina();
+    ergometro(0);
+    escolhe(QStringLiteral("Balke"));
+    const QChar sep = FormatSettings::Current().DecimalSeparator;
+    const struct
+    {
+        int formula;
+        int pagina; // 1 to 5
+        bool voltar, avancar;
+    } casos[] = {{0, 1, false, true}, {3, 2, true, true}, {4, 3, true, true}, {5, 4, true, true}, {6, 4, true, true}, {7, 5, true, false}, {8, 1, false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.formula);
+        achar<QComboBox>("pComboBoxFormulaVO2")->setCurrentIndex(c.formula);
+        MessageRecorder m;
+        m.answer([&](const MessageRecord& r) {
+            EXPECT_EQ(r.dialogName, QStringLiteral("TpFrmInfoFormulasVO2"));
+            auto* f = r.dialog;
+            EXPECT_EQ(f->findChild<QStackedWidget*>(QStringLiteral("pNotebookFormulasVO2"))->currentIndex(), c.pagina - 1);
+            EXPECT_EQ(f->findChild<QWidget*>(QStringLiteral("pSpeedButtonVoltar"))->isEnabled(), c.voltar);
+            EXPECT_EQ(f->findChild<QWidget*>(QStringLiteral("pSpeedButtonAvancar"))->isEnabled(), c.avancar);
+            EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("pEditFator1ACSM"))->text(), QStringLiteral("1") + sep + QStringLiteral("235"));
+            return int(mrOk);
+        });
+        clica("ToolbarButton971");
+        EXPECT_EQ(m.count(), 1);
+        EXPECT_FLOAT_EQ(pConfiguracao->FatorCorrecao1, 1.23456f) << "untouched factors stay as they were";
+    }
+    // Paging forward to the last page and back to the first.
+    MessageRecorder m;
+    m.answer([&](const MessageRecord& r) {
+        auto* f = r.dialog;
+        auto* paginas = f->findChild<QStackedWidget*>(QStringLiteral("pNotebookFormulasVO2"));
+        auto* avancar = f->findChild<QAbstractButton*>(QStringLiteral("pSpeedButtonAvancar"));
+        auto* voltar = f->findChild<QAbstractButton*>(QStringLiteral("pSpeedButtonVoltar"));
+        for (int i = 0; i < 4; ++i)
+            avancar->click();
+        EXPECT_EQ(paginas->currentIndex(), 4);
+        EXPECT_FALSE(avancar->isEnabled());
+        EXPECT_TRUE(voltar->isEnabled());
+        for (int i = 0; i < 4; ++i)
+            voltar->click();
+        EXPECT_EQ(paginas->currentIndex(), 0);
+        EXPECT_FALSE(voltar->isEnabled());
+        // A negative second factor can be typed; letters cannot.
+        auto* f2 = f->findChild<QLineEdit*>(QStringLiteral("pEditFator2ACSM"));
+        f2->clear();
+        QTest::keyClicks(f2, QStringLiteral("-2a"));
+        f2->insert(QString(sep) + QStringLiteral("5"));
+        EXPECT_EQ(f2->text(), QStringLiteral("-2") + sep + QStringLiteral("5"));
+        return int(mrOk);
+    });
+    achar<QComboBox>("pComboBoxFormulaVO2")->setCurrentIndex(0);
+    clica("ToolbarButton971");
+    EXPECT_FLOAT_EQ(pConfiguracao->FatorCorrecao2, -2.5f);
+    EXPECT_FLOAT_EQ(pConfiguracao->FatorCorrecao1, 1.235f);
+    cancela();
+    EXPECT_FLOAT_EQ(pConfiguracao->FatorCorrecao2, 0.0f) << "Cancel drops them with the rest";
 }
 
 } // namespace

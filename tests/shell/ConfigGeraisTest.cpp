@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QRadioButton>
@@ -413,6 +414,121 @@ TEST_F(ConfigGeraisTest, AnotherMethodNeedsItsName)
     reinicia();
     EXPECT_EQ(pConfiguracao->MetodoComposicao, 2);
     EXPECT_EQ(pConfiguracao->OutroMetodo, QStringLiteral("Pesagem hidrostática"));
+}
+
+// The posture guide lines: the preview panels take a background that shows the lines, and the
+// colours are marked for saving.
+TEST_F(ConfigGeraisTest, GuideLinePanelsContrastWithTheirLines)
+{
+    constexpr int clSilver = 0xC0C0C0, clGray = 0x808080, clWhite = 0xFFFFFF, clRed = 0x0000FF;
+    const struct
+    {
+        const char* caso;
+        const char* botao;
+        int horz, vert; // the markers before
+        int escolhida;
+        const char* painel;
+        int fundo;
+    } casos[] = {
+        {"silver horizontal with a grey vertical", "pBotaoCorMarcadorHorz", clRed, clGray, clSilver, "pPanelMarcadores", clWhite},
+        {"red horizontal with a silver vertical", "pBotaoCorMarcadorHorz", clGray, clSilver, clRed, "pPanelMarcadores", clGray},
+        {"red vertical with a red horizontal", "pBotaoCorMarcadorVert", clRed, clGray, clRed, "pPanelMarcadores", clSilver},
+        {"silver symmetrograph", "pBotaoCorSim", clRed, clRed, clSilver, "pPanelSim", clGray},
+        {"red symmetrograph", "pBotaoCorSim", clRed, clRed, clRed, "pPanelSim", clSilver},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        pConfiguracao->CorMarcadorHorz = c.horz;
+        pConfiguracao->CorMarcadorVert = c.vert;
+        pConfiguracao->CoresMarcadoresAlteradas = true; // the section is written only when marked
+        pConfiguracao->Salvar();
+        abre();
+        MessageRecorder m;
+        m.answer([&c](const MessageRecord& r) {
+            if (auto* d = qobject_cast<QColorDialog*>(r.dialog))
+                d->setCurrentColor(TShape::ParaQColor(c.escolhida));
+            return int(mrOk);
+        });
+        clica(c.botao);
+        EXPECT_EQ(TShape::DeQColor(achar(c.painel)->palette().color(QPalette::Window)), c.fundo);
+        EXPECT_TRUE(pConfiguracao->CoresMarcadoresAlteradas);
+        cancela();
+        form.reset();
+    }
+}
+
+// The report band colours: right on a shape offers the default colour back, for that shape only;
+// the check box's menu restores the colour of the shape last right-clicked. Hatched print turns
+// the bar form off without changing it.
+TEST_F(ConfigGeraisTest, BandColoursComeBackToTheirDefaults)
+{
+    pConfiguracao->CorTarjasPrincipais = 0x123456;
+    pConfiguracao->CorFonteTarjasPrincipais = 0x654321;
+    pConfiguracao->Hachurado = 0;
+    pConfiguracao->Gradiente = 1;
+    pConfiguracao->Salvar();
+    MessageRecorder m;
+    abre();
+    auto* menu = form->findChild<QMenu*>(QStringLiteral("pPopupCorPadraoTarjas"));
+    ASSERT_TRUE(menu);
+    auto* recupera = menu->findChild<QAction*>(QStringLiteral("RecuperarCorPadrao1"));
+    ASSERT_TRUE(recupera);
+    // The check box's menu before any shape was right-clicked: the text colour.
+    recupera->trigger();
+    EXPECT_EQ(pConfiguracao->CorFonteTarjasPrincipais, 0xFFFFFF);
+    EXPECT_EQ(pConfiguracao->CorTarjasPrincipais, 0x123456);
+    pConfiguracao->CorFonteTarjasPrincipais = 0x654321;
+    QTest::mouseClick(achar<TShape>("pShapeCorTarjas"), Qt::RightButton);
+    menu->hide();
+    recupera->trigger();
+    EXPECT_EQ(pConfiguracao->CorTarjasPrincipais, 0xD1D1D1);
+    EXPECT_EQ(achar<TShape>("pShapeCorTarjas")->Cor(), 0xD1D1D1);
+    EXPECT_EQ(pConfiguracao->CorFonteTarjasPrincipais, 0x654321);
+
+    auto* tipo = achar<TRadioGroupBox>("pRadioGroupTipoImpressao");
+    auto* forma = achar<TRadioGroupBox>("pRadioGroupFormaDaBarra");
+    EXPECT_TRUE(forma->isEnabled());
+    tipo->Buttons()[1]->click();
+    EXPECT_FALSE(forma->isEnabled());
+    EXPECT_EQ(pConfiguracao->Gradiente, 1);
+    tipo->Buttons()[0]->click();
+    EXPECT_TRUE(forma->isEnabled());
+    EXPECT_TRUE(m.records().isEmpty());
+    cancela();
+}
+
+// The two somatochart looks are edited apart; a look whose figure file is missing says so each
+// time it is shown and draws the built-in figure, keeping the stored path.
+TEST_F(ConfigGeraisTest, SomatochartLooksAreEditedApart)
+{
+    const QString falta = dir.file(QStringLiteral("nao-existe.bmp"));
+    pConfiguracao->SomaLocalEndo[1] = falta;
+    pConfiguracao->SomatMostrarCoord[0] = false;
+    pConfiguracao->SomatMostrarCoord[1] = false;
+    pConfiguracao->Salvar();
+    MessageRecorder m;
+    abre();
+    EXPECT_TRUE(m.records().isEmpty()) << "the screen look has no figure files";
+    auto* look = achar<TRadioGroupBox>("pRadioGroupCartaEmEdicao");
+    auto* coord = achar<QCheckBox>("pCheckBoxSomaMostrarCoord");
+    for (int vez = 0; vez < 2; ++vez) {
+        look->Buttons()[1]->click();
+        ASSERT_EQ(m.count(), vez + 1);
+        EXPECT_EQ(m.last().text, QStringLiteral("Erro ao carregar a figura:\n%1\nO kelvano irá carregar a figura padrão.").arg(falta));
+        EXPECT_EQ(m.last().caption, QStringLiteral("Atenção!"));
+        look->Buttons()[0]->click();
+    }
+    look->Buttons()[1]->click();
+    coord->click();
+    EXPECT_TRUE(pConfiguracao->SomatMostrarCoord[1]);
+    look->Buttons()[0]->click();
+    EXPECT_FALSE(coord->isChecked());
+    EXPECT_FALSE(pConfiguracao->SomatMostrarCoord[0]);
+    ok();
+    reinicia();
+    EXPECT_EQ(pConfiguracao->SomaLocalEndo[1], falta);
+    EXPECT_TRUE(pConfiguracao->SomatMostrarCoord[1]);
+    EXPECT_FALSE(pConfiguracao->SomatMostrarCoord[0]);
 }
 
 } // namespace
