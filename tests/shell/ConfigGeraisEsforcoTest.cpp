@@ -99,6 +99,13 @@ TEST_F(ConfigGeraisEsforcoTest, EachErgometerShowsItsOwnProtocols)
         EXPECT_EQ(gradeDeEstagios(), QString::fromLatin1(c.estagios));
         EXPECT_EQ(protocolos()->model()->rowCount(),
                   contagem(QStringLiteral("ProtocolosTE WHERE Ergometro = '%1'").arg(QLatin1String(c.ergometroGuardado))));
+        // Down on the last row makes no new protocol.
+        TDBGridZAV* g = protocolos();
+        const int n = g->model()->rowCount();
+        g->setCurrentIndex(g->model()->index(n - 1, 0));
+        QTest::keyClick(g, Qt::Key_Down);
+        EXPECT_EQ(g->model()->rowCount(), n);
+        EXPECT_EQ(pDataModule->pTableProtocolosVO2->State(), TDataSetState::dsBrowse);
     }
     cancela();
     EXPECT_TRUE(m.records().isEmpty());

@@ -362,4 +362,30 @@ TEST_F(ConfigGeraisListasTest, EachRefusedIntervalSaysWhyAndAnAcceptedOneFillsIt
     EXPECT_EQ(linhas(QStringLiteral("SELECT length(IntervaloFem) FROM Articulacoes WHERE Codigo = 'lFLEX1l'")), QStringList{QString()});
 }
 
+// The list holds 20 perimeters at most: adding three to a list of 19 adds the first and stops.
+TEST_F(ConfigGeraisListasTest, TheListStopsAtTwentyPerimeters)
+{
+    QString s;
+    // Three perimeters to choose from, whatever the installation brings.
+    for (int i = 1; i <= 3; ++i)
+        s += QStringLiteral("INSERT INTO VariaveisG (Codigo, Sequencia, Nome, Tipo) VALUES ('lPER%1l', %2, 'A perímetro %1', 1);").arg(i).arg(900 + i);
+    for (int i = 6; i <= 19; ++i)
+        s += QStringLiteral("INSERT INTO ConfiguraPerimetros (Nome, Ordem, OrdemAux, Codigo) VALUES ('P%1', %1, 0, 'c%1');").arg(i);
+    SqlDireto(folder, s);
+    pDataModule->pTableVariaveis->Refresh();
+    MessageRecorder m;
+    abre();
+    pagina("TabSheet7");
+    auto* disponiveis = achar<TDBGridZAV>("pDBGridVariaveis");
+    ASSERT_GE(disponiveis->model()->rowCount(), 3);
+    marca("pDBGridVariaveis", {1, 2, 3}, 1);
+    clica("pBotaoAdicionarPerimetros");
+    ASSERT_EQ(m.count(), 1);
+    EXPECT_EQ(m.last().text, QStringLiteral("Limite de 20 perímetros ultrapassado!\nOperação será interrompida."));
+    EXPECT_EQ(ordem(QStringLiteral("ConfiguraPerimetros")).size(), 20);
+    EXPECT_EQ(marcadas("pDBGridPerimetros"), QList<int>{20});
+    cancela();
+    EXPECT_EQ(ordem(QStringLiteral("ConfiguraPerimetros")).size(), 19);
+}
+
 } // namespace
