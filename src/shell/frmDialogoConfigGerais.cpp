@@ -51,6 +51,13 @@ void ajustaCaixaImpressa(TDBEditImp* edit, const QStringList& familias, int pixe
     edit->AjustarFbInterfaceImpressoraAtiva(true);
 }
 
+// Stores a list's or a group's item in its configuration value when it changed.
+void guardaItem(int item, int& valor)
+{
+    if (item != valor)
+        valor = item;
+}
+
 QFileDialog* dialogoDeArquivo(QWidget* dono, const char* nome, const QString& filtro, QFileDialog::AcceptMode modo)
 {
     auto* d = new QFileDialog(dono);
@@ -123,6 +130,25 @@ bool Guarda(QObject* tabela, int linha, const std::function<void()>& operacao)
             app->HandleException(nullptr, e);
     }
     return false;
+}
+
+QByteArray FiguraEscolhida(QFileDialog* Dialogo, qint64 Limite, bool* Grande)
+{
+    *Grande = false;
+    if (MessageService::Exec(Dialogo) != mrOk || Dialogo->selectedFiles().isEmpty())
+        return {};
+    QFile arquivo(Dialogo->selectedFiles().constFirst());
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    if (Limite > 0 && arquivo.size() > Limite) {
+        *Grande = true;
+        return {};
+    }
+    const QByteArray bytes = arquivo.readAll();
+    QImage figura;
+    if (bytes.size() != arquivo.size() || !figura.loadFromData(bytes))
+        return {};
+    return bytes;
 }
 
 bool EmEdicao(const TDataSet* t)
@@ -538,21 +564,14 @@ void TpFrmDialogoConfigGerais::pBotaoAlterarLogotipoClinicaClick()
     TTable* u = pDataModule ? pDataModule->pTableUsuario : nullptr;
     if (!u || !u->Active())
         return;
-    if (MessageService::Exec(pOpenPictureDialog) != mrOk || pOpenPictureDialog->selectedFiles().isEmpty())
-        return;
-    QFile arquivo(pOpenPictureDialog->selectedFiles().constFirst());
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return;
-    if (arquivo.size() > kTamanhoMaximoLogo) {
+    bool grande = false;
+    // The old logo stays unless the new one reads whole as a picture.
+    const QByteArray bytes = FiguraEscolhida(pOpenPictureDialog, kTamanhoMaximoLogo, &grande);
+    if (grande)
         Mensagem(Traduz(QStringLiteral("Imagem muito grande ! \nO tamanho da imagem não pode ser superior a 1 MegaByte. \n"
                                        "Redimencione a sua imagem e tente novamente")),
                  Atencao(), MB_OK);
-        return;
-    }
-    const QByteArray bytes = arquivo.readAll();
-    // The old logo stays until the new one has been read whole.
-    QImage figura;
-    if (bytes.size() != arquivo.size() || !figura.loadFromData(bytes))
+    if (bytes.isEmpty())
         return;
     Guarda(u, __LINE__, [&] {
         if (!EmEdicao(u)) {
@@ -593,14 +612,14 @@ void TpFrmDialogoConfigGerais::pComboBoxIdiomaChange()
 
 void TpFrmDialogoConfigGerais::pRgMedidasClick()
 {
-    if (pConfiguracao && ui->pRgMedidas->ItemIndex() != pConfiguracao->UnidadeDeMedida)
-        pConfiguracao->UnidadeDeMedida = ui->pRgMedidas->ItemIndex();
+    if (pConfiguracao)
+        guardaItem(ui->pRgMedidas->ItemIndex(), pConfiguracao->UnidadeDeMedida);
 }
 
 void TpFrmDialogoConfigGerais::pRgPotenciaClick()
 {
-    if (pConfiguracao && ui->pRgPotencia->ItemIndex() != pConfiguracao->UnidadeDePotencia)
-        pConfiguracao->UnidadeDePotencia = ui->pRgPotencia->ItemIndex();
+    if (pConfiguracao)
+        guardaItem(ui->pRgPotencia->ItemIndex(), pConfiguracao->UnidadeDePotencia);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -684,20 +703,20 @@ bool TpFrmDialogoConfigGerais::pEditNomeOutroMetodoComposicaoCorporalExit()
 
 void TpFrmDialogoConfigGerais::pComboBoxFormulaPadraoChange()
 {
-    if (!m_preenchendo && pConfiguracao && ui->pComboBoxFormulaPadrao->currentIndex() != pConfiguracao->FormulaComposicao)
-        pConfiguracao->FormulaComposicao = ui->pComboBoxFormulaPadrao->currentIndex();
+    if (!m_preenchendo && pConfiguracao)
+        guardaItem(ui->pComboBoxFormulaPadrao->currentIndex(), pConfiguracao->FormulaComposicao);
 }
 
 void TpFrmDialogoConfigGerais::pComboBoxPesoOsseoPadraoChange()
 {
-    if (!m_preenchendo && pConfiguracao && ui->pComboBoxPesoOsseoPadrao->currentIndex() != pConfiguracao->FormulaPesoOsseo)
-        pConfiguracao->FormulaPesoOsseo = ui->pComboBoxPesoOsseoPadrao->currentIndex();
+    if (!m_preenchendo && pConfiguracao)
+        guardaItem(ui->pComboBoxPesoOsseoPadrao->currentIndex(), pConfiguracao->FormulaPesoOsseo);
 }
 
 void TpFrmDialogoConfigGerais::pComboBoxPesoResidualPadraoChange()
 {
-    if (!m_preenchendo && pConfiguracao && ui->pComboBoxPesoResidualPadrao->currentIndex() != pConfiguracao->FormulaPesoResidual)
-        pConfiguracao->FormulaPesoResidual = ui->pComboBoxPesoResidualPadrao->currentIndex();
+    if (!m_preenchendo && pConfiguracao)
+        guardaItem(ui->pComboBoxPesoResidualPadrao->currentIndex(), pConfiguracao->FormulaPesoResidual);
 }
 
 void TpFrmDialogoConfigGerais::pCheckBoxSelecionaFormulaClick()
@@ -709,20 +728,20 @@ void TpFrmDialogoConfigGerais::pCheckBoxSelecionaFormulaClick()
 
 void TpFrmDialogoConfigGerais::pRadioGroupTipoDeGraficoClick()
 {
-    if (pConfiguracao && ui->pRadioGroupTipoDeGrafico->ItemIndex() != pConfiguracao->TipoGraficoPadrao)
-        pConfiguracao->TipoGraficoPadrao = ui->pRadioGroupTipoDeGrafico->ItemIndex();
+    if (pConfiguracao)
+        guardaItem(ui->pRadioGroupTipoDeGrafico->ItemIndex(), pConfiguracao->TipoGraficoPadrao);
 }
 
 void TpFrmDialogoConfigGerais::pRadioGroupFracionamentoClick()
 {
-    if (pConfiguracao && ui->pRadioGroupFracionamento->ItemIndex() != pConfiguracao->MetodoFracionamento)
-        pConfiguracao->MetodoFracionamento = ui->pRadioGroupFracionamento->ItemIndex();
+    if (pConfiguracao)
+        guardaItem(ui->pRadioGroupFracionamento->ItemIndex(), pConfiguracao->MetodoFracionamento);
 }
 
 void TpFrmDialogoConfigGerais::pRadioGroupValorDasMedidasClick()
 {
-    if (pConfiguracao && ui->pRadioGroupValorDasMedidas->ItemIndex() != pConfiguracao->ValorDasMedidas)
-        pConfiguracao->ValorDasMedidas = ui->pRadioGroupValorDasMedidas->ItemIndex();
+    if (pConfiguracao)
+        guardaItem(ui->pRadioGroupValorDasMedidas->ItemIndex(), pConfiguracao->ValorDasMedidas);
 }
 
 // The multipliers: digits and one decimal separator, typed or pasted.

@@ -198,6 +198,8 @@ private:
     void marcaSelecionadas(TDBGridZAV* grade, int primeira, int quantas);
     void preencheIntervalos(bool avisa);
     void excluiArticulacoes();
+    void inverteAtiva(TTable* a);
+    void moveArticulacoes(int Desde);
 
     std::unique_ptr<Ui::TpFrmDialogoConfigGerais> ui;
 

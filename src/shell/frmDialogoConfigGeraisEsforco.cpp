@@ -82,11 +82,13 @@ private:
     std::function<QStringList()> m_itens;
 };
 
-// Puts the grid's first cell of the row just appended before the grid takes the focus: a grid
-// that gets the focus with no current cell would go to its first row and post the new one.
-void vaiParaALinhaNova(TDBGridZAV* g, TDataSet* ds)
+// Appends a row and puts the grid's first cell of it current before the grid takes the focus: a
+// grid that gets the focus with no current cell would go to its first row and post the new one.
+void acrescentaLinha(TTable* t, TDBGridZAV* g, int linhaDoFonte)
 {
-    const int linha = ds->State() == TDataSetState::dsInsert ? g->model()->rowCount() - 1 : ds->RecNo() - 1;
+    if (!Guarda(t, linhaDoFonte, [t] { t->Append(); }))
+        return;
+    const int linha = t->State() == TDataSetState::dsInsert ? g->model()->rowCount() - 1 : t->RecNo() - 1;
     g->setCurrentIndex(g->model()->index(std::max(0, linha), 0));
     g->setFocus();
 }
@@ -541,13 +543,8 @@ void TpFrmDialogoConfigGerais::AtualizaBotoesProtocolo()
 
 void TpFrmDialogoConfigGerais::pBotaoAdicionaProtocoloClick()
 {
-    TTable* p = pDataModule ? pDataModule->pTableProtocolosVO2 : nullptr;
-    if (!p)
-        return;
-    if (!Guarda(p, __LINE__, [p] { p->Append(); }))
-        return;
-    TDBGridZAV* g = gradeDeProtocolos();
-    vaiParaALinhaNova(g, p);
+    if (pDataModule)
+        acrescentaLinha(pDataModule->pTableProtocolosVO2, gradeDeProtocolos(), __LINE__);
 }
 
 void TpFrmDialogoConfigGerais::pBotaoApagaProtocoloClick()
@@ -650,12 +647,8 @@ void TpFrmDialogoConfigGerais::Button3Click()
 
 void TpFrmDialogoConfigGerais::pBotaoAdicionaEstagioClick()
 {
-    TTable* e = pDataModule ? pDataModule->pTableEstagiosVO2 : nullptr;
-    if (!e)
-        return;
-    if (!Guarda(e, __LINE__, [e] { e->Append(); }))
-        return;
-    vaiParaALinhaNova(gradeDeEstagios(), e);
+    if (pDataModule)
+        acrescentaLinha(pDataModule->pTableEstagiosVO2, gradeDeEstagios(), __LINE__);
 }
 
 void TpFrmDialogoConfigGerais::pBotaoApagaEstagioClick()

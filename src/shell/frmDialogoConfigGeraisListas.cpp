@@ -449,6 +449,17 @@ void TpFrmDialogoConfigGerais::pDBGridDragDrop(TDBGridZAV* Grade, QObject* Sourc
     MoveItemOrdenado(origem, ok ? numero : 0);
 }
 
+void TpFrmDialogoConfigGerais::inverteAtiva(TTable* a)
+{
+    Guarda(a, __LINE__, [a] {
+        if (!EmEdicao(a))
+            a->Edit();
+        TField* f = a->FieldByName(QStringLiteral("Ativa"));
+        f->SetAsBoolean(!f->AsBoolean());
+    });
+    ui->pDBGridArticulacoes->viewport()->update();
+}
+
 bool TpFrmDialogoConfigGerais::filtroListas(QObject* watched, QEvent* e)
 {
     TDBGridZAV* grades[] = {ui->pDBGridVariaveis, ui->pDBGridPerimetros, ui->pDBGridArticulacoes};
@@ -511,13 +522,7 @@ bool TpFrmDialogoConfigGerais::filtroListas(QObject* watched, QEvent* e)
             case Qt::Key_Space:
                 if (!naAtiva)
                     return false;
-                Guarda(a, __LINE__, [a] {
-                    if (!EmEdicao(a))
-                        a->Edit();
-                    TField* f = a->FieldByName(QStringLiteral("Ativa"));
-                    f->SetAsBoolean(!f->AsBoolean());
-                });
-                ui->pDBGridArticulacoes->viewport()->update();
+                inverteAtiva(a);
                 return true;
             default: return false;
             }
@@ -530,13 +535,7 @@ bool TpFrmDialogoConfigGerais::filtroListas(QObject* watched, QEvent* e)
         const TField* campo = i.isValid() ? ui->pDBGridArticulacoes->CampoDaColuna(i.column()) : nullptr;
         TTable* a = pDataModule->pTableArticulacoes;
         if (campo && campo->FieldName() == QLatin1String("Ativa") && a->Active() && a->RecNo() == i.row() + 1) {
-            Guarda(a, __LINE__, [a] {
-                if (!EmEdicao(a))
-                    a->Edit();
-                TField* f = a->FieldByName(QStringLiteral("Ativa"));
-                f->SetAsBoolean(!f->AsBoolean());
-            });
-            ui->pDBGridArticulacoes->viewport()->update();
+            inverteAtiva(a);
         }
         return false;
     }
@@ -797,24 +796,24 @@ void TpFrmDialogoConfigGerais::pBotaoExcluirArticulacaoClick()
 
 void TpFrmDialogoConfigGerais::Button8Click()
 {
-    largaEditor(ui->pDBGridArticulacoes);
-    TTable* a = tabelaDa(ui->pDBGridArticulacoes);
-    if (!a || a->IsEmpty())
-        return;
-    if (EmEdicao(a) && !Guarda(a, __LINE__, [a] { a->Post(); }))
-        return;
-    MoveItemOrdenado(ui->pDBGridArticulacoes, a->FieldByName(QStringLiteral("Ordem"))->AsInteger() - 2);
+    moveArticulacoes(-2);
 }
 
 void TpFrmDialogoConfigGerais::Button9Click()
 {
+    moveArticulacoes(+1);
+}
+
+void TpFrmDialogoConfigGerais::moveArticulacoes(int Desde)
+{
+    // The position is taken from the current joint: Ordem - 2 is one place up, Ordem + 1 one down.
     largaEditor(ui->pDBGridArticulacoes);
     TTable* a = tabelaDa(ui->pDBGridArticulacoes);
     if (!a || a->IsEmpty())
         return;
     if (EmEdicao(a) && !Guarda(a, __LINE__, [a] { a->Post(); }))
         return;
-    MoveItemOrdenado(ui->pDBGridArticulacoes, a->FieldByName(QStringLiteral("Ordem"))->AsInteger() + 1);
+    MoveItemOrdenado(ui->pDBGridArticulacoes, a->FieldByName(QStringLiteral("Ordem"))->AsInteger() + Desde);
 }
 
 void TpFrmDialogoConfigGerais::Button6Click()
@@ -822,15 +821,10 @@ void TpFrmDialogoConfigGerais::Button6Click()
     TTable* a = tabelaDa(ui->pDBGridArticulacoes);
     if (!a || a->IsEmpty())
         return;
-    if (MessageService::Exec(pOpenPictureArticulacoes) != mrOk || pOpenPictureArticulacoes->selectedFiles().isEmpty())
-        return;
-    QFile arquivo(pOpenPictureArticulacoes->selectedFiles().constFirst());
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = arquivo.readAll();
+    bool grande = false;
     // The old picture stays unless the new one reads whole as a picture.
-    QImage figura;
-    if (bytes.size() != arquivo.size() || !figura.loadFromData(bytes))
+    const QByteArray bytes = FiguraEscolhida(pOpenPictureArticulacoes, 0, &grande);
+    if (bytes.isEmpty())
         return;
     Guarda(a, __LINE__, [&] {
         if (!EmEdicao(a))
