@@ -17,6 +17,7 @@
 #include <QDrag>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -149,6 +150,16 @@ void TpFrmDialogoConfigGerais::ligaListas()
         g->OnDragDrop = [this, g](QObject*, QObject* origem, int x, int y) { pDBGridDragDrop(g, origem, x, y); };
     }
 
+    // The group the user works in shows its caption in bold in the highlight colour.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
+        for (QGroupBox* g : {ui->pGroupBoxPerimetrosDisponiveis, ui->pGroupBoxPerimetrosSelecionados}) {
+            const bool dentro = agora && g->isAncestorOf(agora);
+            if (g->property("Ativo").toBool() == dentro)
+                continue;
+            g->setProperty("Ativo", dentro);
+            g->setStyleSheet(dentro ? QStringLiteral("QGroupBox { font-weight: bold; color: palette(highlight); }") : QString());
+        }
+    });
     connect(ui->pBotaoAdicionarPerimetros, &QPushButton::clicked, this, &TpFrmDialogoConfigGerais::pBotaoAdicionarPerimetrosClick);
     connect(ui->pBotaoExcluirPerimetros, &QPushButton::clicked, this, &TpFrmDialogoConfigGerais::pBotaoExcluirPerimetrosClick);
     connect(ui->pBotaoMoverParaCimaPerimetria, &QPushButton::clicked, this, &TpFrmDialogoConfigGerais::pBotaoMoverParaCimaPerimetriaClick);

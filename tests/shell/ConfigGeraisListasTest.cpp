@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -123,6 +124,14 @@ TEST_F(ConfigGeraisListasTest, PerimetersKeepTheirPositionsAndCancelGivesTheList
         EXPECT_EQ(ordem(QStringLiteral("ConfiguraPerimetros")), c.depois);
         EXPECT_EQ(marcadas("pDBGridPerimetros"), c.marcadasDepois);
     }
+    // The group being worked in shows it in its caption.
+    auto* grupo = achar<QGroupBox>("pGroupBoxPerimetrosSelecionados");
+    achar<QWidget>("pDBGridPerimetros")->setFocus();
+    EXPECT_TRUE(grupo->styleSheet().contains(QStringLiteral("bold")));
+    EXPECT_FALSE(achar<QWidget>("pDBGridPerimetros")->font().bold()) << "the caption only";
+    achar<QWidget>("pDBGridVariaveis")->setFocus();
+    EXPECT_TRUE(grupo->styleSheet().isEmpty());
+    EXPECT_TRUE(achar<QGroupBox>("pGroupBoxPerimetrosDisponiveis")->styleSheet().contains(QStringLiteral("bold")));
     // An available perimeter lands at the end; the same one again is refused by name.
     auto* disponiveis = achar<TDBGridZAV>("pDBGridVariaveis");
     ASSERT_GT(disponiveis->model()->rowCount(), 0);
