@@ -937,6 +937,10 @@ is required for the practice of physical exercise!</translation>
         <source>A quantidade de texto ultrapassa o limite. Retire uma parte para garantir a impressão de todo o texto.</source>
         <translation>The amount of text exceeds the limit. Remove part of it to make sure all the text is printed.</translation>
     </message>
+    <message>
+        <source>A foto %1 não pôde ser gravada. Nada foi gravado.</source>
+        <translation>Photo %1 could not be saved. Nothing was saved.</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
@@ -1267,10 +1271,6 @@ is required for the practice of physical exercise!</translation>
     <message>
         <source>Observações para Alimentação</source>
         <translation>Nutrition Remarks</translation>
-    </message>
-    <message>
-        <source>A foto %1 não pôde ser gravada. Nada foi gravado.</source>
-        <translation>Photo %1 could not be saved. Nothing was saved.</translation>
     </message>
 </context>
 <context>
