@@ -7,6 +7,7 @@
 #include "ImprimeQt.h"
 #include "MessageRecorder.h"
 #include "TempDir.h"
+#include "frmAvaliado.h"
 #include "frmMensagemErro.h"
 
 #include <QAction>
@@ -190,6 +191,40 @@ TEST_F(CicloDaAvaliacaoTest, OpenIsDisabledWithNoPersons)
 
 // ---------------------------------------------------------------------------------------------
 // A new evaluation
+
+TEST_F(CicloDaAvaliacaoTest, TheAnamnesisFollowsANewEvaluationAndItsCommand)
+{
+    QStringList formas;
+    // Records which form was shown; the anamnesis is closed through its own Cancelar path.
+    auto responde = [&formas](int resultado) {
+        return [&formas, resultado](const MessageRecord& r) {
+            formas << r.dialogName;
+            if (resultado == mrCancel && r.dialog) {
+                r.dialog->show();
+                r.dialog->reject();
+            }
+            return resultado;
+        };
+    };
+    const int antes = conta(QStringLiteral("Avaliacoes"), QStringLiteral("1=1"));
+    // The person dialog creates an evaluation; the anamnesis follows, and cancelled with no weight
+    // or height the evaluation is abandoned, its rows with it.
+    mensagens.answer(responde(TpFrmAvaliado::mrNovaAvaliacao));
+    mensagens.answer(responde(mrCancel));
+    a->janela->pTollbarButtonAbrirClick();
+    EXPECT_EQ(formas, (QStringList{QStringLiteral("pFrmAvaliado"), QStringLiteral("pFrmAnamnese")}));
+    EXPECT_EQ(a->janela->Estado, 0);
+    EXPECT_EQ(conta(QStringLiteral("Avaliacoes"), QStringLiteral("1=1")), antes);
+    EXPECT_EQ(conta(QStringLiteral("Composicoes"), QStringLiteral("1=1")), 0);
+
+    // Its command on an open evaluation shows it and leaves the evaluation open.
+    salvaUmaNova();
+    formas.clear();
+    mensagens.answer(responde(mrOk));
+    a->janela->pTollbarButtonAnamneseClick();
+    EXPECT_EQ(formas, QStringList{QStringLiteral("pFrmAnamnese")});
+    EXPECT_EQ(a->janela->Estado, 20);
+}
 
 TEST_F(CicloDaAvaliacaoTest, ANewEvaluationWritesEveryRowAtOnce)
 {
