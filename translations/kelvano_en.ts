@@ -711,6 +711,54 @@ Nada foi gravado. Para ver as alterações, feche a avaliação e abra-a novamen
         <translation>Another workstation changed this data after it was read here.
 Nothing was saved. To see the changes, close the assessment and open it again.</translation>
     </message>
+    <message>
+        <source>Já existe um iNUSK Kelvano sendo executado.
+Esta execução será encerrada.</source>
+        <translation>iNUSK Kelvano is already running.
+This instance will be closed.</translation>
+    </message>
+    <message>
+        <source>Erro ao criar dados da aplicação - 001.
+O aplicativo será encerrado.</source>
+        <translation>Error creating application data - 001.
+The application will be closed.</translation>
+    </message>
+    <message>
+        <source>Erro ao avaliar dados da aplicação - 002.
+O aplicativo será encerrado.</source>
+        <translation>Error reading application data - 002.
+The application will be closed.</translation>
+    </message>
+    <message>
+        <source>Este usuário não tem permissão para gravar na pasta:
+%1</source>
+        <translation>This user is not allowed to write in the folder:
+%1</translation>
+    </message>
+    <message>
+        <source>Não há espaço livre no disco da pasta:
+%1</source>
+        <translation>There is no free space on the disk of the folder:
+%1</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar na pasta:
+%1</source>
+        <translation>Could not write in the folder:
+%1</translation>
+    </message>
+    <message>
+        <source>Este usuário não tem permissão para ler o arquivo:
+%1</source>
+        <translation>This user is not allowed to read the file:
+%1</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o arquivo:
+%1</source>
+        <translation>Could not read the file:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAvaliado</name>

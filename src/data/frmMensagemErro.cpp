@@ -8,6 +8,7 @@
 #include "DataModuleKelvanu.h"
 #include "Database.h"
 #include "MessageService.h"
+#include "PastaPrivada.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,29 +34,6 @@ namespace {
 QString g_pastaDosProgramas;
 
 const QString kCaption = QStringLiteral("iNUSK Kelvano");
-
-// Creates every missing folder of path, each readable by its owner only.
-bool criaPastaPrivada(const QString& path, QString* erro)
-{
-    const QString clean = QDir::cleanPath(path);
-    QStringList missing;
-    QString p = clean;
-    while (!p.isEmpty() && !QFileInfo::exists(p)) {
-        missing.prepend(p);
-        const QString parent = QFileInfo(p).path();
-        if (parent == p)
-            break;
-        p = parent;
-    }
-    for (const QString& dir : missing) {
-        if (::mkdir(QFile::encodeName(dir).constData(), S_IRWXU) != 0 && errno != EEXIST) {
-            if (erro)
-                *erro = QStringLiteral("%1: %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno)));
-            return false;
-        }
-    }
-    return true;
-}
 
 // A PDF file name that is not taken yet, in the user's documents folder (or home).
 QString novoArquivoPdf()
@@ -283,7 +261,7 @@ QString TpFrmMensagemErro::CaminhoDoLog()
 bool TpFrmMensagemErro::GravaLog(const QStringList& linhas, QString* erro)
 {
     const QString caminho = CaminhoDoLog();
-    if (!criaPastaPrivada(QFileInfo(caminho).path(), erro))
+    if (!CriaPastaPrivada(QFileInfo(caminho).path(), erro))
         return false;
 
     // UTF-8 with LF line ends, the text files of this platform.

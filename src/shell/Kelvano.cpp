@@ -7,6 +7,7 @@
 #include "FrmPrimeiraExecucao.h"
 #include "InstanceLock.h"
 #include "MessageService.h"
+#include "Registry.h"
 #include "Tconfiguracao.h"
 #include "frmSplashKelvanu.h"
 #include "main.h"
@@ -19,10 +20,15 @@
 #include "frmComposicao.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+
+#include <cerrno>
+#include <cstring>
 
 QStringList VerificaTela(int ppi, int width, int height)
 {
@@ -82,6 +88,49 @@ void LigaVizinhosDoDataModule(TpDataModule& dm)
     };
 }
 
+int IdiomaGravado(const QString& rootKey)
+{
+    try {
+        TRegistry reg(rootKey);
+        if (reg.OpenKey(QStringLiteral("Geral"), false))
+            return reg.ReadInteger(QStringLiteral("Idioma")) == 1 ? 1 : 0;
+    } catch (const Exception&) {
+        // None stored yet, or unreadable: Portuguese.
+    }
+    return 0;
+}
+
+QString MensagemDaTrava(const TravaInstancia& trava, TravaInstancia::Resultado resultado, const TIvDictionary& d)
+{
+    using R = TravaInstancia::Resultado;
+    if (resultado == R::JaEmUso)
+        return d.Translate(QStringLiteral("Já existe um iNUSK Kelvano sendo executado.\nEsta execução será encerrada."));
+    if (resultado == R::Travado)
+        return {};
+    const bool criar = resultado == R::ErroCriar;
+    QString texto = criar ? d.Translate(QStringLiteral("Erro ao criar dados da aplicação - 001.\nO aplicativo será encerrado."))
+                          : d.Translate(QStringLiteral("Erro ao avaliar dados da aplicação - 002.\nO aplicativo será encerrado."));
+    // What is wrong, and where.
+    const QFileInfo onde(trava.CaminhoDoErro());
+    const QString pasta = QDir::toNativeSeparators(criar && !onde.isDir() ? onde.absolutePath() : onde.absoluteFilePath());
+    const QString arquivo = QDir::toNativeSeparators(onde.absoluteFilePath());
+    const int codigo = trava.CodigoDoErro();
+    QString detalhe;
+    if (criar && (codigo == EACCES || codigo == EPERM || codigo == EROFS))
+        detalhe = d.Translate(QStringLiteral("Este usuário não tem permissão para gravar na pasta:\n%1")).arg(pasta);
+    else if (criar && (codigo == ENOSPC || codigo == EDQUOT))
+        detalhe = d.Translate(QStringLiteral("Não há espaço livre no disco da pasta:\n%1")).arg(pasta);
+    else if (criar)
+        detalhe = d.Translate(QStringLiteral("Não foi possível gravar na pasta:\n%1")).arg(pasta) + QStringLiteral("\n(") +
+                  QString::fromLocal8Bit(std::strerror(codigo)) + QLatin1Char(')');
+    else if (codigo == EACCES || codigo == EPERM)
+        detalhe = d.Translate(QStringLiteral("Este usuário não tem permissão para ler o arquivo:\n%1")).arg(arquivo);
+    else
+        detalhe = d.Translate(QStringLiteral("Não foi possível ler o arquivo:\n%1")).arg(arquivo) + QStringLiteral("\n(") +
+                  QString::fromLocal8Bit(std::strerror(codigo)) + QLatin1Char(')');
+    return texto + QStringLiteral("\n\n") + detalhe;
+}
+
 namespace {
 void progresso(int p)
 {
@@ -100,22 +149,15 @@ void liberaFormulariosDeInicio()
 
 int KelvanoMain(TApplication& app)
 {
-    // 1. One copy per folder. These messages come before the dictionary and stay as they are.
+    // 1. One copy per folder.
     TravaInstancia trava;
-    switch (trava.Travar()) {
-    case TravaInstancia::Resultado::ErroCriar:
-        MessageService::Show(QStringLiteral("Erro ao criar dados da aplicação - 001.\nO aplicativo será encerrado."),
-                             QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
+    const TravaInstancia::Resultado travada = trava.Travar();
+    if (travada != TravaInstancia::Resultado::Travado) {
+        // Before the language is settled: the one an earlier run stored, read without writing.
+        TIvDictionary dicionario(QStringLiteral("kelvano"));
+        dicionario.SetActiveLanguage(IdiomaGravado());
+        MessageService::Show(MensagemDaTrava(trava, travada, dicionario), QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
         return 0;
-    case TravaInstancia::Resultado::ErroAbrir:
-        MessageService::Show(QStringLiteral("Erro ao avaliar dados da aplicação - 002.\nO aplicativo será encerrado."),
-                             QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
-        return 0;
-    case TravaInstancia::Resultado::JaEmUso:
-        MessageService::Show(QStringLiteral("Já existe um iNUSK Kelvano sendo executado.\nEsta execução será encerrada."),
-                             QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
-        return 0;
-    case TravaInstancia::Resultado::Travado: break;
     }
 
     int idioma = 0;

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "InstanceLock.h"
+
 class TApplication;
+class TIvDictionary;
 class TpDataModule;
 
 // Runs the program: lock, language, configuration, data module, splash, display check, forms,
@@ -20,3 +23,11 @@ bool TemArgumentoP(const QStringList& arguments);
 // Connects the data module to the configuration and the forms it tells about changes (its
 // Vizinhos), through their globals.
 void LigaVizinhosDoDataModule(TpDataModule& dm);
+
+// The language an earlier run stored (0 Portuguese, 1 English), read without creating anything;
+// 0 when none can be read.
+int IdiomaGravado(const QString& rootKey = QStringLiteral("Software\\Dornvell\\iNUSKKelvano"));
+
+// The message of a lock that could not be taken: another copy runs, or the lock file cannot be
+// created or read, with what is wrong and where.
+QString MensagemDaTrava(const TravaInstancia& trava, TravaInstancia::Resultado resultado, const TIvDictionary& d);

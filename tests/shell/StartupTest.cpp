@@ -7,6 +7,8 @@
 #include "MessageRecorder.h"
 #include "Registry.h"
 #include "TempDir.h"
+#include "TrancaExclusiva.h"
+#include "UsuarioComum.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +17,9 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -238,6 +243,98 @@ TEST(TravaInstancia, TheLockOfACrashedProcessDoesNotBlock)
     close(ready[1]);
 }
 
+mode_t modo(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : mode_t(-1);
+}
+
+TEST(TravaInstancia, AUserWhoMayOnlyReadTheFileStillStartsAndExcludesASecondCopy)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("lck.dat"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const int r = UsuarioComum::Executa([&] {
+        TravaInstancia primeira, segunda;
+        if (primeira.Travar(path) != TravaInstancia::Resultado::Travado)
+            return 1;
+        if (segunda.Travar(path) != TravaInstancia::Resultado::JaEmUso)
+            return 2;
+        return 0;
+    });
+    EXPECT_EQ(r, 0);
+}
+
+TEST(TravaInstancia, IsTheFlockThatBackupAndReparoProbe)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("lck.dat"));
+    TravaInstancia kelvano;
+    ASSERT_EQ(kelvano.Travar(path), TravaInstancia::Resultado::Travado);
+    EXPECT_TRUE(TrancaOcupada(path));
+    // As the maintenance programs see it, through a descriptor of their own opened for reading.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    kelvano.Destravar();
+    EXPECT_FALSE(TrancaOcupada(path));
+    // Held by one of them, it keeps Kelvano from starting.
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(TrancaOcupada(path));
+    EXPECT_EQ(kelvano.Travar(path), TravaInstancia::Resultado::JaEmUso);
+    ::close(fd);
+    EXPECT_EQ(kelvano.Travar(path), TravaInstancia::Resultado::Travado);
+}
+
+TEST(TravaInstancia, TheFileAndTheFoldersItMakesAreTheOwnersOnly)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("Dornvell/iNUSKKelvano/lck.dat"));
+    const mode_t antes = ::umask(0);
+    TravaInstancia t;
+    const TravaInstancia::Resultado r = t.Travar(path);
+    ::umask(antes);
+    ASSERT_EQ(r, TravaInstancia::Resultado::Travado);
+    EXPECT_EQ(modo(path), mode_t(0600));
+    EXPECT_EQ(modo(dir.file(QStringLiteral("Dornvell/iNUSKKelvano"))), mode_t(0700));
+    EXPECT_EQ(modo(dir.file(QStringLiteral("Dornvell"))), mode_t(0700));
+}
+
+TEST(TravaInstancia, AFolderThatCannotBeWrittenIsNamedWithTheReason)
+{
+    TempDir dir;
+    const QString somenteLeitura = dir.file(QStringLiteral("dados"));
+    ASSERT_TRUE(QDir().mkpath(somenteLeitura));
+    ASSERT_EQ(::chmod(QFile::encodeName(somenteLeitura).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString path = somenteLeitura + QStringLiteral("/Dornvell/iNUSKKelvano/lck.dat");
+    const QString esperado = QStringLiteral("Erro ao criar dados da aplicação - 001.\nO aplicativo será encerrado.\n\n"
+                                            "Este usuário não tem permissão para gravar na pasta:\n") +
+                             QDir::toNativeSeparators(somenteLeitura);
+    const int r = UsuarioComum::Executa([&] {
+        TravaInstancia t;
+        if (t.Travar(path) != TravaInstancia::Resultado::ErroCriar)
+            return 1;
+        TIvDictionary portugues(QStringLiteral("kelvano"));
+        if (MensagemDaTrava(t, TravaInstancia::Resultado::ErroCriar, portugues) != esperado)
+            return 2;
+        TIvDictionary ingles(QStringLiteral("kelvano"));
+        ingles.SetActiveLanguage(1);
+        const QString english = MensagemDaTrava(t, TravaInstancia::Resultado::ErroCriar, ingles);
+        if (!english.startsWith(QStringLiteral("Error")) || !english.endsWith(QDir::toNativeSeparators(somenteLeitura)))
+            return 3;
+        return 0;
+    });
+    EXPECT_EQ(r, 0);
+    ::chmod(QFile::encodeName(somenteLeitura).constData(), 0755);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The real program
 
@@ -247,9 +344,12 @@ struct Execucao
     QString errors;
 };
 
-Execucao executa(const QStringList& args, const TempDir& home)
+// comum: as a user whom permissions bind (see UsuarioComum), with the umask mascara.
+Execucao executa(const QStringList& args, const TempDir& home, bool comum = false, mode_t mascara = 022)
 {
     QProcess p;
+    if (comum)
+        UsuarioComum::Prepara(p, mascara);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KELVANO_UNATTENDED"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -319,6 +419,29 @@ TEST(Programa, AMissingDatabaseFolderIsReportedAndNothingIsCreated)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.errors.contains(QStringLiteral("sumiu"))) << r.errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("sumiu"))));
+}
+
+TEST(Programa, ADataFolderThatCannotBeWrittenIsNamedInsteadOfACode)
+{
+    if (!UsuarioComum::SouRoot() && QFileInfo(QFileInfo(QStringLiteral(KELVANO_PROGRAM)).path()).isWritable())
+        GTEST_SKIP() << "the lock goes beside the program, whose folder this user may write";
+    TempDir home;
+    for (const char* sub : {"config", "cache"}) {
+        ASSERT_TRUE(QDir().mkpath(home.file(QString::fromLatin1(sub))));
+        UsuarioComum::Entrega(home.file(QString::fromLatin1(sub)));
+    }
+    const QString dados = home.file(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(dados));
+    ASSERT_EQ(::chmod(QFile::encodeName(dados).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+    const Execucao r = executa({QStringLiteral("/p")}, home, true);
+    ::chmod(QFile::encodeName(dados).constData(), 0755);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("[Erro] Erro ao criar dados da aplicação - 001.\nO aplicativo será encerrado.\n\n"
+                                                 "Este usuário não tem permissão para gravar na pasta:\n") +
+                                  QDir::toNativeSeparators(dados)))
+        << r.errors.toStdString();
+    EXPECT_FALSE(r.errors.contains(QStringLiteral("pFrmPrimeiraExecucao")));
 }
 
 TEST(Programa, AnotherWorkstationStillInstallingIsWaitedForThenToldAsInUse)
