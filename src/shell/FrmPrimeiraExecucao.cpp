@@ -105,6 +105,7 @@ int LeIdiomaDaExecucao(const QString& rootKey)
             reg.WriteBool(QStringLiteral("PrimeiraExecucao"), false);
         if (reg.OpenKey(QStringLiteral("Geral"), true))
             reg.WriteInteger(QStringLiteral("Idioma"), idioma);
+        reg.CloseKey();
     } catch (const ERegistryException&) {
         // An unwritable store asks again next time; this run goes on in the chosen language.
     }

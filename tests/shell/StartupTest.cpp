@@ -11,6 +11,7 @@
 #include "UsuarioComum.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -442,6 +443,33 @@ TEST(Programa, ADataFolderThatCannotBeWrittenIsNamedInsteadOfACode)
                                   QDir::toNativeSeparators(dados)))
         << r.errors.toStdString();
     EXPECT_FALSE(r.errors.contains(QStringLiteral("pFrmPrimeiraExecucao")));
+}
+
+TEST(Programa, WhatItCreatesIsTheOwnersOnlyWhateverTheUmask)
+{
+    TempDir home;
+    for (const char* sub : {"config", "data", "cache"}) {
+        ASSERT_TRUE(QDir().mkpath(home.file(QString::fromLatin1(sub))));
+        UsuarioComum::Entrega(home.file(QString::fromLatin1(sub)));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+    const Execucao r = executa({QStringLiteral("/p")}, home, true, 0);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    // Settings, database folder, database, lock files: nothing for the group or others.
+    QStringList criados;
+    for (const char* sub : {"config", "data"}) {
+        QDirIterator it(home.file(QString::fromLatin1(sub)), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString caminho = it.next();
+            criados << caminho;
+            EXPECT_EQ(modo(caminho) & 077, mode_t(0)) << caminho.toStdString() << " " << std::oct << modo(caminho);
+        }
+    }
+    EXPECT_TRUE(criados.contains(home.file(QStringLiteral("config/Dornvell/iNUSKKelvano.conf"))))
+        << criados.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(criados.contains(home.file(QStringLiteral("data/Dornvell/iNUSKKelvano/Kelvano.sqlite3"))))
+        << criados.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(Programa, AnotherWorkstationStillInstallingIsWaitedForThenToldAsInUse)
