@@ -241,7 +241,8 @@ int KelvanoMain(TApplication& app)
                 MostraBaseEmUso(dicionario);
             else
                 MessageService::Show(dicionario.Translate(QStringLiteral("Não foi possível abrir a base de dados do Kelvano.")) +
-                                         QStringLiteral("\n\n") + e.Message(),
+                                         QStringLiteral("\n\n") +
+                                         DescreveFalhaDaBase(e, TDatabase::AliasPath(QStringLiteral("iNUSKKELVANO")), dicionario),
                                      QStringLiteral("iNUSK Kelvano"), MB_OK | MB_ICONERROR);
         }
     } catch (const Exception& e) {

@@ -422,6 +422,42 @@ TEST(Programa, AMissingDatabaseFolderIsReportedAndNothingIsCreated)
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("sumiu"))));
 }
 
+TEST(Programa, ADamagedDatabaseIsToldInOneLanguage)
+{
+    const struct
+    {
+        int idioma;
+        QString esperado;
+    } casos[] = {
+        {0, QStringLiteral("[iNUSK Kelvano] Não foi possível abrir a base de dados do Kelvano.\n\n"
+                           "O arquivo da base de dados está danificado ou não é uma base de dados do Kelvano:\n")},
+        {1, QStringLiteral("[iNUSK Kelvano] The Kelvano database could not be opened.\n\n"
+                           "The database file is damaged or is not a Kelvano database:\n")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        TempDir home;
+        const QString pasta = home.file(QStringLiteral("base"));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        {
+            QFile lixo(QDir(pasta).filePath(QStringLiteral("Kelvano.sqlite3")));
+            ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+            lixo.write(QByteArray(4096, 'x'));
+        }
+        {
+            QSettings s(home.file(QStringLiteral("config/Dornvell/iNUSKKelvano.conf")), QSettings::IniFormat);
+            s.setValue(QStringLiteral("Aliases/iNUSKKELVANO"), pasta);
+            s.setValue(QStringLiteral("PrimeiraExecucao"), 0);
+            s.setValue(QStringLiteral("Geral/Idioma"), c.idioma);
+        }
+        const Execucao r = executa({QStringLiteral("/p")}, home);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.errors.contains(c.esperado + QDir::toNativeSeparators(QDir(pasta).filePath(QStringLiteral("Kelvano.sqlite3"))) +
+                                      QLatin1Char('\n')))
+            << r.errors.toStdString();
+    }
+}
+
 TEST(Programa, ADataFolderThatCannotBeWrittenIsNamedInsteadOfACode)
 {
     if (!UsuarioComum::SouRoot() && QFileInfo(QFileInfo(QStringLiteral(KELVANO_PROGRAM)).path()).isWritable())
