@@ -20,12 +20,15 @@
 #include "frmComposicao.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <cerrno>
 #include <cstring>
@@ -131,6 +134,18 @@ QString MensagemDaTrava(const TravaInstancia& trava, TravaInstancia::Resultado r
     return texto + QStringLiteral("\n\n") + detalhe;
 }
 
+void MostraPintado(QWidget* janela)
+{
+    // A window shown is on screen only once the display system has mapped it, which it does
+    // while events are processed: until then a repaint paints nothing.
+    janela->show();
+    QWindow* w = janela->windowHandle();
+    const QDeadlineTimer prazo(kEsperaPelaTelaMs);
+    while (w && !w->isExposed() && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    janela->repaint();
+}
+
 namespace {
 void progresso(int p)
 {
@@ -164,7 +179,7 @@ int KelvanoMain(TApplication& app)
     try {
         // 2.
         pFrmBarraDeProgresso = new TpFrmBarraDeProgresso();
-        pFrmBarraDeProgresso->show();
+        MostraPintado(pFrmBarraDeProgresso);
         // 3.
         idioma = LeIdiomaDaExecucao();
         // 4.
@@ -183,11 +198,10 @@ int KelvanoMain(TApplication& app)
         pFrmSplashKelvanu = new TpFrmSplashKelvanu();
         pFrmSplashKelvanu->CarregaImagem(QStringLiteral(":/resources/SPLASH.jpg"));
         pFrmBarraDeProgresso->hide();
-        pFrmSplashKelvanu->show();
-        pFrmSplashKelvanu->repaint();
+        MostraPintado(pFrmSplashKelvanu);
         pFrmBarraDeProgresso->move(pFrmSplashKelvanu->x() + pFrmSplashKelvanu->width() - pFrmBarraDeProgresso->width(),
                                    pFrmSplashKelvanu->y() + pFrmSplashKelvanu->height() - pFrmBarraDeProgresso->height() - 68);
-        pFrmBarraDeProgresso->show();
+        MostraPintado(pFrmBarraDeProgresso);
         progresso(20);
         // 8.
         if (!TemArgumentoP(app.arguments().mid(1))) {

@@ -5,6 +5,7 @@
 
 #include "InstanceLock.h"
 
+class QWidget;
 class TApplication;
 class TIvDictionary;
 class TpDataModule;
@@ -31,3 +32,8 @@ int IdiomaGravado(const QString& rootKey = QStringLiteral("Software\\Dornvell\\i
 // The message of a lock that could not be taken: another copy runs, or the lock file cannot be
 // created or read, with what is wrong and where.
 QString MensagemDaTrava(const TravaInstancia& trava, TravaInstancia::Resultado resultado, const TIvDictionary& d);
+
+// Shows a start-up window and paints it before returning, once the display has it on screen
+// (waiting at most kEsperaPelaTelaMs): nothing else runs the event loop until the main window.
+constexpr int kEsperaPelaTelaMs = 2000;
+void MostraPintado(QWidget* janela);

@@ -1,6 +1,7 @@
 // Start-up of the main program: the single-instance lock, the first-run language question,
 // the "/p" argument and the display check, in process and against the real program.
 #include "DataModuleKelvanu.h"
+#include "FrmBarraDeProgresso.h"
 #include "FrmPrimeiraExecucao.h"
 #include "InstanceLock.h"
 #include "Kelvano.h"
@@ -9,6 +10,7 @@
 #include "TempDir.h"
 #include "TrancaExclusiva.h"
 #include "UsuarioComum.h"
+#include "frmSplashKelvanu.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QWindow>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -151,6 +154,31 @@ TEST(PrimeiraExecucao, AsksWhenTheFlagOrTheLanguageCannotBeRead)
     }
 }
 
+TEST(PrimeiraExecucao, TheQuestionAndItsConfirmationAreNotCoveredByTheProgressBar)
+{
+    const QString root = QStringLiteral("Software\\Dornvell\\iNUSKKelvanoTesteCoberto");
+    TpFrmBarraDeProgresso progresso;
+    progresso.show();
+    QList<bool> barraVisivel;
+    MessageRecorder messages;
+    messages.answer([&](const MessageRecord& r) {
+        barraVisivel << progresso.isVisible();
+        // The form's OK asks its own confirmation (answered next) before it closes.
+        if (auto* form = qobject_cast<TpFrmPrimeiraExecucao*>(r.dialog)) {
+            form->pRadioButtonIngles()->setChecked(true);
+            form->findChild<QPushButton*>(QStringLiteral("pBotaoOk"))->click();
+        }
+        return int(mrOk);
+    });
+    messages.answer([&](const MessageRecord&) {
+        barraVisivel << progresso.isVisible();
+        return int(mrYes);
+    });
+    EXPECT_EQ(LeIdiomaDaExecucao(root), 1);
+    EXPECT_EQ(barraVisivel, (QList<bool>{false, false}));
+    EXPECT_TRUE(progresso.isVisible()); // back once the question is answered
+}
+
 TEST(PrimeiraExecucao, AStoreThatCannotBeOpenedGivesPortugueseWithoutAsking)
 {
     // A folder where the store's file should be: the key can be neither opened nor created.
@@ -194,6 +222,35 @@ TEST(PrimeiraExecucao, ClosingAsksToConfirmTheLanguageEveryWay)
     EXPECT_EQ(messages.last().text, QStringLiteral("O idioma padrão será o Português! Confirma?"));
     EXPECT_EQ(pt.result(), 1);
     EXPECT_EQ(pt.Idioma(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Splash and progress
+
+TEST(Inicio, TheSplashAndTheProgressBarArePaintedBeforeTheStartGoesOn)
+{
+    struct ContaPinturas : QObject
+    {
+        int pinturas = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++pinturas;
+            return false;
+        }
+    };
+    TpFrmSplashKelvanu splash;
+    ASSERT_TRUE(splash.CarregaImagem(QStringLiteral(":/resources/SPLASH.jpg")));
+    TpFrmBarraDeProgresso progresso;
+    for (QWidget* janela : {static_cast<QWidget*>(&splash), static_cast<QWidget*>(&progresso)}) {
+        ContaPinturas contador;
+        janela->installEventFilter(&contador);
+        MostraPintado(janela);
+        // No event loop runs after this until the main window: the paint happened inside.
+        janela->removeEventFilter(&contador);
+        EXPECT_TRUE(janela->windowHandle() && janela->windowHandle()->isExposed()) << janela->objectName().toStdString();
+        EXPECT_GE(contador.pinturas, 1) << janela->objectName().toStdString();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
