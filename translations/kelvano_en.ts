@@ -712,6 +712,290 @@ Nada foi gravado. Para ver as alterações, feche a avaliação e abra-a novamen
 Nothing was saved. To see the changes, close the assessment and open it again.</translation>
     </message>
     <message>
+        <source>Rampa</source>
+        <translation>Ramp</translation>
+    </message>
+    <message>
+        <source>Máximo</source>
+        <translation>Maximal</translation>
+    </message>
+    <message>
+        <source>Submáximo</source>
+        <translation>Submaximal</translation>
+    </message>
+    <message>
+        <source>Mudando para &apos;</source>
+        <translation>Changing to &apos;</translation>
+    </message>
+    <message>
+        <source>&apos;, todo o Protocolo será apagado!
+</source>
+        <translation>&apos;, the whole protocol will be erased!
+</translation>
+    </message>
+    <message>
+        <source>Deseja continuar?</source>
+        <translation>Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Deseja deletar este protocolo e todos os seus estágios?</source>
+        <translation>Delete this protocol and all its stages?</translation>
+    </message>
+    <message>
+        <source>Campo &apos;Nome&apos; não pode ficar em branco!</source>
+        <translation>Field &apos;Name&apos; cannot be left blank!</translation>
+    </message>
+    <message>
+        <source>Já existe um protocolo com o mesmo número cadastrado.</source>
+        <translation>A protocol with the same number is already registered.</translation>
+    </message>
+    <message>
+        <source>Já existe um protocolo com o mesmo nome cadastrado.</source>
+        <translation>A protocol with the same name is already registered.</translation>
+    </message>
+    <message>
+        <source>Campo &apos;Tempo&apos;: os segundos vão de 00 a 59!</source>
+        <translation>Field &apos;Time&apos;: seconds go from 00 to 59!</translation>
+    </message>
+    <message>
+        <source>Campo &apos;Tempo&apos; deve ter valor maior que o registro anterior!</source>
+        <translation>Field &apos;Time&apos; must be greater than in the previous record!</translation>
+    </message>
+    <message>
+        <source>Campo &apos;Tempo&apos; deve ter valor menor que o registro posterior!</source>
+        <translation>Field &apos;Time&apos; must be less than in the next record!</translation>
+    </message>
+    <message>
+        <source>A carga não deve ser maior que 500 Watts</source>
+        <translation>The load must not be greater than 500 Watts</translation>
+    </message>
+    <message>
+        <source>A velocidade não deve ser maior que 50 km/h</source>
+        <translation>The speed must not be greater than 50 km/h</translation>
+    </message>
+    <message>
+        <source>A elevação da esteira não deve ser maior do que 30 graus.</source>
+        <translation>The treadmill grade must not be greater than 30 degrees.</translation>
+    </message>
+    <message>
+        <source>Não classificado</source>
+        <translation>Not classified</translation>
+    </message>
+    <message>
+        <source>Sensor</source>
+        <translation>Sensor</translation>
+    </message>
+    <message>
+        <source>Fluxo</source>
+        <translation>Flow</translation>
+    </message>
+    <message>
+        <source>Correção</source>
+        <translation>Correction</translation>
+    </message>
+    <message>
+        <source>Não foi possível inicializar o Aeroval.</source>
+        <translation>The Aeroval could not be initialised.</translation>
+    </message>
+    <message>
+        <source>Calibrar</source>
+        <translation>Calibrate</translation>
+    </message>
+    <message>
+        <source>Verificar</source>
+        <translation>Verify</translation>
+    </message>
+    <message>
+        <source>Parar</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Nenhum sensor cadastrado para calibrar.</source>
+        <translation>No sensor is registered to calibrate.</translation>
+    </message>
+    <message>
+        <source>Volume da seringa inválido.</source>
+        <translation>Invalid syringe volume.</translation>
+    </message>
+    <message>
+        <source>Para executar a calibração do Aeroval, inicie a ventilação
+</source>
+        <translation>To calibrate the Aeroval, start ventilating
+</translation>
+    </message>
+    <message>
+        <source>com intervalos ritmados, simulando a respiração de um avaliado.
+</source>
+        <translation>at a steady rhythm, simulating the breathing of an evaluated person.
+</translation>
+    </message>
+    <message>
+        <source>Leve a ventilação no máximo até o início da região vermelha da
+</source>
+        <translation>Take the ventilation at most to the start of the red region of the
+</translation>
+    </message>
+    <message>
+        <source>barra de progresso. A calibração terminará automaticamente após
+</source>
+        <translation>progress bar. The calibration will end automatically after
+</translation>
+    </message>
+    <message>
+        <source>10 (dez) ventilações válidas.
+</source>
+        <translation>10 (ten) valid ventilations.
+</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Calibração concluída.</source>
+        <translation>Calibration completed.</translation>
+    </message>
+    <message>
+        <source>Kelvano</source>
+        <translation>Kelvano</translation>
+    </message>
+    <message>
+        <source>O número do sensor deve estar entre 0 e 127.</source>
+        <translation>The sensor number must be between 0 and 127.</translation>
+    </message>
+    <message>
+        <source>O intervalo de captura deve ser de pelo menos 1 segundo.</source>
+        <translation>The capture interval must be at least 1 second.</translation>
+    </message>
+    <message>
+        <source>ERRO !</source>
+        <translation>ERROR !</translation>
+    </message>
+    <message>
+        <source>Porta serial não disponível.</source>
+        <translation>Serial port not available.</translation>
+    </message>
+    <message>
+        <source>Sem resposta do Zentrilo.</source>
+        <translation>No answer from the Zentrilo.</translation>
+    </message>
+    <message>
+        <source>Programando...</source>
+        <translation>Programming...</translation>
+    </message>
+    <message>
+        <source>Aceito!</source>
+        <translation>Accepted!</translation>
+    </message>
+    <message>
+        <source>Tempo esgotado !</source>
+        <translation>Timed out !</translation>
+    </message>
+    <message>
+        <source>Tendo em vista as respostas do Par-Q, é necessário autorização
+de um médico para a prática de exercícios físicos!</source>
+        <translation>In view of the PAR-Q answers, a physician&apos;s authorization
+is required for the practice of physical exercise!</translation>
+    </message>
+    <message>
+        <source>Valores entre 0 e 11</source>
+        <translation>Values between 0 and 11</translation>
+    </message>
+    <message>
+        <source>Deseja re-calcular o peso alvo para esta avaliação?</source>
+        <translation>Do you want to recalculate the target weight for this evaluation?</translation>
+    </message>
+    <message>
+        <source>O histório selecionado ultrapassa o limite de texto permitido.</source>
+        <translation>The selected history exceeds the allowed text limit.</translation>
+    </message>
+    <message>
+        <source>Limite de texto atingido.</source>
+        <translation>Text limit reached.</translation>
+    </message>
+    <message>
+        <source>O peso e a altura do avaliado devem ser informados.</source>
+        <translation>The weight and height of the evaluated person must be entered.</translation>
+    </message>
+    <message>
+        <source>O condicionamento do avaliado deve ser informado.</source>
+        <translation>The fitness condition of the evaluated person must be entered.</translation>
+    </message>
+    <message>
+        <source>Dê atenção ao Par-Q! Ele existe para a sua segurança.</source>
+        <translation>Pay attention to the PAR-Q! It exists for your safety.</translation>
+    </message>
+    <message>
+        <source>Histórico</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Matrícula</source>
+        <translation>Registration No.</translation>
+    </message>
+    <message>
+        <source>A quantidade de texto ultrapassa o limite. Retire uma parte para garantir a impressão de todo o texto.</source>
+        <translation>The amount of text exceeds the limit. Remove part of it to make sure all the text is printed.</translation>
+    </message>
+    <message>
+        <source>O arquivo da base de dados está danificado ou não é uma base de dados do Kelvano:
+%1</source>
+        <translation>The database file is damaged or is not a Kelvano database:
+%1</translation>
+    </message>
+    <message>
+        <source>Este usuário não tem permissão para gravar na base de dados:
+%1</source>
+        <translation>This user is not allowed to write to the database:
+%1</translation>
+    </message>
+    <message>
+        <source>Não há espaço livre no disco da base de dados:
+%1</source>
+        <translation>There is no free space on the disk of the database:
+%1</translation>
+    </message>
+    <message>
+        <source>Erro de leitura ou gravação no arquivo da base de dados:
+%1</source>
+        <translation>Error reading or writing the database file:
+%1</translation>
+    </message>
+    <message>
+        <source>A pasta da base de dados não existe:
+%1</source>
+        <translation>The database folder does not exist:
+%1</translation>
+    </message>
+    <message>
+        <source>Não há base de dados na pasta:
+%1</source>
+        <translation>There is no database in the folder:
+%1</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o arquivo da base de dados:
+%1</source>
+        <translation>The database file could not be opened:
+%1</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Data Nascimento</source>
+        <translation>Date of Birth</translation>
+    </message>
+    <message>
+        <source>Número</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
         <source>Já existe um iNUSK Kelvano sendo executado.
 Esta execução será encerrada.</source>
         <translation>iNUSK Kelvano is already running.
@@ -760,12 +1044,95 @@ The application will be closed.</translation>
 %1</translation>
     </message>
     <message>
+        <source>A foto %1 não pôde ser gravada. Nada foi gravado.</source>
+        <translation>Photo %1 could not be saved. Nothing was saved.</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmAnamnese</name>
+    <message>
+        <source>Anamnese</source>
+        <translation>Anamnesis</translation>
+    </message>
+    <message>
+        <source>Dados Gerais</source>
+        <translation>General Data</translation>
+    </message>
+    <message>
+        <source>Dados do Avaliado</source>
+        <translation>Evaluated Person&apos;s Data</translation>
+    </message>
+    <message>
         <source>Nome</source>
         <translation>Name</translation>
     </message>
     <message>
+        <source>Matrícula</source>
+        <translation>Registration No.</translation>
+    </message>
+    <message>
         <source>Data Nascimento</source>
         <translation>Date of Birth</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Altura</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Idade</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>anos</source>
+        <translation>years</translation>
+    </message>
+    <message>
+        <source>I.M.C</source>
+        <translation>B.M.I</translation>
+    </message>
+    <message>
+        <source>Condicionamento</source>
+        <translation>Condition</translation>
+    </message>
+    <message>
+        <source>Sedentário</source>
+        <translation>Sedentary</translation>
+    </message>
+    <message>
+        <source>Ativo</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Atleta</source>
+        <translation>Athlete</translation>
+    </message>
+    <message>
+        <source>Objetivo</source>
+        <translation>Objective</translation>
+    </message>
+    <message>
+        <source>Clique para a acessar a biblioteca de Objetivos</source>
+        <translation>Click to open the Objectives library</translation>
+    </message>
+    <message>
+        <source>Ativ. Pret.</source>
+        <translation>Planned Activ.</translation>
+    </message>
+    <message>
+        <source>Clique para a acessar a biblioteca de Atividades</source>
+        <translation>Click to open the Activities library</translation>
+    </message>
+    <message>
+        <source>Dados da Avaliação</source>
+        <translation>Evaluation Data</translation>
     </message>
     <message>
         <source>Número</source>
@@ -776,46 +1143,240 @@ The application will be closed.</translation>
         <translation>Date</translation>
     </message>
     <message>
-        <source>O arquivo da base de dados está danificado ou não é uma base de dados do Kelvano:
-%1</source>
-        <translation>The database file is damaged or is not a Kelvano database:
-%1</translation>
+        <source>Hora</source>
+        <translation>Time</translation>
     </message>
     <message>
-        <source>Este usuário não tem permissão para gravar na base de dados:
-%1</source>
-        <translation>This user is not allowed to write to the database:
-%1</translation>
+        <source>Responsável</source>
+        <translation>Responsible</translation>
     </message>
     <message>
-        <source>Não há espaço livre no disco da base de dados:
-%1</source>
-        <translation>There is no free space on the disk of the database:
-%1</translation>
+        <source>&amp;Responsáveis</source>
+        <translation>&amp;Responsibles</translation>
     </message>
     <message>
-        <source>Erro de leitura ou gravação no arquivo da base de dados:
-%1</source>
-        <translation>Error reading or writing the database file:
-%1</translation>
+        <source>Reg</source>
+        <translation>Reg</translation>
     </message>
     <message>
-        <source>A pasta da base de dados não existe:
-%1</source>
-        <translation>The database folder does not exist:
-%1</translation>
+        <source>Histórico Pessoal</source>
+        <translation>Personal History</translation>
     </message>
     <message>
-        <source>Não há base de dados na pasta:
-%1</source>
-        <translation>There is no database in the folder:
-%1</translation>
+        <source>Tabagismo</source>
+        <translation>Smoking</translation>
     </message>
     <message>
-        <source>Não foi possível abrir o arquivo da base de dados:
-%1</source>
-        <translation>The database file could not be opened:
-%1</translation>
+        <source>Cigarros por dia:</source>
+        <translation>Cigarettes per day:</translation>
+    </message>
+    <message>
+        <source>Tempo (fuma/fumou):</source>
+        <translation>Time (smokes/smoked):</translation>
+    </message>
+    <message>
+        <source>meses</source>
+        <translation>months</translation>
+    </message>
+    <message>
+        <source>Tempo que parou:</source>
+        <translation>Time since quitting:</translation>
+    </message>
+    <message>
+        <source>Não fumante</source>
+        <translation>Non-smoker</translation>
+    </message>
+    <message>
+        <source>Ex-fumante</source>
+        <translation>Ex-smoker</translation>
+    </message>
+    <message>
+        <source>Fumante</source>
+        <translation>Smoker</translation>
+    </message>
+    <message>
+        <source>Alimentação</source>
+        <translation>Nutrition</translation>
+    </message>
+    <message>
+        <source>Refeições/dia:</source>
+        <translation>Meals/day:</translation>
+    </message>
+    <message>
+        <source>Obs.:</source>
+        <translation>Notes:</translation>
+    </message>
+    <message>
+        <source>Clique para a acessar a biblioteca de Alimentação</source>
+        <translation>Click to open the Nutrition library</translation>
+    </message>
+    <message>
+        <source>Atividade Física Atual</source>
+        <translation>Current Physical Activity</translation>
+    </message>
+    <message>
+        <source>Atividade:</source>
+        <translation>Activity:</translation>
+    </message>
+    <message>
+        <source>Periodicidade:</source>
+        <translation>Frequency:</translation>
+    </message>
+    <message>
+        <source>dias/sem</source>
+        <translation>days/week</translation>
+    </message>
+    <message>
+        <source>Tempo:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Intensidade:</source>
+        <translation>Intensity:</translation>
+    </message>
+    <message>
+        <source>Baixa</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Moderada</source>
+        <translation>Moderate</translation>
+    </message>
+    <message>
+        <source>Alta</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Notas</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Clique para a acessar a biblioteca de Notas</source>
+        <translation>Click to open the Notes library</translation>
+    </message>
+    <message>
+        <source>Histórico Médico</source>
+        <translation>Medical History</translation>
+    </message>
+    <message>
+        <source>Pessoal</source>
+        <translation>Personal</translation>
+    </message>
+    <message>
+        <source>Histórico dos últimos meses</source>
+        <translation>History of the last months</translation>
+    </message>
+    <message>
+        <source>Familiar</source>
+        <translation>Family</translation>
+    </message>
+    <message>
+        <source>Adicionar em Pessoal</source>
+        <translation>Add to Personal</translation>
+    </message>
+    <message>
+        <source>Adicionar em Familiar</source>
+        <translation>Add to Family</translation>
+    </message>
+    <message>
+        <source>Histórico Médico Cadastrado</source>
+        <translation>Registered Medical History</translation>
+    </message>
+    <message>
+        <source>Tecle &apos;ESC&apos; para cancelar alterações</source>
+        <translation>Press &apos;ESC&apos; to cancel changes</translation>
+    </message>
+    <message>
+        <source>&amp;Acrescentar</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>&amp;Excluir</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>PAR-Q</source>
+        <translation>PAR-Q</translation>
+    </message>
+    <message>
+        <source>Perguntas</source>
+        <translation>Questions</translation>
+    </message>
+    <message>
+        <source>SIM</source>
+        <translation>YES</translation>
+    </message>
+    <message>
+        <source>NÃO</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>1 - Alguma vez um médico disse que você teria uma condição cardíaca, ou outra qualquer, indicando que você só pode fazer exercício com acompanhamento médico?</source>
+        <translation>1 - Has your doctor ever said that you have a heart condition, or any other condition, and that you should only do physical activity recommended by a doctor?</translation>
+    </message>
+    <message>
+        <source>2 - Você sente dor no peito quando faz exercício?</source>
+        <translation>2 - Do you feel pain in your chest when you do physical activity?</translation>
+    </message>
+    <message>
+        <source>3 - No mês passado você teve dor no peito quando não estava praticando exercícios?</source>
+        <translation>3 - In the past month, have you had chest pain when you were not doing physical activity?</translation>
+    </message>
+    <message>
+        <source>4 - Você perde o equilíbrio devido a tonturas ou tem perdas de consciência?</source>
+        <translation>4 - Do you lose your balance because of dizziness or do you ever lose consciousness?</translation>
+    </message>
+    <message>
+        <source>5 - Você tem problemas de juntas ou ossos que podem ter sido causados por atividade física?</source>
+        <translation>5 - Do you have a bone or joint problem that could be made worse by a change in your physical activity?</translation>
+    </message>
+    <message>
+        <source>6 - Seu médico está atualmente lhe prescrevendo remédios para pressão arterial ou problemas cardíacos?</source>
+        <translation>6 - Is your doctor currently prescribing drugs for your blood pressure or heart condition?</translation>
+    </message>
+    <message>
+        <source>7 - Você conhece alguma outra razão pela qual você não deveria fazer atividade física?</source>
+        <translation>7 - Do you know of any other reason why you should not do physical activity?</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Ajuda</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Relação de Avaliadores Responsáveis</source>
+        <translation>Responsible Evaluators</translation>
+    </message>
+    <message>
+        <source>&amp;Inserir</source>
+        <translation>&amp;Insert</translation>
+    </message>
+    <message>
+        <source>&amp;Deletar</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Relação de Objetivos</source>
+        <translation>Objectives</translation>
+    </message>
+    <message>
+        <source>Relação de Atividades</source>
+        <translation>Activities</translation>
+    </message>
+    <message>
+        <source>Relação de Notas</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Observações para Alimentação</source>
+        <translation>Nutrition Remarks</translation>
     </message>
 </context>
 <context>
@@ -938,6 +1499,49 @@ The application will be closed.</translation>
     </message>
 </context>
 <context>
+    <name>TpFrmCalibracaoAeroval</name>
+    <message>
+        <source>Calibração do Aeroval</source>
+        <translation>Aeroval Calibration</translation>
+    </message>
+    <message>
+        <source> Calibração </source>
+        <translation> Calibration </translation>
+    </message>
+    <message>
+        <source> Volume da Seringa (Litros) </source>
+        <translation> Syringe Volume (Litres) </translation>
+    </message>
+    <message>
+        <source>&amp;Calibrar</source>
+        <translation>&amp;Calibrate</translation>
+    </message>
+    <message>
+        <source> Verificação </source>
+        <translation> Verification </translation>
+    </message>
+    <message>
+        <source> Volume (l) </source>
+        <translation> Volume (l) </translation>
+    </message>
+    <message>
+        <source> Fluxo (l/min) </source>
+        <translation> Flow (l/min) </translation>
+    </message>
+    <message>
+        <source>&amp;Verificar</source>
+        <translation>&amp;Verify</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
     <name>TpFrmCentralDeImpressao</name>
     <message>
         <source>Imprimindo...</source>
@@ -1008,6 +1612,110 @@ The application will be closed.</translation>
     <message>
         <source>&amp;Cancelar</source>
         <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Frequência Cardíaca</source>
+        <translation>Heart Rate</translation>
+    </message>
+    <message>
+        <source>Porta Serial</source>
+        <translation>Serial Port</translation>
+    </message>
+    <message>
+        <source>Sensor</source>
+        <translation>Sensor</translation>
+    </message>
+    <message>
+        <source>Programar Sensor</source>
+        <translation>Program Sensor</translation>
+    </message>
+    <message>
+        <source>Ventilômetro</source>
+        <translation>Ventilometer</translation>
+    </message>
+    <message>
+        <source>Modelo</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Aeroval + FC</source>
+        <translation>Aeroval + HR</translation>
+    </message>
+    <message>
+        <source>&amp;Calibrar</source>
+        <translation>&amp;Calibrate</translation>
+    </message>
+    <message>
+        <source>Intervalo de Captura (s)</source>
+        <translation>Capture Interval (s)</translation>
+    </message>
+    <message>
+        <source>Esteira</source>
+        <translation>Treadmill</translation>
+    </message>
+    <message>
+        <source>Controle Automático</source>
+        <translation>Automatic Control</translation>
+    </message>
+    <message>
+        <source>Recuperação</source>
+        <translation>Recovery</translation>
+    </message>
+    <message>
+        <source>Velocidade</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Inclinação (%)</source>
+        <translation>Grade (%)</translation>
+    </message>
+    <message>
+        <source>Carga (W)</source>
+        <translation>Load (W)</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Graphs</translation>
+    </message>
+    <message>
+        <source>Espessura</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Cor</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Potência</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>VE</source>
+        <translation>VE</translation>
+    </message>
+    <message>
+        <source>VE x FC</source>
+        <translation>VE x HR</translation>
+    </message>
+    <message>
+        <source>Após o Teste On Line</source>
+        <translation>After the Online Test</translation>
+    </message>
+    <message>
+        <source>Teste de Esforço Manual</source>
+        <translation>Manual Stress Test</translation>
+    </message>
+    <message>
+        <source>Limiar Ventilatório</source>
+        <translation>Ventilatory Threshold</translation>
+    </message>
+    <message>
+        <source>Nenhum</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>&amp;Default</source>
+        <translation>&amp;Default</translation>
     </message>
 </context>
 <context>
@@ -1497,6 +2205,26 @@ The application will be closed.</translation>
     <message>
         <source>&amp;Cancela</source>
         <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source> Programar  </source>
+        <translation> Program  </translation>
+    </message>
+    <message>
+        <source>Número do Sensor</source>
+        <translation>Sensor Number</translation>
+    </message>
+    <message>
+        <source>Sensor a ser programado</source>
+        <translation>Sensor to program</translation>
+    </message>
+    <message>
+        <source>Novo número</source>
+        <translation>New number</translation>
+    </message>
+    <message>
+        <source>Programar</source>
+        <translation>Program</translation>
     </message>
 </context>
 <context>

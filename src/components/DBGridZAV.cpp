@@ -201,7 +201,9 @@ bool TDBGridZAV::HighlightCell(int row) const
 void TDBGridZAV::seguirLinhaAtual()
 {
     TDataSet* ds = dataSetAtivo();
-    const int linha = ds ? ds->RecNo() - 1 : -1;
+    // A row being inserted is the model's last one.
+    const bool inserindo = ds && ds->State() == TDataSetState::dsInsert;
+    const int linha = !ds ? -1 : inserindo ? m_vista->rowCount() - 1 : ds->RecNo() - 1;
     if (linha < 0 || linha >= m_vista->rowCount() || !selectionModel())
         return;
     const int coluna = std::max(0, currentIndex().column());
@@ -258,9 +260,10 @@ void TDBGridZAV::currentChanged(const QModelIndex& current, const QModelIndex& p
     QTableView::currentChanged(current, previous);
     if (m_seguindo || !current.isValid())
         return;
-    // The user moved in the grid: the dataset follows.
+    // The user moved in the grid: the dataset follows (the row being inserted is no stored row).
     TDataSet* ds = dataSetAtivo();
-    if (ds && ds->RecNo() != current.row() + 1)
+    const bool naNova = ds && ds->State() == TDataSetState::dsInsert && current.row() == m_vista->rowCount() - 1;
+    if (ds && !naNova && ds->RecNo() != current.row() + 1)
         ds->SetRecNo(current.row() + 1);
     viewport()->update();
 }

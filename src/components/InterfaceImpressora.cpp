@@ -236,3 +236,17 @@ bool TEditLimitado::limiteAceitaResultado(const QString& resultado)
     m_recusado = true;
     return false;
 }
+
+void AjustarCaixaImpressa(TEditLimitado* edit, int largura, int altura, int pixels, TAlignment alinhamento)
+{
+    TInterfaceImpressora* i = edit->InterfaceImpressora();
+    QFont fonte;
+    fonte.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                       QStringLiteral("DejaVu Sans")});
+    fonte.setPixelSize(pixels);
+    i->AjustarFonte(fonte);
+    i->AjustarAlinhamento(alinhamento);
+    i->SetLargura(largura);
+    i->SetAltura(altura);
+    edit->AjustarFbInterfaceImpressoraAtiva(true);
+}

@@ -149,3 +149,9 @@ private:
     bool m_recusado = false;
     QString m_textoAntes;
 };
+
+// Sets the box of the printed report a text goes into, in page units, with the report's font
+// (Arial, given by its height in pixels at 96 dpi) and alignment, and switches the limit on.
+// Where Arial is missing a font with Arial's line height stands in: a one-line box is one Arial
+// line high, and a font with taller lines would fit nothing in it.
+void AjustarCaixaImpressa(TEditLimitado* edit, int largura, int altura, int pixels, TAlignment alinhamento = taLeftJustify);

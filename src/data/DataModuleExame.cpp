@@ -4,6 +4,7 @@
 // is taken inside one write transaction (BEGIN IMMEDIATE): reading the counter, appending the
 // exam and advancing the counter are committed together or not at all, and two workstations
 // queue on the engine's write lock instead of spinning on it.
+#include "DataModuleInterno.h"
 #include "DataModuleKelvanu.h"
 #include "DuplicateKey.h"
 #include "MessageService.h"
@@ -14,6 +15,9 @@
 #include <algorithm>
 #include <climits>
 
+using dm::Desfaz;
+using dm::SobTrava;
+
 namespace {
 
 const QString kTipoExame = QStringLiteral("Avaliação Física");
@@ -22,50 +26,6 @@ const QString kTipoExame = QStringLiteral("Avaliação Física");
 constexpr int kEsperaMaximaMs = 3000;
 // What the undo of a failed new exam may still wait once that time is spent.
 constexpr int kEsperaDesfazMs = 250;
-
-// Undoes an unfinished unit of work and lets the datasets show the rows as they are again.
-// Nothing here may raise: the failure that led here is the one to report.
-void Desfaz(TDatabase* db, bool propria, const QList<TTable*>& tocadas)
-{
-    if (!db->Connected())
-        return; // a report already closed the connection, and with it the transaction
-    if (propria && db->InTransaction()) {
-        try {
-            db->Rollback();
-            return;
-        } catch (const Exception&) {
-            // Either the engine had ended the transaction itself (a full disk, an I/O error) or
-            // a dataset could not read its rows back; the rows are back either way.
-        }
-        for (TDataSet* ds : db->DataSets()) {
-            try {
-                ds->TableChanged();
-            } catch (const Exception&) {
-            }
-        }
-        return;
-    }
-    // After a savepoint only the tables touched changed.
-    for (TTable* t : tocadas) {
-        try {
-            db->NotifyTableChanged(t->TableName(), nullptr);
-        } catch (const Exception&) {
-        }
-    }
-}
-
-// Runs body under the write lock: its own transaction (begun by comeca), or a savepoint inside
-// the caller's, which holds the lock already.
-template<typename C, typename F> void SobTrava(TDatabase* db, bool propria, C&& comeca, F&& body)
-{
-    if (!propria) {
-        db->Atomically(body);
-        return;
-    }
-    comeca();
-    body();
-    db->Commit();
-}
 
 // Holds every wait of the connection for another workstation's lock to what is left of an
 // operation's allowance, and gives the connection its own wait back when the operation ends.

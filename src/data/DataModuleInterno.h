@@ -2,6 +2,7 @@
 // Helpers shared by the units of the data module; not for use outside src/data.
 #include "Application.h"
 #include "DataSet.h"
+#include "Table.h"
 #include "MessageService.h"
 
 #include <functional>
@@ -48,6 +49,71 @@ template<typename Handler> void LigaCampo(TDataSet* ds, const QString& name, Han
 {
     if (TField* f = ds->FindField(name))
         handler(f);
+}
+
+// Undoes an unfinished unit of work and lets the datasets show the rows as they are again.
+// Nothing here may raise: the failure that led here is the one to report.
+inline void Desfaz(TDatabase* db, bool propria, const QList<TTable*>& tocadas)
+{
+    if (!db->Connected())
+        return; // a report already closed the connection, and with it the transaction
+    if (propria && db->InTransaction()) {
+        try {
+            db->Rollback();
+            return;
+        } catch (const Exception&) {
+            // Either the engine had ended the transaction itself (a full disk, an I/O error) or
+            // a dataset could not read its rows back; the rows are back either way.
+        }
+        for (TDataSet* ds : db->DataSets()) {
+            try {
+                ds->TableChanged();
+            } catch (const Exception&) {
+            }
+        }
+        return;
+    }
+    // After a savepoint only the tables touched changed.
+    for (TTable* t : tocadas) {
+        try {
+            db->NotifyTableChanged(t->TableName(), nullptr);
+        } catch (const Exception&) {
+        }
+    }
+}
+
+// Runs body under the write lock: its own transaction (begun by comeca), or a savepoint inside
+// the caller's, which holds the lock already.
+template<typename C, typename F> void SobTrava(TDatabase* db, bool propria, C&& comeca, F&& body)
+{
+    if (!propria) {
+        db->Atomically(body);
+        return;
+    }
+    comeca();
+    body();
+    db->Commit();
+}
+
+// Runs body all or nothing, in a transaction of its own or inside the caller's; after a
+// failure, which it raises again, the datasets of the tables touched show the rows as stored.
+template<typename F> void TudoOuNada(TDatabase* db, const QList<TTable*>& tocadas, F&& body)
+{
+    const bool propria = !db->InTransaction();
+    try {
+        SobTrava(db, propria, [db] { db->StartTransaction(); }, body);
+    } catch (...) {
+        // A row left in edit would be posted again when the rows are read back.
+        for (TTable* t : tocadas) {
+            try {
+                if (t->Active())
+                    t->Cancel();
+            } catch (...) {
+            }
+        }
+        Desfaz(db, propria, tocadas);
+        throw;
+    }
 }
 
 // Runs its body when the scope ends, however it ends; a failure of the body itself is dropped,

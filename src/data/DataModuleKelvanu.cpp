@@ -1,13 +1,17 @@
 #include "DataModuleKelvanu.h"
 #include "Application.h"
+#include "BatchMove.h"
+#include "DataModuleInterno.h"
 #include "DBEdit.h"
 #include "Formats.h"
 #include "InstallData.h"
 #include "InstanceLock.h"
 #include "KelvanoVersion.h"
 #include "MessageService.h"
-#include "PastaPrivada.h"
+#include "PrivateFolder.h"
 #include "Schema.h"
+#include "TravaDaBase.h"
+#include "VerificaEstrutura.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -239,7 +243,10 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     pUpdateQueryFlex->TableName = QStringLiteral("ExameFlexibilidade.db");
     pUpdateQueryFlex->ModifySQL = QStringLiteral(
         "UPDATE ExameFlexibilidade SET Medida1 = :Medida1, Medida2 = :Medida2, NivelClass1 = :NivelClass1, "
-        "NivelClass2 = :NivelClass2 WHERE NumExame = :OLD_NumExame AND Codigo = :OLD_Codigo");
+        "NivelClass2 = :NivelClass2 WHERE NumExame = :OLD_NumExame AND Codigo = :OLD_Codigo "
+        // Still as read here: a row another workstation changed meanwhile is refused, not overwritten.
+        "AND Medida1 IS :OLD_Medida1 AND Medida2 IS :OLD_Medida2 AND NivelClass1 IS :OLD_NivelClass1 "
+        "AND NivelClass2 IS :OLD_NivelClass2");
 
     pQueryFlex = new TQuery(this);
     pQueryFlex->setObjectName(QStringLiteral("pQueryFlex"));
@@ -290,6 +297,8 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     LigaEventosSomatotipo();
     LigaEventosUnidades();
     LigaEventosParametros();
+    LigaEventosProtocolos();
+    LigaEventosClassificacao();
 
     pDataModuleCreate(this);
 
@@ -299,13 +308,31 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     const QString folder = pDatabaseKelvano->Directory();
     const bool isDefault = QDir(folder) == QDir(TDatabase::DefaultFolder());
     try {
+        // The use lock first: a restore or a repair running on the folder keeps the program out.
+        travaUso(folder);
         if (!TDatabase::DatabaseExists(folder) && (isDefault || QFileInfo(folder).isDir()))
             InstalaBaseDeDados(folder, pDatabaseKelvano->BusyTimeout());
+        travaUso(folder);
         pDatabaseKelvano->Open();
     } catch (...) {
         pDataModuleDestroy(this);
         dropDataSources();
         throw;
+    }
+}
+
+void TpDataModule::travaUso(const QString& folder)
+{
+    if (m_travaDeUso || !QFileInfo(folder).isDir())
+        return;
+    auto trava = std::make_unique<TravaInstancia>();
+    switch (TravaUsoDaBase(*trava, folder, TravaInstancia::Modo::Compartilhado)) {
+    case TravaInstancia::Resultado::Travado: m_travaDeUso = std::move(trava); break;
+    case TravaInstancia::Resultado::JaEmUso:
+        throw EDBEngineError(DbiErr::Locked, QStringLiteral("The database in %1 is being restored or repaired.").arg(folder));
+    case TravaInstancia::Resultado::ErroCriar:
+    case TravaInstancia::Resultado::ErroAbrir:
+        break; // a folder that cannot be written fails to open as such, with its own message
     }
 }
 
@@ -446,8 +473,74 @@ void TpDataModule::TrataExcecao(QObject* sender, const Exception& e)
 void TpDataModule::ConverteTipoDeExame()
 {
     pTableExames->Close();
-    pTableExames->SetFilter(kFiltroExames);
-    pTableExames->SetFiltered(true);
+    dm::NoFim filtro([this] {
+        pTableExames->Close();
+        pTableExames->SetFilter(kFiltroExames);
+        pTableExames->SetFiltered(true);
+    });
+    TDatabase* db = pDatabaseKelvano;
+    // The safety copy of the exams is the mark of a conversion done.
+    const QString copia = QStringLiteral("AvaliacoesANTESCONVERSAO.db");
+    const QString tipoAntigo = QStringLiteral("Composição Corporal");
+    if (db->TableExists(copia))
+        return;
+    TTable antigos;
+    antigos.SetDatabase(db);
+    antigos.SetTableName(pTableExames->TableName());
+    antigos.SetFilter(QStringLiteral("TipoExame = '%1'").arg(tipoAntigo));
+    antigos.SetFiltered(true);
+    antigos.Open();
+    if (antigos.IsEmpty())
+        return;
+    QList<QVariantMap> exames;
+    for (antigos.First(); !antigos.Eof(); antigos.Next()) {
+        QVariantMap linha;
+        for (TField* f : antigos.Fields())
+            linha.insert(f->FieldName(), f->Value());
+        exames << linha;
+    }
+    antigos.Close();
+
+    const QString numero = QStringLiteral("NumeroExame");
+    const QString tipo = QStringLiteral("TipoExame");
+    db->Atomically([&] {
+        CopyTable(db, pTableExames->TableName(), copia);
+        // The perimeters of the old program, when they are there and readable: an old exam with
+        // perimeters stays as it was beside its copy of the new type.
+        std::unique_ptr<TTable> perimetros;
+        try {
+            if (db->TableExists(QStringLiteral("Perimetros.db"))) {
+                perimetros = std::make_unique<TTable>();
+                perimetros->SetDatabase(db);
+                perimetros->SetTableName(QStringLiteral("Perimetros.db"));
+                perimetros->Open();
+                perimetros->FieldByName(numero);
+            }
+        } catch (const EDatabaseError&) {
+            perimetros.reset();
+        }
+        TTable todos;
+        todos.SetDatabase(db);
+        todos.SetTableName(pTableExames->TableName());
+        todos.Open();
+        for (const QVariantMap& exame : exames) {
+            const QVariant n = exame.value(numero);
+            // Converted already (the exam has its row of the new type): nothing to do.
+            if (todos.Locate(QStringLiteral("NumeroExame;TipoExame"), {n, kTipoExame}))
+                continue;
+            if (perimetros && perimetros->Locate(numero, {n})) {
+                todos.Append();
+                for (auto it = exame.constBegin(); it != exame.constEnd(); ++it)
+                    todos.FieldByName(it.key())->SetValue(it.value());
+                todos.FieldByName(tipo)->SetAsString(kTipoExame);
+                todos.Post();
+            } else if (todos.Locate(QStringLiteral("NumeroExame;TipoExame"), {n, tipoAntigo})) {
+                todos.Edit();
+                todos.FieldByName(tipo)->SetAsString(kTipoExame);
+                todos.Post();
+            }
+        }
+    });
 }
 
 QList<TTable*> TpDataModule::TabelasNaOrdemDeAbertura() const
@@ -481,7 +574,17 @@ void TpDataModule::AbreTabelas()
             return false;
         }
     };
-    auto open = [&](TTable* t, int line) { return step(t, line, [t] { t->Open(); }); };
+    // A table of an older layout is brought up to date just before it is opened.
+    auto atualiza = [this](TTable* t) {
+        if (const TTableDef* def = KelvanoTable(t->TableName()))
+            AtualizaTabela(pDatabaseKelvano, *def, Vizinhos.MostraConversao);
+    };
+    auto open = [&](TTable* t, int line) {
+        return step(t, line, [&atualiza, t] {
+            atualiza(t);
+            t->Open();
+        });
+    };
 
     // 1.
     const bool ok1 = step(nullptr, __LINE__, [this] {
@@ -491,7 +594,11 @@ void TpDataModule::AbreTabelas()
     if (!ok1)
         return;
     // 2.
-    ConverteTipoDeExame();
+    if (!step(pTableExames, __LINE__, [&] {
+            atualiza(pTableExames);
+            ConverteTipoDeExame();
+        }))
+        return;
     // 3.
     if (!open(pTableAvaliados, __LINE__) || !open(pTableSensores, __LINE__) || !open(pTableExames, __LINE__))
         return;
@@ -505,24 +612,9 @@ void TpDataModule::AbreTabelas()
         if (!open(t, __LINE__))
             return;
     // 6. The formula parameters, with the built-in ones.
-    const bool ok6 = step(pTableVariaveis, __LINE__, [this] {
+    const bool ok6 = step(pTableVariaveis, __LINE__, [&] {
+        atualiza(pTableVariaveis);
         pTableVariaveis->Open();
-        bool indexMissing = false;
-        try {
-            pTableVariaveis->SetIndexName(QStringLiteral("IndiceNome"));
-        } catch (const EDBEngineError& e) {
-            // Only a missing index is cured here; any other error of this setting is let pass.
-            indexMissing = e.Code() == DbiErr::IndexNotFound;
-        }
-        if (indexMissing) {
-            const TTableDef* def = KelvanoTable(pTableVariaveis->TableName());
-            if (const TIndexDef* idx = def ? def->Index(QStringLiteral("IndiceNome")) : nullptr) {
-                pTableVariaveis->Close();
-                pDatabaseKelvano->AddIndex(pTableVariaveis->TableName(), *idx);
-                pTableVariaveis->Open();
-            }
-        }
-        pTableVariaveis->SetIndexName(QString());
         pTableVariaveis->AfterPost = nullptr;
         static const QList<QPair<QString, QString>> builtIn = {
             {QStringLiteral("lIDADEl"), QStringLiteral("Idade")},
@@ -581,7 +673,8 @@ void TpDataModule::AbreTabelas()
         if (!open(t, __LINE__))
             return;
     // 11. The next protocol number.
-    const bool ok11 = step(pTableProtocolosVO2, __LINE__, [this] {
+    const bool ok11 = step(pTableProtocolosVO2, __LINE__, [&] {
+        atualiza(pTableProtocolosVO2);
         pTableProtocolosVO2->Open();
         pTableProtocolosVO2->SetIndexName(QStringLiteral("NumeroProtocolo"));
         pTableProtocolosVO2->Last();
@@ -596,6 +689,11 @@ void TpDataModule::AbreTabelas()
     for (TTable* t : {pTableProtocolosVO2Default, pTableEstagiosVO2Default, pTableZonasTrein, pTableFitnessScore})
         if (!open(t, __LINE__))
             return;
+    // The tables the parts that use them open later are brought up to date now.
+    for (TTable* t : findChildren<TTable*>(Qt::FindDirectChildrenOnly)) {
+        if (!t->Active() && !step(t, __LINE__, [&atualiza, t] { atualiza(t); }))
+            return;
+    }
     // 14. Flags and the next person number.
     if (pTableAvaliados->RecordCount() > 0)
         pTableAvaliados->First();
@@ -672,16 +770,6 @@ void montaBase(const QString& pasta)
     db.Close();
 }
 
-// Makes a rename in the folder survive a crash of the machine.
-void sincronizaPasta(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 QString TravaDeInstalacao(const QString& folder)
@@ -719,5 +807,5 @@ void InstalaBaseDeDados(const QString& folder, int esperaMs)
     if (::rename(de.constData(), para.constData()) != 0)
         throw EDBEngineError(DbiErr::IoError, QStringLiteral("Cannot move the new database into %1: %2")
                                                   .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
-    sincronizaPasta(folder);
+    SincronizaPasta(folder);
 }

@@ -10,9 +10,14 @@
 #include "Table.h"
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class TSomatocarta;
 class TSomatotipo;
+class TravaInstancia;
+
+class QTableWidget;
+class TGridClassificacao;
 
 class TpDataModule : public QObject
 {
@@ -228,6 +233,9 @@ public:
     void LigaEventosUnidades();
     bool Imperial() const;
     static QString TextoDeAltura(double Centimetros);          // "5 ft 11 in"
+    // The feet and inches a height is shown in (the inches rounded up): every height typed in
+    // feet and inches comes back as typed.
+    static void AlturaEmPesEPolegadas(double Centimetros, int* Pes, int* Polegadas);
     static int CentimetrosDeAltura(int Pes, int Polegadas);     // whole centimetres of each part
     void pTableComposicoesAlturaGetText(TField* Sender, QString& Text, bool DisplayText);
     void pTableComposicoesAlturaSetText(TField* Sender, const QString& Text);
@@ -311,6 +319,51 @@ public:
     void pTableFormulasBeforeDelete(TDataSet* DataSet);
     void pTableFormulasPostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
 
+    // --- Protocols and stages (DataModuleProtocolos.cpp) ---
+    void LigaEventosProtocolos();
+    // Both protocol tables show the protocols of one ergometer: 0 treadmill, 1 bicycle.
+    void FiltraProtocolos(short Ergometro);
+    // Makes a protocol of the ergometer (1 bicycle, any other the treadmill) current, found by
+    // its number (above 0) or else its name, with the ergometer's usual protocol and then its
+    // first one as fallbacks, and stores its number in the configuration.
+    void SelecionaProtocolo(int Ergometro, int Numero, const QString& Nome);
+    // Replaces the protocols of the ergometer by copies of its defaults with their stages, all
+    // of it or nothing.
+    void CopiaProtocolosPadrao(short Ergometro);
+    // The Portuguese word of a stored protocol kind ("Rampa", "Máximo", "Submáximo") written
+    // in either language; any other text comes back as it is.
+    QString TipoDeProtocolo(const QString& Guardado) const;
+    void pTableProtocolosVO2BeforeEdit(TDataSet* DataSet); // BeforeInsert and BeforeEdit
+    void pTableProtocolosVO2NewRecord(TDataSet* DataSet);
+    void pTableProtocolosVO2BeforePost(TDataSet* DataSet);
+    void pTableProtocolosVO2BeforeDelete(TDataSet* DataSet);
+    void pTableProtocolosVO2PostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
+    void pTableEstagiosVO2BeforeEdit(TDataSet* DataSet);
+    void pTableEstagiosVO2BeforeInsert(TDataSet* DataSet);
+    void pTableEstagiosVO2NewRecord(TDataSet* DataSet);
+    void pTableEstagiosVO2BeforePost(TDataSet* DataSet);
+    void pTableEstagiosVO2VelocidadeSetText(TField* Sender, const QString& Text);
+    void pTableEstagiosVO2ElevacaoSetText(TField* Sender, const QString& Text);
+
+    // --- Classification by age and by level (DataModuleClassificacao.cpp) ---
+    void LigaEventosClassificacao();
+    // The form of ClassificaPorIdade that the assessment forms keep.
+    using TClassificaPorIdade = std::function<QString(QTableWidget* Grade, int Idade, int Valor)>;
+    // Classifies a value (-1: none) in an age-band norm grid: row 0 holds the age bands from
+    // column 1 on, column 0 the level names, the other cells '< n', '> n' or 'a - b'. Selects the
+    // cell found and returns its level's name; a value that fits no interval of the person's
+    // column selects nothing and is "Não classificado", as no value is.
+    QString ClassificaPorIdade(QTableWidget* Grade, int Idade, int Valor);
+    // Writes the level names of Niveis (from its first row) into column 0 of the grid.
+    void PreencheNiveis(TGridClassificacao* Grade, TDataSet* Niveis);
+    // Writes the six intervals of the joint that Articulacao stands on, for one sex, into column
+    // 1 of the grid; false at the first one the grid refuses (the rows after it stay empty).
+    bool PreencheClassificacao(TGridClassificacao* Grade, TDataSet* Articulacao, bool Feminino);
+    // The name of a stored level number; "-" for a number without a level.
+    void pQueryFlexNivelClassGetText(TField* Sender, QString& Text, bool DisplayText);
+    // A joint posted for the first time gets its code and measuring type.
+    void pTableArticulacoesAfterPost(TDataSet* DataSet);
+
     // --- Translation and the display handlers of stored words (DataModuleTraducao.cpp) ---
     void LigaEventosTraducao();
     // Run on every change of language: numbers follow the system locale's decimal separator.
@@ -333,10 +386,23 @@ private:
     int valorDasMedidas() const;
     // Set while an AfterPost handler posts its own row again: that post only flushes.
     bool m_codificando = false;
+    // Set while a protocol and its stages are deleted in a transaction of the deletion's own.
+    bool m_exclusaoPropria = false;
+    bool confirmaProtocolo(const QString& texto);
+    void filtraPara(short Ergometro);
+    // The AfterPost of a table whose new rows take the code Prefixo + Sequencia + "l"; true when
+    // the row was new and got its code.
+    bool codificaLinhaNova(TDataSet* DataSet, const QString& Prefixo, const std::function<void()>& OutrosCampos);
+    void apagaEstagiosDoProtocolo();
 
     TTable* makeTable(const QString& component);
     TDataSource* makeSource(const QString& name, TDataSet* ds, bool autoEdit = true);
     void dropDataSources(); // before the module stops being whole
+    void travaUso(const QString& folder);
+
+    // The database folder's use lock, shared with the other workstations' main programs for as
+    // long as the module lives.
+    std::unique_ptr<TravaInstancia> m_travaDeUso;
 };
 
 extern TpDataModule* pDataModule;

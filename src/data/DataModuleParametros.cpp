@@ -426,27 +426,36 @@ void TpDataModule::pTableVariaveisBeforePost(TDataSet* DataSet)
 
 void TpDataModule::pTableVariaveisAfterPost(TDataSet* DataSet)
 {
+    codificaLinhaNova(DataSet, QStringLiteral("lVAR"), {});
+}
+
+bool TpDataModule::codificaLinhaNova(TDataSet* DataSet, const QString& Prefixo, const std::function<void()>& OutrosCampos)
+{
     // A post of this handler's own is only written out.
     if (m_codificando) {
         AfterPost(DataSet);
-        return;
+        return false;
     }
     TField* codigo = DataSet->FieldByName(QStringLiteral("Codigo"));
     if (!codigo->AsString().isEmpty())
-        return;
-    // A new parameter: its code follows from the number the table gave it.
+        return false;
+    // A new row: its code follows from the number the table gave it, which no other
+    // workstation's row can have.
     m_codificando = true;
     NoFim fim([this] { m_codificando = false; });
     try {
         DataSet->Edit();
-        codigo->SetAsString(QStringLiteral("lVAR%1l").arg(DataSet->FieldByName(QStringLiteral("Sequencia"))->AsInteger()));
+        codigo->SetAsString(QStringLiteral("%1%2l").arg(Prefixo).arg(DataSet->FieldByName(QStringLiteral("Sequencia"))->AsInteger()));
+        if (OutrosCampos)
+            OutrosCampos();
         DataSet->Post();
         SaveChanges(DataSet);
     } catch (const EDatabaseError& e) {
         if (DataSet->Active())
             DataSet->Cancel();
-        MostraErroBanco(e, pTableVariaveis, QStringLiteral(__FILE__), __LINE__);
+        MostraErroBanco(e, DataSet, QStringLiteral(__FILE__), __LINE__);
     }
+    return true;
 }
 
 void TpDataModule::TableVariaveisBeforeDelete(TDataSet* DataSet)

@@ -47,17 +47,25 @@ void TpDataModule::GravaPeso(TField* campo, const QString& texto) const
     campo->SetAsFloat(Imperial() ? digitado / kLibrasPorQuilo : digitado);
 }
 
-QString TpDataModule::TextoDeAltura(double centimetros)
+void TpDataModule::AlturaEmPesEPolegadas(double centimetros, int* pes, int* polegadas)
 {
     const int cm = int(std::trunc(centimetros));
-    const float pes = float(cm * (1.0 / kCmPorPe));
-    int inteiros = int(std::trunc(pes));
-    int polegadas = int(std::ceil((pes - float(inteiros)) * 12.0f));
-    if (polegadas == 12) {
+    const float emPes = float(cm * (1.0 / kCmPorPe));
+    int inteiros = int(std::trunc(emPes));
+    int resto = int(std::ceil((emPes - float(inteiros)) * 12.0f));
+    if (resto == 12) {
         ++inteiros;
-        polegadas = 0;
+        resto = 0;
     }
-    return QStringLiteral("%1 ft %2 in").arg(inteiros).arg(polegadas);
+    *pes = inteiros;
+    *polegadas = resto;
+}
+
+QString TpDataModule::TextoDeAltura(double centimetros)
+{
+    int pes = 0, polegadas = 0;
+    AlturaEmPesEPolegadas(centimetros, &pes, &polegadas);
+    return QStringLiteral("%1 ft %2 in").arg(pes).arg(polegadas);
 }
 
 int TpDataModule::CentimetrosDeAltura(int pes, int polegadas)

@@ -62,3 +62,16 @@ QString TIvDictionary::Translate(const QString& text) const
     const QString t = m_translator->translate(Context, text.toUtf8().constData());
     return t.isEmpty() ? text : t;
 }
+
+QString TIvDictionary::Translate(const QString& text, int language) const
+{
+    if (language != 1 || text.isEmpty())
+        return text;
+    if (!m_english) {
+        m_english = std::make_unique<QTranslator>();
+        if (!m_english->load(QStringLiteral(":/translations/%1_en.qm").arg(m_program)))
+            qWarning("TIvDictionary: cannot load the English translation of %s", qPrintable(m_program));
+    }
+    const QString t = m_english->translate(Context, text.toUtf8().constData());
+    return t.isEmpty() ? text : t;
+}

@@ -24,6 +24,9 @@ public:
     // returns, then OnLanguageChange runs. Any value but 1 means Portuguese.
     void SetActiveLanguage(int language);
     QString Translate(const QString& text) const;
+    // The text in the given language (0 Portuguese, 1 English), whichever language is active:
+    // words stored in the language of the day they were written are compared through it.
+    QString Translate(const QString& text, int language) const;
 
     // The context of every text the program builds at run time.
     static constexpr const char* Context = "Kelvano";
@@ -35,4 +38,5 @@ private:
     int m_language = 0;
     std::unique_ptr<QTranslator> m_translator;
     std::unique_ptr<QTranslator> m_qtTranslator;
+    mutable std::unique_ptr<QTranslator> m_english; // loaded when first asked for
 };

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
 // --- postural analysis template -----------------------------------------------------------
@@ -140,6 +142,216 @@ TInstallRows SomatotypeParameters()
     return {QStringLiteral("VariaveisG.DB"), rows,
             QStringLiteral("The eight somatotype measures with their fixed codes and the names of the somatotype rows; "
                            "Tipo 1 marks the two circumferences.")};
+}
+
+// --- body composition ---------------------------------------------------------------------
+
+// Sites of the skinfold equations below that the somatotype's parameters do not measure; each
+// code is "lVAR" + Sequencia + "l", numbered apart from the somatotype's and the user's own.
+struct CompositionParameter
+{
+    int Sequencia;
+    const char* Nome;
+};
+const CompositionParameter kPeitoral{101, "Dobra Peitoral (mm)"};
+const CompositionParameter kAxilarMedia{102, "Dobra Axilar Média (mm)"};
+const CompositionParameter kSupraIliaca{103, "Dobra Supra-ilíaca (mm)"};
+const CompositionParameter kAbdominal{104, "Dobra Abdominal (mm)"};
+const CompositionParameter kCoxa{105, "Dobra da Coxa (mm)"};
+const CompositionParameter kBicipital{106, "Dobra Bicipital (mm)"};
+const CompositionParameter kBiestiloide{107, "Diâm. Biestilóide (cm)"};
+
+QString Code(const CompositionParameter& p)
+{
+    return QStringLiteral("lVAR%1l").arg(p.Sequencia);
+}
+
+// Somatotype parameters the equations share.
+const QString kTricipital = QStringLiteral("lVAR18l");
+const QString kSubescapular = QStringLiteral("lVAR15l");
+const QString kBicondiloFemural = QStringLiteral("lVAR55l");
+
+TInstallRows CompositionParameters()
+{
+    QList<QVariantMap> rows;
+    for (const CompositionParameter& p : {kPeitoral, kAxilarMedia, kSupraIliaca, kAbdominal, kCoxa, kBicipital, kBiestiloide})
+        rows.append(QVariantMap{
+            {QStringLiteral("Codigo"), Code(p)},
+            {QStringLiteral("Sequencia"), p.Sequencia},
+            {QStringLiteral("Nome"), QString::fromUtf8(p.Nome)},
+            {QStringLiteral("Tipo"), 0},
+        });
+    return {QStringLiteral("VariaveisG.DB"), rows,
+            QStringLiteral("The skinfold sites and the wrist diameter that the installed body-composition formulas use "
+                           "besides the somatotype's measures (sites as defined by the formulas' authors, see FormulasG.DB).")};
+}
+
+QString Sum(const QStringList& codes)
+{
+    return QLatin1Char('(') + codes.join(QLatin1Char('+')) + QLatin1Char(')');
+}
+
+// Body fat percentage from body density by Siri's equation.
+QString Siri(const QString& density)
+{
+    return QStringLiteral("495/(%1)-450").arg(density);
+}
+
+// A quadratic density equation of a skinfold sum and age.
+QString Quadratic(const char* a, const char* b, const char* c, const char* d, const QString& sum)
+{
+    return Siri(QStringLiteral("%1-%2*%5+%3*%5^2-%4*lIDADEl")
+                    .arg(QLatin1String(a), QLatin1String(b), QLatin1String(c), QLatin1String(d), sum));
+}
+
+QList<TInstallRows> CompositionFormulas()
+{
+    struct Formula
+    {
+        const char* Nome;
+        int Tipo; // 0 fat percentage, 1 bone weight, 2 residual weight
+        QString Expressao;
+        const char* Sexo;
+        int IdadeMinima, IdadeMaxima;
+        QString Source;
+    };
+    const QString siri = QStringLiteral("; fat percentage from density by Siri WE, in Brozek J, Henschel A (eds), Techniques for "
+                                        "Measuring Body Composition, Washington DC: National Academy of Sciences 1961:223-244");
+    const QString sete = Sum({Code(kPeitoral), Code(kAxilarMedia), kTricipital, kSubescapular, Code(kAbdominal),
+                              Code(kSupraIliaca), Code(kCoxa)});
+    const QString durnin = Sum({Code(kBicipital), kTricipital, kSubescapular, Code(kSupraIliaca)});
+    const QList<Formula> formulas = {
+        {"Jackson e Pollock 3 dobras (homens)", 0,
+         Quadratic("1.10938", "0.0008267", "0.0000016", "0.0002574", Sum({Code(kPeitoral), Code(kAbdominal), Code(kCoxa)})),
+         "Masculino", 18, 61,
+         QStringLiteral("Jackson AS, Pollock ML, Br J Nutr 1978;40:497-504: chest, abdomen and thigh skinfolds and age") + siri},
+        {"Jackson e Pollock 7 dobras (homens)", 0, Quadratic("1.112", "0.00043499", "0.00000055", "0.00028826", sete),
+         "Masculino", 18, 61,
+         QStringLiteral("Jackson AS, Pollock ML, Br J Nutr 1978;40:497-504: chest, midaxillary, triceps, subscapular, "
+                        "abdomen, suprailiac and thigh skinfolds and age") + siri},
+        {"Jackson-Pollock-Ward 3 dobras (mulheres)", 0,
+         Quadratic("1.0994921", "0.0009929", "0.0000023", "0.0001392", Sum({kTricipital, Code(kSupraIliaca), Code(kCoxa)})),
+         "Feminino", 18, 55,
+         QStringLiteral("Jackson AS, Pollock ML, Ward A, Med Sci Sports Exerc 1980;12:175-182: triceps, suprailiac and "
+                        "thigh skinfolds and age") + siri},
+        {"Jackson-Pollock-Ward 7 dobras (mulheres)", 0, Quadratic("1.097", "0.00046971", "0.00000056", "0.00012828", sete),
+         "Feminino", 18, 55,
+         QStringLiteral("Jackson AS, Pollock ML, Ward A, Med Sci Sports Exerc 1980;12:175-182: the seven skinfolds of the "
+                        "men's equation and age") + siri},
+        {"Durnin e Womersley 4 dobras (homens)", 0, Siri(QStringLiteral("1.1765-0.0744*log(%1)").arg(durnin)), "Masculino", 17, 72,
+         QStringLiteral("Durnin JVGA, Womersley J, Br J Nutr 1974;32:77-97: biceps, triceps, subscapular and suprailiac "
+                        "skinfolds, the equation of all ages (17 to 72 years)") + siri},
+        {"Durnin e Womersley 4 dobras (mulheres)", 0, Siri(QStringLiteral("1.1567-0.0717*log(%1)").arg(durnin)), "Feminino", 16, 68,
+         QStringLiteral("Durnin JVGA, Womersley J, Br J Nutr 1974;32:77-97: biceps, triceps, subscapular and suprailiac "
+                        "skinfolds, the equation of all ages (16 to 68 years)") + siri},
+        {"Faulkner 4 dobras", 0,
+         QStringLiteral("0.153*%1+5.783").arg(Sum({kTricipital, kSubescapular, Code(kSupraIliaca), Code(kAbdominal)})),
+         "Ambos", 0, 100,
+         QStringLiteral("Faulkner JA, Physiology of swimming and diving, in Falls H (ed), Exercise Physiology, Academic "
+                        "Press 1968: fat percentage from the triceps, subscapular, suprailiac and abdominal skinfolds")},
+        {"Von Döbeln modificada por Rocha", 1,
+         QStringLiteral("3.02*((lALTURAl/100)^2*(%1/100)*(%2/100)*400)^0.712").arg(Code(kBiestiloide), kBicondiloFemural),
+         "Ambos", 0, 100,
+         QStringLiteral("Von Döbeln W, Acta Physiol Scand 1964, modified by Rocha MSL, Arq Anat Antropol 1975;1:445-451: bone "
+                        "weight (kg) from the height and the wrist and femur diameters in metres")},
+        {"Würch (homens)", 2, QStringLiteral("lPESOl*0.241"), "Masculino", 0, 100,
+         QStringLiteral("Würch A, Médecine Sportive Française 1974: residual weight 24.1 % of the body weight in men")},
+        {"Würch (mulheres)", 2, QStringLiteral("lPESOl*0.209"), "Feminino", 0, 100,
+         QStringLiteral("Würch A, Médecine Sportive Française 1974: residual weight 20.9 % of the body weight in women")},
+    };
+    QList<TInstallRows> out;
+    for (const Formula& f : formulas)
+        out.append({QStringLiteral("FormulasG.DB"),
+                    {QVariantMap{
+                        {QStringLiteral("Nome"), QString::fromUtf8(f.Nome)},
+                        {QStringLiteral("Tipo"), f.Tipo},
+                        {QStringLiteral("Expressao"), f.Expressao},
+                        {QStringLiteral("Sexo"), QString::fromUtf8(f.Sexo)},
+                        {QStringLiteral("Individuo"), QStringLiteral("Todos")},
+                        {QStringLiteral("IdadeMinima"), f.IdadeMinima},
+                        {QStringLiteral("IdadeMaxima"), f.IdadeMaxima},
+                    }},
+                    f.Source});
+    return out;
+}
+
+// --- joint angles -------------------------------------------------------------------------
+
+TInstallRows ClassificationLevels()
+{
+    const char* const names[] = {"Muito Fraco", "Fraco", "Regular", "Bom", "Muito Bom", "Excelente"};
+    QList<QVariantMap> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.append(QVariantMap{{QStringLiteral("Numero"), i + 1}, {QStringLiteral("Nome"), QString::fromUtf8(names[i])}});
+    return {QStringLiteral("NiveisClass.db"), rows,
+            QStringLiteral("Not prescribed for the program: the usual six-step scale of fitness classifications, level 1 the "
+                           "smallest values, as the classification grid orders its rows.")};
+}
+
+// The six intervals of a joint whose average normal range is `normal` degrees: below 50 % of it,
+// 50 to 69 %, 70 to 84 %, 85 to 94 %, 95 to 104 %, and 105 % or more; each a 10-character slot.
+QByteArray JointIntervals(int normal)
+{
+    const auto cut = [normal](double share) { return int(std::lround(normal * share)); };
+    const int c1 = cut(0.50), c2 = cut(0.70), c3 = cut(0.85), c4 = cut(0.95), c5 = cut(1.05);
+    const QStringList texts = {
+        QStringLiteral("< %1").arg(c1),
+        QStringLiteral("%1 - %2").arg(c1).arg(c2 - 1),
+        QStringLiteral("%1 - %2").arg(c2).arg(c3 - 1),
+        QStringLiteral("%1 - %2").arg(c3).arg(c4 - 1),
+        QStringLiteral("%1 - %2").arg(c4).arg(c5 - 1),
+        QStringLiteral(">= %1").arg(c5),
+    };
+    QByteArray vagas;
+    for (const QString& t : texts)
+        vagas += t.toLatin1().leftJustified(10, ' ');
+    return vagas;
+}
+
+TInstallRows Joints()
+{
+    struct Joint
+    {
+        const char* Nome;
+        int Normal; // degrees
+        bool Ativa;
+    };
+    static const Joint joints[] = {
+        {"Ombro - flexão", 180, true},           {"Ombro - extensão", 60, false},
+        {"Ombro - abdução", 180, true},          {"Ombro - rotação interna", 70, false},
+        {"Ombro - rotação externa", 90, false},  {"Cotovelo - flexão", 150, true},
+        {"Antebraço - pronação", 80, false},     {"Antebraço - supinação", 80, false},
+        {"Punho - flexão", 80, false},           {"Punho - extensão", 70, false},
+        {"Quadril - flexão", 120, true},         {"Quadril - extensão", 30, false},
+        {"Quadril - abdução", 45, true},         {"Quadril - adução", 30, false},
+        {"Quadril - rotação interna", 45, false}, {"Quadril - rotação externa", 45, false},
+        {"Joelho - flexão", 135, true},          {"Tornozelo - dorsiflexão", 20, true},
+        {"Tornozelo - flexão plantar", 50, true},
+    };
+    QList<QVariantMap> rows;
+    int ordem = 0;
+    for (const Joint& j : joints) {
+        ++ordem;
+        const QByteArray intervals = JointIntervals(j.Normal);
+        rows.append(QVariantMap{
+            {QStringLiteral("Codigo"), QStringLiteral("lFLEX%1l").arg(ordem)},
+            {QStringLiteral("Sequencia"), ordem},
+            {QStringLiteral("Nome"), QString::fromUtf8(j.Nome)},
+            {QStringLiteral("Ordem"), ordem},
+            {QStringLiteral("OrdemAux"), 0},
+            // Both sides of the body are measured.
+            {QStringLiteral("Tipo"), 2},
+            {QStringLiteral("Referencia"), QStringLiteral("AAOS 1965")},
+            {QStringLiteral("IntervaloMasc"), intervals},
+            {QStringLiteral("IntervaloFem"), intervals},
+            {QStringLiteral("Ativa"), j.Ativa},
+        });
+    }
+    return {QStringLiteral("Articulacoes.DB"), rows,
+            QStringLiteral("Average normal ranges of motion: American Academy of Orthopaedic Surgeons, Joint Motion: Method "
+                           "of Measuring and Recording, 1965 (the same for both sexes). The six levels cut that average at "
+                           "50, 70, 85, 95 and 105 %, a scale chosen for the installation; eight joints of the large "
+                           "movements are active.")};
 }
 
 // --- exercise-test protocols --------------------------------------------------------------
@@ -283,6 +495,10 @@ QList<TInstallRows> BuildInstallRows()
     out.append(PostureTemplate());
     out.append(PerimeterNames());
     out.append(SomatotypeParameters());
+    out.append(CompositionParameters());
+    out.append(CompositionFormulas());
+    out.append(ClassificationLevels());
+    out.append(Joints());
     // The user's protocols start as copies of the factory set, with the same numbers.
     const QList<Protocol> protocols = FactoryProtocols();
     for (const Protocol& p : protocols)

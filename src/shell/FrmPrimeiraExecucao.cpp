@@ -111,3 +111,15 @@ int LeIdiomaDaExecucao(const QString& rootKey)
     }
     return idioma;
 }
+
+int IdiomaGravado(const QString& rootKey)
+{
+    try {
+        TRegistry reg(rootKey);
+        if (reg.OpenKey(QStringLiteral("Geral"), false))
+            return reg.ReadInteger(QStringLiteral("Idioma")) == 1 ? 1 : 0;
+    } catch (const Exception&) {
+        // None stored yet, or unreadable: Portuguese.
+    }
+    return 0;
+}

@@ -38,3 +38,7 @@ extern TpFrmPrimeiraExecucao* pFrmPrimeiraExecucao;
 // Start-up language: reads the first-run flag and the language from the settings store and,
 // on the first run or when they cannot be read, asks (and stores the answer). 0 or 1.
 int LeIdiomaDaExecucao(const QString& rootKey = QStringLiteral("Software\\Dornvell\\iNUSKKelvano"));
+
+// The language an earlier run stored in the section Geral of the settings, read without creating
+// anything: 0 or 1, and 0 when none can be read. The forms of the programs read it so when they are created.
+int IdiomaGravado(const QString& rootKey = QStringLiteral("Software\\Dornvell\\iNUSKKelvano"));

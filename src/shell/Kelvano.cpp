@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "DataModuleKelvanu.h"
 #include "FrmBarraDeProgresso.h"
+#include "FrmConfigOnLine.h"
 #include "FrmMsgOnLine.h"
 #include "FrmPrimeiraExecucao.h"
 #include "InstanceLock.h"
@@ -91,18 +92,6 @@ void LigaVizinhosDoDataModule(TpDataModule& dm)
     };
 }
 
-int IdiomaGravado(const QString& rootKey)
-{
-    try {
-        TRegistry reg(rootKey);
-        if (reg.OpenKey(QStringLiteral("Geral"), false))
-            return reg.ReadInteger(QStringLiteral("Idioma")) == 1 ? 1 : 0;
-    } catch (const Exception&) {
-        // None stored yet, or unreadable: Portuguese.
-    }
-    return 0;
-}
-
 QString MensagemDaTrava(const TravaInstancia& trava, TravaInstancia::Resultado resultado, const TIvDictionary& d)
 {
     using R = TravaInstancia::Resultado;
@@ -186,6 +175,7 @@ int KelvanoMain(TApplication& app)
         app.SetTitle(QStringLiteral("iNUSK Kelvano"));
         // 5.
         pConfiguracao = new TConfiguracao();
+        TpFrmConfigOnLine::UnidadeDeMedida = [] { return pConfiguracao ? pConfiguracao->UnidadeDeMedida : 1; };
         progresso(5);
         // 6.
         pDataModule = new TpDataModule(&app);

@@ -25,10 +25,6 @@ bool TemArgumentoP(const QStringList& arguments);
 // Vizinhos), through their globals.
 void LigaVizinhosDoDataModule(TpDataModule& dm);
 
-// The language an earlier run stored (0 Portuguese, 1 English), read without creating anything;
-// 0 when none can be read.
-int IdiomaGravado(const QString& rootKey = QStringLiteral("Software\\Dornvell\\iNUSKKelvano"));
-
 // The message of a lock that could not be taken: another copy runs, or the lock file cannot be
 // created or read, with what is wrong and where.
 QString MensagemDaTrava(const TravaInstancia& trava, TravaInstancia::Resultado resultado, const TIvDictionary& d);

@@ -22,23 +22,6 @@ namespace {
 
 const QString kAvaliacaoFisica = QStringLiteral("Avaliação Física");
 
-// The box of the printed report that the name and the registration number go into, in page
-// units, and the report's font (Arial, 8 pixels high at 96 dpi: 6 points). Where Arial is missing
-// a font with Arial's line height stands in: the box is one Arial line high, and a font with
-// taller lines (the fontconfig's usual stand-in) would fit nothing in it.
-void ajustaCaixaImpressa(TDBEditImp* edit, int largura, int altura)
-{
-    TInterfaceImpressora* i = edit->InterfaceImpressora();
-    QFont fonte;
-    fonte.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                       QStringLiteral("DejaVu Sans")});
-    fonte.setPointSizeF(6);
-    i->AjustarFonte(fonte);
-    i->SetLargura(largura);
-    i->SetAltura(altura);
-    edit->AjustarFbInterfaceImpressoraAtiva(true);
-}
-
 // The date a birth-date box shows, read as the field reads it (a two-digit year included), or
 // an invalid date when its text is not one.
 QDate dataDaCaixa(const QString& texto)
@@ -107,8 +90,9 @@ TpFrmAvaliado::TpFrmAvaliado(QWidget* owner) : QDialog(owner), ui(std::make_uniq
     pDBComboBoxSexo->SetDataField(QStringLiteral("Sexo"));
     connect(pDBComboBoxSexo, &QComboBox::activated, this, &TpFrmAvaliado::pDBEditAvaliadoNomeChange);
     connect(pDBEditMatricula, &QLineEdit::textEdited, this, [this] { m_matriculaAlterada = true; });
-    ajustaCaixaImpressa(pDBEditAvaliadoNome, 287, 11);
-    ajustaCaixaImpressa(pDBEditMatricula, 84, 11);
+    // The report's name and registration boxes, in Arial 6 points.
+    AjustarCaixaImpressa(pDBEditAvaliadoNome, 287, 11, 8);
+    AjustarCaixaImpressa(pDBEditMatricula, 84, 11, 8);
 
     // The grids: read-only, whole rows.
     for (TDBGridZAV* g : {pDBGridSelecaoAvaliado, pDBGridAvaliacoes}) {

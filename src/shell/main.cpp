@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "DataModuleKelvanu.h"
+#include "FrmAnamnese.h"
 #include "FrmBarraDeProgresso.h"
 #include "FrmFlexibilidade.h"
 #include "FrmFlexibilidadeSA.h"
@@ -45,6 +46,12 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <csetjmp>
+#include <optional>
+#include <cstdio>
+#include <jerror.h>
+#include <jpeglib.h>
 
 TpFrmPrincipal* pFrmPrincipal = nullptr;
 
@@ -305,7 +312,11 @@ void TpFrmPrincipal::abreAvaliado(bool novo)
 
 void TpFrmPrincipal::mostraAnamnese()
 {
-    // The anamnesis form arrives with its own work; until then the evaluation opens without it.
+    // Made afresh each time, so it always starts from the open evaluation's rows.
+    auto anamnese = std::make_unique<TpFrmAnamnese>();
+    MessageService::Exec(anamnese.get());
+    anamnese.reset();
+    update();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -331,6 +342,40 @@ void editaUnica(TTable* t)
     else
         t->Edit();
 }
+
+// A transaction of the caller's own, unless one is open already: confirmed by Confirma, rolled
+// back when it goes unconfirmed (a failure on the way).
+class TransacaoPropria
+{
+public:
+    explicit TransacaoPropria(TDatabase* db) : m_db(db), m_propria(!db->InTransaction())
+    {
+        if (m_propria)
+            m_db->StartTransaction();
+    }
+    ~TransacaoPropria()
+    {
+        if (!m_propria || !m_db->Connected() || !m_db->InTransaction())
+            return; // a failure report closed the connection, and the transaction with it
+        try {
+            m_db->Rollback();
+        } catch (const Exception&) {
+            // The failure that brought us here is the one to report.
+        }
+    }
+    void Confirma()
+    {
+        if (m_propria)
+            m_db->Commit();
+        m_propria = false;
+    }
+    TransacaoPropria(const TransacaoPropria&) = delete;
+    TransacaoPropria& operator=(const TransacaoPropria&) = delete;
+
+private:
+    TDatabase* m_db;
+    bool m_propria;
+};
 
 class ControlesDesligados
 {
@@ -363,6 +408,10 @@ void TpFrmPrincipal::CriaAvaliacao()
     TTable* exames = dm->pTableExames;
     TTable* pessoa = dm->pTableAvaliados;
     const int numero = exames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
+    // Every row of the new evaluation in one transaction: it appears whole and at once, and a
+    // failure on the way leaves none of it half written.
+    std::optional<TransacaoPropria> transacao;
+    passo(exames, __LINE__, [&] { transacao.emplace(dm->pDatabaseKelvano); });
 
     // 1. The exam row: the date and time as values, never through a translated text pattern.
     passo(exames, __LINE__, [&] {
@@ -522,6 +571,8 @@ void TpFrmPrincipal::CriaAvaliacao()
             t->Post();
         });
 
+    passo(exames, __LINE__, [&] { transacao->Confirma(); });
+
     // 9.
     dm->AvaliacaoAlterada = true;
     if (pFrmComposicao && cfg)
@@ -540,6 +591,10 @@ void TpFrmPrincipal::AbreAvaliacao()
     ControlesDesligados desligados({dm->pTableAnamneseEx, dm->pTableComposicoes, dm->pTableDados, dm->pTablePerimetros,
                                     dm->pTableResistencia, dm->pTableFlexSA, dm->pTableVisual, dm->pTableSomatotipo,
                                     dm->pTableVO2Resultados});
+    // The rows as stored now, not as last read here: another workstation may have saved this
+    // evaluation since, and a save over rows read before that would only be refused.
+    for (TTable* t : tabelasEmCache())
+        passo(t, __LINE__, [t] { t->Refresh(); });
     dm->ExameGravado = true;
     AtivaCachedUpdates();
     dm->VerificaFormulas();
@@ -596,6 +651,75 @@ void TpFrmPrincipal::limpaFotos()
         l->clear();
 }
 
+namespace {
+// The picture the bytes hold, decoded as a true-colour JPEG; a null picture when they do not
+// hold one whole JPEG picture. A picture cut short or with a damaged data segment still decodes,
+// into grey or garbled rows, with a warning that says so: here it counts as damaged. Warnings
+// about harmless oddities (stray bytes before a marker, an unknown JFIF version) do not.
+// Between setjmp and the jumps to it only plain data and the picture on the heap change.
+QImage decodificaJpeg(const QByteArray& bytes)
+{
+    struct Erro
+    {
+        jpeg_error_mgr base;
+        std::jmp_buf salto;
+        bool danificado;
+    };
+    if (bytes.isEmpty())
+        return {};
+    const auto imagem = std::make_unique<QImage>();
+    jpeg_decompress_struct info;
+    Erro erro;
+    erro.danificado = false;
+    info.err = jpeg_std_error(&erro.base);
+    erro.base.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<Erro*>(c->err)->salto, 1); };
+    erro.base.emit_message = [](j_common_ptr c, int nivel) {
+        const int codigo = c->err->msg_code;
+        if (nivel < 0 && (codigo == JWRN_JPEG_EOF || codigo == JWRN_HIT_MARKER || codigo == JWRN_MUST_RESYNC))
+            reinterpret_cast<Erro*>(c->err)->danificado = true;
+    };
+    jpeg_create_decompress(&info);
+    if (setjmp(erro.salto)) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    // Four-colour pictures come as inverted CMYK, as photo programs write them.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA; // the bytes of QImage::Format_RGB32
+#else
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_ARGB;
+#endif
+    jpeg_start_decompress(&info);
+    *imagem = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    if (imagem->isNull())
+        longjmp(erro.salto, 1); // too large to hold
+    JSAMPARRAY linhaCmyk = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                          info.output_width * 4, 1)
+                                : nullptr;
+    while (info.output_scanline < info.output_height && !erro.danificado) {
+        const int y = int(info.output_scanline);
+        JSAMPROW destino = imagem->scanLine(y);
+        if (!cmyk) {
+            jpeg_read_scanlines(&info, &destino, 1);
+            continue;
+        }
+        jpeg_read_scanlines(&info, linhaCmyk, 1);
+        const JSAMPLE* c = linhaCmyk[0];
+        auto* pixel = reinterpret_cast<QRgb*>(destino);
+        for (JDIMENSION x = 0; x < info.output_width; ++x, c += 4)
+            pixel[x] = qRgb(c[3] * c[0] / 255, c[3] * c[1] / 255, c[3] * c[2] / 255);
+    }
+    if (!erro.danificado)
+        jpeg_finish_decompress(&info);
+    const bool inteiro = !erro.danificado;
+    jpeg_destroy_decompress(&info);
+    return inteiro ? std::move(*imagem) : QImage();
+}
+} // namespace
+
 void TpFrmPrincipal::carregaFotos()
 {
     limpaFotos();
@@ -608,8 +732,8 @@ void TpFrmPrincipal::carregaFotos()
         const QByteArray bytes = visual->FieldByName(QStringLiteral("Foto%1").arg(k))->Value().toByteArray();
         if (bytes.isEmpty())
             continue;
-        QImage foto;
-        if (!foto.loadFromData(bytes, "JPEG")) {
+        QImage foto = decodificaJpeg(bytes);
+        if (foto.isNull()) {
             danificadas << QString::number(k); // skipped: the stored bytes stay as they are
             continue;
         }
@@ -630,13 +754,10 @@ void TpFrmPrincipal::carregaFotos()
 
 void TpFrmPrincipal::gravaFotos()
 {
-    TTable* visual = pDataModule->pTableVisual;
-    visual->Edit();
-    for (int k = 0; k < 4; ++k) {
-        TField* f = visual->FieldByName(QStringLiteral("Foto%1").arg(k + 1));
-        f->Clear();
-        if (k >= pFrmIntegrado->pImageList.size())
-            continue;
+    // Every photo's bytes first: one that cannot be encoded stops the save before the posture
+    // row is touched.
+    QList<QByteArray> fotos;
+    for (int k = 0; k < 4 && k < pFrmIntegrado->pImageList.size(); ++k) {
         const QImage& foto = pFrmIntegrado->pImageList[k];
         // An untouched photo keeps its stored bytes: never re-encoded or stretched.
         QByteArray bytes;
@@ -648,9 +769,19 @@ void TpFrmPrincipal::gravaFotos()
         if (bytes.isEmpty()) {
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
-            foto.convertToFormat(QImage::Format_RGB888).save(&buffer, "JPEG");
+            if (foto.isNull() || !foto.convertToFormat(QImage::Format_RGB888).save(&buffer, "JPEG"))
+                throw Exception(Traduz(QStringLiteral("A foto %1 não pôde ser gravada. Nada foi gravado.")).arg(k + 1));
         }
-        f->SetValue(bytes);
+        fotos << bytes;
+    }
+    TTable* visual = pDataModule->pTableVisual;
+    visual->Edit();
+    for (int k = 0; k < 4; ++k) {
+        TField* f = visual->FieldByName(QStringLiteral("Foto%1").arg(k + 1));
+        if (k < fotos.size())
+            f->SetValue(fotos[k]);
+        else
+            f->Clear();
     }
     visual->Post();
 }
@@ -804,6 +935,9 @@ void TpFrmPrincipal::pTollbarButtonFecharClick()
 
 void TpFrmPrincipal::closeEvent(QCloseEvent* e)
 {
+    // Refused until the evaluation is settled: a save or a discard that fails reaches the
+    // application's handler and leaves the window and the evaluation open as they were.
+    e->ignore();
     TpDataModule* dm = pDataModule;
     bool fechar = true;
     if (dm && (Estado == 10 || Estado == 20)) {
@@ -828,8 +962,6 @@ void TpFrmPrincipal::closeEvent(QCloseEvent* e)
     VerificaBackup(); // on every close request, whatever the answer
     if (fechar)
         e->accept();
-    else
-        e->ignore();
 }
 
 void TpFrmPrincipal::VerificaBackup()

@@ -307,4 +307,24 @@ TEST_F(DBGridZAVTest, TheDropMarkerMarksTheTitleRowBeforeTheFirstRow)
     EXPECT_FALSE(grade->MarcaArrasto().Visivel);
 }
 
+TEST_F(DBGridZAVTest, ANewRowIsTypedIntoInTheGrid)
+{
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    grade->setFocus();
+    const int antes = grade->model()->rowCount();
+    detalhe->Append();
+    ASSERT_EQ(grade->model()->rowCount(), antes + 1);
+    EXPECT_EQ(grade->currentIndex().row(), antes) << "the grid stands on the new row";
+    // Typing starts the cell editor on it; Enter writes the cell into the new row.
+    grade->setCurrentIndex(grade->model()->index(antes, 2));
+    EXPECT_EQ(detalhe->State(), TDataSetState::dsInsert);
+    QTest::keyClicks(grade, QStringLiteral("A"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor hands its text over once the key is done
+    EXPECT_EQ(detalhe->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(detalhe->FieldByName(QStringLiteral("Tipo"))->AsString(), QStringLiteral("A"));
+    EXPECT_EQ(grade->model()->index(antes, 2).data().toString(), QStringLiteral("Avaliação"));
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // next numbers, and a table that fails to open.
 #include "Application.h"
 #include "DataModuleKelvanu.h"
+#include "EstacaoFixture.h"
 #include "InstallData.h"
 #include "InstanceLock.h"
 #include "MessageRecorder.h"
@@ -200,7 +201,9 @@ TEST_F(DataModuleTest, ATableThatFailsToOpenIsReportedAndLeavesTheLaterOnesClose
     create();
     delete pDataModule;
     pDataModule = nullptr;
-    rawSql(QStringLiteral("ALTER TABLE Composicoes DROP COLUMN Laudo"));
+    // A table of an older layout is brought up to date when it is opened; one whose name
+    // something else has taken cannot be.
+    rawSql(QStringLiteral("ALTER TABLE Composicoes RENAME TO ComposicoesGuardada; CREATE VIEW Composicoes AS SELECT 1 AS x"));
     TpDataModule* dm = create();
     QStringList opened;
     for (TTable* t : dm->TabelasNaOrdemDeAbertura())
@@ -238,7 +241,9 @@ TEST_F(DataModuleTest, TheExamTableShowsOnlyPhysicalEvaluationsOfTheCurrentPerso
         "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (3, 'Avaliação Física', 1);"
         "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (1, 'Avaliação Física', 1);"
         "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (2, 'Composição Corporal', 1);"
-        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (4, 'Avaliação Física', 2);"));
+        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (4, 'Avaliação Física', 2);"
+        // The old exams were converted before (the safety copy says so): exam 2 stays as it is.
+        "CREATE TABLE AvaliacoesANTESCONVERSAO (NumeroExame INTEGER);"));
     create()->AbreTabelas();
     TTable* exames = pDataModule->pTableExames;
     QList<int> seen;
@@ -484,20 +489,8 @@ protected:
     // started and waiting for the word to start.
     std::unique_ptr<QProcess> estacao(const QString& pasta)
     {
-        auto p = std::make_unique<QProcess>();
-        const QString casa = dir.path() + QStringLiteral("/estacao%1").arg(++estacoes);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), casa + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), casa + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p->setProcessEnvironment(env);
-        p->start(QStringLiteral(KELVANO_INICIO_WORKER), {pasta});
-        EXPECT_TRUE(p->waitForStarted(30000));
-        while (p->state() == QProcess::Running && !p->canReadLine())
-            p->waitForReadyRead(30000);
-        EXPECT_EQ(p->readLine().trimmed(), QByteArray("ready")) << p->readAllStandardError().toStdString();
-        return p;
+        return IniciaEstacao(QStringLiteral(KELVANO_INICIO_WORKER), pasta,
+                             dir.path() + QStringLiteral("/estacao%1").arg(++estacoes));
     }
     static void vai(QProcess& p)
     {

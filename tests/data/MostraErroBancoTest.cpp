@@ -461,7 +461,9 @@ TEST_F(MostraErroBancoTest, ATableThatFailsToOpenEndsAbreTabelasWithOneReport)
     novoModulo();
     delete pDataModule;
     pDataModule = nullptr;
-    rawSql(QStringLiteral("ALTER TABLE Composicoes DROP COLUMN Laudo"));
+    // A table of an older layout is brought up to date when it is opened; one whose name
+    // something else has taken cannot be.
+    rawSql(QStringLiteral("ALTER TABLE Composicoes RENAME TO ComposicoesGuardada; CREATE VIEW Composicoes AS SELECT 1 AS x"));
     TpDataModule* dm = novoModulo();
     MessageRecorder messages;
     QStringList linhas;

@@ -3,6 +3,7 @@
 // the parameters that the evaluation's formulas name, and the parameter and formula rules.
 #include "DataModuleFixture.h"
 #include "MessageRecorder.h"
+#include "Parser.h"
 
 #include <optional>
 
@@ -317,6 +318,35 @@ TEST_F(ParametrosTest, FormulasThatAreGoneAreReported)
     }
 }
 
+// A new database measures what its installed formulas need: choosing any of them activates
+// the rows of its parameters and reports nothing missing.
+TEST_F(ParametrosTest, TheInstalledFormulasFindEveryParameterTheyName)
+{
+    abreComUmaAvaliacao();
+    TTable* c = dm->pTableComposicoes;
+    c->Edit();
+    c->FieldByName(QStringLiteral("Fracionamento"))->SetAsInteger(1);
+    c->Post();
+    QStringList nomes;
+    TTable* f = dm->pTableFormulas;
+    for (f->First(); !f->Eof(); f->Next())
+        nomes << f->FieldByName(QStringLiteral("Nome"))->AsString() + QLatin1Char('|') +
+                f->FieldByName(QStringLiteral("Tipo"))->AsString() + QLatin1Char('|') +
+                f->FieldByName(QStringLiteral("Expressao"))->AsString();
+    ASSERT_GE(nomes.size(), 10);
+    const char* const campos[] = {"FormulaComposicao", "FormulaPesoOsseo", "FormulaPesoResidual"};
+    for (const QString& linha : nomes) {
+        const QStringList partes = linha.split(QLatin1Char('|'));
+        SCOPED_TRACE(partes[0].toStdString());
+        MessageRecorder messages;
+        escolheFormula(partes[0], QString::fromLatin1(campos[partes[1].toInt()]));
+        EXPECT_EQ(messages.count(), 0) << (messages.count() ? messages.last().text.toStdString() : "");
+        for (const QString& id : TMathParser::Identificadores(partes[2]))
+            if (id.startsWith(QLatin1String("lVAR")))
+                EXPECT_TRUE(codigos(true).contains(id)) << id.toStdString();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Parameter rules
 
@@ -326,14 +356,14 @@ TEST_F(ParametrosTest, ANewParameterGetsItsCodeFromItsNumber)
     TTable* v = dm->pTableVariaveis;
     MessageRecorder messages;
     v->Append();
-    v->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Dobra Axilar Média (mm)"));
+    v->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Perímetro do Pescoço (cm)"));
     v->Post();
     EXPECT_EQ(messages.count(), 0);
     const int sequencia = v->FieldByName(QStringLiteral("Sequencia"))->AsInteger();
     ASSERT_GT(sequencia, 86);
     const QString codigo = QStringLiteral("lVAR%1l").arg(sequencia);
     EXPECT_EQ(v->FieldByName(QStringLiteral("Codigo"))->AsString(), codigo);
-    EXPECT_EQ(valor(QStringLiteral("SELECT Codigo FROM VariaveisG WHERE Nome = 'Dobra Axilar Média (mm)'")).toString(), codigo);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Codigo FROM VariaveisG WHERE Nome = 'Perímetro do Pescoço (cm)'")).toString(), codigo);
     EXPECT_EQ(v->State(), TDataSetState::dsBrowse);
 
     // A coded parameter keeps its code when edited.

@@ -1,7 +1,9 @@
 // Consistency of the declared schema and of the installation rows: these catch transcription
 // faults (a misspelt field in an index or a component, a wrong size, a row that names a
 // missing field or carries a value of the wrong type) before any database is built from them.
+#include "GridClassificacao.h"
 #include "InstallData.h"
+#include "Parser.h"
 #include "Schema.h"
 
 #include <QDate>
@@ -584,19 +586,24 @@ TEST(SchemaInstallRows, SingleRowTables)
 
 TEST(SchemaInstallRows, SomatotypeParameters)
 {
+    // The somatotype's eight among the installed parameters (the body-composition formulas
+    // bring others).
     const QList<QVariantMap> rows = RowsOf("VariaveisG.DB");
-    ASSERT_EQ(rows.size(), 8);
     const QHash<QString, int> expected{{"lVAR18l", 0}, {"lVAR15l", 0}, {"lVAR86l", 0}, {"lVAR26l", 0},
                                        {"lVAR57l", 0}, {"lVAR55l", 0}, {"lVAR28l", 1}, {"lVAR36l", 1}};
+    QSet<QString> found;
     for (const QVariantMap& row : rows) {
         const QString code = row.value("Codigo").toString();
         SCOPED_TRACE(code.toStdString());
-        ASSERT_TRUE(expected.contains(code));
         // The code is made from the parameter's sequence number.
         EXPECT_EQ(code, QStringLiteral("lVAR%1l").arg(row.value("Sequencia").toInt()));
-        EXPECT_EQ(row.value("Tipo").toInt(), expected.value(code));
         EXPECT_FALSE(row.value("Nome").toString().isEmpty());
+        if (!expected.contains(code))
+            continue;
+        found.insert(code);
+        EXPECT_EQ(row.value("Tipo").toInt(), expected.value(code));
     }
+    EXPECT_EQ(found.size(), expected.size());
 }
 
 TEST(SchemaInstallRows, FactoryProtocolsFollowTheStageRules)
@@ -702,4 +709,109 @@ TEST(SchemaInstallRows, ProtocolsTheProgramLooksUpByName)
     EXPECT_EQ(stages.last().value("Tempo").toString(), "21:00");
     EXPECT_DOUBLE_EQ(stages.last().value("Velocidade").toDouble(), 6.0);
     EXPECT_DOUBLE_EQ(stages.last().value("Elevacao").toDouble(), 22.0);
+}
+
+TEST(SchemaInstallRows, LevelsAndJointNormsFitTheClassificationGrid)
+{
+    const QList<QVariantMap> levels = RowsOf("NiveisClass.db");
+    ASSERT_EQ(levels.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(levels[i].value("Numero").toInt(), i + 1);
+        EXPECT_FALSE(levels[i].value("Nome").toString().isEmpty());
+    }
+    const QList<QVariantMap> joints = RowsOf("Articulacoes.DB");
+    ASSERT_GE(joints.size(), 10);
+    int active = 0;
+    for (const QVariantMap& j : joints) {
+        SCOPED_TRACE(j.value("Nome").toString().toStdString());
+        EXPECT_EQ(j.value("Codigo").toString(), QStringLiteral("lFLEX%1l").arg(j.value("Sequencia").toInt()));
+        active += j.value("Ativa").toBool() ? 1 : 0;
+        for (const char* sex : {"IntervaloMasc", "IntervaloFem"}) {
+            const QByteArray intervalos = j.value(sex).toByteArray();
+            ASSERT_EQ(intervalos.size(), 60);
+            // Six intervals the grid accepts, in order, lowest values first.
+            TGridClassificacao g;
+            for (int i = 1; i <= 6; ++i) {
+                g.AjustarCells(1, i, QString::fromLatin1(intervalos.mid(10 * (i - 1), 10)).trimmed());
+                EXPECT_EQ(g.Erro->Codigo, 0) << sex << " level " << i;
+            }
+            EXPECT_EQ(g.ClassificarValor(0), 1);
+            EXPECT_EQ(g.ClassificarValor(10000), 6);
+            for (int angle = 0; angle <= 400; ++angle)
+                EXPECT_NE(g.ClassificarValor(angle), -1) << "no gap at " << angle;
+        }
+    }
+    EXPECT_GT(active, 0);
+}
+
+// A new database computes a body composition: every installed formula reads only installed
+// parameters and gives a likely value for a likely person.
+TEST(SchemaInstallRows, CompositionFormulasComputeFromTheInstalledParameters)
+{
+    QSet<QString> codes{"lIDADEl", "lALTURAl", "lPESOl", "lGORDURAl", "lPOSSEOl", "lPRESIDl"};
+    QHash<QString, QString> names;
+    for (const QVariantMap& p : RowsOf("VariaveisG.DB")) {
+        codes.insert(p.value("Codigo").toString());
+        names.insert(p.value("Codigo").toString(), p.value("Nome").toString());
+    }
+    const auto evaluate = [&](const QString& formula, double skinfold) {
+        TMathParser parser;
+        parser.OnGetVar = [&](TMathParser*, const QString& name, double& value, bool& found) {
+            found = codes.contains(name);
+            if (name == "lIDADEl")
+                value = 30;
+            else if (name == "lALTURAl")
+                value = 175;
+            else if (name == "lPESOl")
+                value = 75;
+            else if (names.value(name).startsWith(QStringLiteral("Diâm. Biestil")))
+                value = 5.6;
+            else if (names.value(name).startsWith(QStringLiteral("Diâm.")))
+                value = 9.6;
+            else
+                value = skinfold;
+        };
+        parser.setParseString(formula);
+        parser.Parse();
+        EXPECT_FALSE(parser.ParseFailed) << formula.toStdString();
+        return parser.ResultValue;
+    };
+    QSet<QString> kindsBySex;
+    for (const QVariantMap& f : RowsOf("FormulasG.DB")) {
+        const QString formula = f.value("Expressao").toString();
+        SCOPED_TRACE(f.value("Nome").toString().toStdString());
+        for (const QString& id : TMathParser::Identificadores(formula))
+            EXPECT_TRUE(codes.contains(id)) << "not an installed parameter: " << id.toStdString();
+        const QString sexo = f.value("Sexo").toString();
+        ASSERT_TRUE(sexo == "Masculino" || sexo == "Feminino" || sexo == "Ambos");
+        EXPECT_EQ(f.value("Individuo").toString(), "Todos");
+        const int kind = f.value("Tipo").toInt();
+        for (const char* s : {"Masculino", "Feminino"})
+            if (sexo == "Ambos" || sexo == s)
+                kindsBySex.insert(QStringLiteral("%1 %2").arg(kind).arg(s));
+        switch (kind) {
+        case 0: {
+            const double lean = evaluate(formula, 6), fat = evaluate(formula, 25);
+            EXPECT_GT(lean, 2);
+            EXPECT_LT(fat, 45);
+            EXPECT_GT(fat, lean) << "more fat on the skin, more fat in the body";
+            break;
+        }
+        case 1: {
+            const double bone = evaluate(formula, 10);
+            EXPECT_GT(bone, 7);
+            EXPECT_LT(bone, 15);
+            break;
+        }
+        case 2: {
+            const double residual = evaluate(formula, 10);
+            EXPECT_GT(residual, 0.2 * 75);
+            EXPECT_LT(residual, 0.25 * 75);
+            break;
+        }
+        default: ADD_FAILURE() << "kind " << kind;
+        }
+    }
+    // Whichever the person's sex, a new evaluation finds a formula of each kind.
+    EXPECT_EQ(kindsBySex.size(), 6);
 }

@@ -77,6 +77,14 @@ TEST_F(UnidadesTest, HeightInFeetAndInches)
     for (const auto& c : casos)
         EXPECT_EQ(TpDataModule::TextoDeAltura(c.cm), QString::fromLatin1(c.texto)) << c.cm;
     EXPECT_EQ(TpDataModule::CentimetrosDeAltura(5, 11), 179);
+    // Whatever is typed in feet and inches is shown again as typed, so the anamnesis boxes,
+    // filled from the stored height, never show another height than the one typed.
+    for (int pes = 0; pes <= 9; ++pes)
+        for (int polegadas = 0; polegadas <= 11; ++polegadas) {
+            int p = -1, pol = -1;
+            TpDataModule::AlturaEmPesEPolegadas(TpDataModule::CentimetrosDeAltura(pes, polegadas), &p, &pol);
+            EXPECT_EQ(p * 100 + pol, pes * 100 + polegadas) << pes << " ft " << polegadas << " in";
+        }
 
     TTable* comp = dm->pTableComposicoes;
     unidade(0);

@@ -1,6 +1,6 @@
 #include "Database.h"
 #include "DataSet.h"
-#include "PastaPrivada.h"
+#include "PrivateFolder.h"
 #include "SqlStore.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "Restructure.h"
 #include "Collation.h"
 #include "DataSet.h"
+#include "Salvage.h"
 #include "SqlStore.h"
 
 #include <QLocale>
@@ -227,47 +228,83 @@ bool ConvertFieldValue(const QVariant& v, TFieldType from, TFieldType to, int to
     return false;
 }
 
-TRestructureResult RestructureTable(TDatabase* db, const QString& tableName, const QList<TFieldDef>& fields,
-                                    const QString& problemTable)
-{
-    if (!db)
-        throw EDBEngineError(DbiErr::InvalidRequest, QStringLiteral("Restructure: no database."));
-    sqlite3* h = db->Handle();
-    const QString sqlName = TTableDef::SqlNameOf(tableName);
+namespace {
 
+// A table that receives rows as they were stored, in the table's old layout: created (replacing
+// one of that name) only when the first row comes.
+class SideTable
+{
+public:
+    SideTable(sqlite3* h, QString name, const QList<TFieldDef>& fields) : m_h(h), m_name(std::move(name))
+    {
+        m_def.TableName = m_name;
+        m_def.Fields = fields;
+    }
+    bool given() const { return !m_name.isEmpty(); }
+    void add(const TRecord& original)
+    {
+        if (!m_insert) {
+            sql::DropTable(m_h, m_def.SqlName());
+            sql::CreateTable(m_h, m_def);
+            m_insert = std::make_unique<sql::Statement>(m_h, insertSql(m_def, false), m_name);
+        }
+        // The stored values themselves: a value that did not read as its field's type is kept
+        // as it is, not as what it read as.
+        m_insert->Reset();
+        for (int i = 0; i < original.size(); ++i)
+            m_insert->Bind(i + 1, original[i]);
+        m_insert->Exec();
+    }
+
+private:
+    sqlite3* m_h;
+    QString m_name;
+    TTableDef m_def;
+    std::unique_ptr<sql::Statement> m_insert;
+};
+
+void checkNotOpen(TDatabase* db, const QString& tableName, const QString& what)
+{
     // The table is rebuilt under the datasets' feet: none of this connection may have it open.
+    const QString sqlName = TTableDef::SqlNameOf(tableName);
     for (TDataSet* ds : db->DataSets())
         if (ds->Active() && ds->ReadsTable(sqlName))
-            fail(DbiErr::Locked, QStringLiteral("Table is in use: it cannot be restructured while it is open."), tableName);
+            fail(DbiErr::Locked, QStringLiteral("Table is in use: it cannot be %1 while it is open.").arg(what), tableName);
+}
 
-    db->EnsureCurrentLayout(tableName);
-    db->ForgetStructure(tableName);
-    const TTableDef old = db->StoredTableDef(tableName);
-
-    if (fields.isEmpty())
+void checkLayout(const TTableDef& def, const QString& tableName, const QStringList& sideTables)
+{
+    if (def.Fields.isEmpty())
         fail(DbiErr::InvalidRequest, QStringLiteral("Restructure: the new layout has no field."), tableName);
     QSet<QString> seen;
-    for (const TFieldDef& f : fields) {
+    for (const TFieldDef& f : def.Fields) {
         const QString key = f.Name.toLower();
         if (f.Name.isEmpty() || f.Name.startsWith(sql::kFoldPrefix) || seen.contains(key))
             fail(DbiErr::InvalidRequest, QStringLiteral("Restructure: field name '%1' is empty, reserved or given twice.").arg(f.Name),
                  tableName);
         seen.insert(key);
     }
-    TTableDef def;
-    def.TableName = tableName;
-    def.Fields = fields;
-    def.Indexes = old.Indexes;
-    def.ReadOnly = old.ReadOnly;
     for (const TIndexDef& idx : def.Indexes)
         for (const QString& f : idx.Fields)
             if (!def.Field(f))
                 fail(DbiErr::FieldNotFound, QStringLiteral("Restructure: index '%1' would lose its field '%2'.").arg(idx.Name, f),
                      tableName);
+    const QString sqlName = TTableDef::SqlNameOf(tableName);
+    for (const QString& side : sideTables)
+        if (!side.isEmpty() && TTableDef::SqlNameOf(side).compare(sqlName, Qt::CaseInsensitive) == 0)
+            fail(DbiErr::InvalidRequest, QStringLiteral("Restructure: the problem table cannot be the table itself."), tableName);
+}
 
-    const QString problemSql = TTableDef::SqlNameOf(problemTable);
-    if (!problemTable.isEmpty() && problemSql.compare(sqlName, Qt::CaseInsensitive) == 0)
-        fail(DbiErr::InvalidRequest, QStringLiteral("Restructure: the problem table cannot be the table itself."), tableName);
+// Rebuilds tableName, stored as `old`, into the layout `def` by field name, in one step. Rows that
+// lose a value go to problems; rows that clash in a unique index are not carried and go to
+// keyViolations (problems when that is not given). Without a table for them, a loss fails the
+// whole step. salvage: the old rows are read past damaged pages.
+TRestructureResult rebuild(TDatabase* db, const QString& tableName, const TTableDef& old, const TTableDef& def,
+                           const QString& problemTable, const QString& keyViolTable, bool salvage)
+{
+    sqlite3* h = db->Handle();
+    const QString sqlName = TTableDef::SqlNameOf(tableName);
+    const QList<TFieldDef>& fields = def.Fields;
 
     // Where each new field takes its values from (-1: nowhere, it starts empty).
     QVector<int> source(fields.size(), -1);
@@ -286,73 +323,83 @@ TRestructureResult RestructureTable(TDatabase* db, const QString& tableName, con
 
         // Rows keep their identity: bookmarks and other workstations still find them.
         sql::Statement insert(h, insertSql(def, true), tableName);
-        std::unique_ptr<sql::Statement> problemInsert;
-        TTableDef problemDef;
-        auto keepProblem = [&](const TRecord& original, const QString& why) {
-            if (problemTable.isEmpty())
+        SideTable problems(h, problemTable, old.Fields);
+        SideTable ownKeyViolations(h, keyViolTable, old.Fields);
+        // Without a table of their own, key violations share the problem table (one table, one writer).
+        SideTable& keyViolations = keyViolTable.isEmpty() ? problems : ownKeyViolations;
+        auto keep = [&](SideTable& side, const TRecord& original, const QString& why) {
+            if (!side.given())
                 fail(DbiErr::InvalidRequest,
                      QStringLiteral("Restructure would lose data (%1) and no problem table was given; nothing was changed.").arg(why),
                      tableName);
-            if (!problemInsert) {
-                problemDef.TableName = problemTable;
-                problemDef.Fields = old.Fields;
-                sql::DropTable(h, problemSql);
-                sql::CreateTable(h, problemDef);
-                problemInsert = std::make_unique<sql::Statement>(h, insertSql(problemDef, false), problemTable);
-            }
-            // The stored values themselves: a value that did not read as its field's type is
-            // kept as it is, not as what it read as.
-            problemInsert->Reset();
-            for (int i = 0; i < original.size(); ++i)
-                problemInsert->Bind(i + 1, original[i]);
-            problemInsert->Exec();
-            ++result.Problems;
+            side.add(original);
         };
 
-        QStringList cols{sql::Quote(sql::kRowIdColumn)};
-        for (const TFieldDef& f : old.Fields)
-            cols << sql::Quote(f.Name);
         // Autoincrement fields that arrive empty are numbered once every value is carried.
         QHash<int, QList<qint64>> unnumbered;
-        {   // the reading statement ends before its table is dropped
-            sql::Statement read(h, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                       .arg(cols.join(QStringLiteral(", ")), sql::Quote(oldCopy), sql::Quote(sql::kRowIdColumn)),
+        auto carry = [&](qint64 id, const TRecord& original, bool damaged) {
+            TRecord row(fields.size());
+            QStringList lost;
+            if (damaged)
+                lost << QStringLiteral("unreadable values");
+            for (int i = 0; i < fields.size(); ++i) {
+                if (source[i] < 0)
+                    continue;
+                const TFieldDef& from = old.Fields[source[i]];
+                // A value another tool stored that is not of its field's type converts from
+                // what it is (a text in an integer field is a text), so it is not read as 0.
+                const QVariant& raw = original[source[i]];
+                // A column of a type the layer does not know reads as bytes; a text in it is
+                // still a text.
+                const bool textInBytes = isBytesType(from.DataType) && raw.typeId() == QMetaType::QString;
+                const TFieldType type =
+                    !textInBytes && sql::ReadsWhole(raw, from.DataType) ? from.DataType : sql::StoredType(raw);
+                if (!ConvertFieldValue(sql::FromStorage(raw, type), type, fields[i].DataType, fields[i].Size, &row[i]))
+                    lost << from.Name;
+            }
+            insert.Reset();
+            bindRow(insert, def, QVariant(id), row);
+            try {
+                insert.Exec();
+            } catch (const EDBEngineError& e) {
+                if (e.Code() != DbiErr::KeyViolation)
+                    throw;
+                ++result.Dropped;
+                ++result.Problems;
+                keep(keyViolations, original, QStringLiteral("key violation"));
+                return;
+            }
+            ++result.Carried;
+            for (int i = 0; i < fields.size(); ++i)
+                if (fields[i].DataType == TFieldType::ftAutoInc && row[i].isNull())
+                    unnumbered[i] << id;
+            if (!lost.isEmpty()) {
+                ++result.Problems;
+                keep(problems, original, lost.join(QStringLiteral(", ")));
+            }
+        };
+
+        QStringList names;
+        for (const TFieldDef& f : old.Fields)
+            names << f.Name;
+        if (salvage) {
+            sql::SalvageReader read(h, oldCopy, names);
+            while (read.Next())
+                carry(read.RowId(), read.Values(), read.Damaged());
+            result.LostStretches = read.LostStretches();
+            result.DamagedRows = read.DamagedRows();
+        } else {   // the reading statement ends before its table is dropped
+            QStringList cols{QStringLiteral("rowid")};
+            for (const QString& n : names)
+                cols << sql::Quote(n);
+            sql::Statement read(h, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                       .arg(cols.join(QStringLiteral(", ")), sql::Quote(oldCopy)),
                                 tableName);
             while (read.Step()) {
-                const qint64 id = read.Int64(0);
                 TRecord original(old.Fields.size()); // as stored
                 for (int i = 0; i < old.Fields.size(); ++i)
                     original[i] = read.Value(i + 1);
-                TRecord row(fields.size());
-                QStringList lost;
-                for (int i = 0; i < fields.size(); ++i) {
-                    if (source[i] < 0)
-                        continue;
-                    const TFieldDef& from = old.Fields[source[i]];
-                    // A value another tool stored that is not of its field's type converts from
-                    // what it is (a text in an integer field is a text), so it is not read as 0.
-                    const QVariant& raw = original[source[i]];
-                    const TFieldType type = sql::ReadsWhole(raw, from.DataType) ? from.DataType : sql::StoredType(raw);
-                    if (!ConvertFieldValue(sql::FromStorage(raw, type), type, fields[i].DataType, fields[i].Size, &row[i]))
-                        lost << from.Name;
-                }
-                insert.Reset();
-                bindRow(insert, def, QVariant(id), row);
-                try {
-                    insert.Exec();
-                } catch (const EDBEngineError& e) {
-                    if (e.Code() != DbiErr::KeyViolation)
-                        throw;
-                    ++result.Dropped;
-                    keepProblem(original, QStringLiteral("key violation"));
-                    continue;
-                }
-                ++result.Carried;
-                for (int i = 0; i < fields.size(); ++i)
-                    if (fields[i].DataType == TFieldType::ftAutoInc && row[i].isNull())
-                        unnumbered[i] << id;
-                if (!lost.isEmpty())
-                    keepProblem(original, lost.join(QStringLiteral(", ")));
+                carry(read.Int64(0), original, false);
             }
         }
         for (auto it = unnumbered.constBegin(); it != unnumbered.constEnd(); ++it) {
@@ -377,16 +424,57 @@ TRestructureResult RestructureTable(TDatabase* db, const QString& tableName, con
         sql::Statement drop(h, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?1"), tableName);
         drop.Bind(1, sqlName);
         drop.Exec();
-        sql::Statement keep(h, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"), tableName);
-        keep.Bind(1, sqlName);
-        keep.Bind(2, last);
-        keep.Exec();
+        sql::Statement keepSeq(h, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"), tableName);
+        keepSeq.Bind(1, sqlName);
+        keepSeq.Bind(2, last);
+        keepSeq.Exec();
         sql::DropTable(h, oldCopy);
     });
     db->ForgetStructure(tableName);
-    if (!problemTable.isEmpty())
-        db->ForgetStructure(problemTable);
+    for (const QString& side : {problemTable, keyViolTable})
+        if (!side.isEmpty())
+            db->ForgetStructure(side);
     db->NotifyTableChanged(tableName, nullptr);
     return result;
 }
 
+} // namespace
+
+TRestructureResult RestructureTable(TDatabase* db, const QString& tableName, const QList<TFieldDef>& fields,
+                                    const QString& problemTable, const QList<TIndexDef>* indexes)
+{
+    if (!db)
+        throw EDBEngineError(DbiErr::InvalidRequest, QStringLiteral("Restructure: no database."));
+    checkNotOpen(db, tableName, QStringLiteral("restructured"));
+    db->EnsureCurrentLayout(tableName);
+    db->ForgetStructure(tableName);
+    const TTableDef old = db->StoredTableDef(tableName);
+
+    TTableDef def;
+    def.TableName = tableName;
+    def.Fields = fields;
+    def.Indexes = indexes ? *indexes : old.Indexes;
+    def.ReadOnly = old.ReadOnly;
+    checkLayout(def, tableName, {problemTable});
+    return rebuild(db, tableName, old, def, problemTable, QString(), false);
+}
+
+TRestructureResult RepairTable(TDatabase* db, const QString& tableName, const TTableDef& target, const QString& keyViolTable,
+                               const QString& problemTable)
+{
+    if (!db)
+        throw EDBEngineError(DbiErr::InvalidRequest, QStringLiteral("Repair: no database."));
+    checkNotOpen(db, tableName, QStringLiteral("repaired"));
+    // The stored layout as declared in the file: nothing of the rows is read yet, and a table
+    // of an older layout is read by its rowid like any other.
+    db->ForgetStructure(tableName);
+    const TTableDef old = db->StoredTableDef(tableName);
+    TTableDef def = target;
+    def.TableName = tableName;
+    checkLayout(def, tableName, {problemTable, keyViolTable});
+    if (problemTable.isEmpty() || keyViolTable.isEmpty())
+        fail(DbiErr::InvalidRequest, QStringLiteral("Repair: the tables for the rows that are not carried are not named."), tableName);
+    // Sharper checks of the pages read, so that damage shows as damage and not as odd values.
+    sql::ExecSql(db->Handle(), QStringLiteral("PRAGMA cell_size_check = ON"));
+    return rebuild(db, tableName, old, def, problemTable, keyViolTable, true);
+}

@@ -1,6 +1,8 @@
 #include "Application.h"
 #include "MessageService.h"
 
+#include "KelvanoVersion.h"
+
 #include <QFileInfo>
 
 TApplication::TApplication(int& argc, char** argv)
@@ -8,6 +10,8 @@ TApplication::TApplication(int& argc, char** argv)
       // The class library's default title is the executable's name.
       m_title(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
 {
+    // What the version label shows: the version set once in CMake, the same for every program.
+    setApplicationVersion(QStringLiteral(KELVANO_VERSION_TEXT));
 }
 
 TApplication::~TApplication() = default;

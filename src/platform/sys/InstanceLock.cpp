@@ -1,6 +1,6 @@
 #include "InstanceLock.h"
 
-#include "PastaPrivada.h"
+#include "PrivateFolder.h"
 #include "TrancaExclusiva.h"
 
 #include <QCoreApplication>
@@ -49,7 +49,7 @@ TravaInstancia::Resultado TravaInstancia::falha(Resultado r, const QString& cami
     return r;
 }
 
-TravaInstancia::Resultado TravaInstancia::Travar(const QString& path)
+TravaInstancia::Resultado TravaInstancia::Travar(const QString& path, Modo modo)
 {
     Destravar();
     m_caminhoDoErro.clear();
@@ -83,7 +83,7 @@ TravaInstancia::Resultado TravaInstancia::Travar(const QString& path)
         return falha(Resultado::ErroAbrir, path, errno);
     bool paraEscrita = false;
     for (int tentativa = 1;; ++tentativa) {
-        if (TrancaExclusiva(fd)) {
+        if (modo == Modo::Exclusivo ? TrancaExclusiva(fd) : TrancaCompartilhada(fd)) {
             m_fd = fd;
             return Resultado::Travado;
         }

@@ -1,6 +1,8 @@
 #include "MessageService.h"
 #include "Exceptions.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -168,6 +170,17 @@ void MessageService::SetResponder(Responder r)
 void MessageService::ClearResponder()
 {
     responder() = nullptr;
+}
+
+void MessageService::AnswerWhenUnattended()
+{
+    if (!qEnvironmentVariableIsSet("KELVANO_UNATTENDED"))
+        return;
+    SetResponder([](const MessageRecord& m) {
+        std::fprintf(stderr, "[%s] %s\n", qPrintable(m.dialogName.isEmpty() ? m.caption : m.dialogName), qPrintable(m.text));
+        return m.dialogName.isEmpty() ? ((m.flags & 0xf) == MB_YESNO || (m.flags & 0xf) == MB_YESNOCANCEL ? mrYes : mrOk)
+                                      : mrOk;
+    });
 }
 
 bool MessageService::HasResponder()

@@ -60,4 +60,8 @@ public:
     static void SetResponder(Responder responder);
     static void ClearResponder();
     static bool HasResponder();
+
+    // For unattended runs of a program (scripts, tests): with KELVANO_UNATTENDED set, every
+    // question is answered with its first button (Yes, OK) and printed to standard error.
+    static void AnswerWhenUnattended();
 };

@@ -1,5 +1,5 @@
 #include "Registry.h"
-#include "PastaPrivada.h"
+#include "PrivateFolder.h"
 
 #include <QFileInfo>
 #include <QHash>

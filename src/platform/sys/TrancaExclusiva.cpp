@@ -6,14 +6,26 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-bool TrancaExclusiva(int fd)
+namespace {
+bool tranca(int fd, int operacao)
 {
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(fd, operacao | LOCK_NB) == 0)
             return true;
         if (errno != EINTR)
             return false;
     }
+}
+} // namespace
+
+bool TrancaExclusiva(int fd)
+{
+    return tranca(fd, LOCK_EX);
+}
+
+bool TrancaCompartilhada(int fd)
+{
+    return tranca(fd, LOCK_SH);
 }
 
 void LiberaTranca(int fd)

@@ -9,6 +9,8 @@
 // Takes the lock on the open descriptor fd without waiting. False when another open of the file
 // holds it; errno then tells why (EWOULDBLOCK: held elsewhere).
 bool TrancaExclusiva(int fd);
+// The same, shared: any number of holders, none while an exclusive one holds it.
+bool TrancaCompartilhada(int fd);
 void LiberaTranca(int fd);
 
 // True when some other open of the file holds the lock. A file that cannot be opened is not in

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <algorithm>
 
 class TDBEditLink : public TFieldDataLink
 {
@@ -57,6 +58,12 @@ void TDBEdit::SetReadOnly(bool on)
     editingChanged();
 }
 
+void TDBEdit::SetMaxChars(int n)
+{
+    m_maxChars = std::max(0, n);
+    dataChanged();
+}
+
 void TDBEdit::applyMask()
 {
     const TField* f = Field();
@@ -76,7 +83,9 @@ void TDBEdit::dataChanged()
     if (f) {
         // Text fields hold at most their size.
         // (Setting the same length again would drop the selection.)
-        const int length = f->DataType() == TFieldType::ftString && f->Size() > 0 && m_qtMask.isEmpty() ? f->Size() : 32767;
+        int length = f->DataType() == TFieldType::ftString && f->Size() > 0 && m_qtMask.isEmpty() ? f->Size() : 32767;
+        if (m_maxChars > 0 && m_qtMask.isEmpty())
+            length = std::min(length, m_maxChars);
         if (maxLength() != length)
             setMaxLength(length);
         // Focused and changeable: the edit text; otherwise the display text.

@@ -25,6 +25,10 @@ public:
     bool ReadOnly() const;
     void SetReadOnly(bool on);
 
+    // At most this many characters may be typed (0: as many as the field holds).
+    int MaxChars() const { return m_maxChars; }
+    void SetMaxChars(int n);
+
     // The edit's text with the unfilled positions of the field's edit mask read as spaces.
     QString TextWithMaskSpaces() const;
 
@@ -53,5 +57,6 @@ private:
     bool m_modified = false;
     bool m_updating = false;
     bool m_focused = false; // stays set while a failed write keeps the focus here
+    int m_maxChars = 0;
     QString m_qtMask;       // the Qt input mask in use
 };

@@ -44,35 +44,47 @@ TField* TDataSetModel::FieldAt(int column) const
     return column >= 0 && column < m_fields.size() ? m_fields[column].data() : nullptr;
 }
 
+int TDataSetModel::currentRow() const
+{
+    TDataSet* ds = activeDataSet();
+    if (!ds)
+        return -1;
+    return m_insertRow >= 0 ? m_insertRow : ds->RecNo() - 1;
+}
+
 void TDataSetModel::resync()
 {
     TDataSet* ds = activeDataSet();
     QList<QPointer<TField>> fields;
     int rows = 0;
+    int insertRow = -1;
     if (ds) {
         for (TField* f : ds->Fields())
             if (f->Visible())
                 fields.append(f);
         rows = ds->RecordCount();
+        // The row being inserted is shown, last, so that it can be typed into like the others.
+        if (ds->State() == TDataSetState::dsInsert)
+            insertRow = rows++;
     }
-    if (fields != m_fields || rows != m_rows) {
+    if (fields != m_fields || rows != m_rows || insertRow != m_insertRow) {
         beginResetModel();
         m_fields = fields;
         m_rows = rows;
-        m_current = ds ? ds->RecNo() - 1 : -1;
+        m_insertRow = insertRow;
+        m_current = currentRow();
         endResetModel();
         return;
     }
     // Same shape: the values (and their order) may still have changed.
-    m_current = ds ? ds->RecNo() - 1 : -1;
+    m_current = currentRow();
     if (m_rows > 0 && !m_fields.isEmpty())
         Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, int(m_fields.size()) - 1));
 }
 
 void TDataSetModel::currentRowChanged()
 {
-    TDataSet* ds = activeDataSet();
-    const int now = ds ? ds->RecNo() - 1 : -1;
+    const int now = currentRow();
     const int before = m_current;
     m_current = now;
     const int last = int(m_fields.size()) - 1;
@@ -121,9 +133,10 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const
     TField* f = index.isValid() ? FieldAt(index.column()) : nullptr;
     if (!ds || !f || index.row() >= m_rows)
         return {};
+    const bool inserting = index.row() == m_insertRow;
     switch (role) {
-    case Qt::DisplayRole: return ds->RowDisplayText(index.row(), f);
-    case Qt::EditRole: return ds->RowText(index.row(), f);
+    case Qt::DisplayRole: return inserting ? f->DisplayText() : ds->RowDisplayText(index.row(), f);
+    case Qt::EditRole: return inserting ? f->Text() : ds->RowText(index.row(), f);
     case CurrentRowRole: return index.row() == m_current;
     case Qt::TextAlignmentRole:
         switch (f->DataType()) {
@@ -161,11 +174,16 @@ bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int
     TField* f = index.isValid() ? FieldAt(index.column()) : nullptr;
     if (role != Qt::EditRole || !ds || !f || index.row() >= m_rows || f->ReadOnly())
         return false;
-    // Editing a cell makes its row the current one, as in a grid.
-    if (ds->RecNo() != index.row() + 1)
-        ds->SetRecNo(index.row() + 1);
-    if (ds->RecNo() != index.row() + 1 || !DataSource()->Edit())
-        return false;
+    if (index.row() == m_insertRow) {
+        if (ds->State() != TDataSetState::dsInsert)
+            return false;
+    } else {
+        // Editing a cell makes its row the current one, as in a grid.
+        if (ds->RecNo() != index.row() + 1)
+            ds->SetRecNo(index.row() + 1);
+        if (ds->RecNo() != index.row() + 1 || !DataSource()->Edit())
+            return false;
+    }
     if (value.typeId() == QMetaType::QString)
         f->SetText(value.toString());
     else

@@ -1,7 +1,8 @@
 #pragma once
 // A table model over a data source for grids: one row per row of the dataset (in its order, after
-// its filter), one column per visible field with the field's DisplayLabel as header. Reading a
-// row does not move the dataset; editing a cell moves to its row and edits the field there.
+// its filter) and, while the dataset inserts, its new row last; one column per visible field with
+// the field's DisplayLabel as header. Reading a row does not move the dataset; editing a cell moves
+// to its row and edits the field there.
 #include "FieldDataLink.h"
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -36,10 +37,12 @@ private:
     void dataEvent(TDataEvent event, TField* field);
     void resync();
     void currentRowChanged();
+    int currentRow() const;
     TDataSet* activeDataSet() const;
 
     std::unique_ptr<Link> m_link;
     QList<QPointer<TField>> m_fields;
     int m_rows = 0;
     int m_current = -1;
+    int m_insertRow = -1; // the row being inserted, shown after the stored ones; -1 none
 };

@@ -83,6 +83,41 @@ TEST_F(RestructureTest, ForeignValuesAreConvertedFromWhatTheyAreOrKept)
     EXPECT_EQ(db().StoredTableDef(QStringLiteral("Velha.DB")).Fields[1].DataType, TFieldType::ftInteger);
 }
 
+// A column another tool declared with a type of its own reads as bytes: what it holds is
+// carried as what it is.
+TEST_F(RestructureTest, ColumnsOfAnotherToolsTypesAreCarriedAsWhatTheyHold)
+{
+    sql::DropTable(db().Handle(), QStringLiteral("Velha"));
+    sql::ExecSql(db().Handle(), QStringLiteral("CREATE TABLE Velha (ID INTEGER, Valor TEXT); INSERT INTO Velha VALUES (1, 'abc')"));
+    db().ForgetStructure(QStringLiteral("Velha.DB"));
+    for (const auto& [novo, guardado] : {std::pair{"A10", "text:'abc'"}, std::pair{"M10", "text:'abc'"}}) {
+        SCOPED_TRACE(novo);
+        const TRestructureResult r = RestructureTable(&db(), QStringLiteral("Velha.DB"), layout(novo), QStringLiteral("Problemas.DB"));
+        EXPECT_EQ(r.Problems, 0);
+        EXPECT_EQ(stored(QStringLiteral("Velha")), QString::fromLatin1(guardado));
+    }
+}
+
+// A restructure may give the table other indexes: a row that clashes under a new key is kept,
+// as it was, in the problem table.
+TEST_F(RestructureTest, ANewKeyKeepsTheRowsThatClashAside)
+{
+    makeOld("A10", QStringLiteral("'x'"));
+    sql::ExecSql(db().Handle(), QStringLiteral("INSERT INTO Velha (ID, Valor) VALUES (2, 'x'), (3, 'y')"));
+    const QList<TIndexDef> chave{TIndexDef::PrimaryKey({QStringLiteral("Valor")})};
+    const TRestructureResult r =
+        RestructureTable(&db(), QStringLiteral("Velha.DB"), layout("A10"), QStringLiteral("Problemas.DB"), &chave);
+    EXPECT_EQ(r.Carried, 2);
+    EXPECT_EQ(r.Dropped, 1);
+    db().ForgetStructure(QStringLiteral("Velha.DB"));
+    const TTableDef def = db().StoredTableDef(QStringLiteral("Velha.DB"));
+    ASSERT_TRUE(def.PrimaryIndex());
+    EXPECT_EQ(def.PrimaryIndex()->Fields, QStringList{"Valor"});
+    sql::Statement st(db().Handle(), QStringLiteral("SELECT ID FROM Problemas"));
+    ASSERT_TRUE(st.Step());
+    EXPECT_EQ(st.Int64(0), 2);
+}
+
 TEST(ConvertFieldValueTest, ConvertsOrSaysWhatWasLost)
 {
     struct Case

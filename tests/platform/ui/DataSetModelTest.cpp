@@ -213,4 +213,28 @@ TEST_F(DataSetModelTest, FollowsFiltersPostsAndFieldChanges)
     EXPECT_EQ(model.rowCount(), 4);
 }
 
+TEST_F(DataSetModelTest, TheRowBeingInsertedIsShownLastAndTakesTyping)
+{
+    people->Append();
+    ASSERT_EQ(model.rowCount(), 5) << "the new row has a row of its own";
+    EXPECT_EQ(cell(4, 1).toString(), QString());
+    EXPECT_TRUE(cell(4, 0, TDataSetModel::CurrentRowRole).toBool());
+    EXPECT_FALSE(cell(0, 0, TDataSetModel::CurrentRowRole).toBool());
+    // Typed into its cells: the new row's fields, without moving to a stored row.
+    ASSERT_TRUE(model.setData(model.index(4, 0), QStringLiteral("5")));
+    ASSERT_TRUE(model.setData(model.index(4, 1), QStringLiteral("Eva")));
+    EXPECT_EQ(people->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(cell(4, 1).toString(), QStringLiteral("Eva"));
+    people->Post();
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(stored(QStringLiteral("Pessoas.DB"), QStringLiteral("Nome"), 4).toString(), QStringLiteral("Eva"));
+
+    // Cancelled, the new row goes away again.
+    people->Insert();
+    EXPECT_EQ(model.rowCount(), 6);
+    people->Cancel();
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_FALSE(model.setData(model.index(5, 1), QStringLiteral("Fantasma")));
+}
+
 } // namespace

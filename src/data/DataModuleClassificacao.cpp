@@ -1,0 +1,153 @@
+// Classification of a measured value against a norm: by the person's age band in a plain norm
+// grid (muscular resistance, sit-and-reach), and by level in the classification grid of the
+// joint-angle norms, with the filling of that grid and the codes of new joints.
+#include "DataModuleInterno.h"
+#include "DataModuleKelvanu.h"
+#include "GridClassificacao.h"
+
+#include <QTableWidget>
+
+#include <optional>
+
+namespace {
+
+QString texto(const QTableWidget* grade, int linha, int coluna)
+{
+    const QTableWidgetItem* item = grade->item(linha, coluna);
+    return item ? item->text() : QString();
+}
+
+std::optional<int> inteiro(const QString& t)
+{
+    bool ok = false;
+    const int n = t.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+// An age band 'a - b' of the header row.
+struct Faixa
+{
+    std::optional<int> de, ate;
+};
+
+Faixa faixa(const QString& t)
+{
+    const int traco = int(t.indexOf(u'-'));
+    if (traco < 0)
+        return {};
+    return {inteiro(t.left(traco)), inteiro(t.mid(traco + 1))};
+}
+
+// Whether a norm cell holds the value: '< n' stands for 0 to n, '> n' for n to 1000, 'a - b'
+// for a to b, all bounds included.
+bool contem(const QString& t, int valor)
+{
+    const QString s = t.trimmed();
+    if (s.startsWith(u'<') || s.startsWith(u'>')) {
+        const std::optional<int> n = inteiro(s.mid(2));
+        if (!n)
+            return false;
+        return s.startsWith(u'<') ? (0 <= valor && valor <= *n) : (*n <= valor && valor <= 1000);
+    }
+    const Faixa f = faixa(s);
+    return f.de && f.ate && *f.de <= valor && valor <= *f.ate;
+}
+
+void semSelecao(QTableWidget* grade)
+{
+    grade->clearSelection();
+    grade->setCurrentItem(nullptr);
+}
+
+} // namespace
+
+void TpDataModule::LigaEventosClassificacao()
+{
+    pTableArticulacoes->AfterPost = [this](TDataSet* ds) { pTableArticulacoesAfterPost(ds); };
+}
+
+QString TpDataModule::ClassificaPorIdade(QTableWidget* Grade, int Idade, int Valor)
+{
+    const QString nenhum = Traduz(QStringLiteral("Não classificado"));
+    if (!Grade || Valor == -1 || Grade->columnCount() < 2 || Grade->rowCount() < 2) {
+        if (Grade)
+            semSelecao(Grade);
+        return nenhum;
+    }
+    // The column of the person's age: the first band takes everyone below it, the last everyone
+    // above, and a band in between its own ages.
+    const int ultima = Grade->columnCount() - 1;
+    const std::optional<int> fimDaPrimeira = faixa(texto(Grade, 0, 1)).ate;
+    const std::optional<int> inicioDaUltima = faixa(texto(Grade, 0, ultima)).de;
+    int coluna = ultima;
+    if (fimDaPrimeira && Idade <= *fimDaPrimeira) {
+        coluna = 1;
+    } else if (!(inicioDaUltima && Idade >= *inicioDaUltima)) {
+        for (int c = 2; c < ultima; ++c) {
+            const Faixa f = faixa(texto(Grade, 0, c));
+            if (f.de && f.ate && *f.de <= Idade && Idade <= *f.ate) {
+                coluna = c;
+                break;
+            }
+        }
+    }
+    for (int linha = 1; linha < Grade->rowCount(); ++linha) {
+        if (contem(texto(Grade, linha, coluna), Valor)) {
+            Grade->setCurrentCell(linha, coluna);
+            return texto(Grade, linha, 0);
+        }
+    }
+    // A value that fits no level of the column is not classified.
+    semSelecao(Grade);
+    return nenhum;
+}
+
+void TpDataModule::PreencheNiveis(TGridClassificacao* Grade, TDataSet* Niveis)
+{
+    Grade->LimparGrid(0);
+    Niveis->First();
+    for (int linha = 1; linha < Grade->rowCount() && !Niveis->Eof(); ++linha) {
+        Grade->AjustarCells(0, linha, Niveis->FieldByName(QStringLiteral("Nome"))->AsString());
+        Niveis->Next();
+    }
+}
+
+bool TpDataModule::PreencheClassificacao(TGridClassificacao* Grade, TDataSet* Articulacao, bool Feminino)
+{
+    Grade->LimparGrid(1);
+    // Six slots of 10 characters, one per level; an empty field is six empty slots.
+    const QByteArray bytes = Articulacao->FieldByName(Feminino ? QStringLiteral("IntervaloFem") : QStringLiteral("IntervaloMasc"))->AsBytes();
+    QString intervalos = QString::fromLatin1(bytes).leftJustified(60, u' ');
+    intervalos.replace(QChar(0), u' ');
+    for (int i = 1; i <= 6; ++i) {
+        Grade->AjustarCells(1, i, intervalos.mid(10 * (i - 1), 10).trimmed());
+        if (Grade->Erro->Codigo != 0)
+            return false;
+    }
+    return true;
+}
+
+void TpDataModule::pQueryFlexNivelClassGetText(TField* Sender, QString& Text, bool)
+{
+    Text = QStringLiteral("-");
+    if (Sender->IsNull())
+        return;
+    QVariant nome;
+    if (pTableNiveisClass->Active()) {
+        nome = pTableNiveisClass->Lookup(QStringLiteral("Numero"), {Sender->AsInteger()}, QStringLiteral("Nome"));
+    } else {
+        TTable niveis;
+        niveis.SetDatabase(pDatabaseKelvano);
+        niveis.SetTableName(pTableNiveisClass->TableName());
+        niveis.Open();
+        nome = niveis.Lookup(QStringLiteral("Numero"), {Sender->AsInteger()}, QStringLiteral("Nome"));
+    }
+    if (nome.isValid())
+        Text = nome.toString();
+}
+
+void TpDataModule::pTableArticulacoesAfterPost(TDataSet* DataSet)
+{
+    codificaLinhaNova(DataSet, QStringLiteral("lFLEX"),
+                      [DataSet] { DataSet->FieldByName(QStringLiteral("Tipo"))->SetAsInteger(1); });
+}

@@ -1,0 +1,52 @@
+#include "DBRichEdit.h"
+#include "Rtf.h"
+
+TDBRichEdit::TDBRichEdit(QWidget* parent) : TDBTextEdit(parent)
+{
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!m_updating)
+            m_changedSinceLoad = true;
+    });
+}
+
+TDBRichEdit::~TDBRichEdit() = default;
+
+void TDBRichEdit::dataChanged()
+{
+    const TField* f = Field();
+    const QByteArray value = f ? f->AsBytes() : QByteArray();
+    // The same value shown unchanged stays as it is: putting the row into edit state must not
+    // cost the cursor, the selection or the undo steps.
+    if (m_shown && value == *m_shown && !m_changedSinceLoad) {
+        m_modified = false;
+        return;
+    }
+    TFlagGuard updating(m_updating);
+    const int pos = textCursor().position();
+    LoadRtf(*document(), value);
+    if (m_focused) {
+        QTextCursor c = textCursor();
+        c.setPosition(std::min(pos, document()->characterCount() - 1));
+        setTextCursor(c);
+    }
+    document()->setModified(false);
+    m_shown = value;
+    m_changedSinceLoad = false;
+    m_modified = false;
+}
+
+void TDBRichEdit::UpdateRecord()
+{
+    TField* f = Field();
+    if (!m_modified || !f)
+        return;
+    const QByteArray rtf = DocumentToRtf(*document());
+    if (IsBlobType(f->DataType()))
+        f->SetAsBytes(rtf);
+    else
+        f->SetAsString(QString::fromLatin1(rtf)); // the writer's RTF is 7-bit
+    // The document is now what the field holds.
+    m_shown = rtf;
+    m_changedSinceLoad = false;
+    m_modified = false;
+}

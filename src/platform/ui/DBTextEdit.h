@@ -1,0 +1,118 @@
+#pragma once
+// What the data-aware multi-line edits (the memo over QPlainTextEdit, the rich edit over
+// QTextEdit) do alike: bound to one field of the current row, read-only until the dataset is
+// being edited, a key that changes the text first puts the dataset into edit state (and is
+// refused when it may not), Esc shows the field again, and leaving the control writes the
+// change to the field. Each edit says how it shows the field and how it writes it back.
+#include "FieldDataLink.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QTextDocument>
+
+template<class TEdit>
+class TDBTextEdit : public TEdit
+{
+public:
+    explicit TDBTextEdit(QWidget* parent) : TEdit(parent)
+    {
+        m_link.OnDataChange = [this] { dataChanged(); };
+        m_link.OnEditingChange = [this] { editingChanged(); };
+        m_link.OnUpdateData = [this] { UpdateRecord(); };
+        // Formatting changes count as much as typing.
+        QObject::connect(TEdit::document(), &QTextDocument::contentsChanged, this, [this] {
+            if (!m_updating && m_link.Editing())
+                m_modified = true;
+        });
+        TEdit::setReadOnly(true);
+    }
+
+    TDataSource* DataSource() const { return m_link.Source(); }
+    void SetDataSource(TDataSource* source) { m_link.SetSource(source); }
+    QString DataField() const { return m_link.FieldName(); }
+    void SetDataField(const QString& name) { m_link.SetFieldName(name); }
+    TField* Field() const { return m_link.Field(); }
+    bool ReadOnly() const { return m_link.ReadOnly(); }
+    void SetReadOnly(bool on)
+    {
+        m_link.SetReadOnly(on);
+        editingChanged();
+    }
+
+    virtual void UpdateRecord() = 0; // writes the pending change to the field
+    void Reset() { m_link.Reset(); } // shows the field's value again (Esc)
+    bool Modified() const { return m_modified; }
+
+protected:
+    // Shows the field's value; the pending change is dropped.
+    virtual void dataChanged() = 0;
+
+    // Before a change made in code: puts the dataset into edit state when the data source
+    // allows it. False means the change must not be made.
+    bool BeginChange() { return m_link.Edit(); }
+
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape) {
+            const bool pending = m_modified;
+            Reset();
+            if (pending)
+                e->accept();
+            else
+                TEdit::keyPressEvent(e);
+            return;
+        }
+        const bool newLine = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+                          && !(e->modifiers() & Qt::ControlModifier);
+        const bool tab = e->key() == Qt::Key_Tab && !TEdit::tabChangesFocus() && !(e->modifiers() & Qt::ControlModifier);
+        if ((IsTextChangingKey(e) || newLine || tab) && !m_link.Edit()) {
+            e->accept();
+            return;
+        }
+        TEdit::keyPressEvent(e);
+    }
+
+    void inputMethodEvent(QInputMethodEvent* e) override
+    {
+        if (!e->commitString().isEmpty() && !m_link.Edit()) {
+            e->accept();
+            return;
+        }
+        TEdit::inputMethodEvent(e);
+    }
+
+    void focusInEvent(QFocusEvent* e) override
+    {
+        if (!m_focused) {
+            m_focused = true;
+            Reset();
+        }
+        TEdit::focusInEvent(e);
+    }
+
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        if (!FocusLeavesControl(e)) {
+            TEdit::focusOutEvent(e);
+            return;
+        }
+        try {
+            UpdateRecord();
+        } catch (...) {
+            TEdit::setFocus(Qt::OtherFocusReason);
+            throw;
+        }
+        m_focused = false;
+        TEdit::focusOutEvent(e);
+        Reset();
+    }
+
+    TFieldDataLink m_link;
+    bool m_modified = false;
+    bool m_updating = false; // the control is showing the field, not being typed in
+    bool m_focused = false;
+
+private:
+    void editingChanged() { TEdit::setReadOnly(!m_link.Editing()); }
+};

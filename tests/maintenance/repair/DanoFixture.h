@@ -1,0 +1,18 @@
+#pragma once
+// Damage done to a closed database file as a crash or a failing disk would do it: a torn page of
+// a table, the pages of an index, the end of the file cut off.
+#include <QList>
+#include <QString>
+
+namespace dano {
+
+// The pages of a table or an index (leaves first), as the file lays them out now.
+QList<int> Paginas(const QString& arquivo, const QString& objeto, const char* tipo = "leaf");
+// The first half of a page written over with zeros, as a write cut off halfway leaves it.
+void RasgaPagina(const QString& arquivo, int pagina);
+// Every page of an index written over with garbage.
+void QuebraIndice(const QString& arquivo, const QString& indice);
+// The last `paginas` pages of the file cut off.
+void Trunca(const QString& arquivo, int paginas);
+
+} // namespace dano
