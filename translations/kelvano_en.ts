@@ -938,6 +938,10 @@ is required for the practice of physical exercise!</translation>
         <translation>The amount of text exceeds the limit. Remove part of it to make sure all the text is printed.</translation>
     </message>
     <message>
+        <source>A foto %1 não pôde ser gravada. Nada foi gravado.</source>
+        <translation>Photo %1 could not be saved. Nothing was saved.</translation>
+    </message>
+    <message>
         <source>O arquivo da base de dados está danificado ou não é uma base de dados do Kelvano:
 %1</source>
         <translation>The database file is damaged or is not a Kelvano database:
@@ -1042,10 +1046,6 @@ The application will be closed.</translation>
 %1</source>
         <translation>Could not read the file:
 %1</translation>
-    </message>
-    <message>
-        <source>A foto %1 não pôde ser gravada. Nada foi gravado.</source>
-        <translation>Photo %1 could not be saved. Nothing was saved.</translation>
     </message>
 </context>
 <context>

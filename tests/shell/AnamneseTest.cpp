@@ -55,11 +55,12 @@ protected:
         TInterfaceImpressora::DefinirFonteDeLargura([] { return 0.0; });
         config = std::make_unique<TConfiguracao>();
         pConfiguracao = config.get();
-        pConfiguracao->UnidadeDeMedida = 1;
         dm->LeUnidadeDeMedida = [] { return pConfiguracao->UnidadeDeMedida; };
         dm->AbreTabelas();
+        // The main window loads the configuration it is made with; the tests' settings come after.
         principal = std::make_unique<TpFrmPrincipal>();
         pFrmPrincipal = principal.get();
+        pConfiguracao->UnidadeDeMedida = 1;
     }
     void TearDown() override
     {
@@ -567,7 +568,7 @@ TEST_F(AnamneseTest, ANewEvaluationByFoldsGetsTheFirstFormulasOfThePersonsSex)
     } linhas[] = {
         {"A Fem", 0, "Feminino"},        {"B Ambos", 0, "Ambos"},         {"C Masc", 0, "Masculino"},
         {"A Osso Female", 1, "Female"},  {"B Osso Both", 1, "Both"},      {"A Resid Male", 2, "Male"},
-        {"Z Resid Ambos", 2, "Ambos"},
+        {"B Resid Ambos", 2, "Ambos"},
     };
     for (const auto& l : linhas) {
         formulas->Append();
@@ -589,7 +590,7 @@ TEST_F(AnamneseTest, ANewEvaluationByFoldsGetsTheFirstFormulasOfThePersonsSex)
         bool digitaPeso = true; // false: the weight was stored before, nothing is typed
     } casos[] = {
         {"male", "Masculino", 10, kDobras, 1, "", "B Ambos", "B Osso Both", "A Resid Male"},
-        {"female", "Feminino", 10, kDobras, 1, "", "A Fem", "A Osso Female", "Z Resid Ambos"},
+        {"female", "Feminino", 10, kDobras, 1, "", "A Fem", "A Osso Female", "B Resid Ambos"},
         {"English male", "Male", 10, kDobras, 1, "", "B Ambos", "B Osso Both", "A Resid Male"},
         {"no fractioning", "Masculino", 10, kDobras, 0, "", "B Ambos", "", ""},
         {"a name already set stays", "Masculino", 10, kDobras, 1, "Minha", "Minha", "B Osso Both", "A Resid Male"},
@@ -685,10 +686,22 @@ TEST_F(AnamneseTest, CancelarDropsWhatWasTypedAndAbandonsAnEvaluationWithoutWeig
         EXPECT_EQ(principal->Estado, c.estadoDepois);
         for (TTable* t : {dm->pTableExames, dm->pTableComposicoes, dm->pTableAnamneseEx})
             EXPECT_EQ(t->State(), TDataSetState::dsBrowse) << t->objectName().toStdString();
-        EXPECT_EQ(gravado(QStringLiteral("Composicoes"), QStringLiteral("PesoCorporal"), numero), c.peso);
-        EXPECT_FALSE(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("Objetivo"), numero).isValid());
+        if (c.estadoDepois == 0) {
+            // Abandoned: the new evaluation's rows are gone from every table.
+            for (const char* tabela : {"Avaliacoes", "Composicoes", "AnamneseEx", "Dados", "Somatotipo"})
+                EXPECT_EQ(ValorDireto(folder, QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE NumeroExame = %2")
+                                                  .arg(QLatin1String(tabela))
+                                                  .arg(numero)),
+                          QStringLiteral("0"))
+                    << tabela;
+        } else {
+            EXPECT_EQ(gravado(QStringLiteral("Composicoes"), QStringLiteral("PesoCorporal"), numero), c.peso);
+            EXPECT_FALSE(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("Objetivo"), numero).isValid());
+        }
         EXPECT_EQ(mensagens.count(), 0);
         form.reset();
+        if (c.estadoDepois == 0)
+            principal->Estado = 0;
     }
 }
 
