@@ -5,6 +5,7 @@
 // back what a run saved, and the window's own rules.
 #include "Application.h"
 #include "Estacao.h"
+#include "FrmImprimir.h"
 #include "FrmMsgOnLine.h"
 #include "MessageRecorder.h"
 #include "Registry.h"
@@ -317,6 +318,99 @@ TEST_F(ComandosDaJanelaTest, WhatFollowsTheOnlineTestIsTheStoredSetting)
         mensagens.clear();
         a->janela->pMenuTEOnlineClick();
         EXPECT_EQ(mostrados(), c.formas);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing
+
+TEST_F(ComandosDaJanelaTest, PrintIsToldWhatTheOpenEvaluationHolds)
+{
+    const char* nomes[] = {"bPossuiLaudo",      "bPossuiComposicao",   "bPossuiParametros",   "bPossuiPrescricao",
+                           "bPossuiPerimetria", "bPossuiSomatotipo",   "bPossuiFlexAngulos",  "bPossuiPostural",
+                           "bPossuiPeriodizacao", "bPossuiResultadosVO2", "bPossuiRegistrosVO2"};
+    // What the print dialog was told, read while it is shown.
+    auto imprime = [&] {
+        QList<bool> f;
+        mensagens.clear();
+        mensagens.answer([&](const MessageRecord& r) {
+            auto* d = qobject_cast<TpFrmImprimir*>(r.dialog);
+            EXPECT_NE(d, nullptr);
+            if (d) {
+                EXPECT_EQ(d, pFrmImprimir);
+                EXPECT_EQ(d->parent(), a->janela);
+                f = {d->bPossuiLaudo,      d->bPossuiComposicao, d->bPossuiParametros,  d->bPossuiPrescricao,
+                     d->bPossuiPerimetria, d->bPossuiSomatotipo, d->bPossuiFlexAngulos, d->bPossuiPostural,
+                     d->bPossuiPeriodizacao, d->bPossuiResultadosVO2, d->bPossuiRegistrosVO2};
+            }
+            return int(mrOk);
+        });
+        a->janela->pTollbarButtonImprimirClick();
+        EXPECT_EQ(pFrmImprimir, nullptr);
+        return f;
+    };
+    // The same from the file, with plain SQL.
+    auto guardado = [&](int n) {
+        const auto tem = [&](const char* tabela, const char* coluna = "NumeroExame") {
+            return ValorDireto(folder, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = %3").arg(QString::fromLatin1(tabela), QString::fromLatin1(coluna)).arg(n)).toInt() > 0;
+        };
+        const auto naComposicao = [&](const char* condicao) {
+            return ValorDireto(folder, QStringLiteral("SELECT count(*) FROM Composicoes WHERE NumeroExame = %1 AND %2").arg(n).arg(QString::fromLatin1(condicao))).toInt() > 0;
+        };
+        const int tipo = ValorDireto(folder, QStringLiteral("SELECT coalesce(max(TipoTeste), 0) FROM VO2Resultados WHERE NumeroExame = %1").arg(n)).toInt();
+        return QList<bool>{naComposicao("Laudo IS NOT NULL"), naComposicao("PercentualDeGordura IS NOT NULL"), tem("Dados"),
+                           tem("PrescricaoComposicao"), tem("perimetrosG"), tem("Somatotipo"), tem("ExameFlexibilidade", "NumExame"),
+                           tem("PostKelvanu"), tem("VO2Resultados"), tipo != 0, tipo == 1 && tem("VO2ResEstagios")};
+    };
+    QList<int> sim(std::size(nomes), 0), nao(std::size(nomes), 0);
+    auto confere = [&](const char* caso, int n) {
+        SCOPED_TRACE(caso);
+        const QList<bool> f = imprime();
+        const QList<bool> g = guardado(n);
+        ASSERT_EQ(f.size(), g.size());
+        for (qsizetype i = 0; i < f.size(); ++i) {
+            EXPECT_EQ(f[i], g[i]) << nomes[i];
+            ++(f[i] ? sim : nao)[i];
+        }
+    };
+    auto tipoTeste = [&](int tipo) {
+        TTable* vo2 = a->dm->pTableVO2Resultados;
+        vo2->Edit();
+        vo2->FieldByName(QStringLiteral("TipoTeste"))->SetAsInteger(tipo);
+        vo2->Post();
+    };
+
+    const int n = a->Nova();
+    confere("a new evaluation", n);
+    TTable* comp = a->dm->pTableComposicoes;
+    comp->Edit();
+    comp->FieldByName(QStringLiteral("Laudo"))->SetAsString(QStringLiteral("Bom condicionamento."));
+    comp->FieldByName(QStringLiteral("PercentualDeGordura"))->SetAsFloat(21.5);
+    comp->Post();
+    CompletaAvaliacao(a->dm); // a stage, the prescription, a zone, the joint angles
+    tipoTeste(1);
+    confere("with comments, results and a recorded test", n);
+    tipoTeste(2);
+    confere("with a test typed in by hand", n);
+    tipoTeste(1);
+    a->janela->pTollbarButtonSalvarClick();
+    a->janela->pTollbarButtonFecharClick();
+    SqlDireto(folder, QStringLiteral("DELETE FROM VO2ResEstagios WHERE NumeroExame = %1;").arg(n));
+    a->Abre(n);
+    confere("a recorded test without its records", n);
+    a->janela->pTollbarButtonFecharClick();
+    // An exam made before the modules: none of their rows.
+    SqlDireto(folder, QStringLiteral("DELETE FROM Dados WHERE NumeroExame = %1; DELETE FROM PrescricaoComposicao WHERE NumeroExame = %1;"
+                                     "DELETE FROM perimetrosG WHERE NumeroExame = %1; DELETE FROM Somatotipo WHERE NumeroExame = %1;"
+                                     "DELETE FROM ExameFlexibilidade WHERE NumExame = %1; DELETE FROM PostKelvanu WHERE NumeroExame = %1;"
+                                     "DELETE FROM VO2Resultados WHERE NumeroExame = %1;"
+                                     "UPDATE Composicoes SET Laudo = NULL, PercentualDeGordura = NULL WHERE NumeroExame = %1;")
+                                  .arg(n));
+    a->Abre(n);
+    confere("an exam older than the modules", n);
+    for (qsizetype i = 0; i < qsizetype(std::size(nomes)); ++i) {
+        EXPECT_GT(sim[i], 0) << nomes[i] << " never set";
+        EXPECT_GT(nao[i], 0) << nomes[i] << " never clear";
     }
 }
 
