@@ -51,11 +51,7 @@ class CicloDaAvaliacaoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = dir.path() + QStringLiteral("/base");
-        QDir().mkpath(folder);
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
-        PreparaBase(folder);
-        qApp->setQuitOnLastWindowClosed(false); // a test closes windows outside any message loop
+        folder = PastaDasEstacoes(dir.path());
         a = std::make_unique<Estacao>();
     }
     void TearDown() override

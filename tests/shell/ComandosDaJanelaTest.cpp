@@ -37,11 +37,7 @@ class ComandosDaJanelaTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = dir.path() + QStringLiteral("/base");
-        QDir().mkpath(folder);
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
-        PreparaBase(folder);
-        qApp->setQuitOnLastWindowClosed(false); // a test closes windows outside any message loop
+        folder = PastaDasEstacoes(dir.path());
         a = std::make_unique<Estacao>();
         // The offline test's module, as that module would make it.
         CriaFrmVO2Manual = [](QWidget* dono) {
