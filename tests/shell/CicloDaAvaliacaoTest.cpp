@@ -8,9 +8,13 @@
 #include "MessageRecorder.h"
 #include "Printer.h"
 #include "TempDir.h"
+#include "frmAvaliado.h"
 #include "frmMensagemErro.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -19,6 +23,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
 #include <QThread>
 #include <QToolBar>
@@ -216,6 +221,111 @@ TEST_F(CicloDaAvaliacaoTest, OpenIsDisabledWithNoPersons)
 
 // ---------------------------------------------------------------------------------------------
 // A new evaluation
+
+TEST_F(CicloDaAvaliacaoTest, TheAnamnesisFollowsANewEvaluationAndItsCommand)
+{
+    QStringList formas;
+    // Records which form was shown; the anamnesis is closed through its own Cancelar path.
+    auto responde = [&formas](int resultado) {
+        return [&formas, resultado](const MessageRecord& r) {
+            formas << r.dialogName;
+            if (resultado == mrCancel && r.dialog) {
+                r.dialog->show();
+                r.dialog->reject();
+            }
+            return resultado;
+        };
+    };
+    const int antes = conta(QStringLiteral("Avaliacoes"), QStringLiteral("1=1"));
+    // The person dialog creates an evaluation; the anamnesis follows, and cancelled with no weight
+    // or height the evaluation is abandoned, its rows with it.
+    mensagens.answer(responde(TpFrmAvaliado::mrNovaAvaliacao));
+    mensagens.answer(responde(mrCancel));
+    a->janela->pTollbarButtonAbrirClick();
+    EXPECT_EQ(formas, (QStringList{QStringLiteral("pFrmAvaliado"), QStringLiteral("pFrmAnamnese")}));
+    EXPECT_EQ(a->janela->Estado, 0);
+    EXPECT_EQ(conta(QStringLiteral("Avaliacoes"), QStringLiteral("1=1")), antes);
+    EXPECT_EQ(conta(QStringLiteral("Composicoes"), QStringLiteral("1=1")), 0);
+
+    // Its command on an open evaluation shows it and leaves the evaluation open.
+    salvaUmaNova();
+    formas.clear();
+    mensagens.answer(responde(mrOk));
+    a->janela->pTollbarButtonAnamneseClick();
+    EXPECT_EQ(formas, QStringList{QStringLiteral("pFrmAnamnese")});
+    EXPECT_EQ(a->janela->Estado, 20);
+}
+
+TEST_F(CicloDaAvaliacaoTest, AnAnamnesisTypedInImperialUnitsIsAsTypedAfterSaveCloseAndReopen)
+{
+    a->cfg->UnidadeDeMedida = 0;
+    auto achar = [](QDialog* f, const char* nome) {
+        QWidget* w = f->findChild<QWidget*>(QString::fromLatin1(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    };
+    // Typed as a user types: focus, select, keys; then the focus moves on.
+    auto digita = [&](QDialog* f, const char* nome, const QString& texto) {
+        auto* e = qobject_cast<QLineEdit*>(achar(f, nome));
+        e->setFocus(Qt::MouseFocusReason);
+        e->selectAll();
+        for (QChar c : texto)
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        achar(f, "pDBEditIdade")->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    };
+    auto caixa = [&](QDialog* f, const char* nome) { return qobject_cast<QLineEdit*>(achar(f, nome))->text(); };
+
+    mensagens.answer(TpFrmAvaliado::mrNovaAvaliacao);
+    mensagens.answer([&](const MessageRecord& r) {
+        QDialog* f = r.dialog;
+        f->show();
+        digita(f, "pDBEditPeso", QStringLiteral("176"));
+        digita(f, "EdFt", QStringLiteral("5"));
+        digita(f, "Edin", QStringLiteral("9"));
+        auto* condicao = qobject_cast<QComboBox*>(achar(f, "pDBComboBoxCondicionamento"));
+        condicao->setCurrentIndex(condicao->findText(QStringLiteral("Ativo")));
+        Q_EMIT condicao->activated(condicao->currentIndex());
+        digita(f, "DBEdit10", QStringLiteral("Correr 10 km"));
+        qobject_cast<QTabWidget*>(achar(f, "pPageControlAnamnese"))->setCurrentWidget(achar(f, "pTabSheetParQ"));
+        for (int i = 1; i <= 7; ++i)
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(achar(f, QStringLiteral("pDBRadioButtonParQ%1Nao").arg(i).toLatin1())),
+                              Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(achar(f, "pBotaoOK")), Qt::LeftButton);
+        return f->result();
+    });
+    a->janela->pTollbarButtonAbrirClick();
+    ASSERT_EQ(a->janela->Estado, 10);
+    const int n = a->dm->pTableExames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
+    a->janela->pTollbarButtonSalvarClick();
+    ASSERT_EQ(a->janela->Estado, 20);
+    a->janela->pTollbarButtonFecharClick();
+    ASSERT_EQ(a->janela->Estado, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Objetivo FROM AnamneseEx WHERE NumeroExame = %1").arg(n)), QStringLiteral("Correr 10 km"));
+
+    // Reopened: the anamnesis shows what was typed, in the units it was typed in.
+    QString peso, pes, polegadas, objetivo;
+    mensagens.answer([&](const MessageRecord&) {
+        EXPECT_TRUE(a->dm->pTableExames->Locate(QStringLiteral("NumeroExame"), {n}));
+        return TpFrmAvaliado::mrAbrirAvaliacao;
+    });
+    mensagens.answer([&](const MessageRecord& r) {
+        QDialog* f = r.dialog;
+        f->show();
+        peso = caixa(f, "pDBEditPeso");
+        pes = caixa(f, "EdFt");
+        polegadas = caixa(f, "Edin");
+        objetivo = caixa(f, "DBEdit10");
+        f->reject();
+        return f->result();
+    });
+    a->janela->pTollbarButtonAbrirClick();
+    EXPECT_EQ(a->janela->Estado, 20);
+    EXPECT_TRUE(peso.startsWith(QStringLiteral("176"))) << peso.toStdString();
+    EXPECT_EQ(pes, QStringLiteral("5"));
+    EXPECT_EQ(polegadas, QStringLiteral("9"));
+    EXPECT_EQ(objetivo, QStringLiteral("Correr 10 km"));
+}
 
 TEST_F(CicloDaAvaliacaoTest, ANewEvaluationWritesEveryRowAtOnce)
 {
