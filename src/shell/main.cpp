@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QPrintDialog>
 #include <QScreen>
@@ -54,6 +55,8 @@
 #include <jpeglib.h>
 
 TpFrmPrincipal* pFrmPrincipal = nullptr;
+QDialog* pFrmVO2Manual = nullptr;
+std::function<QDialog*(QWidget* dono)> CriaFrmVO2Manual;
 
 namespace {
 // The commands of the modules, as menu items and tool buttons.
@@ -133,9 +136,19 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* parent) : QMainWindow(parent), ui(std::m
     liga(ui->Contedo1, &TpFrmPrincipal::Contedo1Click);
     liga(ui->Localizar1, &TpFrmPrincipal::Localizar1Click);
 
-    // FormCreate: the user's configuration, read where it is kept.
-    if (pConfiguracao)
-        pConfiguracao->Carregar();
+    // FormCreate: the user's configuration, read where it is kept. A value that cannot be read
+    // is reported by the application's handler, as an event handler's failure is, and the window
+    // is made all the same with what was read.
+    if (pConfiguracao) {
+        try {
+            pConfiguracao->Carregar();
+        } catch (const Exception& e) {
+            TApplication* app = Application();
+            if (!app)
+                throw;
+            app->HandleException(this, e);
+        }
+    }
 }
 
 TpFrmPrincipal::~TpFrmPrincipal()
@@ -1079,7 +1092,12 @@ void TpFrmPrincipal::pMenuTEManualClick()
                 Traduz(QStringLiteral("do módulo de Teste de Esforço Manual!")));
         return;
     }
-    // The offline test form arrives with the exercise-test module.
+    if (!CriaFrmVO2Manual)
+        return;
+    const std::unique_ptr<QDialog> forma(CriaFrmVO2Manual(this));
+    pFrmVO2Manual = forma.get();
+    const auto solta = qScopeGuard([] { pFrmVO2Manual = nullptr; });
+    MostraModulo(pFrmVO2Manual);
     salvarConformeAlterada(false);
 }
 

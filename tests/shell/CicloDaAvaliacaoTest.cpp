@@ -6,6 +6,7 @@
 #include "Estacao.h"
 #include "ImprimeQt.h"
 #include "MessageRecorder.h"
+#include "Printer.h"
 #include "TempDir.h"
 #include "frmAvaliado.h"
 #include "frmMensagemErro.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -54,11 +56,7 @@ class CicloDaAvaliacaoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = dir.path() + QStringLiteral("/base");
-        QDir().mkpath(folder);
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
-        PreparaBase(folder);
-        qApp->setQuitOnLastWindowClosed(false); // a test closes windows outside any message loop
+        folder = PastaDasEstacoes(dir.path());
         a = std::make_unique<Estacao>();
     }
     void TearDown() override
@@ -145,42 +143,70 @@ protected:
 
 TEST_F(CicloDaAvaliacaoTest, EachStateEnablesItsCommands)
 {
+    // Every command of the window by its object name (menu items, tool buttons, the two menus
+    // that the state switches as a whole); P: enabled when a printer is installed.
+    enum Em { N, S, P };
     struct Comando
     {
         const char* nome;
-        bool em0, em10, em20;
+        Em em0, em10, em20;
     };
     const Comando comandos[] = {
-        {"pMenuItemNovo", true, false, false},          {"pTollbarButtonNovo", true, false, false},
-        {"pMenuItemAbrir", true, false, false},         {"pTollbarButtonAbrir", true, false, false},
-        {"pMenuItemSalvar", false, true, false},        {"pTollbarButtonSalvar", false, true, false},
-        {"pMenuItemFechar", false, true, true},         {"pTollbarButtonFechar", false, true, true},
-        {"pMenuItemAnamnese", false, true, true},       {"pTollbarButtonAnamnese", false, true, true},
-        {"pTollbarButtonLaudo", false, true, true},     {"pMenuComposicao", false, true, true},
-        {"pBotaoPostural", false, true, true},          {"pMenuTEOnline", false, true, true},
-        {"pMenuItemSair", true, true, true},            {"pMenuItemSobre", true, true, true},
-        {"pMenuItemConfiguracoesGerais", true, true, true},
+        {"pMenuItemNovo", S, N, N},           {"pTollbarButtonNovo", S, N, N},
+        {"pMenuItemAbrir", S, N, N},          {"pTollbarButtonAbrir", S, N, N},
+        {"pMenuItemSalvar", N, S, N},         {"pTollbarButtonSalvar", N, S, N},
+        {"pMenuItemFechar", N, S, S},         {"pTollbarButtonFechar", N, S, S},
+        {"pMenuItemImprimir", N, P, P},       {"pTollbarButtonImprimir", N, P, P},
+        {"pMenuItemAnamnese", N, S, S},       {"pTollbarButtonAnamnese", N, S, S},
+        {"pMenuComposicao", N, S, S},         {"pTollbarButtonComposicao", N, S, S},
+        {"pMenuPerimetria", N, S, S},         {"pBotaoPerimetria", N, S, S},
+        {"pMenuResistencia", N, S, S},        {"pBotaoResistencia", N, S, S},
+        {"pMenuSomatotipo", N, S, S},         {"pBotaoSomatotipo", N, S, S},
+        {"pMenuFlexSA", N, S, S},             {"pBotaoFlexSA", N, S, S},
+        {"pMenuFlexAngulos", N, S, S},        {"pBotaoFlexAngulos", N, S, S},
+        {"pMenuPostural", N, S, S},           {"pBotaoPostural", N, S, S},
+        {"pMenuTEOnline", N, S, S},           {"pBotaoTEOnline", N, S, S},
+        {"VentilatoryThreshold1", N, S, S},   {"pBotaoVEManual", N, S, S},
+        {"pMenuTEManual", N, S, S},           {"pBotaoTEManual", N, S, S},
+        {"pMenuItemLaudo", N, S, S},          {"pTollbarButtonLaudo", N, S, S},
+        {"pMenuItemSair", S, S, S},           {"pMenuItemSobre", S, S, S},
+        {"pMenuItemConfiguracoesGerais", S, S, S},
+        {"pMenuConfiguracao", S, N, N},       {"pMenuSobre", S, S, S},
     };
-    auto confere = [&](int estado) {
-        SCOPED_TRACE(testing::Message() << "state " << estado);
+    auto ligado = [&](const char* nome) {
+        if (auto* menu = a->janela->findChild<QMenu*>(QString::fromLatin1(nome)))
+            return menu->isEnabled();
+        return habilitado(nome);
+    };
+    auto confere = [&](int estado, bool impressora) {
+        SCOPED_TRACE(testing::Message() << "state " << estado << (impressora ? " with a printer" : " without a printer"));
         EXPECT_EQ(a->janela->Estado, estado);
-        for (const Comando& c : comandos)
-            EXPECT_EQ(habilitado(c.nome), estado == 0 ? c.em0 : estado == 10 ? c.em10 : c.em20) << c.nome;
+        for (const Comando& c : comandos) {
+            const Em em = estado == 0 ? c.em0 : estado == 10 ? c.em10 : c.em20;
+            EXPECT_EQ(ligado(c.nome), em == S || (em == P && impressora)) << c.nome;
+        }
     };
-    confere(0);
-    EXPECT_EQ(status(1), QStringLiteral("Nenhum Avaliado Selecionado"));
-    const int n = a->Nova();
-    confere(10);
-    EXPECT_TRUE(status(0).startsWith(QStringLiteral("Avaliação: %1  -  ").arg(n))) << status(0).toStdString();
-    EXPECT_EQ(status(1), QStringLiteral("Ana Ciclo"));
-    a->janela->pTollbarButtonSalvarClick();
-    EXPECT_EQ(a->janela->Estado, 20);
-    EXPECT_FALSE(habilitado("pMenuItemSalvar"));
-    EXPECT_FALSE(habilitado("pTollbarButtonSalvar"));
-    a->janela->pTollbarButtonFecharClick();
-    confere(0);
-    a->Abre(n);
-    confere(20);
+    for (const bool impressora : {false, true}) {
+        a->cfg->ImpressoraInstalada = impressora;
+        a->janela->AtualizaEstado(0);
+        confere(0, impressora);
+        EXPECT_EQ(status(1), QStringLiteral("Nenhum Avaliado Selecionado"));
+        const int n = a->Nova();
+        confere(10, impressora);
+        EXPECT_TRUE(status(0).startsWith(QStringLiteral("Avaliação: %1  -  ").arg(n))) << status(0).toStdString();
+        EXPECT_EQ(status(1), QStringLiteral("Ana Ciclo"));
+        a->janela->pTollbarButtonSalvarClick();
+        EXPECT_EQ(a->janela->Estado, 20);
+        EXPECT_FALSE(habilitado("pMenuItemSalvar"));
+        EXPECT_FALSE(habilitado("pTollbarButtonSalvar"));
+        a->janela->pTollbarButtonFecharClick();
+        confere(0, impressora);
+        a->Abre(n);
+        confere(20, impressora);
+        a->janela->pTollbarButtonFecharClick();
+    }
+    // The printer set-up follows the printer, whatever the state.
+    EXPECT_EQ(habilitado("pMenuItemConfigurarImpressao"), Printer().Installed());
 }
 
 TEST_F(CicloDaAvaliacaoTest, OpenIsDisabledWithNoPersons)

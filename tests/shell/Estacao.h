@@ -12,9 +12,11 @@
 #include "Tconfiguracao.h"
 #include "main.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -39,6 +41,18 @@ inline void PreparaBase(const QString& pasta)
                          "VALUES ('Dobra simples', 0, 'lVAR18l * 2', 'Feminino', 'Adulto');"
                          "INSERT INTO Articulacoes (Codigo, Nome, Ordem, Tipo, Ativa) VALUES "
                          "('QUA', 'Quadril', 1, 1, 1), ('OMB', 'Ombro', 2, 1, 1);"));
+}
+
+// The database folder the workstations of a test share: "base" in raiz, made the alias's, with
+// PreparaBase's rows. Windows are closed outside any message loop, which must not end the program.
+inline QString PastaDasEstacoes(const QString& raiz)
+{
+    const QString pasta = raiz + QStringLiteral("/base");
+    QDir().mkpath(pasta);
+    TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), pasta);
+    PreparaBase(pasta);
+    qApp->setQuitOnLastWindowClosed(false);
+    return pasta;
 }
 
 class Estacao
