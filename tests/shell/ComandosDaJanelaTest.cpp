@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -522,6 +523,88 @@ TEST_F(ComandosDaJanelaTest, EveryToolButtonShowsItsHintAndTheBackgroundPictureI
     EXPECT_FALSE(fundo->pixmap().isNull());
     EXPECT_EQ(fundo->parentWidget()->objectName(), QStringLiteral("pPanelFundo"));
     EXPECT_EQ(fundo->alignment(), Qt::AlignCenter);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every command, as a new user tries them
+
+// Each enabled command of the menus and the tool bar, once with no evaluation, once with a new
+// one and once with a saved one, every form closed as it opens. None
+// may hang, raise past the window or leave the evaluation in another state than its own command
+// puts it in.
+TEST_F(ComandosDaJanelaTest, EveryCommandRunsInEachStateAndLeavesTheWindowUsable)
+{
+    // A form shown without the message service would wait for a user: closed here instead.
+    QTimer fecha;
+    QObject::connect(&fecha, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    fecha.start(20);
+    // A form is closed through its close box, as a user who only looks would; a question is
+    // answered Cancel (or No), which every one of them must take.
+    for (int i = 0; i < 2000; ++i)
+        mensagens.answer([](const MessageRecord& r) {
+            if (!r.dialog)
+                return int(r.flags & MB_YESNO ? mrNo : mrCancel);
+            r.dialog->show();
+            r.dialog->reject();
+            return r.dialog->result();
+        });
+    // The commands that end the program or the evaluation are tried by the lifecycle's tests.
+    const QStringList fora{QStringLiteral("pMenuItemSair"), QStringLiteral("pMenuItemFechar"), QStringLiteral("pTollbarButtonFechar")};
+    // An evaluation with its weight and height, as its first anamnesis leaves it (one without
+    // them is abandoned when the anamnesis is cancelled).
+    auto nova = [this] {
+        const int n = a->Nova();
+        TTable* c = a->dm->pTableComposicoes;
+        c->Edit();
+        c->FieldByName(QStringLiteral("PesoCorporal"))->SetAsFloat(70);
+        c->FieldByName(QStringLiteral("Altura"))->SetAsFloat(170);
+        c->Post();
+        return n;
+    };
+    auto prepara = [this, nova](int estado) {
+        if (a->janela->Estado != 0)
+            a->janela->pTollbarButtonFecharClick();
+        if (estado == 10)
+            nova();
+        else if (estado == 20) {
+            const int n = nova();
+            a->janela->pTollbarButtonSalvarClick();
+            a->janela->pTollbarButtonFecharClick();
+            a->Abre(n);
+        }
+        ASSERT_EQ(a->janela->Estado, estado);
+    };
+    for (int estado : {0, 10, 20}) {
+        prepara(estado);
+        QStringList nomes;
+        for (QAction* acao : a->janela->findChildren<QAction*>())
+            if (!acao->objectName().isEmpty() && !acao->menu() && !fora.contains(acao->objectName()))
+                nomes << acao->objectName();
+        nomes.sort();
+        for (const QString& nome : nomes) {
+            SCOPED_TRACE(testing::Message() << "state " << estado << ", " << nome.toStdString());
+            QAction* acao = a->janela->Comando(nome);
+            if (!acao || !acao->isEnabled() || !acao->isVisible())
+                continue;
+            mensagens.clear();
+            bool escapou = false;
+            try {
+                acao->trigger();
+            } catch (...) {
+                escapou = true;
+            }
+            EXPECT_FALSE(escapou);
+            QCoreApplication::processEvents();
+            // New and Open end where the person dialog sends them; the rest keep the state.
+            if (nome.contains(QStringLiteral("Novo")) || nome.contains(QStringLiteral("Abrir")) || nome.contains(QStringLiteral("Salvar")))
+                prepara(estado);
+            EXPECT_EQ(a->janela->Estado, estado);
+            EXPECT_TRUE(a->janela->isEnabled());
+        }
+    }
 }
 
 } // namespace
