@@ -469,12 +469,14 @@ void TpFrmPrincipal::CriaAvaliacao()
                 TTable* formulas = dm->pTableFormulas;
                 const QString filtroAntes = formulas->Filter();
                 const bool filtradaAntes = formulas->Filtered();
+                // Each kind by its own place in its list, as the settings dialog stores them.
+                const int lugar[] = {cfg ? cfg->FormulaComposicao : 0, cfg ? cfg->FormulaPesoOsseo : 0, cfg ? cfg->FormulaPesoResidual : 0};
                 for (int tipo = 0; tipo < campos.size(); ++tipo) {
                     formulas->SetFilter(QStringLiteral("Tipo=%1").arg(tipo));
                     formulas->SetFiltered(true);
                     formulas->Refresh();
                     formulas->First();
-                    formulas->MoveBy(cfg ? cfg->FormulaComposicao : 0);
+                    formulas->MoveBy(lugar[tipo]);
                     comp->FieldByName(campos[tipo])->SetAsString(formulas->FieldByName(QStringLiteral("Nome"))->AsString());
                 }
                 formulas->SetFiltered(filtradaAntes);

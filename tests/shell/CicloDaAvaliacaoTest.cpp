@@ -384,6 +384,23 @@ TEST_F(CicloDaAvaliacaoTest, ANewEvaluationWritesEveryRowAtOnce)
     EXPECT_FALSE(a->dm->pTableExames->CachedUpdates()); // written row by row while new
 }
 
+TEST_F(CicloDaAvaliacaoTest, ANewEvaluationTakesEachKindsConfiguredFormula)
+{
+    SqlDireto(folder, QStringLiteral("DELETE FROM FormulasG WHERE Tipo IN (1, 2);"
+                                     "INSERT INTO FormulasG (Nome, Tipo, Expressao, Sexo, Individuo) VALUES "
+                                     "('Osso A', 1, '1', 'Ambos', 'Adulto'), ('Osso B', 1, '2', 'Ambos', 'Adulto'),"
+                                     "('Resid A', 2, '1', 'Ambos', 'Adulto'), ('Resid B', 2, '2', 'Ambos', 'Adulto')"));
+    a->dm->pTableFormulas->Refresh();
+    a->cfg->MetodoFracionamento = 1;
+    a->cfg->FormulaComposicao = 0;
+    a->cfg->FormulaPesoOsseo = 1;
+    a->cfg->FormulaPesoResidual = 0;
+    const int n = a->Nova();
+    EXPECT_EQ(LinhasDiretas(folder, QStringLiteral("SELECT FormulaComposicao, FormulaPesoOsseo, FormulaPesoResidual FROM Composicoes "
+                                                   "WHERE NumeroExame = %1").arg(n)),
+              QStringList{QStringLiteral("Dobra simples | Osso B | Resid A")});
+}
+
 TEST_F(CicloDaAvaliacaoTest, TheExamDateIsADateWhateverTheLanguage)
 {
     a->dm->pIvDictionary->SetActiveLanguage(1);
