@@ -856,8 +856,16 @@ void TpFrmPrincipal::SalvaAvaliacao()
         if (dm->pQueryFlex->Active() && dm->pQueryFlex->UpdatesPending())
             dm->pQueryFlex->ApplyUpdates();
         db->Commit();
-    } catch (...) {
+    } catch (const EDBEngineError& e) {
         // Nothing was written; every cache keeps its changes for another try.
+        if (db->InTransaction())
+            db->Rollback();
+        // The evaluation's rows are keyed by its number and numbers this program gives them: a
+        // clash means another workstation stored the same row after this one read the evaluation.
+        if (e.Code() == DbiErr::KeyViolation)
+            throw EDBEngineError(DbiErr::RecordChanged, e.Message(), e.Errors(0).NativeError, {}, e.TableName());
+        throw;
+    } catch (...) {
         if (db->InTransaction())
             db->Rollback();
         throw;

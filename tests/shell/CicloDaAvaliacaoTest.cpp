@@ -718,6 +718,54 @@ TEST_F(CicloDaAvaliacaoTest, TheSecondWorkstationsSaveNeverOverwritesTheFirsts)
     }
 }
 
+// Both workstations add the same row (the first stage, the prescription): the second save is
+// refused as changed elsewhere, with the same clear message, and writes nothing.
+TEST_F(CicloDaAvaliacaoTest, TheSameRowAddedOnTwoWorkstationsIsRefusedOnTheSecondSave)
+{
+    const struct
+    {
+        const char* lugar;
+        TTable* (*tabela)(TpDataModule*);
+        const char* chave;
+    } casos[] = {
+        {"stage", [](TpDataModule* dm) { return dm->pTableVO2ResEstagios; }, "NumeroEstagio"},
+        {"prescription", [](TpDataModule* dm) { return dm->pTablePrescComp; }, nullptr},
+    };
+    const int n = salvaUmaNova();
+    a->janela->pTollbarButtonFecharClick();
+    b = std::make_unique<Estacao>();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lugar);
+        SqlDireto(folder, QStringLiteral("DELETE FROM VO2ResEstagios; DELETE FROM PrescricaoComposicao"));
+        a->Abre(n);
+        b->Abre(n);
+        for (Estacao* e : {a.get(), b.get()}) {
+            e->Usa();
+            TTable* t = c.tabela(e->dm);
+            t->Append();
+            if (c.chave)
+                t->FieldByName(QString::fromLatin1(c.chave))->SetAsInteger(1);
+            t->Post();
+            e->dm->AvaliacaoAlterada = true;
+        }
+        a->Usa();
+        a->janela->pTollbarButtonSalvarClick();
+        const QStringList daPrimeira = tudoDoExame(n);
+        b->Usa();
+        mensagens.clear();
+        noLaco([&] { b->janela->pTollbarButtonSalvarClick(); });
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("Outra estação de trabalho alterou estes dados")))
+            << mensagens.last().text.toStdString();
+        EXPECT_EQ(tudoDoExame(n), daPrimeira);
+        EXPECT_TRUE(b->dm->AvaliacaoAlterada);
+        mensagens.answer(mrNo);
+        b->janela->pTollbarButtonFecharClick();
+        a->Usa();
+        a->janela->pTollbarButtonFecharClick();
+    }
+}
+
 // What another workstation saved is what an evaluation opens with, and a save over it goes through.
 TEST_F(CicloDaAvaliacaoTest, AnEvaluationOpensAsAnotherWorkstationLastSavedIt)
 {
