@@ -605,7 +605,7 @@ void TpFrmPrincipal::AbreAvaliacao()
     TpDataModule* dm = pDataModule;
     ControlesDesligados desligados({dm->pTableAnamneseEx, dm->pTableComposicoes, dm->pTableDados, dm->pTablePerimetros,
                                     dm->pTableResistencia, dm->pTableFlexSA, dm->pTableVisual, dm->pTableSomatotipo,
-                                    dm->pTableVO2Resultados});
+                                    dm->pTableFormulas});
     // The rows as stored now, not as last read here: another workstation may have saved this
     // evaluation since, and a save over rows read before that would only be refused.
     for (TTable* t : tabelasEmCache())
