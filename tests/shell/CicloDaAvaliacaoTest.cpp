@@ -123,6 +123,19 @@ protected:
         QMetaObject::invokeMethod(qApp, f, Qt::QueuedConnection);
         QCoreApplication::processEvents();
     }
+    // A workstation's save over what another saved since it read the evaluation: refused with the
+    // clear message, nothing written, its edits kept.
+    void segundaERecusada(Estacao* e, int n, const QStringList& daPrimeira)
+    {
+        e->Usa();
+        mensagens.clear();
+        noLaco([&] { e->janela->pTollbarButtonSalvarClick(); });
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("Outra estação de trabalho alterou estes dados")))
+            << mensagens.last().text.toStdString();
+        EXPECT_EQ(tudoDoExame(n), daPrimeira);
+        EXPECT_TRUE(e->dm->AvaliacaoAlterada);
+    }
     QString status(int i) { return a->janela->PainelDoStatus(i)->text(); }
     bool habilitado(const char* nome)
     {
@@ -684,14 +697,7 @@ TEST_F(CicloDaAvaliacaoTest, TheSecondWorkstationsSaveNeverOverwritesTheFirsts)
         const QStringList daPrimeira = tudoDoExame(n);
         ASSERT_NE(GeracoesGravadas(folder, n), inicio);
 
-        b->Usa();
-        mensagens.clear();
-        noLaco([&] { b->janela->pTollbarButtonSalvarClick(); });
-        ASSERT_EQ(mensagens.count(), 1);
-        EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("Outra estação de trabalho alterou estes dados")))
-            << mensagens.last().text.toStdString();
-        EXPECT_EQ(tudoDoExame(n), daPrimeira);
-        EXPECT_TRUE(b->dm->AvaliacaoAlterada);
+        segundaERecusada(b.get(), n, daPrimeira);
         aTelaMostra(b->dm, 20);
 
         // Told to, the second closes and opens the evaluation again: it sees what the first saved
@@ -751,14 +757,7 @@ TEST_F(CicloDaAvaliacaoTest, TheSameRowAddedOnTwoWorkstationsIsRefusedOnTheSecon
         a->Usa();
         a->janela->pTollbarButtonSalvarClick();
         const QStringList daPrimeira = tudoDoExame(n);
-        b->Usa();
-        mensagens.clear();
-        noLaco([&] { b->janela->pTollbarButtonSalvarClick(); });
-        ASSERT_EQ(mensagens.count(), 1);
-        EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("Outra estação de trabalho alterou estes dados")))
-            << mensagens.last().text.toStdString();
-        EXPECT_EQ(tudoDoExame(n), daPrimeira);
-        EXPECT_TRUE(b->dm->AvaliacaoAlterada);
+        segundaERecusada(b.get(), n, daPrimeira);
         mensagens.answer(mrNo);
         b->janela->pTollbarButtonFecharClick();
         a->Usa();
