@@ -109,16 +109,9 @@ struct Registro
         sqlite3* db = nullptr;
         sqlite3_open(QDir(big.folder).filePath(TDatabase::DatabaseFileName()).toUtf8().constData(), &db);
         Exec(db, QStringLiteral("BEGIN"));
-        Exec(db, QStringLiteral("DELETE FROM Avaliados WHERE ID = 1;"
-                                "INSERT INTO Avaliados (ID, Nome, DataNascimento, Sexo) VALUES (1, 'Ana Ciclo', '1990-06-15', 'Feminino');"
-                                "INSERT INTO ConfiguraPerimetros (Nome, Ordem, Codigo) VALUES "
-                                "('Braço', 1, 'lVAR28l'), ('Cintura', 2, 'lVAR30l'), ('Panturrilha', 3, 'lVAR36l');"
-                                "INSERT INTO FormulasG (Nome, Tipo, Expressao, Sexo, Individuo) "
-                                "VALUES ('Dobra simples', 0, 'lVAR18l * 2', 'Feminino', 'Adulto');"
-                                "INSERT INTO Articulacoes (Codigo, Nome, Ordem, Tipo, Ativa) VALUES "
-                                "('QUA', 'Quadril', 1, 1, 1), ('OMB', 'Ombro', 2, 1, 1);"
-                                "UPDATE NumProximoExame SET Numero = 500001;"
-                                "INSERT INTO NumProximoExame (Numero) SELECT 500001 WHERE NOT EXISTS (SELECT 1 FROM NumProximoExame);"));
+        Exec(db, QStringLiteral("DELETE FROM Avaliados WHERE ID = 1;") + estacao::kLinhasDaBase +
+                     QStringLiteral("UPDATE NumProximoExame SET Numero = 500001;"
+                                    "INSERT INTO NumProximoExame (Numero) SELECT 500001 WHERE NOT EXISTS (SELECT 1 FROM NumProximoExame);"));
         Stmt umaLinha[] = {
             {db, QStringLiteral("INSERT INTO Composicoes (NumeroExame, Idade, PesoCorporal, Fracionamento, MetodoUsado) "
                                 "VALUES (?1, 40, 70, 0, 'Dobras_Cutaneas_Tipo_Padrao')")},

@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config ccache libgtest-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev qt6-multimedia-dev
-  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
   libsqlite3-dev sqlite3 libzip-dev libhidapi-dev libjpeg62-turbo-dev
   fonts-dejavu-core xvfb xauth poppler-utils
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good

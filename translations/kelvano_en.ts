@@ -996,6 +996,54 @@ is required for the practice of physical exercise!</translation>
         <translation>The amount of text exceeds the limit. Remove part of it to make sure all the text is printed.</translation>
     </message>
     <message>
+    </message>
+    <message>
+        <source>A foto %1 não pôde ser gravada. Nada foi gravado.</source>
+        <translation>Photo %1 could not be saved. Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>O arquivo da base de dados está danificado ou não é uma base de dados do Kelvano:
+%1</source>
+        <translation>The database file is damaged or is not a Kelvano database:
+%1</translation>
+    </message>
+    <message>
+        <source>Este usuário não tem permissão para gravar na base de dados:
+%1</source>
+        <translation>This user is not allowed to write to the database:
+%1</translation>
+    </message>
+    <message>
+        <source>Não há espaço livre no disco da base de dados:
+%1</source>
+        <translation>There is no free space on the disk of the database:
+%1</translation>
+    </message>
+    <message>
+        <source>Erro de leitura ou gravação no arquivo da base de dados:
+%1</source>
+        <translation>Error reading or writing the database file:
+%1</translation>
+    </message>
+    <message>
+        <source>A pasta da base de dados não existe:
+%1</source>
+        <translation>The database folder does not exist:
+%1</translation>
+    </message>
+    <message>
+        <source>Não há base de dados na pasta:
+%1</source>
+        <translation>There is no database in the folder:
+%1</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o arquivo da base de dados:
+%1</source>
+        <translation>The database file could not be opened:
+%1</translation>
+    </message>
+    <message>
         <source>Nome</source>
         <translation>Name</translation>
     </message>
@@ -1084,6 +1132,10 @@ is required for the practice of physical exercise!</translation>
     <message>
         <source>para os protocolos de Esteira?</source>
         <translation>for the Treadmill protocols?</translation>
+    </message>
+    <message>
+        <source>Data Nascimento</source>
+        <translation>Date of Birth</translation>
     </message>
     <message>
         <source>Número</source>
@@ -1186,10 +1238,6 @@ The operation will be stopped.</translation>
         <translation>The previous cell cannot be left empty</translation>
     </message>
     <message>
-        <source>A foto %1 não pôde ser gravada. Nada foi gravado.</source>
-        <translation>Photo %1 could not be saved. Nothing was saved.</translation>
-    </message>
-    <message>
         <source>O intervalo não cabe em 10 caracteres.</source>
         <translation>The interval does not fit in 10 characters.</translation>
     </message>
@@ -1208,6 +1256,58 @@ The operation will be stopped.</translation>
     <message>
         <source>Incoerência de limites com a célula posterior.</source>
         <translation>The limits do not agree with the next cell.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Já existe um iNUSK Kelvano sendo executado.
+Esta execução será encerrada.</source>
+        <translation>iNUSK Kelvano is already running.
+This instance will be closed.</translation>
+    </message>
+    <message>
+        <source>Erro ao criar dados da aplicação - 001.
+O aplicativo será encerrado.</source>
+        <translation>Error creating application data - 001.
+The application will be closed.</translation>
+    </message>
+    <message>
+        <source>Erro ao avaliar dados da aplicação - 002.
+O aplicativo será encerrado.</source>
+        <translation>Error reading application data - 002.
+The application will be closed.</translation>
+    </message>
+    <message>
+        <source>Este usuário não tem permissão para gravar na pasta:
+%1</source>
+        <translation>This user is not allowed to write in the folder:
+%1</translation>
+    </message>
+    <message>
+        <source>Não há espaço livre no disco da pasta:
+%1</source>
+        <translation>There is no free space on the disk of the folder:
+%1</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar na pasta:
+%1</source>
+        <translation>Could not write in the folder:
+%1</translation>
+    </message>
+    <message>
+        <source>Este usuário não tem permissão para ler o arquivo:
+%1</source>
+        <translation>This user is not allowed to read the file:
+%1</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o arquivo:
+%1</source>
+        <translation>Could not read the file:
+%1</translation>
     </message>
 </context>
 <context>

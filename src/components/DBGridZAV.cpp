@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 // The columns the grid shows over the dataset's model: every visible field, or the explicit
@@ -134,6 +136,12 @@ TDBGridZAV::TDBGridZAV(QWidget* parent)
         seguirLinhaAtual();
     });
     connect(qApp, &QApplication::focusChanged, this, &TDBGridZAV::focoMudou);
+    // The scroll bar moves the current row with the rows shown, as the keyboard does.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &TDBGridZAV::barraDeRolagem);
+    // A drag over the title row marks a drop before the first row.
+    horizontalHeader()->viewport()->installEventFilter(this);
+    horizontalHeader()->viewport()->setAcceptDrops(true);
 }
 
 TDBGridZAV::~TDBGridZAV() = default;
@@ -205,9 +213,46 @@ void TDBGridZAV::seguirLinhaAtual()
         selectionModel()->setCurrentIndex(alvo, QItemSelectionModel::NoUpdate);
         m_seguindo = false;
     }
-    if (alvo.isValid())
+    // While the scroll bar moves the view, the view stays where the bar puts it.
+    if (alvo.isValid() && !m_rolando)
         scrollTo(alvo);
     viewport()->update();
+}
+
+void TDBGridZAV::barraDeRolagem(int acao)
+{
+    TDataSet* ds = dataSetAtivo();
+    const int total = m_vista->rowCount();
+    if (!ds || total == 0 || ds->RecNo() < 1)
+        return;
+    QScrollBar* barra = verticalScrollBar();
+    const int atual = ds->RecNo() - 1;
+    const int visiveis = std::max(1, PegarLinhasVisiveis());
+    int alvo = atual;
+    bool vistaDaBarra = false;
+    switch (acao) {
+    // The arrows and the page areas move the current row by a row or a page; the rows shown follow it.
+    case QAbstractSlider::SliderSingleStepAdd: alvo = atual + 1; break;
+    case QAbstractSlider::SliderSingleStepSub: alvo = atual - 1; break;
+    case QAbstractSlider::SliderPageStepAdd: alvo = atual + visiveis; break;
+    case QAbstractSlider::SliderPageStepSub: alvo = atual - visiveis; break;
+    case QAbstractSlider::SliderToMinimum: alvo = 0; break;
+    case QAbstractSlider::SliderToMaximum: alvo = total - 1; break;
+    case QAbstractSlider::SliderMove: {
+        // The thumb (or the wheel) moves the rows shown; the current row keeps its place among
+        // them, or the nearest one.
+        const int primeira = barra->sliderPosition();
+        alvo = std::clamp(atual + primeira - barra->value(), primeira, primeira + visiveis - 1);
+        vistaDaBarra = true;
+        break;
+    }
+    default: return;
+    }
+    alvo = std::clamp(alvo, 0, total - 1);
+    if (alvo == atual)
+        return;
+    const QScopedValueRollback<bool> rolando(m_rolando, vistaDaBarra);
+    ds->SetRecNo(alvo + 1);
 }
 
 void TDBGridZAV::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -312,17 +357,30 @@ void TDBGridZAV::dragEnterEvent(QDragEnterEvent* e)
 
 void TDBGridZAV::dragMoveEvent(QDragMoveEvent* e)
 {
-    const QPoint p = e->position().toPoint();
+    if (!arrastoSobre(e, e->position().toPoint()))
+        QTableView::dragMoveEvent(e);
+}
+
+bool TDBGridZAV::arrastoSobre(QDragMoveEvent* e, const QPoint& p)
+{
     if (SinalizarArrasto) {
-        const int linhaDados = rowAt(p.y());
-        const int titulos = horizontalHeader()->isVisible() ? 1 : 0;
-        const int linha = linhaDados < 0 ? -1 : linhaDados - std::max(0, rowAt(0)) + titulos;
+        // Above the first row shown (y < 0) lies the title row, row 0 when titles are shown.
+        const bool titulos = horizontalHeader()->isVisible();
+        const int linhaDados = p.y() < 0 ? -1 : rowAt(p.y());
+        int linha = -1;
+        int y = 0;
+        if (p.y() < 0 && titulos) {
+            linha = 0;
+            y = 0; // under the titles: before the first row
+        } else if (linhaDados >= 0) {
+            linha = linhaDados - std::max(0, rowAt(0)) + (titulos ? 1 : 0);
+            y = rowViewportPosition(linhaDados) + rowHeight(linhaDados) - 1; // the row's bottom edge
+        }
         if (linha >= 0 && linha != m_marca.Linha) {
             m_marca.Linha = linha;
             m_marca.Visivel = true;
             m_marca.X = 0;
-            // The bottom edge of the row under the mouse.
-            m_marca.Y = rowViewportPosition(linhaDados) + rowHeight(linhaDados) - 1;
+            m_marca.Y = y;
             m_marca.Comprimento = 0;
             for (int c = 0; c < m_vista->columnCount(); ++c)
                 m_marca.Comprimento += columnWidth(c);
@@ -333,9 +391,43 @@ void TDBGridZAV::dragMoveEvent(QDragMoveEvent* e)
         bool aceita = false;
         OnDragOver(this, e->source(), p.x(), p.y(), aceita);
         e->setAccepted(aceita);
-        return;
+        return true;
     }
-    QTableView::dragMoveEvent(e);
+    return false;
+}
+
+bool TDBGridZAV::eventFilter(QObject* watched, QEvent* e)
+{
+    // Drags over the title row, in the coordinates of the rows' area (y < 0).
+    if (watched == horizontalHeader()->viewport() && (SinalizarArrasto || OnDragOver || OnDragDrop)) {
+        switch (e->type()) {
+        case QEvent::DragEnter:
+            static_cast<QDragEnterEvent*>(e)->acceptProposedAction();
+            return true;
+        case QEvent::DragMove: {
+            auto* m = static_cast<QDragMoveEvent*>(e);
+            const QPoint p = viewport()->mapFromGlobal(horizontalHeader()->viewport()->mapToGlobal(m->position().toPoint()));
+            if (!arrastoSobre(m, p))
+                m->acceptProposedAction();
+            return true;
+        }
+        case QEvent::DragLeave:
+            DoEndDrag();
+            return true;
+        case QEvent::Drop: {
+            auto* d = static_cast<QDropEvent*>(e);
+            const QPoint p = viewport()->mapFromGlobal(horizontalHeader()->viewport()->mapToGlobal(d->position().toPoint()));
+            DoEndDrag();
+            if (OnDragDrop)
+                OnDragDrop(this, d->source(), p.x(), p.y());
+            d->acceptProposedAction();
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QTableView::eventFilter(watched, e);
 }
 
 void TDBGridZAV::dragLeaveEvent(QDragLeaveEvent* e)

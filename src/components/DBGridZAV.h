@@ -22,7 +22,7 @@ struct TColunaGrid
 };
 
 // Where the drop marker is: a horizontal line under grid row Linha (0 the title row when titles
-// are shown), from X to X + Comprimento at height Y of the viewport.
+// are shown: a drop before the first row), from X to X + Comprimento at height Y of the viewport.
 struct TMarcaArrasto
 {
     bool Visivel = false;
@@ -86,6 +86,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     // After the dataset moved: follow its current row, then OnDepoisScroll.
     virtual void Scroll();
     void DoEndDrag();
@@ -94,6 +95,11 @@ private:
     class Delegate;
     class Colunas;
     void seguirLinhaAtual();
+    // A scroll bar action (QAbstractSlider::SliderAction): the current row follows the rows shown.
+    void barraDeRolagem(int acao);
+    // The drop marker and OnDragOver for a drag at p (rows' area coordinates); true when
+    // OnDragOver decided.
+    bool arrastoSobre(QDragMoveEvent* e, const QPoint& p);
     void focoMudou(QWidget* antes, QWidget* agora);
     int colunaLogica(int coluna) const;
     TDataSet* dataSetAtivo() const;
@@ -103,5 +109,6 @@ private:
     QList<TColunaGrid> m_colunas;
     bool m_marcaLinhaAtiva = true;
     bool m_seguindo = false;
+    bool m_rolando = false;
     TMarcaArrasto m_marca;
 };

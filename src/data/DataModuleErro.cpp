@@ -4,6 +4,8 @@
 #include "MessageService.h"
 #include "frmMensagemErro.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -92,6 +94,39 @@ void MostraBaseEmUso(const TIvDictionary& dicionario)
     MessageService::Show(dicionario.Translate(QStringLiteral("A base de dados está sendo usada por outra estação de trabalho.\n"
                                                              "Nada foi perdido. Tente novamente em alguns instantes.")),
                          QStringLiteral("iNUSK Kelvano"), MB_OK | MB_ICONWARNING);
+}
+
+QString DescreveFalhaDaBase(const Exception& e, const QString& pasta, const TIvDictionary& d)
+{
+    const auto* motor = dynamic_cast<const EDBEngineError*>(&e);
+    if (!motor)
+        return e.Message();
+    const QFileInfo infoPasta(pasta);
+    const QString arquivo = QDir(pasta).filePath(TDatabase::DatabaseFileName());
+    const auto com = [&](const QString& texto, const QString& caminho) {
+        return d.Translate(texto).arg(QDir::toNativeSeparators(caminho));
+    };
+    switch (motor->Code()) {
+    case DbiErr::NotADatabase:
+    case DbiErr::Corrupt:
+        return com(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "O arquivo da base de dados está danificado ou não é uma base de dados do Kelvano:\n%1")),
+                   arquivo);
+    case DbiErr::ReadOnly:
+        return com(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Este usuário não tem permissão para gravar na base de dados:\n%1")),
+                   infoPasta.isWritable() ? arquivo : pasta);
+    case DbiErr::DiskFull:
+        return com(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Não há espaço livre no disco da base de dados:\n%1")), pasta);
+    case DbiErr::IoError:
+        return com(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Erro de leitura ou gravação no arquivo da base de dados:\n%1")), arquivo);
+    case DbiErr::CannotOpen:
+        if (!infoPasta.isDir())
+            return com(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "A pasta da base de dados não existe:\n%1")), pasta);
+        if (!QFileInfo::exists(arquivo))
+            return com(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Não há base de dados na pasta:\n%1")), pasta);
+        return com(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Não foi possível abrir o arquivo da base de dados:\n%1")), arquivo);
+    default:
+        return e.Message();
+    }
 }
 
 void TpDataModule::MostraErroBanco(const Exception& E, QObject* DataSet, const QString& Arquivo, int Linha)

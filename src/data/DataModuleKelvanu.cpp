@@ -782,12 +782,9 @@ void InstalaBaseDeDados(const QString& folder, int esperaMs)
     // Other workstations may share the folder and start at the same moment: one installs while
     // the others wait, and the database is built aside and moved into place whole, so nobody
     // ever opens a database that is empty or half laid, whatever happens to the one installing.
-    if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder))
-            throw EDBEngineError(DbiErr::CannotOpen, QStringLiteral("Cannot create the database folder %1.").arg(folder));
-        // Health data: the folder is the owner's only.
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    // Health data: the folders made here are the owner's only.
+    if (!QFileInfo(folder).isDir() && !CriaPastaPrivada(folder))
+        throw EDBEngineError(DbiErr::CannotOpen, QStringLiteral("Cannot create the database folder %1.").arg(folder));
     TravaInstancia trava;
     travaInstalacao(trava, folder, esperaMs);
     if (TDatabase::DatabaseExists(folder))

@@ -419,6 +419,10 @@ int CalculaIdade(const QDate& nascimento, const QDate& hoje);
 bool BaseEmUso(const Exception& e);
 // Tells the user so in the dictionary's language: nothing was lost and he can try again.
 void MostraBaseEmUso(const TIvDictionary& dicionario);
+// What keeps the database of the folder from opening (damaged, read-only, missing, disk full),
+// in the dictionary's language and naming the file or folder; the engine's own text for any
+// other failure.
+QString DescreveFalhaDaBase(const Exception& e, const QString& pasta, const TIvDictionary& dicionario);
 
 // Translates a Portuguese source text into the current language.
 QString Traduz(const QString& text);

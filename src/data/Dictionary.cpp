@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <QtDebug>
 
@@ -9,18 +11,32 @@ TIvDictionary::TIvDictionary(const QString& program, QObject* owner) : QObject(o
 
 TIvDictionary::~TIvDictionary()
 {
-    if (m_translator)
-        QCoreApplication::removeTranslator(m_translator.get());
+    for (QTranslator* t : {m_translator.get(), m_qtTranslator.get()})
+        if (t)
+            QCoreApplication::removeTranslator(t);
 }
 
 void TIvDictionary::SetActiveLanguage(int language)
 {
     language = language == 1 ? 1 : 0;
-    if (m_translator) {
-        QCoreApplication::removeTranslator(m_translator.get());
-        m_translator.reset();
+    for (auto* t : {&m_translator, &m_qtTranslator}) {
+        if (*t) {
+            QCoreApplication::removeTranslator(t->get());
+            t->reset();
+        }
     }
     m_language = language;
+    if (language == 0) {
+        // Qt's own texts are English unless told otherwise.
+        auto t = std::make_unique<QTranslator>();
+        const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (t->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qt"), QStringLiteral("_"), pasta)) {
+            QCoreApplication::installTranslator(t.get());
+            m_qtTranslator = std::move(t);
+        } else {
+            qWarning("TIvDictionary: Qt's Portuguese translation is missing from %s", qPrintable(pasta));
+        }
+    }
     if (language == 1) {
         auto t = std::make_unique<QTranslator>();
         const QString file = QStringLiteral(":/translations/%1_en.qm").arg(m_program);

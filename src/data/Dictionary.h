@@ -1,7 +1,9 @@
 #pragma once
 // The translation dictionary: Portuguese source texts looked up exactly (line breaks and blanks
 // included) in the English translation of the running program, compiled from
-// translations/<program>_en.ts; a text without an entry comes back unchanged.
+// translations/<program>_en.ts; a text without an entry comes back unchanged. Qt's own texts
+// (context menus, standard buttons and dialogs) follow the same language: in Portuguese through
+// Qt's Brazilian Portuguese translation (Debian package qt6-translations-l10n).
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -35,5 +37,6 @@ private:
     QString m_program;
     int m_language = 0;
     std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<QTranslator> m_qtTranslator;
     mutable std::unique_ptr<QTranslator> m_english; // loaded when first asked for
 };

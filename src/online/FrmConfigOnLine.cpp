@@ -65,7 +65,12 @@ QString LePorta(const TRegistry& reg, const QString& nome, const QStringList& po
 {
     if (!reg.ValueExists(nome))
         throw ERegistryException(QStringLiteral("Failed to get data for '%1'").arg(nome));
-    return PortaGuardada(reg.ReadString(nome), portas);
+    try {
+        return PortaGuardada(reg.ReadString(nome), portas);
+    } catch (const ERegistryException&) {
+        // An older setting keeps the port's number as an integer value.
+        return PortaGuardada(QString::number(reg.ReadInteger(nome)), portas);
+    }
 }
 
 } // namespace

@@ -697,7 +697,12 @@ bool TpFrmAnamnese::gravaAlturaDasCaixas()
     }
     // Only what the user typed is stored: the boxes show the height rounded to whole inches,
     // and tabbing through them must not replace the stored centimetres by that rounding.
-    if (ui->EdFt->text().isEmpty() || !m_alturaDigitada || !pDataModule)
+    if (ui->EdFt->text().isEmpty()) {
+        // No feet, no height to store: the stored one stands (Ok asks for one when there is none).
+        m_alturaDigitada = false;
+        return false;
+    }
+    if (!m_alturaDigitada || !pDataModule)
         return false;
     TTable* comp = pDataModule->pTableComposicoes;
     const bool gravou = guarda(comp, __LINE__, [&] {

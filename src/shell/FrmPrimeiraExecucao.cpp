@@ -105,6 +105,7 @@ int LeIdiomaDaExecucao(const QString& rootKey)
             reg.WriteBool(QStringLiteral("PrimeiraExecucao"), false);
         if (reg.OpenKey(QStringLiteral("Geral"), true))
             reg.WriteInteger(QStringLiteral("Idioma"), idioma);
+        reg.CloseKey();
     } catch (const ERegistryException&) {
         // An unwritable store asks again next time; this run goes on in the chosen language.
     }
@@ -115,9 +116,10 @@ int IdiomaGravado(const QString& rootKey)
 {
     try {
         TRegistry reg(rootKey);
-        if (reg.OpenKey(QStringLiteral("Geral"), true))
+        if (reg.OpenKey(QStringLiteral("Geral"), false))
             return reg.ReadInteger(QStringLiteral("Idioma")) == 1 ? 1 : 0;
     } catch (const Exception&) {
+        // None stored yet, or unreadable: Portuguese.
     }
     return 0;
 }

@@ -39,6 +39,6 @@ extern TpFrmPrimeiraExecucao* pFrmPrimeiraExecucao;
 // on the first run or when they cannot be read, asks (and stores the answer). 0 or 1.
 int LeIdiomaDaExecucao(const QString& rootKey = QStringLiteral("Software\\Dornvell\\iNUSKKelvano"));
 
-// The language stored in the section Geral of the settings (opened with creation): 0 or 1, and 0
-// when it cannot be read. The forms of the programs read it so when they are created.
+// The language an earlier run stored in the section Geral of the settings, read without creating
+// anything: 0 or 1, and 0 when none can be read. The forms of the programs read it so when they are created.
 int IdiomaGravado(const QString& rootKey = QStringLiteral("Software\\Dornvell\\iNUSKKelvano"));

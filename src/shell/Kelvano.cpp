@@ -8,6 +8,7 @@
 #include "FrmPrimeiraExecucao.h"
 #include "InstanceLock.h"
 #include "MessageService.h"
+#include "Registry.h"
 #include "Tconfiguracao.h"
 #include "frmSplashKelvanu.h"
 #include "main.h"
@@ -20,10 +21,18 @@
 #include "frmComposicao.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
+
+#include <cerrno>
+#include <cstring>
 
 QStringList VerificaTela(int ppi, int width, int height)
 {
@@ -83,6 +92,49 @@ void LigaVizinhosDoDataModule(TpDataModule& dm)
     };
 }
 
+QString MensagemDaTrava(const TravaInstancia& trava, TravaInstancia::Resultado resultado, const TIvDictionary& d)
+{
+    using R = TravaInstancia::Resultado;
+    if (resultado == R::JaEmUso)
+        return d.Translate(QStringLiteral("Já existe um iNUSK Kelvano sendo executado.\nEsta execução será encerrada."));
+    if (resultado == R::Travado)
+        return {};
+    const bool criar = resultado == R::ErroCriar;
+    QString texto = criar ? d.Translate(QStringLiteral("Erro ao criar dados da aplicação - 001.\nO aplicativo será encerrado."))
+                          : d.Translate(QStringLiteral("Erro ao avaliar dados da aplicação - 002.\nO aplicativo será encerrado."));
+    // What is wrong, and where.
+    const QFileInfo onde(trava.CaminhoDoErro());
+    const QString pasta = QDir::toNativeSeparators(criar && !onde.isDir() ? onde.absolutePath() : onde.absoluteFilePath());
+    const QString arquivo = QDir::toNativeSeparators(onde.absoluteFilePath());
+    const int codigo = trava.CodigoDoErro();
+    QString detalhe;
+    if (criar && (codigo == EACCES || codigo == EPERM || codigo == EROFS))
+        detalhe = d.Translate(QStringLiteral("Este usuário não tem permissão para gravar na pasta:\n%1")).arg(pasta);
+    else if (criar && (codigo == ENOSPC || codigo == EDQUOT))
+        detalhe = d.Translate(QStringLiteral("Não há espaço livre no disco da pasta:\n%1")).arg(pasta);
+    else if (criar)
+        detalhe = d.Translate(QStringLiteral("Não foi possível gravar na pasta:\n%1")).arg(pasta) + QStringLiteral("\n(") +
+                  QString::fromLocal8Bit(std::strerror(codigo)) + QLatin1Char(')');
+    else if (codigo == EACCES || codigo == EPERM)
+        detalhe = d.Translate(QStringLiteral("Este usuário não tem permissão para ler o arquivo:\n%1")).arg(arquivo);
+    else
+        detalhe = d.Translate(QStringLiteral("Não foi possível ler o arquivo:\n%1")).arg(arquivo) + QStringLiteral("\n(") +
+                  QString::fromLocal8Bit(std::strerror(codigo)) + QLatin1Char(')');
+    return texto + QStringLiteral("\n\n") + detalhe;
+}
+
+void MostraPintado(QWidget* janela)
+{
+    // A window shown is on screen only once the display system has mapped it, which it does
+    // while events are processed: until then a repaint paints nothing.
+    janela->show();
+    QWindow* w = janela->windowHandle();
+    const QDeadlineTimer prazo(kEsperaPelaTelaMs);
+    while (w && !w->isExposed() && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    janela->repaint();
+}
+
 namespace {
 void progresso(int p)
 {
@@ -101,29 +153,22 @@ void liberaFormulariosDeInicio()
 
 int KelvanoMain(TApplication& app)
 {
-    // 1. One copy per folder. These messages come before the dictionary and stay as they are.
+    // 1. One copy per folder.
     TravaInstancia trava;
-    switch (trava.Travar()) {
-    case TravaInstancia::Resultado::ErroCriar:
-        MessageService::Show(QStringLiteral("Erro ao criar dados da aplicação - 001.\nO aplicativo será encerrado."),
-                             QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
+    const TravaInstancia::Resultado travada = trava.Travar();
+    if (travada != TravaInstancia::Resultado::Travado) {
+        // Before the language is settled: the one an earlier run stored, read without writing.
+        TIvDictionary dicionario(QStringLiteral("kelvano"));
+        dicionario.SetActiveLanguage(IdiomaGravado());
+        MessageService::Show(MensagemDaTrava(trava, travada, dicionario), QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
         return 0;
-    case TravaInstancia::Resultado::ErroAbrir:
-        MessageService::Show(QStringLiteral("Erro ao avaliar dados da aplicação - 002.\nO aplicativo será encerrado."),
-                             QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
-        return 0;
-    case TravaInstancia::Resultado::JaEmUso:
-        MessageService::Show(QStringLiteral("Já existe um iNUSK Kelvano sendo executado.\nEsta execução será encerrada."),
-                             QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
-        return 0;
-    case TravaInstancia::Resultado::Travado: break;
     }
 
     int idioma = 0;
     try {
         // 2.
         pFrmBarraDeProgresso = new TpFrmBarraDeProgresso();
-        pFrmBarraDeProgresso->show();
+        MostraPintado(pFrmBarraDeProgresso);
         // 3.
         idioma = LeIdiomaDaExecucao();
         // 4.
@@ -143,11 +188,10 @@ int KelvanoMain(TApplication& app)
         pFrmSplashKelvanu = new TpFrmSplashKelvanu();
         pFrmSplashKelvanu->CarregaImagem(QStringLiteral(":/resources/SPLASH.jpg"));
         pFrmBarraDeProgresso->hide();
-        pFrmSplashKelvanu->show();
-        pFrmSplashKelvanu->repaint();
+        MostraPintado(pFrmSplashKelvanu);
         pFrmBarraDeProgresso->move(pFrmSplashKelvanu->x() + pFrmSplashKelvanu->width() - pFrmBarraDeProgresso->width(),
                                    pFrmSplashKelvanu->y() + pFrmSplashKelvanu->height() - pFrmBarraDeProgresso->height() - 68);
-        pFrmBarraDeProgresso->show();
+        MostraPintado(pFrmBarraDeProgresso);
         progresso(20);
         // 8.
         if (!TemArgumentoP(app.arguments().mid(1))) {
@@ -201,7 +245,8 @@ int KelvanoMain(TApplication& app)
                 MostraBaseEmUso(dicionario);
             else
                 MessageService::Show(dicionario.Translate(QStringLiteral("Não foi possível abrir a base de dados do Kelvano.")) +
-                                         QStringLiteral("\n\n") + e.Message(),
+                                         QStringLiteral("\n\n") +
+                                         DescreveFalhaDaBase(e, TDatabase::AliasPath(QStringLiteral("iNUSKKELVANO")), dicionario),
                                      QStringLiteral("iNUSK Kelvano"), MB_OK | MB_ICONERROR);
         }
     } catch (const Exception& e) {

@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "InstanceLock.h"
+
+class QWidget;
 class TApplication;
+class TIvDictionary;
 class TpDataModule;
 
 // Runs the program: lock, language, configuration, data module, splash, display check, forms,
@@ -20,3 +24,12 @@ bool TemArgumentoP(const QStringList& arguments);
 // Connects the data module to the configuration and the forms it tells about changes (its
 // Vizinhos), through their globals.
 void LigaVizinhosDoDataModule(TpDataModule& dm);
+
+// The message of a lock that could not be taken: another copy runs, or the lock file cannot be
+// created or read, with what is wrong and where.
+QString MensagemDaTrava(const TravaInstancia& trava, TravaInstancia::Resultado resultado, const TIvDictionary& d);
+
+// Shows a start-up window and paints it before returning, once the display has it on screen
+// (waiting at most kEsperaPelaTelaMs): nothing else runs the event loop until the main window.
+constexpr int kEsperaPelaTelaMs = 2000;
+void MostraPintado(QWidget* janela);

@@ -83,6 +83,9 @@ TpFrmAvaliado::TpFrmAvaliado(QWidget* owner) : QDialog(owner), ui(std::make_uniq
         if (caixa != pDBEditDataNascimentoPacienteSelecionado)
             connect(caixa, &QLineEdit::textEdited, this, &TpFrmAvaliado::pDBEditAvaliadoNomeChange);
     }
+    // A person saved in either language shows its sex in the current one.
+    pDBComboBoxSexo->setItemData(0, QStringList{QStringLiteral("Masculino"), QStringLiteral("Male")}, Qt::UserRole);
+    pDBComboBoxSexo->setItemData(1, QStringList{QStringLiteral("Feminino"), QStringLiteral("Female")}, Qt::UserRole);
     pDBComboBoxSexo->SetDataSource(avaliados);
     pDBComboBoxSexo->SetDataField(QStringLiteral("Sexo"));
     connect(pDBComboBoxSexo, &QComboBox::activated, this, &TpFrmAvaliado::pDBEditAvaliadoNomeChange);
@@ -96,10 +99,7 @@ TpFrmAvaliado::TpFrmAvaliado(QWidget* owner) : QDialog(owner), ui(std::make_uniq
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->verticalHeader()->hide();
     }
-    pDBGridSelecaoAvaliado->SetColunas({{QStringLiteral("Nome"), QString(), 239},
-                                        {QStringLiteral("DataNascimento"), QStringLiteral("Data Nascimento"), 88}});
-    pDBGridAvaliacoes->SetColunas({{QStringLiteral("NumeroExame"), QStringLiteral("Número"), 52},
-                                   {QStringLiteral("Data"), QString(), 100}});
+    tituloDasGrades();
     pDBGridSelecaoAvaliado->SetDataSource(avaliados);
     pDBGridAvaliacoes->SetDataSource(pDataModule ? pDataModule->pDataSourceExames : nullptr);
 
@@ -270,8 +270,7 @@ void TpFrmAvaliado::FormShow()
     TTable* avaliados = pDataModule->pTableAvaliados;
     AfterScrollAnterior = avaliados->AfterScroll;
     avaliados->AfterScroll = [this](TDataSet* ds) { AvaliadosAfterScroll(ds); };
-    if (existemAvaliados() && !emEdicao())
-        pEditAvaliado->setText(avaliados->FieldByName(QStringLiteral("Nome"))->AsString());
+    mostraAvaliadoAtivo();
     if (pPageControlAvaliado->currentWidget() == pTabSheetDadosAvaliado)
         pDBEditAvaliadoNome->setFocus(Qt::OtherFocusReason);
     else
@@ -327,8 +326,17 @@ void TpFrmAvaliado::changeEvent(QEvent* e)
     QDialog::changeEvent(e);
 }
 
+void TpFrmAvaliado::tituloDasGrades()
+{
+    pDBGridSelecaoAvaliado->SetColunas({{QStringLiteral("Nome"), Traduz(QStringLiteral("Nome")), 239},
+                                        {QStringLiteral("DataNascimento"), Traduz(QStringLiteral("Data Nascimento")), 88}});
+    pDBGridAvaliacoes->SetColunas({{QStringLiteral("NumeroExame"), Traduz(QStringLiteral("Número")), 52},
+                                   {QStringLiteral("Data"), Traduz(QStringLiteral("Data")), 100}});
+}
+
 void TpFrmAvaliado::IvTranslator1AfterTranslate()
 {
+    tituloDasGrades();
     // The labels sit right-aligned in their layout column, so their right edges stay in place
     // whatever the length of the translated texts; only the tab captions need re-reading.
     pPageControlAvaliado->setTabText(indiceDe(pTabSheetSelecaoAvaliado), Traduz(QStringLiteral("Abrir")));
@@ -424,6 +432,16 @@ void TpFrmAvaliado::pTabSheetSelecaoAvaliadoShow()
         TTable* avaliados = pDataModule->pTableAvaliados;
         guarda(avaliados, __LINE__, [&] { avaliados->Cancel(); });
     }
+    // The person added or renamed on the data page, or the one the cancel went back to.
+    mostraAvaliadoAtivo();
+}
+
+void TpFrmAvaliado::mostraAvaliadoAtivo()
+{
+    if (!pDataModule || emEdicao())
+        return;
+    pEditAvaliado->setText(existemAvaliados() ? pDataModule->pTableAvaliados->FieldByName(QStringLiteral("Nome"))->AsString()
+                                              : QString());
 }
 
 void TpFrmAvaliado::pTabSheetDadosAvaliadoShow()

@@ -116,6 +116,8 @@ private:
     bool escreveCaixas(); // writes the boxes' pending texts to the fields
     void paginaMudou(int indice);
     void habilitaAvaliacoes();
+    void tituloDasGrades(); // in the current language
+    void mostraAvaliadoAtivo(); // the current person's name in "Avaliado Ativo"
     bool existemAvaliados() const;
     bool existemAvaliacoes() const;
     bool emEdicao() const;

@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QPrintDialog>
 #include <QScreen>
@@ -55,6 +56,8 @@
 #include <jpeglib.h>
 
 TpFrmPrincipal* pFrmPrincipal = nullptr;
+QDialog* pFrmVO2Manual = nullptr;
+std::function<QDialog*(QWidget* dono)> CriaFrmVO2Manual;
 
 namespace {
 // The commands of the modules, as menu items and tool buttons.
@@ -134,9 +137,19 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* parent) : QMainWindow(parent), ui(std::m
     liga(ui->Contedo1, &TpFrmPrincipal::Contedo1Click);
     liga(ui->Localizar1, &TpFrmPrincipal::Localizar1Click);
 
-    // FormCreate: the user's configuration, read where it is kept.
-    if (pConfiguracao)
-        pConfiguracao->Carregar();
+    // FormCreate: the user's configuration, read where it is kept. A value that cannot be read
+    // is reported by the application's handler, as an event handler's failure is, and the window
+    // is made all the same with what was read.
+    if (pConfiguracao) {
+        try {
+            pConfiguracao->Carregar();
+        } catch (const Exception& e) {
+            TApplication* app = Application();
+            if (!app)
+                throw;
+            app->HandleException(this, e);
+        }
+    }
 }
 
 TpFrmPrincipal::~TpFrmPrincipal()
@@ -457,12 +470,14 @@ void TpFrmPrincipal::CriaAvaliacao()
                 TTable* formulas = dm->pTableFormulas;
                 const QString filtroAntes = formulas->Filter();
                 const bool filtradaAntes = formulas->Filtered();
+                // Each kind by its own place in its list, as the settings dialog stores them.
+                const int lugar[] = {cfg ? cfg->FormulaComposicao : 0, cfg ? cfg->FormulaPesoOsseo : 0, cfg ? cfg->FormulaPesoResidual : 0};
                 for (int tipo = 0; tipo < campos.size(); ++tipo) {
                     formulas->SetFilter(QStringLiteral("Tipo=%1").arg(tipo));
                     formulas->SetFiltered(true);
                     formulas->Refresh();
                     formulas->First();
-                    formulas->MoveBy(cfg ? cfg->FormulaComposicao : 0);
+                    formulas->MoveBy(lugar[tipo]);
                     comp->FieldByName(campos[tipo])->SetAsString(formulas->FieldByName(QStringLiteral("Nome"))->AsString());
                 }
                 formulas->SetFiltered(filtradaAntes);
@@ -591,7 +606,7 @@ void TpFrmPrincipal::AbreAvaliacao()
     TpDataModule* dm = pDataModule;
     ControlesDesligados desligados({dm->pTableAnamneseEx, dm->pTableComposicoes, dm->pTableDados, dm->pTablePerimetros,
                                     dm->pTableResistencia, dm->pTableFlexSA, dm->pTableVisual, dm->pTableSomatotipo,
-                                    dm->pTableVO2Resultados});
+                                    dm->pTableFormulas});
     // The rows as stored now, not as last read here: another workstation may have saved this
     // evaluation since, and a save over rows read before that would only be refused.
     for (TTable* t : tabelasEmCache())
@@ -842,8 +857,16 @@ void TpFrmPrincipal::SalvaAvaliacao()
         if (dm->pQueryFlex->Active() && dm->pQueryFlex->UpdatesPending())
             dm->pQueryFlex->ApplyUpdates();
         db->Commit();
-    } catch (...) {
+    } catch (const EDBEngineError& e) {
         // Nothing was written; every cache keeps its changes for another try.
+        if (db->InTransaction())
+            db->Rollback();
+        // The evaluation's rows are keyed by its number and numbers this program gives them: a
+        // clash means another workstation stored the same row after this one read the evaluation.
+        if (e.Code() == DbiErr::KeyViolation)
+            throw EDBEngineError(DbiErr::RecordChanged, e.Message(), e.Errors(0).NativeError, {}, e.TableName());
+        throw;
+    } catch (...) {
         if (db->InTransaction())
             db->Rollback();
         throw;
@@ -1080,7 +1103,12 @@ void TpFrmPrincipal::pMenuTEManualClick()
                 Traduz(QStringLiteral("do módulo de Teste de Esforço Manual!")));
         return;
     }
-    // The offline test form arrives with the exercise-test module.
+    if (!CriaFrmVO2Manual)
+        return;
+    const std::unique_ptr<QDialog> forma(CriaFrmVO2Manual(this));
+    pFrmVO2Manual = forma.get();
+    const auto solta = qScopeGuard([] { pFrmVO2Manual = nullptr; });
+    MostraModulo(pFrmVO2Manual);
     salvarConformeAlterada(false);
 }
 

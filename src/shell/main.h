@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -103,3 +104,9 @@ private:
 };
 
 extern TpFrmPrincipal* pFrmPrincipal;
+
+// The offline exercise-test form belongs to its own module, which sets the function that makes
+// it (owner the main window); without one the offline test command opens nothing. The global is
+// set only while the command shows the form.
+extern QDialog* pFrmVO2Manual;
+extern std::function<QDialog*(QWidget* dono)> CriaFrmVO2Manual;

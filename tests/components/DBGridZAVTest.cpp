@@ -11,11 +11,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -221,6 +223,88 @@ TEST_F(DBGridZAVTest, DropMarkerFollowsTheRowUnderTheMouseOnlyWhenAsked)
     QApplication::sendEvent(grade->viewport(), &sair);
     EXPECT_FALSE(grade->MarcaArrasto().Visivel);
     EXPECT_EQ(grade->MarcaArrasto().Linha, -1);
+}
+
+TEST_F(DBGridZAVTest, TheScrollBarMovesTheCurrentRowWithTheRowsShownAndReportsIt)
+{
+    int rolagens = 0;
+    grade->OnDepoisScroll = [&](QObject*) { ++rolagens; };
+    QScrollBar* barra = grade->verticalScrollBar();
+    const int total = grade->model()->rowCount();
+    const int visiveis = grade->PegarLinhasVisiveis();
+    ASSERT_LT(visiveis, total - 2);
+    const auto naTela = [&] {
+        const QRect r = grade->visualRect(grade->currentIndex());
+        return r.isValid() && grade->viewport()->rect().contains(r.center());
+    };
+    const struct
+    {
+        const char* acao;
+        std::function<void()> faz;
+        int recNo; // expected afterwards
+    } passos[] = {
+        {"line down", [&] { barra->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, 2},
+        {"page down", [&] { barra->triggerAction(QAbstractSlider::SliderPageStepAdd); }, 2 + visiveis},
+        {"line up", [&] { barra->triggerAction(QAbstractSlider::SliderSingleStepSub); }, 1 + visiveis},
+        {"to the end", [&] { barra->triggerAction(QAbstractSlider::SliderToMaximum); }, total},
+        {"line down at the end", [&] { barra->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, total},
+        {"to the start", [&] { barra->triggerAction(QAbstractSlider::SliderToMinimum); }, 1},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.acao);
+        const int antes = rolagens;
+        const int recNoAntes = detalhe->RecNo();
+        p.faz();
+        EXPECT_EQ(detalhe->RecNo(), p.recNo);
+        EXPECT_EQ(grade->currentIndex().row(), detalhe->RecNo() - 1);
+        EXPECT_TRUE(naTela());
+        EXPECT_EQ(rolagens > antes, detalhe->RecNo() != recNoAntes);
+    }
+    // Dragging the thumb: the current row comes along, among the rows shown.
+    barra->setSliderPosition(total - visiveis);
+    EXPECT_GE(detalhe->RecNo() - 1, barra->value());
+    EXPECT_TRUE(naTela());
+    EXPECT_GE(rolagens, 5);
+}
+
+TEST_F(DBGridZAVTest, TheDropMarkerMarksTheTitleRowBeforeTheFirstRow)
+{
+    QMimeData dados;
+    dados.setText(QStringLiteral("x"));
+    grade->SinalizarArrasto = true;
+    grade->setAcceptDrops(true);
+    grade->viewport()->setAcceptDrops(true);
+    QWidget* titulos = grade->horizontalHeader()->viewport();
+    ASSERT_TRUE(grade->horizontalHeader()->isVisible());
+    const QPoint sobreTitulos = titulos->rect().center();
+    QDragEnterEvent entrar(sobreTitulos, Qt::MoveAction, &dados, Qt::LeftButton, {});
+    QApplication::sendEvent(titulos, &entrar);
+    EXPECT_TRUE(entrar.isAccepted());
+    QDragMoveEvent mover(sobreTitulos, Qt::MoveAction, &dados, Qt::LeftButton, {});
+    QApplication::sendEvent(titulos, &mover);
+    EXPECT_TRUE(grade->MarcaArrasto().Visivel);
+    EXPECT_EQ(grade->MarcaArrasto().Linha, 0);
+    EXPECT_EQ(grade->MarcaArrasto().Y, 0); // the top of the rows: under the titles
+    // Then over row 3, and back over the titles, as the mouse leaves one and enters the other.
+    QDragLeaveEvent sair;
+    QApplication::sendEvent(titulos, &sair);
+    EXPECT_FALSE(grade->MarcaArrasto().Visivel);
+    QDragEnterEvent entrarNasLinhas(celula(3, 0).center(), Qt::MoveAction, &dados, Qt::LeftButton, {});
+    QApplication::sendEvent(grade->viewport(), &entrarNasLinhas);
+    QDragMoveEvent sobre3(celula(3, 0).center(), Qt::MoveAction, &dados, Qt::LeftButton, {});
+    QApplication::sendEvent(grade->viewport(), &sobre3);
+    EXPECT_EQ(grade->MarcaArrasto().Linha, 4);
+    QApplication::sendEvent(grade->viewport(), &sair);
+    QApplication::sendEvent(titulos, &entrar);
+    QApplication::sendEvent(titulos, &mover);
+    EXPECT_EQ(grade->MarcaArrasto().Linha, 0);
+    // A drop there reaches the form with a position above the rows.
+    int yDoSoltar = 1;
+    grade->OnDragDrop = [&](QObject*, QObject*, int, int y) { yDoSoltar = y; };
+    QDropEvent soltar(sobreTitulos, Qt::MoveAction, &dados, Qt::LeftButton, {});
+    QApplication::sendEvent(titulos, &soltar);
+    EXPECT_LT(yDoSoltar, 0);
+    EXPECT_FALSE(grade->MarcaArrasto().Visivel);
 }
 
 TEST_F(DBGridZAVTest, ANewRowIsTypedIntoInTheGrid)

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -112,6 +113,42 @@ TEST_F(PrintEditsTest, FitTestAcceptsUpToTheBoxAndNotOneCharacterMore)
         e->InterfaceImpressora()->AjustarAlinhamento(a);
         EXPECT_TRUE(i->TextoDentroDoLimite(cabe)) << a;
         EXPECT_FALSE(i->TextoDentroDoLimite(cabe + QLatin1Char('a'))) << a;
+    }
+}
+
+// The fit measured apart from the fit test: the font and the box scaled by hand from the page
+// width, and the longest run of 'a's whose advance in that font stays inside the box.
+TEST_F(PrintEditsTest, TheBoxAndTheFontAreScaledToThePrintedPage)
+{
+    TEditImp* e = cria<TEditImp>();
+    e->InterfaceImpressora()->SetLargura(480); // a long line, so that a font a little off shows
+    const struct
+    {
+        double paginaEmPixels;
+        double pontos;    // 6 points x ratio, rounded to whole points
+        int larguraCaixa; // 480 page units x ratio, cut to whole pixels
+        int alturaCaixa;  // 11 page units x ratio, cut
+    } casos[] = {
+        {0.0, 30, 2362, 54},         // no printer: A4 at 300 dpi, ratio 2480.3149606 / 504 = 4.921
+        {2480.3149606, 30, 2362, 54},
+        {4960.0, 59, 4723, 108},     // ratio 9.841
+        {2474.0, 29, 2356, 53},      // ratio 4.909: 29.45 points round down
+        {1000.0, 12, 952, 21},       // ratio 1.984
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.paginaEmPixels);
+        const double pagina = c.paginaEmPixels;
+        TInterfaceImpressora::DefinirFonteDeLargura([pagina] { return pagina; });
+        QFont fonte(QStringLiteral("DejaVu Sans"));
+        fonte.setPointSizeF(c.pontos);
+        const QFontMetricsF medida(fonte, e);
+        ASSERT_LE(medida.height(), c.alturaCaixa); // one line fits the box's height, two do not
+        ASSERT_GT(2 * medida.height(), c.alturaCaixa);
+        int esperado = 0;
+        while (medida.horizontalAdvance(QString(esperado + 1, QLatin1Char('a'))) <= c.larguraCaixa)
+            ++esperado;
+        ASSERT_GT(esperado, 50);
+        EXPECT_EQ(maiorQueCabe(e->InterfaceImpressora()).size(), esperado);
     }
 }
 

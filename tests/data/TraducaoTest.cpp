@@ -6,8 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +45,68 @@ TEST(TraduzSemModulo, ReturnsTheTextWhileThereIsNoDataModule)
 TEST_F(TraducaoTest, TheEnglishDictionaryIsPartOfTheProgram)
 {
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/translations/kelvano_en.qm")));
+}
+
+TEST_F(TraducaoTest, QtsOwnTextsFollowTheLanguage)
+{
+    // The context menu of every edit box, as the user sees it.
+    const auto textos = [] {
+        QLineEdit caixa;
+        std::unique_ptr<QMenu> menu(caixa.createStandardContextMenu());
+        QStringList t;
+        for (const QAction* a : menu->actions())
+            if (!a->isSeparator())
+                t << a->text().section(QLatin1Char('\t'), 0, 0); // without the shortcut
+        return t;
+    };
+    idioma(0);
+    EXPECT_TRUE(textos().contains(QStringLiteral("&Desfazer"))) << textos().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(textos().contains(QStringLiteral("Selecionar tudo")));
+    idioma(1);
+    EXPECT_TRUE(textos().contains(QStringLiteral("&Undo"))) << textos().join(QLatin1Char(' ')).toStdString();
+    idioma(0);
+    EXPECT_TRUE(textos().contains(QStringLiteral("&Desfazer")));
+    // Once the dictionary goes, so do Qt's Portuguese texts.
+    delete pDataModule;
+    pDataModule = nullptr;
+    EXPECT_TRUE(textos().contains(QStringLiteral("&Undo")));
+}
+
+TEST_F(TraducaoTest, AFailingDatabaseIsDescribedInTheLanguageAndNamesWhere)
+{
+    const QString pasta = dir.path() + QStringLiteral("/base");
+    const QString arquivo = QDir::toNativeSeparators(pasta + QStringLiteral("/Kelvano.sqlite3"));
+    struct Caso
+    {
+        int codigo;
+        QString portugues, ingles;
+    };
+    const Caso casos[] = {
+        {DbiErr::Corrupt, QStringLiteral("O arquivo da base de dados está danificado ou não é uma base de dados do Kelvano:\n") + arquivo,
+         QStringLiteral("The database file is damaged or is not a Kelvano database:\n") + arquivo},
+        {DbiErr::NotADatabase, QStringLiteral("O arquivo da base de dados está danificado ou não é uma base de dados do Kelvano:\n") + arquivo,
+         QStringLiteral("The database file is damaged or is not a Kelvano database:\n") + arquivo},
+        {DbiErr::DiskFull, QStringLiteral("Não há espaço livre no disco da base de dados:\n") + QDir::toNativeSeparators(pasta),
+         QStringLiteral("There is no free space on the disk of the database:\n") + QDir::toNativeSeparators(pasta)},
+        {DbiErr::KeyViolation, QStringLiteral("Key violation."), QStringLiteral("Key violation.")},
+    };
+    TIvDictionary d(QStringLiteral("kelvano"));
+    for (const Caso& c : casos) {
+        const EDBEngineError e(c.codigo, QStringLiteral("Key violation."));
+        d.SetActiveLanguage(0);
+        EXPECT_EQ(DescreveFalhaDaBase(e, pasta, d), c.portugues);
+        d.SetActiveLanguage(1);
+        EXPECT_EQ(DescreveFalhaDaBase(e, pasta, d), c.ingles);
+    }
+    // A folder that is not there, or holds no database.
+    const EDBEngineError naoAbre(DbiErr::CannotOpen, QStringLiteral("x"));
+    d.SetActiveLanguage(1);
+    EXPECT_EQ(DescreveFalhaDaBase(naoAbre, dir.path() + QStringLiteral("/sumiu"), d),
+              QStringLiteral("The database folder does not exist:\n") + QDir::toNativeSeparators(dir.path() + QStringLiteral("/sumiu")));
+    const QString vazia = dir.path() + QStringLiteral("/vazia");
+    ASSERT_TRUE(QDir().mkpath(vazia));
+    EXPECT_EQ(DescreveFalhaDaBase(naoAbre, vazia, d), QStringLiteral("There is no database in the folder:\n") + QDir::toNativeSeparators(vazia));
+    EXPECT_EQ(DescreveFalhaDaBase(naoAbre, pasta, d), QStringLiteral("The database file could not be opened:\n") + arquivo);
 }
 
 TEST_F(TraducaoTest, TraduzLooksTheExactTextUp)

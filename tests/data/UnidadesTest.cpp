@@ -146,6 +146,14 @@ TEST_F(UnidadesTest, ExerciseTestResults)
     dm->pTableComposicoes->FieldByName(QStringLiteral("PesoCorporal"))->SetAsFloat(80);
     dm->pTableComposicoes->Post();
     EXPECT_EQ(texto(r, "PotLimiar"), QStringLiteral("2.5"));
+    // No weight (none typed yet, or zero): no division, a plain zero.
+    for (const char* peso : {"NULL", "0"}) {
+        SqlDireto(folder, QStringLiteral("UPDATE Composicoes SET PesoCorporal = %1 WHERE NumeroExame = 1").arg(QLatin1String(peso)));
+        dm->pTableComposicoes->Refresh();
+        EXPECT_EQ(texto(r, "PotLimiar"), QStringLiteral("0.0")) << peso;
+    }
+    SqlDireto(folder, QStringLiteral("UPDATE Composicoes SET PesoCorporal = 80 WHERE NumeroExame = 1"));
+    dm->pTableComposicoes->Refresh();
     r->Edit();
     r->FieldByName(QStringLiteral("VO2MaxObt"))->SetAsFloat(45.26);
     r->FieldByName(QStringLiteral("DuracaoTeste"))->SetAsFloat(12.5);

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -49,10 +50,15 @@ protected:
     // aoProgramar runs when the command arrives.
     void Receptor(const QByteArray& resposta, std::function<void()> aoProgramar = {})
     {
-        receptor.Responde([resposta, aoProgramar](const QByteArray& r) {
+        // The first "I" is answered: the program repeats it until an answer comes, and answers to
+        // the repeats would land in the programming's reply as a timing-dependent error.
+        auto sincronizado = std::make_shared<bool>(false);
+        receptor.Responde([resposta, aoProgramar, sincronizado](const QByteArray& r) {
             QByteArray saida;
-            if (r.contains('I'))
+            if (r.contains('I') && !*sincronizado) {
                 saida += 'I';
+                *sincronizado = true;
+            }
             if (r.contains('=')) {
                 saida += resposta;
                 if (aoProgramar)

@@ -451,6 +451,48 @@ TEST_F(AnamneseTest, ImperialHeightIsStoredOnlyFromWhatWasTyped)
     }
 }
 
+TEST_F(AnamneseTest, OkWithAnEmptyFeetBoxKeepsTheStoredHeightOrAsksForOne)
+{
+    pConfiguracao->UnidadeDeMedida = 0;
+    const struct
+    {
+        const char* caso;
+        QVariant guardada;
+        bool aceita;
+    } casos[] = {
+        {"feet emptied, a height stored", 180.0, true},
+        {"only inches typed, no height stored", {}, false},
+    };
+    pessoa();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int numero = avaliacao({{QStringLiteral("PesoCorporal"), 70.0},
+                                      {QStringLiteral("Altura"), c.guardada},
+                                      {QStringLiteral("Individuo"), QStringLiteral("Ativo")}});
+        parQRespondido();
+        MessageRecorder mensagens;
+        abre();
+        auto* ft = achar<QLineEdit>(QStringLiteral("EdFt"));
+        ft->setFocus(Qt::TabFocusReason);
+        ft->selectAll();
+        QTest::keyClick(ft, Qt::Key_Backspace);
+        digita(QStringLiteral("Edin"), QStringLiteral("7"));
+        clica(QStringLiteral("pBotaoOK"));
+        if (c.aceita) {
+            EXPECT_EQ(mensagens.count(), 0);
+            EXPECT_EQ(form->result(), 1);
+            EXPECT_DOUBLE_EQ(gravado(QStringLiteral("Composicoes"), QStringLiteral("Altura"), numero).toDouble(), 180.0);
+        } else {
+            ASSERT_EQ(mensagens.count(), 1);
+            EXPECT_EQ(mensagens.last().text, kFaltaPesoAltura);
+            EXPECT_TRUE(form->isVisible());
+            clica(QStringLiteral("pBotaoCancelar"));
+        }
+        form.reset();
+        principal->Estado = 10;
+    }
+}
+
 TEST_F(AnamneseTest, TheFeetAndInchesBoxesTakeDigitsOnly)
 {
     pConfiguracao->UnidadeDeMedida = 0;

@@ -15,7 +15,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QApplication>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -609,6 +612,234 @@ TEST_F(AvaliadoTest, ClosingHandsTheTablesBackAsFound)
     EXPECT_FALSE(pDataModule->pTableDados->ControlsDisabled());
     avaliados->First();
     EXPECT_TRUE(chamado);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Two languages
+
+TEST_F(AvaliadoTest, APersonSavedInOneLanguageOpensAndSavesInTheOther)
+{
+    const struct
+    {
+        const char* caso;
+        QString gravado;  // as the other language's run stored it
+        int idioma;       // of this run
+        QString mostrado; // the sex box
+        QString outro;    // the other item, stored when chosen
+    } casos[] = {
+        {"Portuguese person in English", QStringLiteral("Masculino"), 1, QStringLiteral("Male"), QStringLiteral("Female")},
+        {"English person in Portuguese", QStringLiteral("Female"), 0, QStringLiteral("Feminino"), QStringLiteral("Masculino")},
+        {"Portuguese person in Portuguese", QStringLiteral("Feminino"), 0, QStringLiteral("Feminino"), QStringLiteral("Masculino")},
+        {"English person in English", QStringLiteral("Male"), 1, QStringLiteral("Male"), QStringLiteral("Female")},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        pDataModule->pIvDictionary->SetActiveLanguage(0);
+        const QString nome = QStringLiteral("Pessoa %1").arg(++n);
+        pessoa(nome, QDate(1980, 1, n), QStringLiteral("M%1").arg(n), c.gravado);
+        pDataModule->pIvDictionary->SetActiveLanguage(c.idioma);
+        abre();
+        ASSERT_TRUE(avaliados->Locate(QStringLiteral("Nome"), {nome}));
+        achar<QTabWidget>("pPageControlAvaliado")->setCurrentWidget(achar<QWidget>("pTabSheetDadosAvaliado"));
+        auto* sexo = achar<TDBComboBox>("pDBComboBoxSexo");
+        EXPECT_EQ(sexo->currentText(), c.mostrado);
+        // Saved again with another change: accepted, and the stored word is left as it was.
+        auto* cidade = achar<QLineEdit>("pDBEditCidade");
+        cidade->setFocus();
+        digita(cidade, QStringLiteral("Natal"));
+        MessageRecorder mensagens;
+        clica("pBotaoSalvar");
+        EXPECT_EQ(mensagens.count(), 0) << (mensagens.count() ? mensagens.last().text.toStdString() : "");
+        TTable leitura;
+        leitura.SetDatabase(pDataModule->pDatabaseKelvano);
+        leitura.SetTableName(avaliados->TableName());
+        leitura.Open();
+        ASSERT_TRUE(leitura.Locate(QStringLiteral("Nome"), {nome}));
+        EXPECT_EQ(leitura.FieldByName(QStringLiteral("Sexo"))->AsString(), c.gravado);
+        EXPECT_EQ(leitura.FieldByName(QStringLiteral("Cidade"))->AsString(), QStringLiteral("Natal"));
+        // The other sex chosen: the item's word in this run's language.
+        sexo->setCurrentIndex(1 - sexo->currentIndex());
+        Q_EMIT sexo->activated(sexo->currentIndex());
+        clica("pBotaoSalvar");
+        EXPECT_EQ(mensagens.count(), 0);
+        leitura.Refresh();
+        ASSERT_TRUE(leitura.Locate(QStringLiteral("Nome"), {nome}));
+        EXPECT_EQ(leitura.FieldByName(QStringLiteral("Sexo"))->AsString(), c.outro);
+        clica("pBotaoCancelar");
+    }
+}
+
+TEST_F(AvaliadoTest, TheGridTitlesFollowTheLanguage)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    exame(11);
+    const auto titulos = [&](const char* grade) {
+        QStringList t;
+        const QAbstractItemModel* m = achar<QTableView>(grade)->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            t << m->headerData(c, Qt::Horizontal).toString();
+        return t;
+    };
+    pDataModule->pIvDictionary->SetActiveLanguage(1);
+    abre();
+    EXPECT_EQ(titulos("pDBGridSelecaoAvaliado"), (QStringList{QStringLiteral("Name"), QStringLiteral("Date of Birth")}));
+    EXPECT_EQ(titulos("pDBGridAvaliacoes"), (QStringList{QStringLiteral("Number"), QStringLiteral("Date")}));
+    // A change of language while the dialog is open.
+    pDataModule->pIvDictionary->SetActiveLanguage(0);
+    EXPECT_EQ(titulos("pDBGridSelecaoAvaliado"), (QStringList{QStringLiteral("Nome"), QStringLiteral("Data Nascimento")}));
+    EXPECT_EQ(titulos("pDBGridAvaliacoes"), (QStringList{QStringLiteral("Número"), QStringLiteral("Data")}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The current person
+
+TEST_F(AvaliadoTest, AvaliadoAtivoAlwaysNamesTheCurrentPerson)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    pessoa(QStringLiteral("Bia Lima"), QDate(1991, 2, 3), QStringLiteral("X2"));
+    for (int idioma : {0, 1}) {
+        SCOPED_TRACE(idioma);
+        pDataModule->pIvDictionary->SetActiveLanguage(idioma);
+        MessageRecorder mensagens;
+        abre();
+        auto* ativo = achar<QLineEdit>("pEditAvaliado");
+        auto* paginas = achar<QTabWidget>("pPageControlAvaliado");
+        EXPECT_EQ(ativo->text(), nomeAtual());
+        // A person added.
+        clica("pBotaoNovoAvaliado");
+        preenche(QStringLiteral("Carlos %1").arg(idioma), QStringLiteral("01011980"), QStringLiteral("C%1").arg(idioma));
+        clica("pBotaoSalvar");
+        paginas->setCurrentWidget(achar<QWidget>("pTabSheetSelecaoAvaliado"));
+        EXPECT_EQ(nomeAtual(), QStringLiteral("Carlos %1").arg(idioma));
+        EXPECT_EQ(ativo->text(), nomeAtual());
+        // A person renamed.
+        paginas->setCurrentWidget(achar<QWidget>("pTabSheetDadosAvaliado"));
+        auto* n = achar<QLineEdit>("pDBEditAvaliadoNome");
+        n->setFocus();
+        n->selectAll();
+        digita(n, QStringLiteral("Zeca %1").arg(idioma));
+        clica("pBotaoSalvar");
+        paginas->setCurrentWidget(achar<QWidget>("pTabSheetSelecaoAvaliado"));
+        EXPECT_EQ(ativo->text(), QStringLiteral("Zeca %1").arg(idioma));
+        // Moved to another one in the grid.
+        achar<QWidget>("pDBGridSelecaoAvaliado")->setFocus();
+        avaliados->First();
+        EXPECT_EQ(ativo->text(), nomeAtual());
+        EXPECT_EQ(mensagens.count(), 0);
+        clica("pBotaoCancelar");
+    }
+}
+
+TEST_F(AvaliadoTest, MovingBetweenPersonsRefreshesTheEvaluationCommands)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    exame(21);
+    pessoa(QStringLiteral("Bia Lima"), QDate(1991, 2, 3), QStringLiteral("X2"));
+    abre();
+    achar<QWidget>("pDBGridSelecaoAvaliado")->setFocus();
+    const struct
+    {
+        const char* nome;
+        bool temAvaliacoes;
+    } passos[] = {{"Ana Souza", true}, {"Bia Lima", false}, {"Ana Souza", true}};
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.nome);
+        ASSERT_TRUE(avaliados->Locate(QStringLiteral("Nome"), {QString::fromLatin1(p.nome)}));
+        for (const char* b : {"pBotaoSelecionarAvaliacao", "pBotaoDeletarAvaliacao"})
+            EXPECT_EQ(achar<QPushButton>(b)->isEnabled(), p.temAvaliacoes) << b;
+        EXPECT_EQ(achar<QWidget>("pDBGridAvaliacoes")->isEnabled(), p.temAvaliacoes);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands of the data page
+
+TEST_F(AvaliadoTest, NovoAvaliadoDisablesOkAndHidesAbrirUntilSaved)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    abre();
+    auto* paginas = achar<QTabWidget>("pPageControlAvaliado");
+    const auto abrirVisivel = [&] { return paginas->isTabVisible(paginas->indexOf(achar<QWidget>("pTabSheetSelecaoAvaliado"))); };
+    EXPECT_TRUE(achar<QPushButton>("pBotaoOk")->isEnabled());
+    EXPECT_TRUE(abrirVisivel());
+    clica("pBotaoNovoAvaliado");
+    EXPECT_EQ(avaliados->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(paginas->currentWidget(), achar<QWidget>("pTabSheetDadosAvaliado"));
+    EXPECT_FALSE(achar<QPushButton>("pBotaoOk")->isEnabled());
+    EXPECT_FALSE(abrirVisivel());
+    EXPECT_TRUE(achar<QPushButton>("pBotaoSalvar")->isEnabled());
+    MessageRecorder mensagens;
+    preenche(QStringLiteral("Bia Lima"), QStringLiteral("03021991"), QStringLiteral("X2"));
+    clica("pBotaoSalvar");
+    ASSERT_EQ(mensagens.count(), 0);
+    EXPECT_TRUE(achar<QPushButton>("pBotaoOk")->isEnabled());
+    EXPECT_TRUE(abrirVisivel());
+}
+
+TEST_F(AvaliadoTest, NovaAvaliacaoOnTheDataPageSavesTheNewPersonFirst)
+{
+    MessageRecorder mensagens;
+    abre(true);
+    preenche(QStringLiteral("Bia Lima"), QStringLiteral("03021991"), QStringLiteral("X2"), 1);
+    clica("pBotaoNovoExame");
+    EXPECT_EQ(mensagens.count(), 0) << (mensagens.count() ? mensagens.last().text.toStdString() : "");
+    EXPECT_EQ(form->result(), TpFrmAvaliado::mrNovaAvaliacao);
+    // In the table, as the current person, for the evaluation the main window creates next.
+    EXPECT_EQ(contaLinhas(QStringLiteral("Avaliados.DB")), 1);
+    EXPECT_EQ(nomeAtual(), QStringLiteral("Bia Lima"));
+    EXPECT_EQ(avaliados->FieldByName(QStringLiteral("Sexo"))->AsString(), QStringLiteral("Feminino"));
+    EXPECT_EQ(avaliados->State(), TDataSetState::dsBrowse);
+
+    // A new person that does not pass the checks is not saved and no evaluation is asked for.
+    abre(true);
+    preenche(QStringLiteral("Caio"), QString(), QStringLiteral("X3"));
+    clica("pBotaoNovoExame");
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(contaLinhas(QStringLiteral("Avaliados.DB")), 1);
+}
+
+// Pressed Enter on a real question: its default button.
+void enterNaProximaPergunta()
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget* caixa = QApplication::activeModalWidget())
+            QTest::keyClick(caixa, Qt::Key_Return);
+    });
+}
+
+TEST_F(AvaliadoTest, EveryDeleteQuestionDefaultsToNo)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    pessoa(QStringLiteral("Bia Lima"), QDate(1991, 2, 3), QStringLiteral("X2"));
+    exame(31);
+    const struct
+    {
+        const char* caso;
+        const char* pessoa;
+        const char* botao;
+    } casos[] = {
+        {"a person with evaluations", "Bia Lima", "pBotaoDeletarAvaliado"},
+        {"a person without evaluations", "Ana Souza", "pBotaoDeletarAvaliado"},
+        {"an evaluation", "Bia Lima", "pBotaoDeletarAvaliacao"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        abre();
+        ASSERT_TRUE(avaliados->Locate(QStringLiteral("Nome"), {QString::fromLatin1(c.pessoa)}));
+        {
+            MessageRecorder mensagens;
+            clica(c.botao);
+            ASSERT_EQ(mensagens.count(), 1);
+            EXPECT_EQ(mensagens.last().flags & 0xF0F, unsigned(MB_YESNO | MB_DEFBUTTON2));
+        }
+        // The real question, answered with Enter: nothing is deleted.
+        enterNaProximaPergunta();
+        clica(c.botao);
+        EXPECT_EQ(contaLinhas(QStringLiteral("Avaliados.DB")), 2);
+        EXPECT_EQ(contaLinhas(QStringLiteral("Avaliacoes.db")), 1);
+    }
 }
 
 } // namespace

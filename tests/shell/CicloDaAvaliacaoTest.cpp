@@ -6,17 +6,24 @@
 #include "Estacao.h"
 #include "ImprimeQt.h"
 #include "MessageRecorder.h"
+#include "Printer.h"
 #include "TempDir.h"
+#include "frmAvaliado.h"
 #include "frmMensagemErro.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
 #include <QThread>
 #include <QToolBar>
@@ -49,11 +56,7 @@ class CicloDaAvaliacaoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = dir.path() + QStringLiteral("/base");
-        QDir().mkpath(folder);
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
-        PreparaBase(folder);
-        qApp->setQuitOnLastWindowClosed(false); // a test closes windows outside any message loop
+        folder = PastaDasEstacoes(dir.path());
         a = std::make_unique<Estacao>();
     }
     void TearDown() override
@@ -120,6 +123,19 @@ protected:
         QMetaObject::invokeMethod(qApp, f, Qt::QueuedConnection);
         QCoreApplication::processEvents();
     }
+    // A workstation's save over what another saved since it read the evaluation: refused with the
+    // clear message, nothing written, its edits kept.
+    void segundaERecusada(Estacao* e, int n, const QStringList& daPrimeira)
+    {
+        e->Usa();
+        mensagens.clear();
+        noLaco([&] { e->janela->pTollbarButtonSalvarClick(); });
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("Outra estação de trabalho alterou estes dados")))
+            << mensagens.last().text.toStdString();
+        EXPECT_EQ(tudoDoExame(n), daPrimeira);
+        EXPECT_TRUE(e->dm->AvaliacaoAlterada);
+    }
     QString status(int i) { return a->janela->PainelDoStatus(i)->text(); }
     bool habilitado(const char* nome)
     {
@@ -140,42 +156,70 @@ protected:
 
 TEST_F(CicloDaAvaliacaoTest, EachStateEnablesItsCommands)
 {
+    // Every command of the window by its object name (menu items, tool buttons, the two menus
+    // that the state switches as a whole); P: enabled when a printer is installed.
+    enum Em { N, S, P };
     struct Comando
     {
         const char* nome;
-        bool em0, em10, em20;
+        Em em0, em10, em20;
     };
     const Comando comandos[] = {
-        {"pMenuItemNovo", true, false, false},          {"pTollbarButtonNovo", true, false, false},
-        {"pMenuItemAbrir", true, false, false},         {"pTollbarButtonAbrir", true, false, false},
-        {"pMenuItemSalvar", false, true, false},        {"pTollbarButtonSalvar", false, true, false},
-        {"pMenuItemFechar", false, true, true},         {"pTollbarButtonFechar", false, true, true},
-        {"pMenuItemAnamnese", false, true, true},       {"pTollbarButtonAnamnese", false, true, true},
-        {"pTollbarButtonLaudo", false, true, true},     {"pMenuComposicao", false, true, true},
-        {"pBotaoPostural", false, true, true},          {"pMenuTEOnline", false, true, true},
-        {"pMenuItemSair", true, true, true},            {"pMenuItemSobre", true, true, true},
-        {"pMenuItemConfiguracoesGerais", true, true, true},
+        {"pMenuItemNovo", S, N, N},           {"pTollbarButtonNovo", S, N, N},
+        {"pMenuItemAbrir", S, N, N},          {"pTollbarButtonAbrir", S, N, N},
+        {"pMenuItemSalvar", N, S, N},         {"pTollbarButtonSalvar", N, S, N},
+        {"pMenuItemFechar", N, S, S},         {"pTollbarButtonFechar", N, S, S},
+        {"pMenuItemImprimir", N, P, P},       {"pTollbarButtonImprimir", N, P, P},
+        {"pMenuItemAnamnese", N, S, S},       {"pTollbarButtonAnamnese", N, S, S},
+        {"pMenuComposicao", N, S, S},         {"pTollbarButtonComposicao", N, S, S},
+        {"pMenuPerimetria", N, S, S},         {"pBotaoPerimetria", N, S, S},
+        {"pMenuResistencia", N, S, S},        {"pBotaoResistencia", N, S, S},
+        {"pMenuSomatotipo", N, S, S},         {"pBotaoSomatotipo", N, S, S},
+        {"pMenuFlexSA", N, S, S},             {"pBotaoFlexSA", N, S, S},
+        {"pMenuFlexAngulos", N, S, S},        {"pBotaoFlexAngulos", N, S, S},
+        {"pMenuPostural", N, S, S},           {"pBotaoPostural", N, S, S},
+        {"pMenuTEOnline", N, S, S},           {"pBotaoTEOnline", N, S, S},
+        {"VentilatoryThreshold1", N, S, S},   {"pBotaoVEManual", N, S, S},
+        {"pMenuTEManual", N, S, S},           {"pBotaoTEManual", N, S, S},
+        {"pMenuItemLaudo", N, S, S},          {"pTollbarButtonLaudo", N, S, S},
+        {"pMenuItemSair", S, S, S},           {"pMenuItemSobre", S, S, S},
+        {"pMenuItemConfiguracoesGerais", S, S, S},
+        {"pMenuConfiguracao", S, N, N},       {"pMenuSobre", S, S, S},
     };
-    auto confere = [&](int estado) {
-        SCOPED_TRACE(testing::Message() << "state " << estado);
+    auto ligado = [&](const char* nome) {
+        if (auto* menu = a->janela->findChild<QMenu*>(QString::fromLatin1(nome)))
+            return menu->isEnabled();
+        return habilitado(nome);
+    };
+    auto confere = [&](int estado, bool impressora) {
+        SCOPED_TRACE(testing::Message() << "state " << estado << (impressora ? " with a printer" : " without a printer"));
         EXPECT_EQ(a->janela->Estado, estado);
-        for (const Comando& c : comandos)
-            EXPECT_EQ(habilitado(c.nome), estado == 0 ? c.em0 : estado == 10 ? c.em10 : c.em20) << c.nome;
+        for (const Comando& c : comandos) {
+            const Em em = estado == 0 ? c.em0 : estado == 10 ? c.em10 : c.em20;
+            EXPECT_EQ(ligado(c.nome), em == S || (em == P && impressora)) << c.nome;
+        }
     };
-    confere(0);
-    EXPECT_EQ(status(1), QStringLiteral("Nenhum Avaliado Selecionado"));
-    const int n = a->Nova();
-    confere(10);
-    EXPECT_TRUE(status(0).startsWith(QStringLiteral("Avaliação: %1  -  ").arg(n))) << status(0).toStdString();
-    EXPECT_EQ(status(1), QStringLiteral("Ana Ciclo"));
-    a->janela->pTollbarButtonSalvarClick();
-    EXPECT_EQ(a->janela->Estado, 20);
-    EXPECT_FALSE(habilitado("pMenuItemSalvar"));
-    EXPECT_FALSE(habilitado("pTollbarButtonSalvar"));
-    a->janela->pTollbarButtonFecharClick();
-    confere(0);
-    a->Abre(n);
-    confere(20);
+    for (const bool impressora : {false, true}) {
+        a->cfg->ImpressoraInstalada = impressora;
+        a->janela->AtualizaEstado(0);
+        confere(0, impressora);
+        EXPECT_EQ(status(1), QStringLiteral("Nenhum Avaliado Selecionado"));
+        const int n = a->Nova();
+        confere(10, impressora);
+        EXPECT_TRUE(status(0).startsWith(QStringLiteral("Avaliação: %1  -  ").arg(n))) << status(0).toStdString();
+        EXPECT_EQ(status(1), QStringLiteral("Ana Ciclo"));
+        a->janela->pTollbarButtonSalvarClick();
+        EXPECT_EQ(a->janela->Estado, 20);
+        EXPECT_FALSE(habilitado("pMenuItemSalvar"));
+        EXPECT_FALSE(habilitado("pTollbarButtonSalvar"));
+        a->janela->pTollbarButtonFecharClick();
+        confere(0, impressora);
+        a->Abre(n);
+        confere(20, impressora);
+        a->janela->pTollbarButtonFecharClick();
+    }
+    // The printer set-up follows the printer, whatever the state.
+    EXPECT_EQ(habilitado("pMenuItemConfigurarImpressao"), Printer().Installed());
 }
 
 TEST_F(CicloDaAvaliacaoTest, OpenIsDisabledWithNoPersons)
@@ -190,6 +234,111 @@ TEST_F(CicloDaAvaliacaoTest, OpenIsDisabledWithNoPersons)
 
 // ---------------------------------------------------------------------------------------------
 // A new evaluation
+
+TEST_F(CicloDaAvaliacaoTest, TheAnamnesisFollowsANewEvaluationAndItsCommand)
+{
+    QStringList formas;
+    // Records which form was shown; the anamnesis is closed through its own Cancelar path.
+    auto responde = [&formas](int resultado) {
+        return [&formas, resultado](const MessageRecord& r) {
+            formas << r.dialogName;
+            if (resultado == mrCancel && r.dialog) {
+                r.dialog->show();
+                r.dialog->reject();
+            }
+            return resultado;
+        };
+    };
+    const int antes = conta(QStringLiteral("Avaliacoes"), QStringLiteral("1=1"));
+    // The person dialog creates an evaluation; the anamnesis follows, and cancelled with no weight
+    // or height the evaluation is abandoned, its rows with it.
+    mensagens.answer(responde(TpFrmAvaliado::mrNovaAvaliacao));
+    mensagens.answer(responde(mrCancel));
+    a->janela->pTollbarButtonAbrirClick();
+    EXPECT_EQ(formas, (QStringList{QStringLiteral("pFrmAvaliado"), QStringLiteral("pFrmAnamnese")}));
+    EXPECT_EQ(a->janela->Estado, 0);
+    EXPECT_EQ(conta(QStringLiteral("Avaliacoes"), QStringLiteral("1=1")), antes);
+    EXPECT_EQ(conta(QStringLiteral("Composicoes"), QStringLiteral("1=1")), 0);
+
+    // Its command on an open evaluation shows it and leaves the evaluation open.
+    salvaUmaNova();
+    formas.clear();
+    mensagens.answer(responde(mrOk));
+    a->janela->pTollbarButtonAnamneseClick();
+    EXPECT_EQ(formas, QStringList{QStringLiteral("pFrmAnamnese")});
+    EXPECT_EQ(a->janela->Estado, 20);
+}
+
+TEST_F(CicloDaAvaliacaoTest, AnAnamnesisTypedInImperialUnitsIsAsTypedAfterSaveCloseAndReopen)
+{
+    a->cfg->UnidadeDeMedida = 0;
+    auto achar = [](QDialog* f, const char* nome) {
+        QWidget* w = f->findChild<QWidget*>(QString::fromLatin1(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    };
+    // Typed as a user types: focus, select, keys; then the focus moves on.
+    auto digita = [&](QDialog* f, const char* nome, const QString& texto) {
+        auto* e = qobject_cast<QLineEdit*>(achar(f, nome));
+        e->setFocus(Qt::MouseFocusReason);
+        e->selectAll();
+        for (QChar c : texto)
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        achar(f, "pDBEditIdade")->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    };
+    auto caixa = [&](QDialog* f, const char* nome) { return qobject_cast<QLineEdit*>(achar(f, nome))->text(); };
+
+    mensagens.answer(TpFrmAvaliado::mrNovaAvaliacao);
+    mensagens.answer([&](const MessageRecord& r) {
+        QDialog* f = r.dialog;
+        f->show();
+        digita(f, "pDBEditPeso", QStringLiteral("176"));
+        digita(f, "EdFt", QStringLiteral("5"));
+        digita(f, "Edin", QStringLiteral("9"));
+        auto* condicao = qobject_cast<QComboBox*>(achar(f, "pDBComboBoxCondicionamento"));
+        condicao->setCurrentIndex(condicao->findText(QStringLiteral("Ativo")));
+        Q_EMIT condicao->activated(condicao->currentIndex());
+        digita(f, "DBEdit10", QStringLiteral("Correr 10 km"));
+        qobject_cast<QTabWidget*>(achar(f, "pPageControlAnamnese"))->setCurrentWidget(achar(f, "pTabSheetParQ"));
+        for (int i = 1; i <= 7; ++i)
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(achar(f, QStringLiteral("pDBRadioButtonParQ%1Nao").arg(i).toLatin1())),
+                              Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(achar(f, "pBotaoOK")), Qt::LeftButton);
+        return f->result();
+    });
+    a->janela->pTollbarButtonAbrirClick();
+    ASSERT_EQ(a->janela->Estado, 10);
+    const int n = a->dm->pTableExames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
+    a->janela->pTollbarButtonSalvarClick();
+    ASSERT_EQ(a->janela->Estado, 20);
+    a->janela->pTollbarButtonFecharClick();
+    ASSERT_EQ(a->janela->Estado, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Objetivo FROM AnamneseEx WHERE NumeroExame = %1").arg(n)), QStringLiteral("Correr 10 km"));
+
+    // Reopened: the anamnesis shows what was typed, in the units it was typed in.
+    QString peso, pes, polegadas, objetivo;
+    mensagens.answer([&](const MessageRecord&) {
+        EXPECT_TRUE(a->dm->pTableExames->Locate(QStringLiteral("NumeroExame"), {n}));
+        return TpFrmAvaliado::mrAbrirAvaliacao;
+    });
+    mensagens.answer([&](const MessageRecord& r) {
+        QDialog* f = r.dialog;
+        f->show();
+        peso = caixa(f, "pDBEditPeso");
+        pes = caixa(f, "EdFt");
+        polegadas = caixa(f, "Edin");
+        objetivo = caixa(f, "DBEdit10");
+        f->reject();
+        return f->result();
+    });
+    a->janela->pTollbarButtonAbrirClick();
+    EXPECT_EQ(a->janela->Estado, 20);
+    EXPECT_TRUE(peso.startsWith(QStringLiteral("176"))) << peso.toStdString();
+    EXPECT_EQ(pes, QStringLiteral("5"));
+    EXPECT_EQ(polegadas, QStringLiteral("9"));
+    EXPECT_EQ(objetivo, QStringLiteral("Correr 10 km"));
+}
 
 TEST_F(CicloDaAvaliacaoTest, ANewEvaluationWritesEveryRowAtOnce)
 {
@@ -246,6 +395,23 @@ TEST_F(CicloDaAvaliacaoTest, ANewEvaluationWritesEveryRowAtOnce)
     EXPECT_TRUE(a->dm->AvaliacaoAlterada);
     EXPECT_FALSE(a->dm->ExameGravado);
     EXPECT_FALSE(a->dm->pTableExames->CachedUpdates()); // written row by row while new
+}
+
+TEST_F(CicloDaAvaliacaoTest, ANewEvaluationTakesEachKindsConfiguredFormula)
+{
+    SqlDireto(folder, QStringLiteral("DELETE FROM FormulasG WHERE Tipo IN (1, 2);"
+                                     "INSERT INTO FormulasG (Nome, Tipo, Expressao, Sexo, Individuo) VALUES "
+                                     "('Osso A', 1, '1', 'Ambos', 'Adulto'), ('Osso B', 1, '2', 'Ambos', 'Adulto'),"
+                                     "('Resid A', 2, '1', 'Ambos', 'Adulto'), ('Resid B', 2, '2', 'Ambos', 'Adulto')"));
+    a->dm->pTableFormulas->Refresh();
+    a->cfg->MetodoFracionamento = 1;
+    a->cfg->FormulaComposicao = 0;
+    a->cfg->FormulaPesoOsseo = 1;
+    a->cfg->FormulaPesoResidual = 0;
+    const int n = a->Nova();
+    EXPECT_EQ(LinhasDiretas(folder, QStringLiteral("SELECT FormulaComposicao, FormulaPesoOsseo, FormulaPesoResidual FROM Composicoes "
+                                                   "WHERE NumeroExame = %1").arg(n)),
+              QStringList{QStringLiteral("Dobra simples | Osso B | Resid A")});
 }
 
 TEST_F(CicloDaAvaliacaoTest, TheExamDateIsADateWhateverTheLanguage)
@@ -531,14 +697,7 @@ TEST_F(CicloDaAvaliacaoTest, TheSecondWorkstationsSaveNeverOverwritesTheFirsts)
         const QStringList daPrimeira = tudoDoExame(n);
         ASSERT_NE(GeracoesGravadas(folder, n), inicio);
 
-        b->Usa();
-        mensagens.clear();
-        noLaco([&] { b->janela->pTollbarButtonSalvarClick(); });
-        ASSERT_EQ(mensagens.count(), 1);
-        EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("Outra estação de trabalho alterou estes dados")))
-            << mensagens.last().text.toStdString();
-        EXPECT_EQ(tudoDoExame(n), daPrimeira);
-        EXPECT_TRUE(b->dm->AvaliacaoAlterada);
+        segundaERecusada(b.get(), n, daPrimeira);
         aTelaMostra(b->dm, 20);
 
         // Told to, the second closes and opens the evaluation again: it sees what the first saved
@@ -559,6 +718,47 @@ TEST_F(CicloDaAvaliacaoTest, TheSecondWorkstationsSaveNeverOverwritesTheFirsts)
         noLaco([&] { b->janela->pTollbarButtonSalvarClick(); });
         EXPECT_EQ(mensagens.count(), 0);
         todasSao(n, 30);
+        b->janela->pTollbarButtonFecharClick();
+        a->Usa();
+        a->janela->pTollbarButtonFecharClick();
+    }
+}
+
+// Both workstations add the same row (the first stage, the prescription): the second save is
+// refused as changed elsewhere, with the same clear message, and writes nothing.
+TEST_F(CicloDaAvaliacaoTest, TheSameRowAddedOnTwoWorkstationsIsRefusedOnTheSecondSave)
+{
+    const struct
+    {
+        const char* lugar;
+        TTable* (*tabela)(TpDataModule*);
+        const char* chave;
+    } casos[] = {
+        {"stage", [](TpDataModule* dm) { return dm->pTableVO2ResEstagios; }, "NumeroEstagio"},
+        {"prescription", [](TpDataModule* dm) { return dm->pTablePrescComp; }, nullptr},
+    };
+    const int n = salvaUmaNova();
+    a->janela->pTollbarButtonFecharClick();
+    b = std::make_unique<Estacao>();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lugar);
+        SqlDireto(folder, QStringLiteral("DELETE FROM VO2ResEstagios; DELETE FROM PrescricaoComposicao"));
+        a->Abre(n);
+        b->Abre(n);
+        for (Estacao* e : {a.get(), b.get()}) {
+            e->Usa();
+            TTable* t = c.tabela(e->dm);
+            t->Append();
+            if (c.chave)
+                t->FieldByName(QString::fromLatin1(c.chave))->SetAsInteger(1);
+            t->Post();
+            e->dm->AvaliacaoAlterada = true;
+        }
+        a->Usa();
+        a->janela->pTollbarButtonSalvarClick();
+        const QStringList daPrimeira = tudoDoExame(n);
+        segundaERecusada(b.get(), n, daPrimeira);
+        mensagens.answer(mrNo);
         b->janela->pTollbarButtonFecharClick();
         a->Usa();
         a->janela->pTollbarButtonFecharClick();

@@ -12,9 +12,11 @@
 #include "Tconfiguracao.h"
 #include "main.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -28,17 +30,31 @@ inline const QString kAvaliacaoFisica = QStringLiteral("Avaliação Física");
 
 // What the tests need in a fresh installation database: one person, three configured perimeters,
 // one fat-percentage formula naming one parameter, two joints.
+inline const QString kLinhasDaBase = QStringLiteral(
+    "INSERT INTO Avaliados (ID, Nome, DataNascimento, Sexo) VALUES (1, 'Ana Ciclo', '1990-06-15', 'Feminino');"
+    "INSERT INTO ConfiguraPerimetros (Nome, Ordem, Codigo) VALUES "
+    "('Braço', 1, 'lVAR28l'), ('Cintura', 2, 'lVAR30l'), ('Panturrilha', 3, 'lVAR36l');"
+    "INSERT INTO FormulasG (Nome, Tipo, Expressao, Sexo, Individuo) "
+    "VALUES ('Dobra simples', 0, 'lVAR18l * 2', 'Feminino', 'Adulto');"
+    "INSERT INTO Articulacoes (Codigo, Nome, Ordem, Tipo, Ativa) VALUES "
+    "('QUA', 'Quadril', 1, 1, 1), ('OMB', 'Ombro', 2, 1, 1);");
+
 inline void PreparaBase(const QString& pasta)
 {
     InstalaBaseDeDados(pasta);
-    SqlDireto(pasta, QStringLiteral(
-                         "INSERT INTO Avaliados (ID, Nome, DataNascimento, Sexo) VALUES (1, 'Ana Ciclo', '1990-06-15', 'Feminino');"
-                         "INSERT INTO ConfiguraPerimetros (Nome, Ordem, Codigo) VALUES "
-                         "('Braço', 1, 'lVAR28l'), ('Cintura', 2, 'lVAR30l'), ('Panturrilha', 3, 'lVAR36l');"
-                         "INSERT INTO FormulasG (Nome, Tipo, Expressao, Sexo, Individuo) "
-                         "VALUES ('Dobra simples', 0, 'lVAR18l * 2', 'Feminino', 'Adulto');"
-                         "INSERT INTO Articulacoes (Codigo, Nome, Ordem, Tipo, Ativa) VALUES "
-                         "('QUA', 'Quadril', 1, 1, 1), ('OMB', 'Ombro', 2, 1, 1);"));
+    SqlDireto(pasta, kLinhasDaBase);
+}
+
+// The database folder the workstations of a test share: "base" in raiz, made the alias's, with
+// PreparaBase's rows. Windows are closed outside any message loop, which must not end the program.
+inline QString PastaDasEstacoes(const QString& raiz)
+{
+    const QString pasta = raiz + QStringLiteral("/base");
+    QDir().mkpath(pasta);
+    TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), pasta);
+    PreparaBase(pasta);
+    qApp->setQuitOnLastWindowClosed(false);
+    return pasta;
 }
 
 class Estacao

@@ -1,20 +1,29 @@
 // Start-up of the main program: the single-instance lock, the first-run language question,
 // the "/p" argument and the display check, in process and against the real program.
 #include "DataModuleKelvanu.h"
+#include "FrmBarraDeProgresso.h"
 #include "FrmPrimeiraExecucao.h"
 #include "InstanceLock.h"
 #include "Kelvano.h"
 #include "MessageRecorder.h"
 #include "Registry.h"
 #include "TempDir.h"
+#include "TrancaExclusiva.h"
+#include "UsuarioComum.h"
+#include "frmSplashKelvanu.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QWindow>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,6 +154,31 @@ TEST(PrimeiraExecucao, AsksWhenTheFlagOrTheLanguageCannotBeRead)
     }
 }
 
+TEST(PrimeiraExecucao, TheQuestionAndItsConfirmationAreNotCoveredByTheProgressBar)
+{
+    const QString root = QStringLiteral("Software\\Dornvell\\iNUSKKelvanoTesteCoberto");
+    TpFrmBarraDeProgresso progresso;
+    progresso.show();
+    QList<bool> barraVisivel;
+    MessageRecorder messages;
+    messages.answer([&](const MessageRecord& r) {
+        barraVisivel << progresso.isVisible();
+        // The form's OK asks its own confirmation (answered next) before it closes.
+        if (auto* form = qobject_cast<TpFrmPrimeiraExecucao*>(r.dialog)) {
+            form->pRadioButtonIngles()->setChecked(true);
+            form->findChild<QPushButton*>(QStringLiteral("pBotaoOk"))->click();
+        }
+        return int(mrOk);
+    });
+    messages.answer([&](const MessageRecord&) {
+        barraVisivel << progresso.isVisible();
+        return int(mrYes);
+    });
+    EXPECT_EQ(LeIdiomaDaExecucao(root), 1);
+    EXPECT_EQ(barraVisivel, (QList<bool>{false, false}));
+    EXPECT_TRUE(progresso.isVisible()); // back once the question is answered
+}
+
 TEST(PrimeiraExecucao, AStoreThatCannotBeOpenedGivesPortugueseWithoutAsking)
 {
     // A folder where the store's file should be: the key can be neither opened nor created.
@@ -188,6 +222,35 @@ TEST(PrimeiraExecucao, ClosingAsksToConfirmTheLanguageEveryWay)
     EXPECT_EQ(messages.last().text, QStringLiteral("O idioma padrão será o Português! Confirma?"));
     EXPECT_EQ(pt.result(), 1);
     EXPECT_EQ(pt.Idioma(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Splash and progress
+
+TEST(Inicio, TheSplashAndTheProgressBarArePaintedBeforeTheStartGoesOn)
+{
+    struct ContaPinturas : QObject
+    {
+        int pinturas = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++pinturas;
+            return false;
+        }
+    };
+    TpFrmSplashKelvanu splash;
+    ASSERT_TRUE(splash.CarregaImagem(QStringLiteral(":/resources/SPLASH.jpg")));
+    TpFrmBarraDeProgresso progresso;
+    for (QWidget* janela : {static_cast<QWidget*>(&splash), static_cast<QWidget*>(&progresso)}) {
+        ContaPinturas contador;
+        janela->installEventFilter(&contador);
+        MostraPintado(janela);
+        // No event loop runs after this until the main window: the paint happened inside.
+        janela->removeEventFilter(&contador);
+        EXPECT_TRUE(janela->windowHandle() && janela->windowHandle()->isExposed()) << janela->objectName().toStdString();
+        EXPECT_GE(contador.pinturas, 1) << janela->objectName().toStdString();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -238,6 +301,98 @@ TEST(TravaInstancia, TheLockOfACrashedProcessDoesNotBlock)
     close(ready[1]);
 }
 
+mode_t modo(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : mode_t(-1);
+}
+
+TEST(TravaInstancia, AUserWhoMayOnlyReadTheFileStillStartsAndExcludesASecondCopy)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("lck.dat"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const int r = UsuarioComum::Executa([&] {
+        TravaInstancia primeira, segunda;
+        if (primeira.Travar(path) != TravaInstancia::Resultado::Travado)
+            return 1;
+        if (segunda.Travar(path) != TravaInstancia::Resultado::JaEmUso)
+            return 2;
+        return 0;
+    });
+    EXPECT_EQ(r, 0);
+}
+
+TEST(TravaInstancia, IsTheFlockThatBackupAndReparoProbe)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("lck.dat"));
+    TravaInstancia kelvano;
+    ASSERT_EQ(kelvano.Travar(path), TravaInstancia::Resultado::Travado);
+    EXPECT_TRUE(TrancaOcupada(path));
+    // As the maintenance programs see it, through a descriptor of their own opened for reading.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    kelvano.Destravar();
+    EXPECT_FALSE(TrancaOcupada(path));
+    // Held by one of them, it keeps Kelvano from starting.
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(TrancaOcupada(path));
+    EXPECT_EQ(kelvano.Travar(path), TravaInstancia::Resultado::JaEmUso);
+    ::close(fd);
+    EXPECT_EQ(kelvano.Travar(path), TravaInstancia::Resultado::Travado);
+}
+
+TEST(TravaInstancia, TheFileAndTheFoldersItMakesAreTheOwnersOnly)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("Dornvell/iNUSKKelvano/lck.dat"));
+    const mode_t antes = ::umask(0);
+    TravaInstancia t;
+    const TravaInstancia::Resultado r = t.Travar(path);
+    ::umask(antes);
+    ASSERT_EQ(r, TravaInstancia::Resultado::Travado);
+    EXPECT_EQ(modo(path), mode_t(0600));
+    EXPECT_EQ(modo(dir.file(QStringLiteral("Dornvell/iNUSKKelvano"))), mode_t(0700));
+    EXPECT_EQ(modo(dir.file(QStringLiteral("Dornvell"))), mode_t(0700));
+}
+
+TEST(TravaInstancia, AFolderThatCannotBeWrittenIsNamedWithTheReason)
+{
+    TempDir dir;
+    const QString somenteLeitura = dir.file(QStringLiteral("dados"));
+    ASSERT_TRUE(QDir().mkpath(somenteLeitura));
+    ASSERT_EQ(::chmod(QFile::encodeName(somenteLeitura).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString path = somenteLeitura + QStringLiteral("/Dornvell/iNUSKKelvano/lck.dat");
+    const QString esperado = QStringLiteral("Erro ao criar dados da aplicação - 001.\nO aplicativo será encerrado.\n\n"
+                                            "Este usuário não tem permissão para gravar na pasta:\n") +
+                             QDir::toNativeSeparators(somenteLeitura);
+    const int r = UsuarioComum::Executa([&] {
+        TravaInstancia t;
+        if (t.Travar(path) != TravaInstancia::Resultado::ErroCriar)
+            return 1;
+        TIvDictionary portugues(QStringLiteral("kelvano"));
+        if (MensagemDaTrava(t, TravaInstancia::Resultado::ErroCriar, portugues) != esperado)
+            return 2;
+        TIvDictionary ingles(QStringLiteral("kelvano"));
+        ingles.SetActiveLanguage(1);
+        const QString english = MensagemDaTrava(t, TravaInstancia::Resultado::ErroCriar, ingles);
+        if (!english.startsWith(QStringLiteral("Error")) || !english.endsWith(QDir::toNativeSeparators(somenteLeitura)))
+            return 3;
+        return 0;
+    });
+    EXPECT_EQ(r, 0);
+    ::chmod(QFile::encodeName(somenteLeitura).constData(), 0755);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The real program
 
@@ -247,9 +402,12 @@ struct Execucao
     QString errors;
 };
 
-Execucao executa(const QStringList& args, const TempDir& home)
+// comum: as a user whom permissions bind (see UsuarioComum), with the umask mascara.
+Execucao executa(const QStringList& args, const TempDir& home, bool comum = false, mode_t mascara = 022)
 {
     QProcess p;
+    if (comum)
+        UsuarioComum::Prepara(p, mascara);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KELVANO_UNATTENDED"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -319,6 +477,92 @@ TEST(Programa, AMissingDatabaseFolderIsReportedAndNothingIsCreated)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.errors.contains(QStringLiteral("sumiu"))) << r.errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("sumiu"))));
+}
+
+TEST(Programa, ADamagedDatabaseIsToldInOneLanguage)
+{
+    const struct
+    {
+        int idioma;
+        QString esperado;
+    } casos[] = {
+        {0, QStringLiteral("[iNUSK Kelvano] Não foi possível abrir a base de dados do Kelvano.\n\n"
+                           "O arquivo da base de dados está danificado ou não é uma base de dados do Kelvano:\n")},
+        {1, QStringLiteral("[iNUSK Kelvano] The Kelvano database could not be opened.\n\n"
+                           "The database file is damaged or is not a Kelvano database:\n")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        TempDir home;
+        const QString pasta = home.file(QStringLiteral("base"));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        {
+            QFile lixo(QDir(pasta).filePath(QStringLiteral("Kelvano.sqlite3")));
+            ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+            lixo.write(QByteArray(4096, 'x'));
+        }
+        {
+            QSettings s(home.file(QStringLiteral("config/Dornvell/iNUSKKelvano.conf")), QSettings::IniFormat);
+            s.setValue(QStringLiteral("Aliases/iNUSKKELVANO"), pasta);
+            s.setValue(QStringLiteral("PrimeiraExecucao"), 0);
+            s.setValue(QStringLiteral("Geral/Idioma"), c.idioma);
+        }
+        const Execucao r = executa({QStringLiteral("/p")}, home);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.errors.contains(c.esperado + QDir::toNativeSeparators(QDir(pasta).filePath(QStringLiteral("Kelvano.sqlite3"))) +
+                                      QLatin1Char('\n')))
+            << r.errors.toStdString();
+    }
+}
+
+TEST(Programa, ADataFolderThatCannotBeWrittenIsNamedInsteadOfACode)
+{
+    if (!UsuarioComum::SouRoot() && QFileInfo(QFileInfo(QStringLiteral(KELVANO_PROGRAM)).path()).isWritable())
+        GTEST_SKIP() << "the lock goes beside the program, whose folder this user may write";
+    TempDir home;
+    for (const char* sub : {"config", "cache"}) {
+        ASSERT_TRUE(QDir().mkpath(home.file(QString::fromLatin1(sub))));
+        UsuarioComum::Entrega(home.file(QString::fromLatin1(sub)));
+    }
+    const QString dados = home.file(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(dados));
+    ASSERT_EQ(::chmod(QFile::encodeName(dados).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+    const Execucao r = executa({QStringLiteral("/p")}, home, true);
+    ::chmod(QFile::encodeName(dados).constData(), 0755);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("[Erro] Erro ao criar dados da aplicação - 001.\nO aplicativo será encerrado.\n\n"
+                                                 "Este usuário não tem permissão para gravar na pasta:\n") +
+                                  QDir::toNativeSeparators(dados)))
+        << r.errors.toStdString();
+    EXPECT_FALSE(r.errors.contains(QStringLiteral("pFrmPrimeiraExecucao")));
+}
+
+TEST(Programa, WhatItCreatesIsTheOwnersOnlyWhateverTheUmask)
+{
+    TempDir home;
+    for (const char* sub : {"config", "data", "cache"}) {
+        ASSERT_TRUE(QDir().mkpath(home.file(QString::fromLatin1(sub))));
+        UsuarioComum::Entrega(home.file(QString::fromLatin1(sub)));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+    const Execucao r = executa({QStringLiteral("/p")}, home, true, 0);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    // Settings, database folder, database, lock files: nothing for the group or others.
+    QStringList criados;
+    for (const char* sub : {"config", "data"}) {
+        QDirIterator it(home.file(QString::fromLatin1(sub)), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString caminho = it.next();
+            criados << caminho;
+            EXPECT_EQ(modo(caminho) & 077, mode_t(0)) << caminho.toStdString() << " " << std::oct << modo(caminho);
+        }
+    }
+    EXPECT_TRUE(criados.contains(home.file(QStringLiteral("config/Dornvell/iNUSKKelvano.conf"))))
+        << criados.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(criados.contains(home.file(QStringLiteral("data/Dornvell/iNUSKKelvano/Kelvano.sqlite3"))))
+        << criados.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(Programa, AnotherWorkstationStillInstallingIsWaitedForThenToldAsInUse)

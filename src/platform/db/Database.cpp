@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DataSet.h"
+#include "PrivateFolder.h"
 #include "SqlStore.h"
 
 #include <QDir>
@@ -125,12 +126,9 @@ bool TDatabase::DatabaseExists(const QString& folder)
 void TDatabase::CreateDatabaseFile(const QString& folder)
 {
     QDir dir(folder);
-    if (!dir.exists()) {
-        if (!QDir().mkpath(folder))
-            throw EDBEngineError(DbiErr::CannotOpen, QStringLiteral("Cannot create the database folder %1.").arg(folder));
-        // Health data: the folder is the owner's only.
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    // Health data: the folders made here are the owner's only.
+    if (!dir.exists() && !CriaPastaPrivada(folder))
+        throw EDBEngineError(DbiErr::CannotOpen, QStringLiteral("Cannot create the database folder %1.").arg(folder));
     const QString path = dir.filePath(DatabaseFileName());
     if (QFileInfo::exists(path))
         throw EDBEngineError(DbiErr::InvalidRequest, QStringLiteral("A database already exists in %1.").arg(folder));

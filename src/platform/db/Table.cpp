@@ -2,6 +2,7 @@
 #include "Collation.h"
 #include "DataSource.h"
 
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 // Follows the master's data source and re-ranges the detail when the master's row changes.
@@ -414,7 +415,10 @@ void TTable::storedRows(const QVector<int>& columns, std::vector<RowEntry>* out)
     const QString where = rangeSql(&binds);
     const QString text = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
                              .arg(sel.join(QStringLiteral(", ")), sql::Quote(sqlTable()), where, order.join(QStringLiteral(", ")));
-    sql::Statement st(Database()->Handle(), text, m_tableName);
+    // Prepared once per text (the values are bound), and reset however the reading ends: a
+    // statement left mid-way would keep the file's read lock.
+    sql::Statement& st = statement(text);
+    const auto reset = qScopeGuard([&st] { st.Reset(); });
     for (int i = 0; i < binds.size(); ++i)
         st.Bind(i + 1, binds[i]);
     const int firstValue = 1 + int(m_order.size());

@@ -1,24 +1,26 @@
 #include "InstanceLock.h"
 
+#include "PrivateFolder.h"
+#include "TrancaExclusiva.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-bool lockByte(int fd, short type, int cmd)
+// A probe of backup or reparo holds the lock for an instant: a start that meets one tries again.
+constexpr int kTentativas = 5;
+constexpr int kIntervaloMs = 10;
+
+QString pastaDe(const QString& path)
 {
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 1; // past the end of the one-byte file, as the program has always done
-    fl.l_len = 1;
-    fl.l_pid = 0;   // required for open-file-description locks
-    return ::fcntl(fd, cmd, &fl) == 0;
+    return QFileInfo(path).absolutePath();
 }
 } // namespace
 
@@ -36,62 +38,86 @@ QString TravaInstancia::CaminhoPadrao()
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
-    const QString folder = base + QStringLiteral("/Dornvell/iNUSKKelvano");
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(QStringLiteral("lck.dat"));
+    // The folder is made by Travar, its owner's only: it is the default database folder too.
+    return QDir(base + QStringLiteral("/Dornvell/iNUSKKelvano")).filePath(QStringLiteral("lck.dat"));
+}
+
+TravaInstancia::Resultado TravaInstancia::falha(Resultado r, const QString& caminho, int codigo)
+{
+    m_caminhoDoErro = caminho;
+    m_codigoDoErro = codigo;
+    return r;
 }
 
 TravaInstancia::Resultado TravaInstancia::Travar(const QString& path, Modo modo)
 {
     Destravar();
+    m_caminhoDoErro.clear();
+    m_codigoDoErro = 0;
     const QByteArray native = QFile::encodeName(path);
     if (!QFileInfo::exists(path)) {
-        // O_EXCL: of two processes creating it at once, one writes it and the other opens it.
-        const int nova = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (nova >= 0) {
-            const bool escrito = ::write(nova, "a", 1) == 1;
-            if (::close(nova) != 0 || !escrito) {
+        const QString pasta = pastaDe(path);
+        if (!QFileInfo(pasta).isDir() && !CriaPastaPrivada(pasta)) {
+            const int codigo = errno;
+            // The folder that refused: the nearest one that exists.
+            QString existente = pasta;
+            while (!QFileInfo::exists(existente) && QFileInfo(existente).path() != existente)
+                existente = QFileInfo(existente).path();
+            return falha(Resultado::ErroCriar, existente, codigo);
+        }
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0) {
+            if (errno != EEXIST) // made meanwhile by another copy: use it
+                return falha(Resultado::ErroCriar, path, errno);
+        } else {
+            const bool escrito = ::write(fd, "a", 1) == 1;
+            const int codigo = errno;
+            if (::close(fd) != 0 || !escrito) {
                 ::unlink(native.constData());
-                return Resultado::ErroCriar;
+                return falha(Resultado::ErroCriar, path, escrito ? EIO : codigo);
             }
-        } else if (errno != EEXIST) {
-            return Resultado::ErroCriar;
         }
     }
-    // A shared lock needs only read access, an exclusive one a writable descriptor.
-    const bool exclusivo = modo == Modo::Exclusivo;
-    const int fd = ::open(native.constData(), (exclusivo ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return Resultado::ErroAbrir;
-    if (!lockByte(fd, exclusivo ? F_WRLCK : F_RDLCK, F_OFD_SETLK)) {
+        return falha(Resultado::ErroAbrir, path, errno);
+    bool paraEscrita = false;
+    for (int tentativa = 1;; ++tentativa) {
+        if (modo == Modo::Exclusivo ? TrancaExclusiva(fd) : TrancaCompartilhada(fd)) {
+            m_fd = fd;
+            return Resultado::Travado;
+        }
+        if (errno == EWOULDBLOCK) {
+            if (tentativa == kTentativas) {
+                ::close(fd);
+                return Resultado::JaEmUso;
+            }
+            QThread::msleep(kIntervaloMs);
+            continue;
+        }
+        // Some network file systems lock only descriptors open for writing.
+        const int codigo = errno;
+        const int escrita = paraEscrita ? -1 : ::open(native.constData(), O_RDWR | O_CLOEXEC);
+        if (escrita < 0) {
+            ::close(fd);
+            return falha(Resultado::ErroAbrir, path, codigo);
+        }
         ::close(fd);
-        return Resultado::JaEmUso;
+        fd = escrita;
+        paraEscrita = true;
     }
-    m_fd = fd;
-    return Resultado::Travado;
 }
 
 void TravaInstancia::Destravar()
 {
     if (m_fd < 0)
         return;
-    lockByte(m_fd, F_UNLCK, F_OFD_SETLK);
+    LiberaTranca(m_fd);
     ::close(m_fd);
     m_fd = -1;
 }
 
 bool TravaInstancia::EmUso(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 1;
-    fl.l_len = 1;
-    fl.l_pid = 0;
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
+    return TrancaOcupada(path);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The single-instance lock of the programs: a lock on byte 1 of "lck.dat" beside the
-// executable (or in the per-user data folder when the executable's folder is not writable).
-// It is an open-file-description lock, so closing another descriptor of the file does not drop
-// it, and the system releases it when the process dies: a crashed copy never blocks the next.
+// The single-instance lock of the programs on "lck.dat" beside the executable (or in the per-user
+// data folder when the executable's folder is not writable), and the installation lock of a
+// database folder and its use lock. All are flock locks (TrancaExclusiva): the file is opened for
+// reading only, so a user who may read but not write an existing lck.dat still starts the program.
 #include <QString>
 
 class TravaInstancia
@@ -22,15 +22,23 @@ public:
     // Where lck.dat lives for the running program.
     static QString CaminhoPadrao();
 
-    // Creates the file (holding the byte "a", readable by its owner only) when missing, opens it
-    // and takes the lock without waiting.
+    // Creates the file (holding the byte "a", its owner's only) and its folder when missing, opens
+    // it and takes the lock (trying a few times over a few milliseconds).
     Resultado Travar(const QString& path = CaminhoPadrao(), Modo modo = Modo::Exclusivo);
     void Destravar(); // the file stays on disk
     bool Travado() const { return m_fd >= 0; }
+
+    // After ErroCriar or ErroAbrir: the file or folder that failed and the system's error number.
+    QString CaminhoDoErro() const { return m_caminhoDoErro; }
+    int CodigoDoErro() const { return m_codigoDoErro; }
 
     // True when some process holds the lock (for the maintenance programs).
     static bool EmUso(const QString& path = CaminhoPadrao());
 
 private:
+    Resultado falha(Resultado r, const QString& caminho, int codigo);
+
     int m_fd = -1;
+    QString m_caminhoDoErro;
+    int m_codigoDoErro = 0;
 };

@@ -3,8 +3,10 @@
 
 #include <cstdio>
 
-#include <QDialog>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -79,10 +81,50 @@ int resultFor(QMessageBox::StandardButton button)
     }
 }
 
+// While a question is open, the program's own windows that stay on top of every other (the
+// start-up progress bar) are hidden, so that none covers it; they come back afterwards. Modal
+// forms are left alone (hiding one would end it), and so are the windows the question belongs to.
+class JanelasPorCimaEscondidas
+{
+public:
+    explicit JanelasPorCimaEscondidas(const QWidget* pergunta)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !(w->windowFlags() & Qt::WindowStaysOnTopHint) || w->isModal())
+                continue;
+            if (pertence(pergunta, w))
+                continue;
+            w->hide();
+            m_escondidas << w;
+        }
+    }
+    ~JanelasPorCimaEscondidas()
+    {
+        for (const QPointer<QWidget>& w : m_escondidas)
+            if (w)
+                w->show();
+    }
+    JanelasPorCimaEscondidas(const JanelasPorCimaEscondidas&) = delete;
+    JanelasPorCimaEscondidas& operator=(const JanelasPorCimaEscondidas&) = delete;
+
+private:
+    // Whether the question is the window w or lies in it, across window boundaries.
+    static bool pertence(const QWidget* pergunta, const QWidget* w)
+    {
+        for (const QWidget* p = pergunta; p; p = p->parentWidget())
+            if (p == w)
+                return true;
+        return false;
+    }
+
+    QList<QPointer<QWidget>> m_escondidas;
+};
+
 } // namespace
 
 int MessageService::Show(const QString& text, const QString& caption, unsigned flags, QWidget* parent)
 {
+    const JanelasPorCimaEscondidas porCima(parent);
     // A copy, so that a responder may replace itself while it answers.
     if (const Responder answer = responder())
         return answer(MessageRecord{caption, text, flags, {}, nullptr});
@@ -111,6 +153,7 @@ int MessageService::Exec(QDialog* dialog)
 {
     if (!dialog)
         throw Exception(QStringLiteral("No dialog to show"));
+    const JanelasPorCimaEscondidas porCima(dialog);
     if (const Responder answer = responder()) {
         const int result = answer(MessageRecord{dialog->windowTitle(), {}, 0, dialog->objectName(), dialog});
         dialog->setResult(result);

@@ -21,7 +21,7 @@ QString motivo(const QString& path)
 
 bool CriaPastaPrivada(const QString& path, QString* erro)
 {
-    const QString clean = QDir::cleanPath(path);
+    const QString clean = QDir::cleanPath(QDir::isRelativePath(path) ? QDir::current().absoluteFilePath(path) : path);
     QStringList missing;
     QString p = clean;
     while (!p.isEmpty() && !QFileInfo::exists(p)) {
@@ -32,15 +32,21 @@ bool CriaPastaPrivada(const QString& path, QString* erro)
         p = parent;
     }
     for (const QString& dir : missing) {
-        if (::mkdir(QFile::encodeName(dir).constData(), S_IRWXU) != 0 && errno != EEXIST) {
+        const QByteArray nativo = QFile::encodeName(dir);
+        if (::mkdir(nativo.constData(), S_IRWXU) != 0) {
+            if (errno == EEXIST && QFileInfo(dir).isDir())
+                continue; // made meanwhile by another process
             if (erro)
                 *erro = motivo(dir);
             return false;
         }
+        // A umask that takes the owner's own bits away does not make it less usable.
+        ::chmod(nativo.constData(), S_IRWXU);
     }
     if (!QFileInfo(clean).isDir()) {
+        errno = ENOTDIR;
         if (erro)
-            *erro = QStringLiteral("%1: not a folder").arg(clean);
+            *erro = motivo(clean);
         return false;
     }
     return true;
@@ -57,6 +63,11 @@ bool CriaArquivoPrivado(const QString& path, QString* erro)
     }
     ::close(fd);
     return true;
+}
+
+bool TornaArquivoPrivado(const QString& path)
+{
+    return ::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR) == 0;
 }
 
 void SincronizaPasta(const QString& pasta)

@@ -6,13 +6,17 @@
 #include <QList>
 #include <QString>
 
-// Creates every missing folder of path, each readable by its owner only. True when the folder
+// Creates every missing folder of path, each readable by its owner only, whatever the umask
+// (folders that exist stay as they are). True when the folder
 // exists afterwards; otherwise false, with the reason in erro.
 bool CriaPastaPrivada(const QString& path, QString* erro = nullptr);
 
 // Creates a new, empty file readable by its owner only; false (reason in erro) when it exists
 // or cannot be created.
 bool CriaArquivoPrivado(const QString& path, QString* erro = nullptr);
+
+// Makes a file the program has just created readable and writable by its owner only.
+bool TornaArquivoPrivado(const QString& path);
 
 // Makes the renames in a folder survive a crash of the machine.
 void SincronizaPasta(const QString& pasta);

@@ -1,4 +1,5 @@
 #include "Registry.h"
+#include "PrivateFolder.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -7,8 +8,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -68,6 +71,10 @@ bool fileReadable(const QString& fileName)
 
 bool writable(const QSettings& s)
 {
+    // QSettings makes a missing folder itself when asked, with the umask's permissions.
+    const QString folder = QFileInfo(s.fileName()).absolutePath();
+    if (!QFileInfo(folder).isDir() && !CriaPastaPrivada(folder))
+        return false;
     // The file is replaced through a temporary file and guarded by a lock file beside it.
     return s.isWritable() && QFileInfo(QFileInfo(s.fileName()).absolutePath()).isWritable();
 }
@@ -106,6 +113,57 @@ std::optional<double> parseFloat(const QString& text)
     return v;
 }
 
+std::optional<int> parseInteger(const QString& text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? std::optional(v) : std::nullopt;
+}
+
+std::optional<bool> parseBool(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (const std::optional<int> v = parseInteger(t))
+        return *v != 0;
+    // What QSettings itself writes for a bool.
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
+std::optional<QDate> parseDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    const QDate date = QDate::fromString(t, Qt::ISODate);
+    // Round-tripping rejects anything but exactly "yyyy-MM-dd".
+    if (!date.isValid() || date.toString(Qt::ISODate) != t)
+        return std::nullopt;
+    return date;
+}
+
+// Each value keeps its type, as in the registry: integers (and flags) read as DWORDs, reals and
+// dates as binary values, and a string as a string only. Numbers and dates are stored in their
+// plain forms; a string is stored as it is unless it would read as one of those (or begins with
+// a double quote), and then within double quotes.
+bool readsAsAnotherType(const QString& text)
+{
+    return parseBool(text) || parseFloat(text) || parseDate(text);
+}
+
+bool isQuotedString(const QString& text)
+{
+    return text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'));
+}
+
+QString storedString(const QString& value)
+{
+    if (readsAsAnotherType(value) || value.startsWith(QLatin1Char('"')))
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    return value;
+}
+
 } // namespace
 
 struct TRegistry::Private
@@ -117,11 +175,20 @@ struct TRegistry::Private
     bool open = false;
     QString group; // the open key as a QSettings group ("" for the main key)
 
-    // A fresh QSettings per operation, so that it reads the file as it is on disk now (other
-    // programs share it); nullptr when the store cannot be read.
+    // The writes to the open key not yet on disk, in the QSettings that holds them, with each
+    // changed key's value before the first of them (none: the key was missing), to put back
+    // when they cannot be written.
+    std::unique_ptr<QSettings> pending;
+    QList<std::pair<QString, std::optional<QVariant>>> before;
+    QString firstPendingName;
+
+    QString fileName() const { return storeFileName(organization, application); }
+
+    // A fresh QSettings, so that it reads the file as it is on disk now (other programs share
+    // it); nullptr when the store cannot be read.
     std::unique_ptr<QSettings> settings() const
     {
-        if (!fileReadable(storeFileName(organization, application)))
+        if (!fileReadable(fileName()))
             return nullptr;
         auto s = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organization,
                                              application);
@@ -129,6 +196,33 @@ struct TRegistry::Private
             return nullptr;
         s->setFallbacksEnabled(false); // the registry has no system-wide fallback
         return s;
+    }
+
+    // Where to read: the QSettings holding this object's pending writes (so they are seen), or a
+    // fresh one.
+    std::unique_ptr<QSettings> fresh;
+    QSettings* reader()
+    {
+        if (pending)
+            return pending.get();
+        fresh = settings();
+        return fresh.get();
+    }
+
+    // Writes s to disk; the folder and the file, when this makes them, are their owner's only.
+    bool save(QSettings& s) const
+    {
+        const QString file = fileName();
+        const QString folder = QFileInfo(file).absolutePath();
+        if (!QFileInfo(folder).isDir() && !CriaPastaPrivada(folder))
+            return false;
+        const bool isNew = !QFileInfo::exists(file);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return false;
+        if (isNew)
+            TornaArquivoPrivado(file);
+        return true;
     }
 
     // The QSettings group for a key path, or nullopt when the path cannot name a key here.
@@ -153,14 +247,23 @@ struct TRegistry::Private
     }
 
     // The stored text of a value; raises when it is missing (or no key is open) or not a text.
-    QString readText(const QString& name) const
+    QString readText(const QString& name)
     {
         if (!open || !isValidValueName(name))
             raiseGetFailed(name);
-        const auto s = settings();
+        QSettings* s = reader();
         if (!s || !s->contains(valueKey(name)))
             raiseGetFailed(name);
         return textOf(*s, name);
+    }
+
+    // The text of a value that must not be a string.
+    QString readTypedText(const QString& name)
+    {
+        const QString text = readText(name);
+        if (isQuotedString(text))
+            raiseInvalidType(name);
+        return text;
     }
 
     QString textOf(QSettings& s, const QString& name) const
@@ -170,34 +273,57 @@ struct TRegistry::Private
         if (type == QMetaType::QString)
             return v.toString();
         // Lists and byte arrays are not values this store writes; other types (a value set in
-        // this process and not yet re-read) convert to the text that the file would hold.
+        // this process by other code and not yet re-read) convert to the text that the file
+        // would hold.
         if (type == QMetaType::QStringList || type == QMetaType::QByteArray || !v.canConvert<QString>())
             raiseInvalidType(name);
         return v.toString();
     }
 
+    // Keeps the write with the others of this key; they reach the disk together (flush).
     void writeText(const QString& name, const QString& text)
     {
         if (!isValidValueName(name))
             throw ERegistryException(QStringLiteral("Invalid value name %1").arg(quoted(name)));
         if (!open)
             raiseSetFailed(name);
-        const auto s = settings();
-        if (!s || !writable(*s))
-            raiseSetFailed(name);
-        const QString key = valueKey(name);
-        const std::optional<QVariant> previous = s->contains(key) ? std::optional(s->value(key)) : std::nullopt;
-        s->setValue(key, text);
-        s->sync();
-        if (s->status() != QSettings::NoError) {
-            // Leave the in-memory copy as the disk has it, so no later read in this process
-            // reports the failed write as done.
-            if (previous)
-                s->setValue(key, *previous);
-            else
-                s->remove(key);
+        if (!pending) {
+            auto s = settings();
+            if (!s || !writable(*s))
+                raiseSetFailed(name);
+            pending = std::move(s);
+        } else if (!writable(*pending)) {
             raiseSetFailed(name);
         }
+        const QString key = valueKey(name);
+        const bool seen = std::any_of(before.cbegin(), before.cend(), [&](const auto& b) { return b.first == key; });
+        if (!seen)
+            before.append({key, pending->contains(key) ? std::optional(pending->value(key)) : std::nullopt});
+        if (firstPendingName.isEmpty())
+            firstPendingName = name;
+        pending->setValue(key, text);
+    }
+
+    // Writes the pending values in one go. When they cannot be written, the in-memory copy is put
+    // back as the disk has it, so no later read in this process reports them as done.
+    void flush()
+    {
+        if (!pending)
+            return;
+        std::unique_ptr<QSettings> s = std::move(pending);
+        const auto changes = std::move(before);
+        const QString name = std::move(firstPendingName);
+        before.clear();
+        firstPendingName.clear();
+        if (save(*s))
+            return;
+        for (const auto& [key, value] : changes) {
+            if (value)
+                s->setValue(key, *value);
+            else
+                s->remove(key);
+        }
+        raiseSetFailed(name);
     }
 };
 
@@ -211,10 +337,18 @@ TRegistry::TRegistry(const QString& rootKey) : d(std::make_unique<Private>())
     d->application = d->rootParts.last();
 }
 
-TRegistry::~TRegistry() = default;
+TRegistry::~TRegistry()
+{
+    try {
+        d->flush();
+    } catch (const ERegistryException&) {
+        // Nobody is left to tell; a caller that needs to know closes the key first.
+    }
+}
 
 bool TRegistry::OpenKey(const QString& key, bool canCreate)
 {
+    d->flush();
     const std::optional<QString> group = d->groupFor(key);
     if (!group)
         return false;
@@ -228,8 +362,7 @@ bool TRegistry::OpenKey(const QString& key, bool canCreate)
         if (!groupExists(*s, *group)) {
             const QString marker = group->isEmpty() ? kKeyMarker : *group + QLatin1Char('/') + kKeyMarker;
             s->setValue(marker, QString());
-            s->sync();
-            if (s->status() != QSettings::NoError) {
+            if (!d->save(*s)) {
                 s->remove(marker);
                 return false;
             }
@@ -246,6 +379,7 @@ void TRegistry::CloseKey()
 {
     d->open = false;
     d->group.clear();
+    d->flush();
 }
 
 bool TRegistry::KeyExists(const QString& key) const
@@ -253,7 +387,7 @@ bool TRegistry::KeyExists(const QString& key) const
     const std::optional<QString> group = d->groupFor(key);
     if (!group)
         return false;
-    const auto s = d->settings();
+    QSettings* s = d->reader();
     return s && groupExists(*s, *group);
 }
 
@@ -270,7 +404,7 @@ bool TRegistry::ValueExists(const QString& name) const
 {
     if (!d->open || !isValidValueName(name))
         return false;
-    const auto s = d->settings();
+    QSettings* s = d->reader();
     return s && s->contains(d->valueKey(name));
 }
 
@@ -278,6 +412,7 @@ bool TRegistry::DeleteValue(const QString& name)
 {
     if (!d->open || !isValidValueName(name))
         return false;
+    d->flush();
     const auto s = d->settings();
     const QString key = d->valueKey(name);
     if (!s || !writable(*s) || !s->contains(key))
@@ -289,8 +424,7 @@ bool TRegistry::DeleteValue(const QString& name)
     const bool addMarker = !groupExists(*s, d->group);
     if (addMarker)
         s->setValue(marker, QString());
-    s->sync();
-    if (s->status() != QSettings::NoError) {
+    if (!d->save(*s)) {
         if (addMarker)
             s->remove(marker);
         s->setValue(key, previous);
@@ -301,30 +435,23 @@ bool TRegistry::DeleteValue(const QString& name)
 
 bool TRegistry::ReadBool(const QString& name) const
 {
-    const QString text = d->readText(name).trimmed();
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (ok)
-        return v != 0;
-    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    raiseInvalidType(name);
+    const std::optional<bool> v = parseBool(d->readTypedText(name));
+    if (!v)
+        raiseInvalidType(name);
+    return *v;
 }
 
 int TRegistry::ReadInteger(const QString& name) const
 {
-    bool ok = false;
-    const int v = d->readText(name).trimmed().toInt(&ok);
-    if (!ok)
+    const std::optional<int> v = parseInteger(d->readTypedText(name));
+    if (!v)
         raiseInvalidType(name);
-    return v;
+    return *v;
 }
 
 double TRegistry::ReadFloat(const QString& name) const
 {
-    const std::optional<double> v = parseFloat(d->readText(name));
+    const std::optional<double> v = parseFloat(d->readTypedText(name));
     if (!v)
         raiseInvalidType(name);
     return *v;
@@ -332,12 +459,10 @@ double TRegistry::ReadFloat(const QString& name) const
 
 QDate TRegistry::ReadDate(const QString& name) const
 {
-    const QString text = d->readText(name).trimmed();
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    // Round-tripping rejects anything but exactly "yyyy-MM-dd".
-    if (!date.isValid() || date.toString(Qt::ISODate) != text)
+    const std::optional<QDate> v = parseDate(d->readTypedText(name));
+    if (!v)
         raiseInvalidType(name);
-    return date;
+    return *v;
 }
 
 QString TRegistry::ReadString(const QString& name) const
@@ -345,12 +470,18 @@ QString TRegistry::ReadString(const QString& name) const
     // A missing string reads as empty, as the class library's ReadString does.
     if (!d->open || !isValidValueName(name))
         return {};
-    const auto s = d->settings();
+    QSettings* s = d->reader();
     if (!s)
         raiseGetFailed(name);
     if (!s->contains(d->valueKey(name)))
         return {};
-    return d->textOf(*s, name);
+    const QString text = d->textOf(*s, name);
+    if (isQuotedString(text))
+        return text.mid(1, text.size() - 2);
+    // A number, a date or a flag is not a string.
+    if (readsAsAnotherType(text))
+        raiseInvalidType(name);
+    return text;
 }
 
 void TRegistry::WriteBool(const QString& name, bool value)
@@ -378,5 +509,5 @@ void TRegistry::WriteDate(const QString& name, const QDate& value)
 
 void TRegistry::WriteString(const QString& name, const QString& value)
 {
-    d->writeText(name, value);
+    d->writeText(name, storedString(value));
 }

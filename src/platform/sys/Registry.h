@@ -2,7 +2,8 @@
 // A typed settings store over QSettings standing in for the registry.
 // The root key "Software\<Organization>\<Application>" is one QSettings file
 // (QSettings(organization, application), native format, user scope); a subkey is a group.
-// Reads of a missing value, or of a value that does not convert to the asked type, raise
+// Each value keeps its type, as in the registry: a read of a missing value, or of a value of
+// another type (an integer read as a string, a string read as an integer, ...), raises
 // ERegistryException, as a registry read does.
 #include "Exceptions.h"
 #include <QDate>
@@ -24,7 +25,10 @@ public:
     // key: "" or the root key itself for the main key, else a subkey path below it ("Geral",
     // "Geral\\Sub", or the full "Software\\Dornvell\\iNUSKKelvano\\Geral"). Returns false when the
     // key does not exist and canCreate is false, or when the store cannot be read or written.
+    // The writes to the key open before reach the disk first (see the writes below).
     bool OpenKey(const QString& key, bool canCreate);
+    // Writes what was written to the key in one go; raises ERegistryException, with nothing of
+    // it written, when that fails.
     void CloseKey();
     bool KeyExists(const QString& key) const;
     QString CurrentPath() const;
@@ -32,7 +36,8 @@ public:
     bool ValueExists(const QString& name) const;
     bool DeleteValue(const QString& name);
 
-    // Booleans are stored as integers (0/1); any non-zero integer, "true" and "false" read too.
+    // Booleans are stored as integers (0/1); any non-zero integer reads as true, and so does the
+    // word "true" that QSettings itself writes for a bool.
     bool ReadBool(const QString& name) const;
     int ReadInteger(const QString& name) const;
     double ReadFloat(const QString& name) const;
@@ -40,9 +45,13 @@ public:
     // A missing string reads as empty; only a store that cannot be read raises.
     QString ReadString(const QString& name) const;
 
-    // Writes raise ERegistryException when no key is open or the store cannot be written; each
-    // is on disk when it returns. Reals keep every bit and always show a decimal point or an
-    // exponent (that is what tells them from integers); dates are "yyyy-MM-dd".
+    // Writes raise ERegistryException when no key is open or the store cannot be written. The
+    // writes to one key reach the disk together, when the key is closed, another is opened or
+    // the object goes (a failure then is not reported: close the key to know). Reals keep every
+    // bit and always show a decimal point or an exponent (that is what tells them from
+    // integers); dates are "yyyy-MM-dd"; a string that would read as a number, a date or a flag
+    // is stored within double quotes. The store's file and folder, when a write makes them, are
+    // their owner's only.
     void WriteBool(const QString& name, bool value);
     void WriteInteger(const QString& name, int value);
     void WriteFloat(const QString& name, double value);

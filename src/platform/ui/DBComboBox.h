@@ -1,7 +1,9 @@
 #pragma once
 // A data-aware combo box: editable (the typed or chosen text) or a list (the chosen item; a
 // field text not in the list shows no item). The text reaches the field when the control is
-// left or the dataset posts.
+// left or the dataset posts. An item of a list may hold in Qt::UserRole (a QStringList) the
+// words that mean it in other languages: a field holding one of them shows that item, in the
+// current language, and keeps its word unless another item is chosen.
 #include "FieldDataLink.h"
 #include <QComboBox>
 

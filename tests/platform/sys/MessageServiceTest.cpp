@@ -203,4 +203,25 @@ TEST(MessageServiceTest, RealBoxesFollowTheFlags)
     }
 }
 
+TEST(MessageServiceTest, NoWindowOfTheProgramStaysAboveAQuestion)
+{
+    QDialog barra(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint); // as the progress bar
+    QDialog dono(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);               // a question's own window
+    QDialog comum;
+    barra.show();
+    dono.show();
+    comum.show();
+    QList<QList<bool>> vistas;
+    MessageService::SetResponder([&](const MessageRecord&) {
+        vistas << QList<bool>{barra.isVisible(), dono.isVisible(), comum.isVisible()};
+        return int(mrOk);
+    });
+    MessageService::Show(QStringLiteral("?"), QStringLiteral("Atenção"), MB_OK, &dono);
+    QDialog pergunta(&dono);
+    MessageService::Exec(&pergunta);
+    MessageService::ClearResponder();
+    EXPECT_EQ(vistas, (QList<QList<bool>>{{false, true, true}, {false, true, true}}));
+    EXPECT_TRUE(barra.isVisible()); // back afterwards
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -207,19 +208,168 @@ TEST_F(RegistryTest, IntegersAndRealsAreDistinctTypes)
 
 TEST_F(RegistryTest, BooleansAcceptIntegersAndWords)
 {
+    // Integers as the flags are written, and the words QSettings itself writes for a bool.
     struct Case
     {
-        QString stored;
+        QVariant stored;
+        bool viaQSettings;
         bool expected;
     };
-    const Case cases[] = {{"0", false}, {"1", true}, {"2", true}, {"-1", true},
-                          {"true", true}, {"false", false}, {"True", true}};
+    const Case cases[] = {{0, false, false}, {1, false, true}, {2, false, true}, {-1, false, true},
+                          {true, true, true}, {false, true, false}, {QStringLiteral("True"), true, true}};
+    for (const Case& c : cases) {
+        {
+            TRegistry reg;
+            ASSERT_TRUE(reg.OpenKey(QString(), true));
+            if (!c.viaQSettings)
+                reg.WriteInteger(QStringLiteral("PrimeiraExecucao"), c.stored.toInt());
+        }
+        if (c.viaQSettings) {
+            QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Dornvell"), QStringLiteral("iNUSKKelvano"));
+            s.setValue(QStringLiteral("PrimeiraExecucao"), c.stored);
+        }
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(QString(), false));
+        EXPECT_EQ(reg.ReadBool(QStringLiteral("PrimeiraExecucao")), c.expected) << c.stored.toString().toStdString();
+    }
+    // A string is not a flag, whatever its text.
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(QString(), true));
-    for (const Case& c : cases) {
-        reg.WriteString(QStringLiteral("PrimeiraExecucao"), c.stored);
-        EXPECT_EQ(reg.ReadBool(QStringLiteral("PrimeiraExecucao")), c.expected) << c.stored.toStdString();
+    for (const QString& texto : {QStringLiteral("1"), QStringLiteral("true"), QStringLiteral("0")}) {
+        reg.WriteString(QStringLiteral("PrimeiraExecucao"), texto);
+        EXPECT_EQ(registryError([&] { reg.ReadBool(QStringLiteral("PrimeiraExecucao")); }),
+                  QStringLiteral("Invalid data type for 'PrimeiraExecucao'"))
+            << texto.toStdString();
     }
+}
+
+TEST_F(RegistryTest, EachValueKeepsTheTypeItWasWrittenAs)
+{
+    enum Kind { Int, Bool, Float, Date, String };
+    struct Case
+    {
+        const char* what;
+        std::function<void(TRegistry&)> write;
+        Kind readsAs; // the one read that succeeds; every other read raises
+    };
+    const QString v = QStringLiteral("Valor");
+    const Case cases[] = {
+        {"integer", [&](TRegistry& r) { r.WriteInteger(v, 5); }, Int},
+        {"flag", [&](TRegistry& r) { r.WriteBool(v, true); }, Int},
+        {"real", [&](TRegistry& r) { r.WriteFloat(v, 1.5); }, Float},
+        {"date", [&](TRegistry& r) { r.WriteDate(v, QDate(2024, 3, 1)); }, Date},
+        {"string of digits", [&](TRegistry& r) { r.WriteString(v, QStringLiteral("5")); }, String},
+        {"string like a real", [&](TRegistry& r) { r.WriteString(v, QStringLiteral("1.5")); }, String},
+        {"string like a date", [&](TRegistry& r) { r.WriteString(v, QStringLiteral("2024-03-01")); }, String},
+        {"string like a flag", [&](TRegistry& r) { r.WriteString(v, QStringLiteral("false")); }, String},
+        {"string in quotes", [&](TRegistry& r) { r.WriteString(v, QStringLiteral("\"5\"")); }, String},
+        {"word", [&](TRegistry& r) { r.WriteString(v, QStringLiteral("Bioimpedancia")); }, String},
+        {"empty string", [&](TRegistry& r) { r.WriteString(v, QString()); }, String},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            TRegistry reg;
+            ASSERT_TRUE(reg.OpenKey(QStringLiteral("Geral"), true));
+            c.write(reg);
+        }
+        // Read back by another object, from the file.
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("Geral"), false));
+        const auto raises = [&](const std::function<void()>& read) {
+            return registryError(read) == QStringLiteral("Invalid data type for 'Valor'");
+        };
+        EXPECT_EQ(raises([&] { reg.ReadInteger(v); }), c.readsAs != Int);
+        EXPECT_EQ(raises([&] { reg.ReadBool(v); }), c.readsAs != Int);
+        EXPECT_EQ(raises([&] { reg.ReadFloat(v); }), c.readsAs != Float);
+        EXPECT_EQ(raises([&] { reg.ReadDate(v); }), c.readsAs != Date);
+        EXPECT_EQ(raises([&] { reg.ReadString(v); }), c.readsAs != String);
+    }
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Geral"), true));
+    for (const QString& texto : {QStringLiteral("5"), QStringLiteral("\"5\""), QStringLiteral("\"x"), QStringLiteral("x\"")}) {
+        reg.WriteString(v, texto);
+        EXPECT_EQ(reg.ReadString(v), texto);
+    }
+}
+
+TEST_F(RegistryTest, AKeysWritesReachTheFileTogetherWhenItIsClosed)
+{
+    const QString caminho = storeFile(QStringLiteral("iNUSKKelvano"));
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Impressao Geral"), true));
+    for (int i = 0; i < 23; ++i)
+        reg.WriteBool(QStringLiteral("Flag%1").arg(i), i % 2 == 0);
+    // Seen by this process at once, on disk only together. (Read straight from the file: any
+    // QSettings made in this process would write the pending values.)
+    EXPECT_TRUE(reg.ReadBool(QStringLiteral("Flag22")));
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(arquivo.readAll().contains("Flag0="));
+    reg.CloseKey();
+    const QString text = storeText(QStringLiteral("iNUSKKelvano"));
+    for (int i = 0; i < 23; ++i)
+        EXPECT_TRUE(text.contains(QStringLiteral("Flag%1=%2").arg(i).arg(i % 2 == 0 ? 1 : 0))) << i;
+
+    // Opening another key writes the one before, as does the object's end.
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Geral"), true));
+    reg.WriteInteger(QStringLiteral("Idioma"), 1);
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Ventilacao"), true));
+    EXPECT_TRUE(storeText(QStringLiteral("iNUSKKelvano")).contains(QStringLiteral("Idioma=1")));
+    {
+        TRegistry outro;
+        ASSERT_TRUE(outro.OpenKey(QStringLiteral("Ventilacao"), true));
+        outro.WriteInteger(QStringLiteral("SedentaryLeft"), 50);
+    }
+    EXPECT_TRUE(storeText(QStringLiteral("iNUSKKelvano")).contains(QStringLiteral("SedentaryLeft=50")));
+}
+
+TEST_F(RegistryTest, AKeyWhoseWritesCannotReachTheFileRaisesOnClosingAndShowsNoneOfThem)
+{
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("Geral"), true));
+        reg.WriteInteger(QStringLiteral("Idioma"), 1);
+    }
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Geral"), false));
+    reg.WriteInteger(QStringLiteral("Idioma"), 0);
+    reg.WriteString(QStringLiteral("Outro Metodo"), QStringLiteral("x"));
+    // The file's folder gives way to a file: the file cannot be saved.
+    const QString folder = QFileInfo(storeFile(QStringLiteral("iNUSKKelvano"))).absolutePath();
+    const QString saved = folder + QStringLiteral(".saved");
+    ASSERT_TRUE(QFile::rename(folder, saved));
+    {
+        QFile bloqueio(folder);
+        ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(registryError([&] { reg.CloseKey(); }), QStringLiteral("Failed to set data for 'Idioma'"));
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QFile::rename(saved, folder));
+    TRegistry after;
+    ASSERT_TRUE(after.OpenKey(QStringLiteral("Geral"), false));
+    EXPECT_EQ(after.ReadInteger(QStringLiteral("Idioma")), 1);
+    EXPECT_FALSE(after.ValueExists(QStringLiteral("Outro Metodo")));
+}
+
+TEST_F(RegistryTest, TheFileAndFolderItMakesAreTheOwnersOnlyWhateverTheUmask)
+{
+    const QString path = storeFile(QStringLiteral("iNUSKKelvano"));
+    const QString folder = QFileInfo(path).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    const mode_t antes = ::umask(0);
+    {
+        TRegistry reg;
+        const bool aberta = reg.OpenKey(QStringLiteral("Geral"), true);
+        if (aberta)
+            reg.WriteInteger(QStringLiteral("Idioma"), 1);
+        ::umask(antes);
+        ASSERT_TRUE(aberta);
+    }
+    EXPECT_EQ(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                            QFileDevice::WriteUser);
+    EXPECT_EQ(QFile::permissions(folder) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(RegistryTest, KeysExistOnlyOnceCreated)
@@ -349,6 +499,8 @@ TEST_F(RegistryTest, AStoreThatCannotBeWrittenFailsClearly)
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("Geral"), true));
     reg.WriteInteger(QStringLiteral("Idioma"), 1);
+    reg.CloseKey(); // on disk
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Geral"), false));
 
     const QString path = storeFile(QStringLiteral("iNUSKKelvano"));
     const QString saved = path + QStringLiteral(".saved");
@@ -378,6 +530,7 @@ TEST_F(RegistryTest, AStoreThatCannotBeWrittenFailsClearly)
     EXPECT_EQ(after.ReadInteger(QStringLiteral("Idioma")), 1);
     EXPECT_FALSE(after.ValueExists(QStringLiteral("Novo")));
     after.WriteInteger(QStringLiteral("Idioma"), 0); // and it takes writes again
+    after.CloseKey();
     EXPECT_TRUE(storeText(QStringLiteral("iNUSKKelvano")).contains(QStringLiteral("Idioma=0")));
 }
 
@@ -389,6 +542,8 @@ TEST_F(RegistryTest, AReadOnlyStoreFileRefusesWrites)
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("Geral"), true));
     reg.WriteInteger(QStringLiteral("Idioma"), 1);
+    reg.CloseKey();
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Geral"), false));
     const QString path = storeFile(QStringLiteral("iNUSKKelvano"));
     const QString folder = QFileInfo(path).absolutePath();
     const auto restore = qScopeGuard([&] {
