@@ -15,6 +15,7 @@
 #include "RadioGroupBox.h"
 #include "Tconfiguracao.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -275,6 +276,8 @@ TpFrmDialogoConfigGerais::TpFrmDialogoConfigGerais(QWidget* owner)
 
 TpFrmDialogoConfigGerais::~TpFrmDialogoConfigGerais()
 {
+    // The focus moves while the controls are destroyed: the dialog no longer follows it.
+    disconnect(qApp, nullptr, this, nullptr);
     // A dialog destroyed while shown hands the shared tables back as Cancel does.
     if (m_mostrado) {
         try {
