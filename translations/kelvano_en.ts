@@ -996,10 +996,6 @@ is required for the practice of physical exercise!</translation>
         <translation>The amount of text exceeds the limit. Remove part of it to make sure all the text is printed.</translation>
     </message>
     <message>
-        <source></source>
-        <translation></translation>
-    </message>
-    <message>
         <source>A foto %1 não pôde ser gravada. Nada foi gravado.</source>
         <translation>Photo %1 could not be saved. Nothing was saved.</translation>
     </message>
