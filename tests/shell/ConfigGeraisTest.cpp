@@ -531,4 +531,31 @@ TEST_F(ConfigGeraisTest, SomatochartLooksAreEditedApart)
     EXPECT_FALSE(pConfiguracao->SomatMostrarCoord[0]);
 }
 
+// OK over a clinic row that another workstation changed since the dialog read it: nothing of
+// this one is written over it, the user is told, and the dialog stays open with the row as stored.
+TEST_F(ConfigGeraisTest, OkOverAnotherWorkstationsChangeWritesNothingAndStaysOpen)
+{
+    SqlDireto(folder, QStringLiteral("DELETE FROM Usuario; INSERT INTO Usuario (Nome) VALUES ('Clinica');"));
+    pDataModule->pTableUsuario->Refresh();
+    abre();
+    auto* nome = achar<QLineEdit>("pDBEditNome");
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, QStringLiteral("Clinica daqui"));
+    SqlDireto(folder, QStringLiteral("UPDATE Usuario SET Nome = 'Clinica de la'"));
+    {
+        MessageRecorder m;
+        ok();
+        ASSERT_EQ(m.count(), 1);
+        EXPECT_TRUE(m.last().text.startsWith(QStringLiteral("Outra estação de trabalho alterou estes dados")));
+        EXPECT_TRUE(aberto());
+    }
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Nome FROM Usuario")), QStringList{QStringLiteral("Clinica de la")});
+    EXPECT_EQ(nome->text(), QStringLiteral("Clinica de la"));
+    MessageRecorder m;
+    cancela();
+    EXPECT_FALSE(aberto());
+    EXPECT_TRUE(m.records().isEmpty());
+}
+
 } // namespace
