@@ -782,6 +782,64 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
         <translation>Not classified</translation>
     </message>
     <message>
+        <source>Outra estação de trabalho alterou estes dados depois que foram lidos aqui.
+Nada foi gravado. Confira os dados e repita a operação.</source>
+        <translation>Another workstation changed this data after it was read here.
+Nothing was saved. Check the data and repeat the operation.</translation>
+    </message>
+    <message>
+        <source>Recuperar Cor Padrão</source>
+        <translation>Restore Default Colour</translation>
+    </message>
+    <message>
+        <source>O nome do método de cálculo da composição corporal não foi informado.</source>
+        <translation>The name of the body composition calculation method was not given.</translation>
+    </message>
+    <message>
+        <source>  Logo (Ideal: -- X --) : Impressora não Instalada</source>
+        <translation>  Logo (Ideal: -- X --) : No Printer Installed</translation>
+    </message>
+    <message>
+        <source>   Logotipo   (Ideal: </source>
+        <translation>   Logo   (Ideal: </translation>
+    </message>
+    <message>
+        <source>Imagem muito grande ! 
+O tamanho da imagem não pode ser superior a 1 MegaByte. 
+Redimencione a sua imagem e tente novamente</source>
+        <translation>Picture too large ! 
+The picture cannot be larger than 1 MegaByte. 
+Resize your picture and try again</translation>
+    </message>
+    <message>
+        <source>Deseja excluir o logotipo atual?</source>
+        <translation>Delete the current logo?</translation>
+    </message>
+    <message>
+        <source>Este nome é utilizado pelo sistema! Escolha outro nome.</source>
+        <translation>This name is used by the system! Choose another name.</translation>
+    </message>
+    <message>
+        <source>Valor inválido</source>
+        <translation>Invalid value</translation>
+    </message>
+    <message>
+        <source>Erro!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Erro ao carregar a figura:
+</source>
+        <translation>Error loading the figure:
+</translation>
+    </message>
+    <message>
+        <source>
+O kelvano irá carregar a figura padrão.</source>
+        <translation>
+Kelvano will load the default figure.</translation>
+    </message>
+    <message>
         <source>Sensor</source>
         <translation>Sensor</translation>
     </message>
@@ -988,12 +1046,214 @@ is required for the practice of physical exercise!</translation>
         <translation>Name</translation>
     </message>
     <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Velocidade</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Carga (W)</source>
+        <translation>Load (W)</translation>
+    </message>
+    <message>
+        <source>Carga Ini (W)</source>
+        <translation>Init Load (W)</translation>
+    </message>
+    <message>
+        <source>Tempo Reg</source>
+        <translation>Rec Time</translation>
+    </message>
+    <message>
+        <source>Tempo Prova</source>
+        <translation>Test Time</translation>
+    </message>
+    <message>
+        <source>Protocolos Disponíveis (Cicloergômetro)</source>
+        <translation>Available Protocols (Cycle Ergometer)</translation>
+    </message>
+    <message>
+        <source>Protocolos Disponíveis (Esteira Rolante)</source>
+        <translation>Available Protocols (Treadmill)</translation>
+    </message>
+    <message>
+        <source>Vel Ini (km/h)</source>
+        <translation>Init Speed (km/h)</translation>
+    </message>
+    <message>
+        <source>Velocidade (mph)</source>
+        <translation>Speed (mph)</translation>
+    </message>
+    <message>
+        <source>Ve Ini</source>
+        <translation>Init Sp</translation>
+    </message>
+    <message>
+        <source>Vel Ini (</source>
+        <translation>Init Speed (</translation>
+    </message>
+    <message>
+        <source>Velocidade (</source>
+        <translation>Speed (</translation>
+    </message>
+    <message>
+        <source>El Ini (%)</source>
+        <translation>Init Gr (%)</translation>
+    </message>
+    <message>
+        <source>Elevação (%)</source>
+        <translation>Grade (%)</translation>
+    </message>
+    <message>
+        <source>Não há nenhum Protocolo Ativo no momento!</source>
+        <translation>There is no Active Protocol at the moment!</translation>
+    </message>
+    <message>
+        <source>O novo Protocolo Ativo é </source>
+        <translation>The new Active Protocol is </translation>
+    </message>
+    <message>
+        <source>Deseja realmente restaurar a configuração de fábrica
+</source>
+        <translation>Do you really want to restore the factory settings
+</translation>
+    </message>
+    <message>
+        <source>para os protocolos de Bicicleta?</source>
+        <translation>for the Cycle protocols?</translation>
+    </message>
+    <message>
+        <source>para os protocolos de Esteira?</source>
+        <translation>for the Treadmill protocols?</translation>
+    </message>
+    <message>
         <source>Data Nascimento</source>
         <translation>Date of Birth</translation>
     </message>
     <message>
         <source>Número</source>
         <translation>Number</translation>
+    </message>
+    <message>
+        <source>Num.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Med.</source>
+        <translation>Meas.</translation>
+    </message>
+    <message>
+        <source>Ativa</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Masculina</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>Feminina</source>
+        <translation>Female</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Classification</translation>
+    </message>
+    <message>
+        <source>Intervalo</source>
+        <translation>Interval</translation>
+    </message>
+    <message>
+        <source>Tem certeza que deseja excluir o item?</source>
+        <translation>Are you sure you want to delete the item?</translation>
+    </message>
+    <message>
+        <source>O perimetro &apos;</source>
+        <translation>The perimeter &apos;</translation>
+    </message>
+    <message>
+        <source>&apos; já foi incluído!</source>
+        <translation>&apos; has already been included!</translation>
+    </message>
+    <message>
+        <source>Limite de 20 perímetros ultrapassado!
+Operação será interrompida.</source>
+        <translation>Limit of 20 perimeters exceeded!
+The operation will be stopped.</translation>
+    </message>
+    <message>
+        <source>Erro ao ler tabela de classificação da base de dados.</source>
+        <translation>Error reading the classification table from the database.</translation>
+    </message>
+    <message>
+        <source>Clique em &apos;Sim&apos; para acrescentar articulação ao final da lista,
+</source>
+        <translation>Click &apos;Yes&apos; to add the joint at the end of the list,
+</translation>
+    </message>
+    <message>
+        <source>&apos;Não&apos; para inseri-la na posição &apos;</source>
+        <translation>&apos;No&apos; to insert it at position &apos;</translation>
+    </message>
+    <message>
+        <source>&apos; ou cancele a operação com &apos;Cancelar&apos;</source>
+        <translation>&apos; or cancel the operation with &apos;Cancel&apos;</translation>
+    </message>
+    <message>
+        <source>Acrescentar no final da lista?</source>
+        <translation>Add at the end of the list?</translation>
+    </message>
+    <message>
+        <source>Estas articulações são usadas por avaliações gravadas e não podem ser excluídas:
+</source>
+        <translation>These joints are used by stored assessments and cannot be deleted:
+</translation>
+    </message>
+    <message>
+        <source>Deseja desativá-las?</source>
+        <translation>Do you want to deactivate them?</translation>
+    </message>
+    <message>
+        <source>Os exames que utilizam esta articulação serão danificados!
+</source>
+        <translation>The exams that use this joint will be damaged!
+</translation>
+    </message>
+    <message>
+        <source>Tem certeza que deseja excluir a articulação?</source>
+        <translation>Are you sure you want to delete the joint?</translation>
+    </message>
+    <message>
+        <source>Deseja excluir a figura atual?</source>
+        <translation>Delete the current picture?</translation>
+    </message>
+    <message>
+        <source>A célula anterior não pode ficar vazia</source>
+        <translation>The previous cell cannot be left empty</translation>
+    </message>
+    <message>
+        <source>O intervalo não cabe em 10 caracteres.</source>
+        <translation>The interval does not fit in 10 characters.</translation>
+    </message>
+    <message>
+        <source>Incoerência entre os limites.</source>
+        <translation>The limits do not agree.</translation>
+    </message>
+    <message>
+        <source>A célula anterior não pode estar vazia.</source>
+        <translation>The previous cell cannot be empty.</translation>
+    </message>
+    <message>
+        <source>Incoerência de limites com a célula anterior.</source>
+        <translation>The limits do not agree with the previous cell.</translation>
+    </message>
+    <message>
+        <source>Incoerência de limites com a célula posterior.</source>
+        <translation>The limits do not agree with the next cell.</translation>
     </message>
     <message>
         <source>Data</source>
@@ -1719,6 +1979,693 @@ The application will be closed.</translation>
     </message>
 </context>
 <context>
+    <name>TpFrmDialogoConfigGerais</name>
+    <message>
+        <source>Ambiente</source>
+        <translation>Environment</translation>
+    </message>
+    <message>
+        <source>Geral</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Nome:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Endereço:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>Telefone:</source>
+        <translation>Phone:</translation>
+    </message>
+    <message>
+        <source>Logotipo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>Alterar &amp;Logotipo</source>
+        <translation>Change &amp;Logo</translation>
+    </message>
+    <message>
+        <source>E&amp;xcluir Logo</source>
+        <translation>De&amp;lete Logo</translation>
+    </message>
+    <message>
+        <source>Idioma</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Português</source>
+        <translation>Portuguese</translation>
+    </message>
+    <message>
+        <source>Inglês</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source> Unidades de Medidas </source>
+        <translation> Measurement Units </translation>
+    </message>
+    <message>
+        <source>Métricos</source>
+        <translation>Metric</translation>
+    </message>
+    <message>
+        <source> Unidades de Potência </source>
+        <translation> Power Units </translation>
+    </message>
+    <message>
+        <source>Watts</source>
+        <translation>Watts</translation>
+    </message>
+    <message>
+        <source>Watts/kg</source>
+        <translation>Watts/kg</translation>
+    </message>
+    <message>
+        <source>Impressão</source>
+        <translation>Printing</translation>
+    </message>
+    <message>
+        <source>Clique para escolher a cor das tarjas</source>
+        <translation>Click to choose the colour of the bands</translation>
+    </message>
+    <message>
+        <source>Cor das tarjas do relatório</source>
+        <translation>Colour of the report bands</translation>
+    </message>
+    <message>
+        <source>Clique para escolher a cor da fonte das tarjas</source>
+        <translation>Click to choose the text colour of the bands</translation>
+    </message>
+    <message>
+        <source>Cor da fonte das tarjas do relatório</source>
+        <translation>Text colour of the report bands</translation>
+    </message>
+    <message>
+        <source>Cor única para tarjas principais dos relatórios</source>
+        <translation>Single colour for the main bands of the reports</translation>
+    </message>
+    <message>
+        <source>Composiçao Corporal</source>
+        <translation>Body Composition</translation>
+    </message>
+    <message>
+        <source>Configurações Gerais</source>
+        <translation>General Settings</translation>
+    </message>
+    <message>
+        <source>Método de medida da Composição Corporal</source>
+        <translation>Body Composition measuring method</translation>
+    </message>
+    <message>
+        <source>Calculada pelo sistema</source>
+        <translation>Computed by the system</translation>
+    </message>
+    <message>
+        <source>Bioimpedância</source>
+        <translation>Bioimpedance</translation>
+    </message>
+    <message>
+        <source>Outros</source>
+        <translation>Others</translation>
+    </message>
+    <message>
+        <source>Outro método</source>
+        <translation>Other method</translation>
+    </message>
+    <message>
+        <source>Tipo padrão de gráfico</source>
+        <translation>Default chart type</translation>
+    </message>
+    <message>
+        <source>Gráfico de barras</source>
+        <translation>Bar chart</translation>
+    </message>
+    <message>
+        <source>Grafico de pizza</source>
+        <translation>Pie chart</translation>
+    </message>
+    <message>
+        <source>Fracionamento</source>
+        <translation>Fractioning</translation>
+    </message>
+    <message>
+        <source>Peso Gordo e Peso Magro</source>
+        <translation>Fat Weight and Lean Weight</translation>
+    </message>
+    <message>
+        <source>Pesos Gordo, Magro, Ósseo, Muscular e Residual</source>
+        <translation>Fat, Lean, Bone, Muscle and Residual Weights</translation>
+    </message>
+    <message>
+        <source>Fórmula padrão para o cálculo da Composição Corporal</source>
+        <translation>Default formula for the Body Composition calculation</translation>
+    </message>
+    <message>
+        <source>Percentual de Gordura</source>
+        <translation>Body Fat Percentage</translation>
+    </message>
+    <message>
+        <source>Peso Ósseo</source>
+        <translation>Bone Weight</translation>
+    </message>
+    <message>
+        <source>Peso Residual</source>
+        <translation>Residual Weight</translation>
+    </message>
+    <message>
+        <source>Selecionada pelo sistema</source>
+        <translation>Chosen by the system</translation>
+    </message>
+    <message>
+        <source>Cálculo do valor das medidas</source>
+        <translation>Value of the measures</translation>
+    </message>
+    <message>
+        <source>Utilize a média</source>
+        <translation>Use the mean</translation>
+    </message>
+    <message>
+        <source>Utilize a mediana</source>
+        <translation>Use the median</translation>
+    </message>
+    <message>
+        <source>Cálculo do Peso Alvo</source>
+        <translation>Target Weight Calculation</translation>
+    </message>
+    <message>
+        <source>Multiplicadores para o Peso Alvo</source>
+        <translation>Target Weight Multipliers</translation>
+    </message>
+    <message>
+        <source>Indivíduos do Sexo Masculino</source>
+        <translation>Male Individuals</translation>
+    </message>
+    <message>
+        <source>Sedentarios</source>
+        <translation>Sedentary</translation>
+    </message>
+    <message>
+        <source>Vezes o peso magro</source>
+        <translation>Times the lean weight</translation>
+    </message>
+    <message>
+        <source>Ativos</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Atletas</source>
+        <translation>Athletes</translation>
+    </message>
+    <message>
+        <source>Indivíduos do Sexo Feminino</source>
+        <translation>Female Individuals</translation>
+    </message>
+    <message>
+        <source>Resultados, Evolução e Vitalete</source>
+        <translation>Results, Evolution and Vitalete</translation>
+    </message>
+    <message>
+        <source>Cores das Barras</source>
+        <translation>Bar Colours</translation>
+    </message>
+    <message>
+        <source>Peso Corporal</source>
+        <translation>Body Weight</translation>
+    </message>
+    <message>
+        <source>Peso Gordo</source>
+        <translation>Fat Weight</translation>
+    </message>
+    <message>
+        <source>Peso Magro</source>
+        <translation>Lean Weight</translation>
+    </message>
+    <message>
+        <source>Peso Muscular</source>
+        <translation>Muscle Weight</translation>
+    </message>
+    <message>
+        <source>Peso Residual ou Visceral</source>
+        <translation>Residual or Visceral Weight</translation>
+    </message>
+    <message>
+        <source>Tipo de Impressão</source>
+        <translation>Print Type</translation>
+    </message>
+    <message>
+        <source>Impressão Cheia</source>
+        <translation>Solid Print</translation>
+    </message>
+    <message>
+        <source>Impressão Hachurada</source>
+        <translation>Hatched Print</translation>
+    </message>
+    <message>
+        <source>Formato das Barras</source>
+        <translation>Bar Format</translation>
+    </message>
+    <message>
+        <source>Cor Sólida</source>
+        <translation>Solid Colour</translation>
+    </message>
+    <message>
+        <source>Gradiente</source>
+        <translation>Gradient</translation>
+    </message>
+    <message>
+        <source>Projeção da Composição - Cores das Barras</source>
+        <translation>Composition Projection - Bar Colours</translation>
+    </message>
+    <message>
+        <source>Atual</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>Alvo</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>Vitalete - Cores das Tarjas</source>
+        <translation>Vitalete - Band Colours</translation>
+    </message>
+    <message>
+        <source>Textos</source>
+        <translation>Texts</translation>
+    </message>
+    <message>
+        <source>Resultados</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Perimetria</source>
+        <translation>Perimetry</translation>
+    </message>
+    <message>
+        <source>Perimetros Disponíveis</source>
+        <translation>Available Perimeters</translation>
+    </message>
+    <message>
+        <source>Foto do Perímetro</source>
+        <translation>Perimeter Photo</translation>
+    </message>
+    <message>
+        <source>Adicionar Perímetro</source>
+        <translation>Add Perimeter</translation>
+    </message>
+    <message>
+        <source>Excluir Perímetro</source>
+        <translation>Delete Perimeter</translation>
+    </message>
+    <message>
+        <source>Perimetros Selecionados para Uso</source>
+        <translation>Perimeters Selected for Use</translation>
+    </message>
+    <message>
+        <source>Mover p/ Cima</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>Mover p/ Baixo</source>
+        <translation>Move Down</translation>
+    </message>
+    <message>
+        <source>Análise Postural</source>
+        <translation>Postural Analysis</translation>
+    </message>
+    <message>
+        <source>Protocolo</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>Defeitos de Postura:</source>
+        <translation>Posture Defects:</translation>
+    </message>
+    <message>
+        <source>Nome Grupo 1</source>
+        <translation>Group Name 1</translation>
+    </message>
+    <message>
+        <source>Nome do Grupo:</source>
+        <translation>Group Name:</translation>
+    </message>
+    <message>
+        <source>Nome das Imperfeições:</source>
+        <translation>Names of the Defects:</translation>
+    </message>
+    <message>
+        <source>Nome Grupo 2</source>
+        <translation>Group Name 2</translation>
+    </message>
+    <message>
+        <source>Nome Grupo 3</source>
+        <translation>Group Name 3</translation>
+    </message>
+    <message>
+        <source>Nome Grupo 4</source>
+        <translation>Group Name 4</translation>
+    </message>
+    <message>
+        <source>Marcadores</source>
+        <translation>Markers</translation>
+    </message>
+    <message>
+        <source>Cor das linhas do Simetógrafo</source>
+        <translation>Colour of the Symmetrograph lines</translation>
+    </message>
+    <message>
+        <source>Altera Cor</source>
+        <translation>Change Colour</translation>
+    </message>
+    <message>
+        <source>Cor das linhas dos Marcadores</source>
+        <translation>Colour of the Marker lines</translation>
+    </message>
+    <message>
+        <source>Horizontal:</source>
+        <translation>Horizontal:</translation>
+    </message>
+    <message>
+        <source>Vertical:</source>
+        <translation>Vertical:</translation>
+    </message>
+    <message>
+        <source>Teste de Esforço</source>
+        <translation>Stress Test</translation>
+    </message>
+    <message>
+        <source>Ergômetro</source>
+        <translation>Ergometer</translation>
+    </message>
+    <message>
+        <source>Esteira Rolante</source>
+        <translation>Treadmill</translation>
+    </message>
+    <message>
+        <source>Cicloergômetro</source>
+        <translation>Cycle Ergometer</translation>
+    </message>
+    <message>
+        <source>Protocolo Padrão</source>
+        <translation>Default Protocol</translation>
+    </message>
+    <message>
+        <source>Protocolos Disponíveis</source>
+        <translation>Available Protocols</translation>
+    </message>
+    <message>
+        <source>&amp;Adicionar protocolo</source>
+        <translation>&amp;Add protocol</translation>
+    </message>
+    <message>
+        <source>&amp;Deletar  protocolo</source>
+        <translation>&amp;Delete  protocol</translation>
+    </message>
+    <message>
+        <source>&amp;Marcar protoc. como padrão</source>
+        <translation>&amp;Mark protoc. as default</translation>
+    </message>
+    <message>
+        <source>&amp;Restaurar protoc. de fábrica</source>
+        <translation>&amp;Restore factory protoc.</translation>
+    </message>
+    <message>
+        <source>Fórmula de VO2:</source>
+        <translation>VO2 Formula:</translation>
+    </message>
+    <message>
+        <source>Bruce - Esteira - Masculino - Sedentário</source>
+        <translation>Bruce - Treadmill - Male - Sedentary</translation>
+    </message>
+    <message>
+        <source>Bruce - Esteira - Masculino - Outros</source>
+        <translation>Bruce - Treadmill - Male - Others</translation>
+    </message>
+    <message>
+        <source>Bruce - Esteira - Feminino</source>
+        <translation>Bruce - Treadmill - Female</translation>
+    </message>
+    <message>
+        <source>Balke - Esteira</source>
+        <translation>Balke - Treadmill</translation>
+    </message>
+    <message>
+        <source>Astrand Submáximo - Bicicleta</source>
+        <translation>Astrand Submaximal - Cycle</translation>
+    </message>
+    <message>
+        <source>Lea e Febiger - Bicicleta</source>
+        <translation>Lea and Febiger - Cycle</translation>
+    </message>
+    <message>
+        <source>ACSM - Esteira</source>
+        <translation>ACSM - Treadmill</translation>
+    </message>
+    <message>
+        <source>ACSM - Bicicleta</source>
+        <translation>ACSM - Cycle</translation>
+    </message>
+    <message>
+        <source>--- DE ACORDO COM O NOME DO PROTOCOLO ---</source>
+        <translation>--- ACCORDING TO THE PROTOCOL NAME ---</translation>
+    </message>
+    <message>
+        <source>Fórmulas de VO2</source>
+        <translation>VO2 Formulas</translation>
+    </message>
+    <message>
+        <source>Estágios</source>
+        <translation>Stages</translation>
+    </message>
+    <message>
+        <source>Adicio&amp;nar estágio</source>
+        <translation>Add sta&amp;ge</translation>
+    </message>
+    <message>
+        <source>Deletar estági&amp;o</source>
+        <translation>Delete stag&amp;e</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio</source>
+        <translation>Cardio Fitness</translation>
+    </message>
+    <message>
+        <source>Cooper</source>
+        <translation>Cooper</translation>
+    </message>
+    <message>
+        <source>AHA</source>
+        <translation>AHA</translation>
+    </message>
+    <message>
+        <source>American Heart Association</source>
+        <translation>American Heart Association</translation>
+    </message>
+    <message>
+        <source>LA</source>
+        <translation>AT</translation>
+    </message>
+    <message>
+        <source>Limiar Anaeróbio</source>
+        <translation>Anaerobic Threshold</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Zonas de Treinamento</source>
+        <translation>Training Zones</translation>
+    </message>
+    <message>
+        <source>FC Máxima</source>
+        <translation>Max HR</translation>
+    </message>
+    <message>
+        <source>Res. Cronotrópica</source>
+        <translation>Chronotropic Res.</translation>
+    </message>
+    <message>
+        <source>FC Limiar</source>
+        <translation>Threshold HR</translation>
+    </message>
+    <message>
+        <source>Impressão estágios</source>
+        <translation>Print stages</translation>
+    </message>
+    <message>
+        <source>Todos</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Registrados</source>
+        <translation>Recorded</translation>
+    </message>
+    <message>
+        <source>Cal. Ventilômetro</source>
+        <translation>Ventilometer Cal.</translation>
+    </message>
+    <message>
+        <source>Somatocarta</source>
+        <translation>Somatochart</translation>
+    </message>
+    <message>
+        <source>Somatocarta em edição</source>
+        <translation>Somatochart being edited</translation>
+    </message>
+    <message>
+        <source>Carta usada em tela</source>
+        <translation>Chart used on screen</translation>
+    </message>
+    <message>
+        <source>Carta usada na impressão</source>
+        <translation>Chart used in print</translation>
+    </message>
+    <message>
+        <source>Mostrar Coordenadas dos Pontos</source>
+        <translation>Show Point Coordinates</translation>
+    </message>
+    <message>
+        <source>Mostrar Linhas Internas</source>
+        <translation>Show Inner Lines</translation>
+    </message>
+    <message>
+        <source>Mostrar Figuras</source>
+        <translation>Show Figures</translation>
+    </message>
+    <message>
+        <source>Cor da Borda</source>
+        <translation>Border Colour</translation>
+    </message>
+    <message>
+        <source>Cor da Carta</source>
+        <translation>Chart Colour</translation>
+    </message>
+    <message>
+        <source>Cor da Fonte</source>
+        <translation>Text Colour</translation>
+    </message>
+    <message>
+        <source>Cor de Fundo</source>
+        <translation>Background Colour</translation>
+    </message>
+    <message>
+        <source>Cor dos Eixos</source>
+        <translation>Axes Colour</translation>
+    </message>
+    <message>
+        <source>Cores Padrão</source>
+        <translation>Default Colours</translation>
+    </message>
+    <message>
+        <source>Endo</source>
+        <translation>Endo</translation>
+    </message>
+    <message>
+        <source>Meso</source>
+        <translation>Meso</translation>
+    </message>
+    <message>
+        <source>Ecto</source>
+        <translation>Ecto</translation>
+    </message>
+    <message>
+        <source>Fig. Padrão</source>
+        <translation>Default Fig.</translation>
+    </message>
+    <message>
+        <source>Legenda</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <source>Mostrar</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Flexibilidade</source>
+        <translation>Flexibility</translation>
+    </message>
+    <message>
+        <source>Articulações:</source>
+        <translation>Joints:</translation>
+    </message>
+    <message>
+        <source>Adicionar Articulação</source>
+        <translation>Add Joint</translation>
+    </message>
+    <message>
+        <source>Excluir Articulação</source>
+        <translation>Delete Joint</translation>
+    </message>
+    <message>
+        <source>Imagem:</source>
+        <translation>Picture:</translation>
+    </message>
+    <message>
+        <source>Tabelas de Classificação:</source>
+        <translation>Classification Tables:</translation>
+    </message>
+    <message>
+        <source>Incluir</source>
+        <translation>Include</translation>
+    </message>
+    <message>
+        <source>Excluir</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Salvar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Fonte Ref.</source>
+        <translation>Ref. Source</translation>
+    </message>
+    <message>
+        <source>Zona de Pesquisa</source>
+        <translation>Search Zone</translation>
+    </message>
+    <message>
+        <source> Sedentário </source>
+        <translation> Sedentary </translation>
+    </message>
+    <message>
+        <source> Início </source>
+        <translation> Start </translation>
+    </message>
+    <message>
+        <source>% de FC Max:</source>
+        <translation>% of Max HR:</translation>
+    </message>
+    <message>
+        <source> Final </source>
+        <translation> End </translation>
+    </message>
+    <message>
+        <source> Ativo </source>
+        <translation> Active </translation>
+    </message>
+    <message>
+        <source> Atleta </source>
+        <translation> Athlete </translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
     <name>TpFrmEditorDeFormulas</name>
     <message>
         <source>Editor de Protocolos</source>
@@ -1792,6 +2739,149 @@ The application will be closed.</translation>
     <message>
         <source>&amp;Cancelar</source>
         <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmInfoFormulasVO2</name>
+    <message>
+        <source>Formulas de VO2</source>
+        <translation>VO2 Formulas</translation>
+    </message>
+    <message>
+        <source>Bruce - Esteira - Masculino - Sedentário</source>
+        <translation>Bruce - Treadmill - Male - Sedentary</translation>
+    </message>
+    <message>
+        <source>VO2 = t x 3,29 + 4,07</source>
+        <translation>VO2 = t x 3.29 + 4.07</translation>
+    </message>
+    <message>
+        <source>VO2 em ml/kg/min, t em min</source>
+        <translation>VO2 in ml/kg/min, t in min</translation>
+    </message>
+    <message>
+        <source>Bruce - Esteira - Masculino - Outros</source>
+        <translation>Bruce - Treadmill - Male - Others</translation>
+    </message>
+    <message>
+        <source>VO2 = t x 3,78 + 0,19</source>
+        <translation>VO2 = t x 3.78 + 0.19</translation>
+    </message>
+    <message>
+        <source>Bruce - Esteira - Feminino</source>
+        <translation>Bruce - Treadmill - Female</translation>
+    </message>
+    <message>
+        <source>VO2 = t x 3,36 + 1,06</source>
+        <translation>VO2 = t x 3.36 + 1.06</translation>
+    </message>
+    <message>
+        <source>Balke - Esteira</source>
+        <translation>Balke - Treadmill</translation>
+    </message>
+    <message>
+        <source>VO2 = vel x (0,073 + elev / 100) x 1,8</source>
+        <translation>VO2 = speed x (0.073 + grade / 100) x 1.8</translation>
+    </message>
+    <message>
+        <source>VO2 em ml/kg/min, vel em km/h, elev em %</source>
+        <translation>VO2 in ml/kg/min, speed in km/h, grade in %</translation>
+    </message>
+    <message>
+        <source>Astrand Submáximo - Bicicleta</source>
+        <translation>Astrand Submaximal - Cycle</translation>
+    </message>
+    <message>
+        <source>Masculino:  VO2&apos; = (195 - 61) / (FCmáx - 61) x VO2carga</source>
+        <translation>Male:  VO2&apos; = (195 - 61) / (HRmax - 61) x VO2load</translation>
+    </message>
+    <message>
+        <source>Feminino:  VO2&apos; = (198 - 72) / (FCmáx - 72) x VO2carga</source>
+        <translation>Female:  VO2&apos; = (198 - 72) / (HRmax - 72) x VO2load</translation>
+    </message>
+    <message>
+        <source>VO2carga = 0,014 x carga + 0,129   (carga em watts)</source>
+        <translation>VO2load = 0.014 x load + 0.129   (load in watts)</translation>
+    </message>
+    <message>
+        <source>VO2 = VO2&apos; x (-0,009 x idade + 1,212) x (1000 / Peso)</source>
+        <translation>VO2 = VO2&apos; x (-0.009 x age + 1.212) x (1000 / Weight)</translation>
+    </message>
+    <message>
+        <source>VO2 em ml/kg/min, Peso em kg</source>
+        <translation>VO2 in ml/kg/min, Weight in kg</translation>
+    </message>
+    <message>
+        <source>Lea e Febiger - Bicicleta</source>
+        <translation>Lea and Febiger - Cycle</translation>
+    </message>
+    <message>
+        <source>VO2 = (12 x carga + 300) / Peso</source>
+        <translation>VO2 = (12 x load + 300) / Weight</translation>
+    </message>
+    <message>
+        <source>VO2 em ml/kg/min, carga em watts, Peso em kg</source>
+        <translation>VO2 in ml/kg/min, load in watts, Weight in kg</translation>
+    </message>
+    <message>
+        <source>ACSM - Esteira</source>
+        <translation>ACSM - Treadmill</translation>
+    </message>
+    <message>
+        <source>VO2 = (vel x 16,67 x 0,2) + [(vel x 16,67 x elev / 100) x 1,8 x 0,5] + 3,5</source>
+        <translation>VO2 = (speed x 16.67 x 0.2) + [(speed x 16.67 x grade / 100) x 1.8 x 0.5] + 3.5</translation>
+    </message>
+    <message>
+        <source>VO2corr = </source>
+        <translation>VO2corr = </translation>
+    </message>
+    <message>
+        <source>* VO2 + </source>
+        <translation>* VO2 + </translation>
+    </message>
+    <message>
+        <source>ACSM - Bicicleta</source>
+        <translation>ACSM - Cycle</translation>
+    </message>
+    <message>
+        <source>VO2&apos; = carga x 12 + 300</source>
+        <translation>VO2&apos; = load x 12 + 300</translation>
+    </message>
+    <message>
+        <source>VO2&apos;&apos; = VO2&apos; x fator da idade:</source>
+        <translation>VO2&apos;&apos; = VO2&apos; x age factor:</translation>
+    </message>
+    <message>
+        <source>idade &lt;= 19: 1,10;  19 &lt; idade &lt;= 24: 1,05;  24 &lt; idade &lt;= 29: 1,00;</source>
+        <translation>age &lt;= 19: 1.10;  19 &lt; age &lt;= 24: 1.05;  24 &lt; age &lt;= 29: 1.00;</translation>
+    </message>
+    <message>
+        <source>29 &lt; idade &lt;= 34: 0,95;  34 &lt; idade &lt;= 39: 0,87;  39 &lt; idade &lt;= 44: 0,88;</source>
+        <translation>29 &lt; age &lt;= 34: 0.95;  34 &lt; age &lt;= 39: 0.87;  39 &lt; age &lt;= 44: 0.88;</translation>
+    </message>
+    <message>
+        <source>44 &lt; idade &lt;= 49: 0,78;  49 &lt; idade &lt;= 59: 0,75;  59 &lt; idade &lt;= 64: 0,68;</source>
+        <translation>44 &lt; age &lt;= 49: 0.78;  49 &lt; age &lt;= 59: 0.75;  59 &lt; age &lt;= 64: 0.68;</translation>
+    </message>
+    <message>
+        <source>idade &gt; 64: 0,65</source>
+        <translation>age &gt; 64: 0.65</translation>
+    </message>
+    <message>
+        <source>VO2 = VO2&apos;&apos; / Peso</source>
+        <translation>VO2 = VO2&apos;&apos; / Weight</translation>
+    </message>
+    <message>
+        <source>Visualizar a primeira página do resumo</source>
+        <translation>View the first page of the summary</translation>
+    </message>
+    <message>
+        <source>Visualizar a segunda página do resumo</source>
+        <translation>View the second page of the summary</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
     </message>
 </context>
 <context>

@@ -281,22 +281,24 @@ bool TGridClassificacao::GuardarLimites(const QString& Texto, int Col, int Row, 
     };
     const int inferior = PegarLimiteInferior(Texto);
     const int superior = PegarLimiteSuperior(Texto);
-    // Each failing check overwrites the one before: the last one is reported.
+    // Each failing check overwrites the one before: the last one is reported. The texts are the
+    // dictionary's, for the form that shows them.
+    static_assert(TamanhoDoIntervalo == 10, "the size is named in the message");
     if (Texto.size() > TamanhoDoIntervalo)
-        recusa(5, QStringLiteral("O intervalo não cabe em %1 caracteres.").arg(TamanhoDoIntervalo));
+        recusa(5, QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "O intervalo não cabe em 10 caracteres.")));
     if (inferior > superior)
-        recusa(1, QStringLiteral("Incoerência entre os limites."));
+        recusa(1, QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Incoerência entre os limites.")));
     if (Row > 1) {
         const TLimites* acima = Limites(Row - 1);
         if (!acima)
-            recusa(3, QStringLiteral("A célula anterior não pode estar vazia."));
+            recusa(3, QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "A célula anterior não pode estar vazia.")));
         else if (acima->Superior >= inferior)
-            recusa(2, QStringLiteral("Incoerência de limites com a célula anterior."));
+            recusa(2, QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Incoerência de limites com a célula anterior.")));
     }
     if (Row < rowCount() - 1) {
         const TLimites* abaixo = Limites(Row + 1);
         if (abaixo && abaixo->Inferior <= superior)
-            recusa(4, QStringLiteral("Incoerência de limites com a célula posterior."));
+            recusa(4, QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Incoerência de limites com a célula posterior.")));
     }
     if (!aceito) {
         Erro->Coluna = Col;

@@ -10,7 +10,7 @@
 #include "MessageService.h"
 #include "PortasSeriais.h"
 #include "Registry.h"
-#include "ShapeCor.h"
+#include "Shape.h"
 #include "TZentrilo.h"
 
 #include <QColorDialog>
@@ -113,8 +113,14 @@ TpFrmConfigOnLine::TpFrmConfigOnLine(QWidget* owner) : QDialog(owner), ui(std::m
         {ui->pShapeCorVE, &TAjustesOnLine::CorVE},
         {ui->pShapeCorVExFC, &TAjustesOnLine::CorVExFC},
     };
-    for (const auto& [shape, campo] : cores)
-        connect(shape, &TShape::MouseDown, this, [this, shape = shape, campo = campo] { EscolheCor(shape, campo); });
+    for (const auto& [shape, campo] : cores) {
+        shape->setMinimumSize(24, 16);
+        shape->setCursor(Qt::PointingHandCursor);
+        connect(shape, &TShape::MouseDown, this, [this, shape = shape, campo = campo](Qt::MouseButton botao, const QPoint&) {
+            if (botao == Qt::LeftButton)
+                EscolheCor(shape, campo);
+        });
+    }
     connect(ui->pMaskEditIntervCaptura, &QLineEdit::textEdited, this, &TpFrmConfigOnLine::pMaskEditIntervCapturaChange);
     connect(ui->EdSensor, &QLineEdit::editingFinished, this, &TpFrmConfigOnLine::EdSensorExit);
     connect(ui->EdVelocidade, &QLineEdit::textEdited, this, &TpFrmConfigOnLine::EdVelocidadeChange);

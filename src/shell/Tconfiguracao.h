@@ -6,9 +6,13 @@
 //
 // Colour fields hold Windows colour values laid out as 0x00BBGGRR (0x0000FF is red). Where a
 // field is a pair, element 0 is the screen look ("Tela") and element 1 the print look ("Impr").
+#include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QVariant>
+
+class TSomatocarta;
 
 class TConfiguracao
 {
@@ -24,6 +28,10 @@ public:
     void Carregar();
     // Writes every section; a value that cannot be written raises ERegistryException.
     void Salvar();
+    // Applies a look of the somatochart (0 screen, 1 print) to a chart: flags, colours, the
+    // legend's, and the three figures from their files; a figure file that cannot be used gives
+    // the built-in figure, silently. Axes, sizes, points and the legend's place stay as they are.
+    void AjustarSomatocarta(TSomatocarta* Carta, int Look);
 
     bool ImpressoraInstalada = false;
     bool CoresMarcadoresAlteradas = false;
@@ -140,3 +148,17 @@ private:
 };
 
 extern TConfiguracao* pConfiguracao;
+
+// A stored Windows colour value (0x00BBGGRR) as a colour, and back.
+inline QColor CorDeTColor(int cor)
+{
+    return QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF);
+}
+inline int TColorDeCor(const QColor& cor)
+{
+    return cor.red() | (cor.green() << 8) | (cor.blue() << 16);
+}
+
+// A somatochart figure read from a Windows bitmap file; a null picture when the path is empty or
+// the file is missing, unreadable or not a bitmap.
+QImage LeFiguraSomatocarta(const QString& Arquivo);

@@ -23,6 +23,7 @@
 #include "Tconfiguracao.h"
 #include "frmAvaliado.h"
 #include "frmComposicao.h"
+#include "frmDialogoConfigGerais.h"
 #include "frmEditorDeFormulas.h"
 #include "frmLaudo20.h"
 #include "frmMensagemErro.h"
@@ -1224,8 +1225,8 @@ void TpFrmPrincipal::pMenuItemSairClick()
 
 void TpFrmPrincipal::pMenuItemConfiguracoesGeraisClick()
 {
-    // The general settings dialog arrives with the settings' own work.
-    update();
+    TpFrmDialogoConfigGerais dialogo(this);
+    MessageService::Exec(&dialogo);
 }
 
 void TpFrmPrincipal::pMenuItemEditorDeProtocolosClick()
