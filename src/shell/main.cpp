@@ -1225,8 +1225,11 @@ void TpFrmPrincipal::pMenuItemSairClick()
 
 void TpFrmPrincipal::pMenuItemConfiguracoesGeraisClick()
 {
-    TpFrmDialogoConfigGerais dialogo(this);
-    MessageService::Exec(&dialogo);
+    {
+        TpFrmDialogoConfigGerais dialogo(this);
+        MessageService::Exec(&dialogo);
+    }
+    update(); // the background may have a new picture
 }
 
 void TpFrmPrincipal::pMenuItemEditorDeProtocolosClick()
