@@ -545,10 +545,12 @@ bool TpFrmAnamnese::eventFilter(QObject* watched, QEvent* e)
             focusNextChild();
             return true;
         }
-        if ((watched == ui->EdFt || watched == ui->Edin) && !k->text().isEmpty() && k->key() != Qt::Key_Backspace) {
+        // Only digits are typed; Tab, Backspace, Delete and the other keys that type no character
+        // keep their work.
+        if ((watched == ui->EdFt || watched == ui->Edin) && !k->text().isEmpty() && k->text().at(0).isPrint()) {
             const QChar c = k->text().at(0);
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return true; // only digits
+                return true;
         }
         break;
     }

@@ -493,6 +493,34 @@ TEST_F(AnamneseTest, OkWithAnEmptyFeetBoxKeepsTheStoredHeightOrAsksForOne)
     }
 }
 
+TEST_F(AnamneseTest, FeetAndInchesTypedWithTabBetweenThemAreStoredAsTyped)
+{
+    pConfiguracao->UnidadeDeMedida = 0;
+    pessoa();
+    avaliacao();
+    MessageRecorder mensagens;
+    abre();
+    // As a user types: the weight, Tab, the feet, Tab, the inches, Tab.
+    auto* peso = achar<QLineEdit>(QStringLiteral("pDBEditPeso"));
+    peso->setFocus(Qt::MouseFocusReason);
+    peso->selectAll();
+    auto tecla = [](const QString& texto) {
+        for (QChar c : texto)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+    tecla(QStringLiteral("176"));
+    EXPECT_EQ(QApplication::focusWidget(), achar(QStringLiteral("EdFt")));
+    tecla(QStringLiteral("5"));
+    EXPECT_EQ(QApplication::focusWidget(), achar(QStringLiteral("Edin")));
+    tecla(QStringLiteral("9"));
+    EXPECT_EQ(caixa(QStringLiteral("EdFt")), QStringLiteral("5"));
+    EXPECT_EQ(caixa(QStringLiteral("Edin")), QStringLiteral("9"));
+    EXPECT_DOUBLE_EQ(dm->pTableComposicoes->FieldByName(QStringLiteral("Altura"))->AsFloat(), 152.0 + 22.0);
+    EXPECT_EQ(mensagens.count(), 0);
+}
+
 TEST_F(AnamneseTest, TheFeetAndInchesBoxesTakeDigitsOnly)
 {
     pConfiguracao->UnidadeDeMedida = 0;
