@@ -340,6 +340,49 @@ TEST_F(CicloDaAvaliacaoTest, AnAnamnesisTypedInImperialUnitsIsAsTypedAfterSaveCl
     EXPECT_EQ(objetivo, QStringLiteral("Correr 10 km"));
 }
 
+TEST_F(CicloDaAvaliacaoTest, AnAnamnesisChangedOnASavedEvaluationWaitsForSave)
+{
+    // A saved evaluation whose anamnesis passes Ok's checks.
+    const int n = a->Nova();
+    CompletaAvaliacao(a->dm);
+    TTable* c = a->dm->pTableComposicoes;
+    c->Edit();
+    c->FieldByName(QStringLiteral("PesoCorporal"))->SetAsFloat(70);
+    c->FieldByName(QStringLiteral("Altura"))->SetAsFloat(170);
+    c->FieldByName(QStringLiteral("Individuo"))->SetAsString(QStringLiteral("Ativo"));
+    c->Post();
+    TTable* an = a->dm->pTableAnamneseEx;
+    an->Edit();
+    for (int i = 1; i <= 7; ++i)
+        an->FieldByName(QStringLiteral("ParQ%1").arg(i))->SetAsBoolean(false);
+    an->Post();
+    a->janela->pTollbarButtonSalvarClick();
+    a->janela->pTollbarButtonFecharClick();
+    const QStringList antes = tudoDoExame(n);
+    mensagens.answer([&](const MessageRecord&) {
+        EXPECT_TRUE(a->dm->pTableExames->Locate(QStringLiteral("NumeroExame"), {n}));
+        return TpFrmAvaliado::mrAbrirAvaliacao;
+    });
+    mensagens.answer([&](const MessageRecord& r) {
+        QDialog* f = r.dialog;
+        f->show();
+        auto* objetivo = f->findChild<QLineEdit*>(QStringLiteral("DBEdit10"));
+        objetivo->setFocus(Qt::MouseFocusReason);
+        objetivo->selectAll();
+        for (QChar c : QStringLiteral("Nadar"))
+            QTest::sendKeyEvent(QTest::Click, objetivo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::mouseClick(f->findChild<QAbstractButton*>(QStringLiteral("pBotaoOK")), Qt::LeftButton);
+        return f->result();
+    });
+    a->janela->pTollbarButtonAbrirClick();
+    ASSERT_EQ(a->janela->Estado, 20);
+    EXPECT_TRUE(a->dm->AvaliacaoAlterada);
+    EXPECT_TRUE(habilitado("pTollbarButtonSalvar"));
+    EXPECT_EQ(tudoDoExame(n), antes); // held until saved
+    a->janela->pTollbarButtonSalvarClick();
+    EXPECT_EQ(valor(QStringLiteral("SELECT Objetivo FROM AnamneseEx WHERE NumeroExame = %1").arg(n)), QStringLiteral("Nadar"));
+}
+
 TEST_F(CicloDaAvaliacaoTest, ANewEvaluationWritesEveryRowAtOnce)
 {
     const QDate hoje = QDate::currentDate();
