@@ -194,8 +194,10 @@ void TpFrmPrincipal::FormShow()
 
 void TpFrmPrincipal::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::LanguageChange)
+    if (e->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        mostraPaineis(); // their texts are set in code, not by the form
+    }
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && !isMaximized())
         setWindowState(windowState() | Qt::WindowMaximized); // FormActivate
     QMainWindow::changeEvent(e);
@@ -203,6 +205,25 @@ void TpFrmPrincipal::changeEvent(QEvent* e)
 
 // ---------------------------------------------------------------------------------------------
 // States
+
+// The status bar: the open evaluation's number and date and the person, or that none is open.
+void TpFrmPrincipal::mostraPaineis()
+{
+    if (!m_painel[0])
+        return; // not made yet
+    TpDataModule* dm = pDataModule;
+    if (Estado == 0 || !dm) {
+        m_painel[0]->setFixedWidth(135);
+        m_painel[0]->setText(Traduz(QStringLiteral("Avaliação: ")));
+        m_painel[1]->setText(Traduz(QStringLiteral("Nenhum Avaliado Selecionado")));
+        return;
+    }
+    const QString texto = Traduz(QStringLiteral("Avaliação: ")) + dm->pTableExames->FieldByName(QStringLiteral("NumeroExame"))->Text() +
+                          QStringLiteral("  -  ") + dm->pTableExames->FieldByName(QStringLiteral("Data"))->Text();
+    m_painel[0]->setText(texto);
+    m_painel[0]->setFixedWidth(QFontMetrics(ui->pStatusBarPrincipal->font()).horizontalAdvance(texto) + 10);
+    m_painel[1]->setText(dm->pTableAvaliados->FieldByName(QStringLiteral("Nome"))->AsString());
+}
 
 void TpFrmPrincipal::habilita(const QStringList& nomes, bool sim)
 {
@@ -215,7 +236,6 @@ void TpFrmPrincipal::AtualizaEstado(int estado)
 {
     Estado = estado;
     TpDataModule* dm = pDataModule;
-    const QFontMetrics fm(ui->pStatusBarPrincipal->font());
     if (estado == 0) {
         habilita({QStringLiteral("pMenuItemFechar"), QStringLiteral("pTollbarButtonFechar"), QStringLiteral("pMenuItemSalvar"),
                   QStringLiteral("pTollbarButtonSalvar"), QStringLiteral("pMenuItemImprimir"), QStringLiteral("pTollbarButtonImprimir"),
@@ -229,9 +249,7 @@ void TpFrmPrincipal::AtualizaEstado(int estado)
         ui->pMenuSobre->setEnabled(true);
         const bool comPessoas = dm && dm->pTableAvaliados->Active() && !dm->pTableAvaliados->IsEmpty();
         habilita({QStringLiteral("pMenuItemAbrir"), QStringLiteral("pTollbarButtonAbrir")}, comPessoas);
-        m_painel[0]->setFixedWidth(135);
-        m_painel[0]->setText(Traduz(QStringLiteral("Avaliação: ")));
-        m_painel[1]->setText(Traduz(QStringLiteral("Nenhum Avaliado Selecionado")));
+        mostraPaineis();
         return;
     }
     if (estado == 10) {
@@ -254,14 +272,9 @@ void TpFrmPrincipal::AtualizaEstado(int estado)
               QStringLiteral("pTollbarButtonAbrir")},
              false);
     ui->pMenuConfiguracao->setEnabled(false);
-    if (dm) {
-        const QString texto = Traduz(QStringLiteral("Avaliação: ")) + dm->pTableExames->FieldByName(QStringLiteral("NumeroExame"))->Text() +
-                              QStringLiteral("  -  ") + dm->pTableExames->FieldByName(QStringLiteral("Data"))->Text();
-        m_painel[0]->setText(texto);
-        m_painel[0]->setFixedWidth(fm.horizontalAdvance(texto) + 10);
-        m_painel[1]->setText(dm->pTableAvaliados->FieldByName(QStringLiteral("Nome"))->AsString());
+    mostraPaineis();
+    if (dm)
         dm->RecalcularComposicao = false;
-    }
     if (estado == 20 && pFrmComposicao) {
         // The ideal-weight factor and the projection follow the stored ideal weight.
         pFrmComposicao->AtualizaGraficos();

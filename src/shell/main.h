@@ -85,6 +85,7 @@ protected:
 private:
     void abreAvaliado(bool novo);
     void mostraAnamnese();
+    void mostraPaineis();
     void habilita(const QStringList& nomes, bool sim);
     void salvarConformeAlterada(bool seguir); // Save enabled when changed (or following the flag)
     bool temLinhas(TTable* t) const;

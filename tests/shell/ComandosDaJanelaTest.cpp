@@ -607,4 +607,24 @@ TEST_F(ComandosDaJanelaTest, EveryCommandRunsInEachStateAndLeavesTheWindowUsable
     }
 }
 
+// The status bar's texts are the window's own, set in code: they follow a change of language too.
+TEST_F(ComandosDaJanelaTest, TheStatusBarFollowsTheLanguage)
+{
+    auto painel = [this](int i) {
+        QCoreApplication::processEvents();
+        return a->janela->PainelDoStatus(i)->text();
+    };
+    TIvDictionary* dicionario = a->dm->pIvDictionary;
+    dicionario->SetActiveLanguage(1);
+    EXPECT_EQ(painel(0), QStringLiteral("Assessment: "));
+    EXPECT_EQ(painel(1), QStringLiteral("No Person Selected"));
+    const int n = a->Nova();
+    dicionario->SetActiveLanguage(0);
+    EXPECT_TRUE(painel(0).startsWith(QStringLiteral("Avaliação: %1  -  ").arg(n))) << painel(0).toStdString();
+    EXPECT_EQ(painel(1), QStringLiteral("Ana Ciclo"));
+    dicionario->SetActiveLanguage(1);
+    EXPECT_TRUE(painel(0).startsWith(QStringLiteral("Assessment: %1  -  ").arg(n))) << painel(0).toStdString();
+    dicionario->SetActiveLanguage(0);
+}
+
 } // namespace
