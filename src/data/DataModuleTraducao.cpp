@@ -20,6 +20,11 @@ void TpDataModule::LigaEventosTraducao()
         LigaCampo(ds, QStringLiteral("Sexo"), getText(&TpDataModule::pTableFormulasSexoGetText));
         LigaCampo(ds, QStringLiteral("Individuo"), getText(&TpDataModule::pTableFormulasIndividuoGetText));
     });
+    // A person's sex is stored in the language of the run that saved it; it is shown in the
+    // language of this one (the formulas' rule: the first letter tells).
+    AoAbrir(pTableAvaliados, [getText](TDataSet* ds) {
+        LigaCampo(ds, QStringLiteral("Sexo"), getText(&TpDataModule::pTableFormulasSexoGetText));
+    });
     AoAbrir(pTableComposicoes, [getText](TDataSet* ds) {
         LigaCampo(ds, QStringLiteral("Individuo"), getText(&TpDataModule::pTableComposicoesIndividuoGetText));
     });

@@ -521,6 +521,28 @@ TEST_F(AnamneseTest, FeetAndInchesTypedWithTabBetweenThemAreStoredAsTyped)
     EXPECT_EQ(mensagens.count(), 0);
 }
 
+TEST_F(AnamneseTest, TheSexIsShownInTheLanguageOfTheRun)
+{
+    const struct
+    {
+        const char* guardado;
+        int idioma;
+        const char* mostrado;
+    } casos[] = {{"Masculino", 1, "Male"}, {"Female", 0, "Feminino"}, {"Male", 0, "Masculino"}, {"Feminino", 1, "Female"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        dm->pIvDictionary->SetActiveLanguage(c.idioma);
+        pessoa(QString::fromLatin1(c.guardado));
+        avaliacao();
+        abre();
+        EXPECT_EQ(caixa(QStringLiteral("pDBEditSexo")), QString::fromLatin1(c.mostrado));
+        clica(QStringLiteral("pBotaoCancelar"));
+        form.reset();
+        principal->Estado = 10;
+    }
+    dm->pIvDictionary->SetActiveLanguage(0);
+}
+
 TEST_F(AnamneseTest, TheFeetAndInchesBoxesTakeDigitsOnly)
 {
     pConfiguracao->UnidadeDeMedida = 0;
