@@ -278,6 +278,25 @@ bool ownsTransaction(int depth, bool inTransaction)
 }
 } // namespace
 
+bool TDatabase::beginRead()
+{
+    sqlite3* h = Handle();
+    if (m_inTransaction || !sqlite3_get_autocommit(h))
+        return false;
+    sql::ExecSql(h, QStringLiteral("BEGIN"));
+    return true;
+}
+
+void TDatabase::endRead(bool ok)
+{
+    if (!m_db)
+        return;
+    if (ok)
+        sql::ExecSql(m_db, QStringLiteral("COMMIT"));
+    else
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 int TDatabase::beginAtomic()
 {
     sqlite3* h = Handle();

@@ -69,6 +69,10 @@ public:
     // transaction of its own that takes the write lock first (BEGIN IMMEDIATE), so it waits for
     // another workstation's lock like any write instead of failing halfway through.
     template<typename F> void Atomically(F&& body);
+    // Runs body's reads under one read transaction, outside a transaction of the caller: one
+    // lock and one look at the file for them all, and they see one state of it. The body must
+    // not write (a read transaction that turns into a write does not wait for another's lock).
+    template<typename F> void ReadTogether(F&& body);
 
     sqlite3* Handle() const;
     void RegisterDataSet(TDataSet* ds);
@@ -92,6 +96,8 @@ private:
     int beginAtomic();
     void endAtomic(int depth);
     void abortAtomic(int depth) noexcept;
+    bool beginRead();
+    void endRead(bool ok);
 
     sqlite3* m_db = nullptr;
     QString m_alias;
@@ -119,4 +125,18 @@ template<typename F> void TDatabase::Atomically(F&& body)
         throw;
     }
     endAtomic(depth);
+}
+
+template<typename F> void TDatabase::ReadTogether(F&& body)
+{
+    const bool own = beginRead();
+    try {
+        body();
+    } catch (...) {
+        if (own)
+            endRead(false);
+        throw;
+    }
+    if (own)
+        endRead(true);
 }

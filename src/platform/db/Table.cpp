@@ -476,19 +476,10 @@ TRecord TTable::fetchStored(qint64 id)
 // Rows one by one under one read transaction: one lock for the lot, not one a row.
 void TTable::fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* out)
 {
-    sqlite3* h = Database()->Handle();
-    const bool own = sqlite3_get_autocommit(h) && ids.size() > 1;
-    if (own)
-        sql::ExecSql(h, QStringLiteral("BEGIN"));
-    try {
+    if (ids.size() > 1)
+        Database()->ReadTogether([&] { TDataSet::fetchBlock(ids, out); });
+    else
         TDataSet::fetchBlock(ids, out);
-    } catch (...) {
-        if (own)
-            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    if (own)
-        sql::ExecSql(h, QStringLiteral("COMMIT"));
 }
 
 // A run of rows in the index's order is read as SQLite reads an index: from the first row's key
