@@ -9,6 +9,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <map>
+#include <memory>
+
 struct sqlite3;
 class TDataSet;
 
@@ -75,6 +78,10 @@ public:
     template<typename F> void ReadTogether(F&& body);
 
     sqlite3* Handle() const;
+    // A query's statement, prepared once per text while the connection is open. The caller
+    // binds and steps it, and resets it however its reading ends: a statement left mid-way
+    // would keep the file's read lock.
+    sql::Statement& PreparedQuery(const QString& text, const QString& name);
     void RegisterDataSet(TDataSet* ds);
     void UnregisterDataSet(TDataSet* ds);
     QList<TDataSet*> DataSets() const { return m_dataSets; }
@@ -109,6 +116,7 @@ private:
     int m_savepointDepth = 0;
     QList<TDataSet*> m_dataSets;
     QHash<QString, TTableDef> m_structures;
+    std::map<QString, std::unique_ptr<sql::Statement>> m_queries;
     QSet<QString> m_layoutChecked;
     QSet<QString> m_changedTables;
     QByteArray m_lastChanged; // the table of the last row change, to skip repeats cheaply
