@@ -110,6 +110,7 @@ void TTable::forgetRuns()
 {
     m_runs[0].reset();
     m_runs[1].reset();
+    m_rowsSql.clear();
 }
 
 void TTable::doClose()
@@ -378,18 +379,30 @@ QByteArray TTable::sortKey(const TRecord& values) const
     return key;
 }
 
-QString TTable::rangeSql(QVariantList* binds) const
+// The text that reads the rows shown, with these columns' values: made again only when the
+// columns, the order or the master fields change.
+const QString& TTable::rowsSql(const QVector<int>& columns)
 {
-    if (m_links.isEmpty())
-        return {};
-    QVariantList key;
-    masterValues(&key);
-    QStringList where;
-    for (int i = 0; i < m_links.size() && i < key.size(); ++i) {
-        binds->append(sql::ToStorage(key[i], m_columns[m_links[i].detailColumn].DataType));
-        where << QStringLiteral("%1 = ?%2").arg(sql::Quote(m_columns[m_links[i].detailColumn].Name)).arg(binds->size());
+    if (!m_rowsSql.isEmpty() && columns == m_rowsSqlColumns)
+        return m_rowsSql;
+    QStringList sel{sql::Quote(sql::kRowIdColumn)};
+    QStringList order;
+    for (const OrderColumn& o : m_order) {
+        sel << orderColumnSql(o);
+        order << orderColumnSql(o);
     }
-    return QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    for (int c : columns)
+        sel << sql::Quote(m_columns[c].Name);
+    order << sql::Quote(sql::kRowIdColumn);
+    QStringList where;
+    for (int i = 0; i < m_links.size(); ++i)
+        where << QStringLiteral("%1 = ?%2").arg(sql::Quote(m_columns[m_links[i].detailColumn].Name)).arg(i + 1);
+    m_rowsSql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                    .arg(sel.join(QStringLiteral(", ")), sql::Quote(sqlTable()),
+                         where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                         order.join(QStringLiteral(", ")));
+    m_rowsSqlColumns = columns;
+    return m_rowsSql;
 }
 
 void TTable::storedRows(const QVector<int>& columns, std::vector<RowEntry>* out)
@@ -402,25 +415,12 @@ void TTable::storedRows(const QVector<int>& columns, std::vector<RowEntry>* out)
         if (!have)
             return;
     }
-    QStringList sel{sql::Quote(sql::kRowIdColumn)};
-    QStringList order;
-    for (const OrderColumn& o : m_order) {
-        sel << orderColumnSql(o);
-        order << orderColumnSql(o);
-    }
-    for (int c : columns)
-        sel << sql::Quote(m_columns[c].Name);
-    order << sql::Quote(sql::kRowIdColumn);
-    QVariantList binds;
-    const QString where = rangeSql(&binds);
-    const QString text = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                             .arg(sel.join(QStringLiteral(", ")), sql::Quote(sqlTable()), where, order.join(QStringLiteral(", ")));
     // Prepared once per text (the values are bound), and reset however the reading ends: a
     // statement left mid-way would keep the file's read lock.
-    sql::Statement& st = statement(text);
+    sql::Statement& st = statement(rowsSql(columns));
     const auto reset = qScopeGuard([&st] { st.Reset(); });
-    for (int i = 0; i < binds.size(); ++i)
-        st.Bind(i + 1, binds[i]);
+    for (int i = 0; i < m_links.size(); ++i)
+        st.Bind(i + 1, sql::ToStorage(key[i], m_columns[m_links[i].detailColumn].DataType));
     const int firstValue = 1 + int(m_order.size());
     while (st.Step()) {
         RowEntry e{st.Int64(0), {}, {}};
