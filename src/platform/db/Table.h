@@ -91,6 +91,8 @@ private:
     QString sqlTable() const;
     int searchKey(int* count, bool* exact);
     QString orderColumnSql(const OrderColumn& o) const; // the column the SQL sorts by
+    bool folds(const OrderColumn& o) const;             // sorted by its fold column
+    void appendFoldKey(qint64 id, const OrderColumn& o, const QByteArray& utf8, QByteArray* key);
     QVariant orderValue(const OrderColumn& o, const QVariant& value) const; // its stored form
     const QString& rowsSql(const QVector<int>& columns);
     TRecord readRow(sql::Statement& st, int first) const;
