@@ -622,8 +622,18 @@ void TpFrmPrincipal::AbreAvaliacao()
                                     dm->pTableFormulas});
     // The rows as stored now, not as last read here: another workstation may have saved this
     // evaluation since, and a save over rows read before that would only be refused.
-    for (TTable* t : tabelasEmCache())
-        passo(t, __LINE__, [t] { t->Refresh(); });
+    // Read together: one lock on the file for all of them, let go before a failure is reported.
+    TTable* lendo = nullptr;
+    try {
+        dm->pDatabaseKelvano->ReadTogether([&] {
+            for (TTable* t : tabelasEmCache()) {
+                lendo = t;
+                t->Refresh();
+            }
+        });
+    } catch (const EDatabaseError& e) {
+        dm->MostraErroBanco(e, lendo, kUnidade, __LINE__);
+    }
     dm->ExameGravado = true;
     AtivaCachedUpdates();
     dm->VerificaFormulas();

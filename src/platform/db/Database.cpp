@@ -220,6 +220,7 @@ void TDatabase::Close()
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         m_inTransaction = false;
     }
+    m_queries.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_structures.clear();
@@ -230,6 +231,19 @@ sqlite3* TDatabase::Handle() const
     if (!m_db)
         throw EDBEngineError(DbiErr::InvalidRequest, QStringLiteral("The database is not connected."));
     return m_db;
+}
+
+sql::Statement& TDatabase::PreparedQuery(const QString& text, const QString& name)
+{
+    auto it = m_queries.find(text);
+    if (it == m_queries.end()) {
+        auto st = std::make_unique<sql::Statement>(Handle(), text, name);
+        if (m_queries.size() >= 32)
+            m_queries.clear();
+        it = m_queries.emplace(text, std::move(st)).first;
+    }
+    it->second->Reset();
+    return *it->second;
 }
 
 void TDatabase::StartTransaction()
@@ -277,6 +291,25 @@ bool ownsTransaction(int depth, bool inTransaction)
     return depth == 1 && !inTransaction;
 }
 } // namespace
+
+bool TDatabase::beginRead()
+{
+    sqlite3* h = Handle();
+    if (m_inTransaction || !sqlite3_get_autocommit(h))
+        return false;
+    sql::ExecSql(h, QStringLiteral("BEGIN"));
+    return true;
+}
+
+void TDatabase::endRead(bool ok)
+{
+    if (!m_db)
+        return;
+    if (ok)
+        sql::ExecSql(m_db, QStringLiteral("COMMIT"));
+    else
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
 
 int TDatabase::beginAtomic()
 {

@@ -9,6 +9,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <map>
+#include <memory>
+
 struct sqlite3;
 class TDataSet;
 
@@ -69,8 +72,16 @@ public:
     // transaction of its own that takes the write lock first (BEGIN IMMEDIATE), so it waits for
     // another workstation's lock like any write instead of failing halfway through.
     template<typename F> void Atomically(F&& body);
+    // Runs body's reads under one read transaction, outside a transaction of the caller: one
+    // lock and one look at the file for them all, and they see one state of it. The body must
+    // not write (a read transaction that turns into a write does not wait for another's lock).
+    template<typename F> void ReadTogether(F&& body);
 
     sqlite3* Handle() const;
+    // A query's statement, prepared once per text while the connection is open. The caller
+    // binds and steps it, and resets it however its reading ends: a statement left mid-way
+    // would keep the file's read lock.
+    sql::Statement& PreparedQuery(const QString& text, const QString& name);
     void RegisterDataSet(TDataSet* ds);
     void UnregisterDataSet(TDataSet* ds);
     QList<TDataSet*> DataSets() const { return m_dataSets; }
@@ -92,6 +103,8 @@ private:
     int beginAtomic();
     void endAtomic(int depth);
     void abortAtomic(int depth) noexcept;
+    bool beginRead();
+    void endRead(bool ok);
 
     sqlite3* m_db = nullptr;
     QString m_alias;
@@ -103,6 +116,7 @@ private:
     int m_savepointDepth = 0;
     QList<TDataSet*> m_dataSets;
     QHash<QString, TTableDef> m_structures;
+    std::map<QString, std::unique_ptr<sql::Statement>> m_queries;
     QSet<QString> m_layoutChecked;
     QSet<QString> m_changedTables;
     QByteArray m_lastChanged; // the table of the last row change, to skip repeats cheaply
@@ -119,4 +133,18 @@ template<typename F> void TDatabase::Atomically(F&& body)
         throw;
     }
     endAtomic(depth);
+}
+
+template<typename F> void TDatabase::ReadTogether(F&& body)
+{
+    const bool own = beginRead();
+    try {
+        body();
+    } catch (...) {
+        if (own)
+            endRead(false);
+        throw;
+    }
+    if (own)
+        endRead(true);
 }

@@ -1,5 +1,6 @@
 #include "Query.h"
 
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -112,7 +113,8 @@ void TQuery::doOpen()
 {
     if (m_sql.trimmed().isEmpty())
         DataSetError(this, QStringLiteral("No SQL statement available"));
-    sql::Statement st(Database()->Handle(), m_sql, objectName());
+    sql::Statement& st = Database()->PreparedQuery(m_sql, objectName());
+    const auto reset = qScopeGuard([&st] { st.Reset(); });
     if (st.ColumnCount() == 0)
         DataSetError(this, QStringLiteral("The SQL statement returns no result set"));
     bindParams(st);

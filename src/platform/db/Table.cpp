@@ -110,6 +110,7 @@ void TTable::forgetRuns()
 {
     m_runs[0].reset();
     m_runs[1].reset();
+    m_rowsSql.clear();
 }
 
 void TTable::doClose()
@@ -359,13 +360,38 @@ void TTable::initNewRecord(TRecord& values)
 QString TTable::orderColumnSql(const OrderColumn& o) const
 {
     const QString name = m_columns[o.column].Name;
-    return sql::Quote(o.caseInsensitive && m_folded.value(o.column) ? sql::kFoldPrefix + name : name);
+    return sql::Quote(folds(o) ? sql::kFoldPrefix + name : name);
+}
+
+bool TTable::folds(const OrderColumn& o) const
+{
+    return o.caseInsensitive && m_folded.value(o.column);
+}
+
+// The sort key part of a folded order column whose stored text is utf8: the program's fold of
+// it, which is the database's; text that is not whole UTF-8 takes the database's own.
+void TTable::appendFoldKey(qint64 id, const OrderColumn& o, const QByteArray& utf8, QByteArray* key)
+{
+    const QString text = QString::fromUtf8(utf8);
+    if (text.toUtf8() == utf8) {
+        const QByteArray folded = FoldKey(text).toUtf8();
+        sortkey::AppendText(key, folded.constData(), folded.size());
+        return;
+    }
+    sql::Statement st(Database()->Handle(),
+                      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1").arg(orderColumnSql(o), sql::Quote(sqlTable()), sql::Quote(sql::kRowIdColumn)),
+                      m_tableName);
+    st.Bind(1, id);
+    if (st.Step())
+        st.AppendSortKey(0, key);
+    else
+        sortkey::AppendNull(key);
 }
 
 QVariant TTable::orderValue(const OrderColumn& o, const QVariant& value) const
 {
     const QVariant stored = sql::ToStorage(value, m_columns[o.column].DataType);
-    if (o.caseInsensitive && m_folded.value(o.column) && stored.typeId() == QMetaType::QString)
+    if (folds(o) && stored.typeId() == QMetaType::QString)
         return FoldKey(stored.toString());
     return stored;
 }
@@ -378,18 +404,30 @@ QByteArray TTable::sortKey(const TRecord& values) const
     return key;
 }
 
-QString TTable::rangeSql(QVariantList* binds) const
+// The text that reads the rows shown, with these columns' values: made again only when the
+// columns, the order or the master fields change.
+const QString& TTable::rowsSql(const QVector<int>& columns)
 {
-    if (m_links.isEmpty())
-        return {};
-    QVariantList key;
-    masterValues(&key);
-    QStringList where;
-    for (int i = 0; i < m_links.size() && i < key.size(); ++i) {
-        binds->append(sql::ToStorage(key[i], m_columns[m_links[i].detailColumn].DataType));
-        where << QStringLiteral("%1 = ?%2").arg(sql::Quote(m_columns[m_links[i].detailColumn].Name)).arg(binds->size());
+    if (!m_rowsSql.isEmpty() && columns == m_rowsSqlColumns)
+        return m_rowsSql;
+    QStringList sel{sql::Quote(sql::kRowIdColumn)};
+    QStringList order;
+    for (const OrderColumn& o : m_order) {
+        sel << orderColumnSql(o);
+        order << orderColumnSql(o);
     }
-    return QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    for (int c : columns)
+        sel << sql::Quote(m_columns[c].Name);
+    order << sql::Quote(sql::kRowIdColumn);
+    QStringList where;
+    for (int i = 0; i < m_links.size(); ++i)
+        where << QStringLiteral("%1 = ?%2").arg(sql::Quote(m_columns[m_links[i].detailColumn].Name)).arg(i + 1);
+    m_rowsSql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                    .arg(sel.join(QStringLiteral(", ")), sql::Quote(sqlTable()),
+                         where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                         order.join(QStringLiteral(", ")));
+    m_rowsSqlColumns = columns;
+    return m_rowsSql;
 }
 
 void TTable::storedRows(const QVector<int>& columns, std::vector<RowEntry>* out)
@@ -402,25 +440,12 @@ void TTable::storedRows(const QVector<int>& columns, std::vector<RowEntry>* out)
         if (!have)
             return;
     }
-    QStringList sel{sql::Quote(sql::kRowIdColumn)};
-    QStringList order;
-    for (const OrderColumn& o : m_order) {
-        sel << orderColumnSql(o);
-        order << orderColumnSql(o);
-    }
-    for (int c : columns)
-        sel << sql::Quote(m_columns[c].Name);
-    order << sql::Quote(sql::kRowIdColumn);
-    QVariantList binds;
-    const QString where = rangeSql(&binds);
-    const QString text = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                             .arg(sel.join(QStringLiteral(", ")), sql::Quote(sqlTable()), where, order.join(QStringLiteral(", ")));
     // Prepared once per text (the values are bound), and reset however the reading ends: a
     // statement left mid-way would keep the file's read lock.
-    sql::Statement& st = statement(text);
+    sql::Statement& st = statement(rowsSql(columns));
     const auto reset = qScopeGuard([&st] { st.Reset(); });
-    for (int i = 0; i < binds.size(); ++i)
-        st.Bind(i + 1, binds[i]);
+    for (int i = 0; i < m_links.size(); ++i)
+        st.Bind(i + 1, sql::ToStorage(key[i], m_columns[m_links[i].detailColumn].DataType));
     const int firstValue = 1 + int(m_order.size());
     while (st.Step()) {
         RowEntry e{st.Int64(0), {}, {}};
@@ -476,19 +501,10 @@ TRecord TTable::fetchStored(qint64 id)
 // Rows one by one under one read transaction: one lock for the lot, not one a row.
 void TTable::fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* out)
 {
-    sqlite3* h = Database()->Handle();
-    const bool own = sqlite3_get_autocommit(h) && ids.size() > 1;
-    if (own)
-        sql::ExecSql(h, QStringLiteral("BEGIN"));
-    try {
+    if (ids.size() > 1)
+        Database()->ReadTogether([&] { TDataSet::fetchBlock(ids, out); });
+    else
         TDataSet::fetchBlock(ids, out);
-    } catch (...) {
-        if (own)
-            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    if (own)
-        sql::ExecSql(h, QStringLiteral("COMMIT"));
 }
 
 // A run of rows in the index's order is read as SQLite reads an index: from the first row's key
@@ -782,21 +798,33 @@ bool TTable::sqlCandidates(const QVector<int>& cols, const QVariantList& values,
         where << QStringLiteral("%1 = %2").arg(sql::Quote(m_columns[m_links[i].detailColumn].Name),
                                              bind(sql::ToStorage(key[i], m_columns[m_links[i].detailColumn].DataType)));
     // Each candidate with its sort key and values: its place and its match need no more reading.
+    // A fold key of a text is made here: the database's generated column costs far more than
+    // the read (it reads as null then; other values keep the database's key).
     QStringList sel{sql::Quote(sql::kRowIdColumn)};
     for (const OrderColumn& o : m_order)
-        sel << orderColumnSql(o);
+        sel << (folds(o) ? QStringLiteral("CASE WHEN typeof(%1) = 'text' THEN NULL ELSE %2 END")
+                               .arg(sql::Quote(m_columns[o.column].Name), orderColumnSql(o))
+                         : orderColumnSql(o));
     for (const TFieldDef& c : m_columns)
         sel << sql::Quote(c.Name);
     sql::Statement& st = statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                                        .arg(sel.join(QStringLiteral(", ")), sql::Quote(sqlTable()), where.join(QStringLiteral(" AND "))));
     for (int i = 0; i < binds.size(); ++i)
         st.Bind(i + 1, binds[i]);
+    const int firstValue = 1 + int(m_order.size());
     try {
         while (st.Step()) {
             RowEntry e{st.Int64(0), {}, {}};
-            for (int k = 0; k < m_order.size(); ++k)
-                st.AppendSortKey(1 + k, &e.key);
-            e.values = readRow(st, 1 + int(m_order.size()));
+            for (int k = 0; k < m_order.size(); ++k) {
+                const int text = firstValue + m_order[k].column;
+                if (folds(m_order[k]) && sqlite3_column_type(st.handle(), text) == SQLITE_TEXT)
+                    appendFoldKey(e.id, m_order[k], QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), text)),
+                                                               sqlite3_column_bytes(st.handle(), text)),
+                                  &e.key);
+                else
+                    st.AppendSortKey(1 + k, &e.key);
+            }
+            e.values = readRow(st, firstValue);
             rows->push_back(std::move(e));
         }
     } catch (...) {

@@ -91,8 +91,10 @@ private:
     QString sqlTable() const;
     int searchKey(int* count, bool* exact);
     QString orderColumnSql(const OrderColumn& o) const; // the column the SQL sorts by
+    bool folds(const OrderColumn& o) const;             // sorted by its fold column
+    void appendFoldKey(qint64 id, const OrderColumn& o, const QByteArray& utf8, QByteArray* key);
     QVariant orderValue(const OrderColumn& o, const QVariant& value) const; // its stored form
-    QString rangeSql(QVariantList* binds) const;      // " WHERE ..." of the master range
+    const QString& rowsSql(const QVector<int>& columns);
     TRecord readRow(sql::Statement& st, int first) const;
     TRecord checkStillAsRead(qint64 id, const TRecord& oldValues, const QVector<bool>& columns);
     void checkWritable() const;
@@ -113,6 +115,8 @@ private:
     std::unique_ptr<sql::Statement> m_fetch;
     std::map<QString, std::unique_ptr<sql::Statement>> m_statements;
     std::unique_ptr<sql::Statement> m_runs[2]; // reading runs onwards and back
+    QString m_rowsSql; // storedRows' text for m_rowsSqlColumns
+    QVector<int> m_rowsSqlColumns;
     QVariantList m_lastMasterKey;
     bool m_haveMasterKey = false;
 };

@@ -389,6 +389,26 @@ TEST_F(DataSetTest, LocateOptions)
     EXPECT_THROW(t->Locate(QStringLiteral("Nome;Idade"), {QStringLiteral("ana")}), EDatabaseError);
 }
 
+// In name order a row found lands where it is shown: its place comes from its fold key, made by
+// the program for whole UTF-8 text and by the database for text another tool stored otherwise.
+TEST_F(DataSetTest, LocateInNameOrderLandsOnTheRowFound)
+{
+    sql::ExecSql(db().Handle(), QStringLiteral("INSERT INTO Pessoas (Codigo, Nome) VALUES (6, CAST(X'41C3' AS TEXT)), "
+                                               "(7, 'ÉDSON'), (8, NULL), (9, 12)"));
+    t->SetIndexName(QStringLiteral("ByNome"));
+    QList<int> shown;
+    for (t->First(); !t->Eof(); t->Next())
+        shown << codigo();
+    ASSERT_EQ(shown.size(), 9);
+    for (int i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(shown[i]);
+        t->First();
+        ASSERT_TRUE(t->Locate(QStringLiteral("Codigo"), {shown[i]}));
+        EXPECT_EQ(t->RecNo(), i + 1);
+        EXPECT_EQ(codigo(), shown[i]);
+    }
+}
+
 TEST_F(DataSetTest, LookupDoesNotMoveTheCursor)
 {
     t->SetRecNo(2);
