@@ -465,6 +465,33 @@ TEST_F(WorkstationsTest, RefusedSwitchesKeepTheOrderAndTheRows)
     EXPECT_EQ(column(t, QStringLiteral("Nome")), six);
 }
 
+// Reads made together hold the file for all of them while they run, and let go of it however they
+// end: a failure is reported with no workstation kept waiting.
+TEST_F(WorkstationsTest, ReadsMadeTogetherHoldTheFileOnceAndLetGoWhateverHappens)
+{
+    // Another tool writing without waiting for a lock.
+    auto escreve = [this] {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(databaseFile().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        const int rc = sqlite3_exec(h, "UPDATE Pessoas SET Nome = Nome || ''", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        return rc;
+    };
+    db().ReadTogether([&] {
+        t->Refresh();
+        EXPECT_EQ(escreve(), SQLITE_BUSY); // the reads see one state of the file
+        t->Refresh();
+    });
+    EXPECT_EQ(escreve(), SQLITE_OK);
+    EXPECT_TRUE(Caught<EDatabaseError>([&] {
+        db().ReadTogether([&] {
+            t->Refresh();
+            throw EDatabaseError(QStringLiteral("a read failed"));
+        });
+    }));
+    EXPECT_EQ(escreve(), SQLITE_OK);
+}
+
 TEST_F(WorkstationsTest, ADetailRowNeedsItsMastersRow)
 {
     createMasterDetail();
