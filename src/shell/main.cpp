@@ -864,8 +864,9 @@ void TpFrmPrincipal::SalvaAvaliacao()
     TpDataModule* dm = pDataModule;
     TDatabase* db = dm->pDatabaseKelvano;
     const bool fotos = pFrmIntegrado && pFrmIntegrado->FotosAlteradas;
-    db->StartTransaction();
     try {
+        // Unconfirmed, nothing is written and every cache keeps its changes for another try.
+        TransacaoPropria transacao(db);
         // Applying a table first posts its pending edit.
         for (TTable* t : tabelasDaAvaliacao())
             if (t->CachedUpdates())
@@ -879,19 +880,12 @@ void TpFrmPrincipal::SalvaAvaliacao()
                 t->ApplyUpdates();
         if (dm->pQueryFlex->Active() && dm->pQueryFlex->UpdatesPending())
             dm->pQueryFlex->ApplyUpdates();
-        db->Commit();
+        transacao.Confirma();
     } catch (const EDBEngineError& e) {
-        // Nothing was written; every cache keeps its changes for another try.
-        if (db->InTransaction())
-            db->Rollback();
         // The evaluation's rows are keyed by its number and numbers this program gives them: a
         // clash means another workstation stored the same row after this one read the evaluation.
         if (e.Code() == DbiErr::KeyViolation)
             throw EDBEngineError(DbiErr::RecordChanged, e.Message(), e.Errors(0).NativeError, {}, e.TableName());
-        throw;
-    } catch (...) {
-        if (db->InTransaction())
-            db->Rollback();
         throw;
     }
     for (TTable* t : tabelasEmCache())
