@@ -6,6 +6,8 @@
 //
 // Colour fields hold Windows colour values laid out as 0x00BBGGRR (0x0000FF is red). Where a
 // field is a pair, element 0 is the screen look ("Tela") and element 1 the print look ("Impr").
+#include "Shape.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -152,11 +154,11 @@ extern TConfiguracao* pConfiguracao;
 // A stored Windows colour value (0x00BBGGRR) as a colour, and back.
 inline QColor CorDeTColor(int cor)
 {
-    return QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF);
+    return TShape::ParaQColor(cor);
 }
 inline int TColorDeCor(const QColor& cor)
 {
-    return cor.red() | (cor.green() << 8) | (cor.blue() << 16);
+    return TShape::DeQColor(cor);
 }
 
 // A somatochart figure read from a Windows bitmap file; a null picture when the path is empty or

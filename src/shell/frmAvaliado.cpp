@@ -83,9 +83,6 @@ TpFrmAvaliado::TpFrmAvaliado(QWidget* owner) : QDialog(owner), ui(std::make_uniq
         if (caixa != pDBEditDataNascimentoPacienteSelecionado)
             connect(caixa, &QLineEdit::textEdited, this, &TpFrmAvaliado::pDBEditAvaliadoNomeChange);
     }
-    // A person saved in either language shows its sex in the current one.
-    pDBComboBoxSexo->setItemData(0, QStringList{QStringLiteral("Masculino"), QStringLiteral("Male")}, Qt::UserRole);
-    pDBComboBoxSexo->setItemData(1, QStringList{QStringLiteral("Feminino"), QStringLiteral("Female")}, Qt::UserRole);
     pDBComboBoxSexo->SetDataSource(avaliados);
     pDBComboBoxSexo->SetDataField(QStringLiteral("Sexo"));
     connect(pDBComboBoxSexo, &QComboBox::activated, this, &TpFrmAvaliado::pDBEditAvaliadoNomeChange);

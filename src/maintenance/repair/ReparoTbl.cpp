@@ -309,20 +309,27 @@ qint64 TpFrmPrincipalReparador::EspacoLivreNoDisco() const
     return QStorageInfo(Diretorio()).bytesAvailable();
 }
 
+// Whether a copy of the table fits on the disk; if not, says how much must be freed.
+bool TpFrmPrincipalReparador::cabeCopia(const TTableDef& tabela, const QString& titulo)
+{
+    const qint64 necessario = EspacoNecessario(tabela);
+    const qint64 livre = EspacoLivreNoDisco();
+    if (necessario <= livre)
+        return true;
+    erro(Traduz(QStringLiteral("Não foi possível fazer backup da tabela ")) + tabela.TableName +
+             Traduz(QStringLiteral(",\npor falta de espaço no HD.\n")) +
+             Traduz(QStringLiteral("É necessário liberar, pelo menos, mais ")) + QString::number(necessario - livre) +
+             Traduz(QStringLiteral(" bytes.")),
+         titulo);
+    return false;
+}
+
 int TpFrmPrincipalReparador::CopiaDeSegurancaTabela(const TTableDef& tabela, QString* nome)
 {
     if (nome)
         nome->clear();
-    const qint64 necessario = EspacoNecessario(tabela);
-    const qint64 livre = EspacoLivreNoDisco();
-    if (necessario > livre) {
-        erro(Traduz(QStringLiteral("Não foi possível fazer backup da tabela ")) + tabela.TableName +
-                 Traduz(QStringLiteral(",\npor falta de espaço no HD.\n")) +
-                 Traduz(QStringLiteral("É necessário liberar, pelo menos, mais ")) + QString::number(necessario - livre) +
-                 Traduz(QStringLiteral(" bytes.")),
-             Traduz(QStringLiteral("Erro no backup")));
+    if (!cabeCopia(tabela, Traduz(QStringLiteral("Erro no backup"))))
         return 100;
-    }
     const QString pasta = PastaDeBackup();
     QString motivo;
     if (!CriaPastaPrivada(pasta, &motivo)) {
@@ -514,14 +521,7 @@ void TpFrmPrincipalReparador::RepararTabela(const TTableDef& tabela)
                 return;
         }
     }
-    const qint64 necessario = EspacoNecessario(tabela);
-    const qint64 livre = EspacoLivreNoDisco();
-    if (necessario > livre) {
-        erro(Traduz(QStringLiteral("Não foi possível fazer backup da tabela ")) + tabela.TableName +
-                 Traduz(QStringLiteral(",\npor falta de espaço no HD.\n")) +
-                 Traduz(QStringLiteral("É necessário liberar, pelo menos, mais ")) + QString::number(necessario - livre) +
-                 Traduz(QStringLiteral(" bytes.")),
-             Traduz(QStringLiteral("Memória Insuficiente")));
+    if (!cabeCopia(tabela, Traduz(QStringLiteral("Memória Insuficiente")))) {
         AdicionaLinha(Traduz(QStringLiteral("Espaço em disco insuficiente!")));
         return;
     }

@@ -86,6 +86,7 @@ private:
     void barraVerificacao(int valor);
     void barraReconstrucao(int valor);
     void erro(const QString& texto, const QString& titulo = {});
+    bool cabeCopia(const TTableDef& tabela, const QString& titulo);
     void Traduzir();
 
     std::unique_ptr<Ui::TpFrmPrincipalReparador> ui;

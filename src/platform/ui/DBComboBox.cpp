@@ -44,13 +44,8 @@ void TDBComboBox::dataChanged()
         if (lineEdit() && lineEdit()->text() != text)
             setEditText(text);
     } else {
-        // Items match the text in any case, as the class library's list search does; a word
-        // stored in another language matches the item it means.
-        int item = text.isEmpty() ? -1 : findText(text, Qt::MatchFixedString);
-        for (int i = 0; item < 0 && !text.isEmpty() && i < count(); ++i)
-            if (itemData(i, Qt::UserRole).toStringList().contains(text, Qt::CaseInsensitive))
-                item = i;
-        setCurrentIndex(item);
+        // Items match the text in any case, as the class library's list search does.
+        setCurrentIndex(text.isEmpty() ? -1 : findText(text, Qt::MatchFixedString));
     }
     editingChanged();
     m_modified = false;

@@ -51,6 +51,7 @@ TEST(Porcentagem, NeverDividesByZeroAndHoldsSixtyFourBits)
     EXPECT_EQ(Porcentagem(0, 0), 100); // an empty file is done at once
     EXPECT_EQ(Porcentagem(1, 3), 33);
     EXPECT_EQ(Porcentagem(5, 5), 100);
+    EXPECT_EQ(Porcentagem(7, 5), 100); // a file that grew while it was read
     const quint64 grande = quint64(6) << 40; // 6 TB
     EXPECT_EQ(Porcentagem(grande / 2, grande), 50);
     EXPECT_EQ(Porcentagem(std::numeric_limits<quint64>::max() - 1, std::numeric_limits<quint64>::max()), 99);
