@@ -122,12 +122,7 @@ TSomatocarta::TSomatocarta(QWidget* parent)
     m_figuras->OnMudou = [this] { update(); };
     m_legenda = std::make_unique<TLegendaSomatocarta>(this);
     m_legenda->OnFundoPrecisaRepaint = [this](TLegendaSomatocarta*) { OnRepaintDevidoLegenda(); };
-    // The geometry of the default size, as the setters compute it.
-    m_u = int(std::trunc(m_tamanho * 0.045));
-    m_m = int(std::trunc(m_u * m_multiplicador));
-    m_e = int(std::trunc(m_u * 1.5));
-    m_L = m_tamanho - 2 * m_m - m_e;
-    m_H = m_L * std::sqrt(3.0) / 2;
+    DepoisAjusteTamanhoDaCarta(); // the geometry of the default size
 }
 
 TSomatocarta::~TSomatocarta() = default;
