@@ -318,6 +318,10 @@ template<typename F> bool TpFrmAnamnese::guarda(QObject* tabela, int linha, F&& 
         return true;
     } catch (const EAbort&) {
         // A rule refused the change and said so itself.
+    } catch (const EFieldError& e) {
+        // A value its field refuses: the user's to correct, not a damaged database.
+        if (TApplication* app = Application())
+            app->HandleException(this, e);
     } catch (const EDatabaseError& e) {
         // The report makes its caller unwind; here the caller decides whether the series of
         // operations goes on.

@@ -565,10 +565,8 @@ void TpFrmPrincipal::CriaAvaliacao()
         }
     });
     if (pFrmIntegrado) {
-        QWidget* paginas[] = {pFrmIntegrado->pTabSheet1, pFrmIntegrado->pTabSheet2, pFrmIntegrado->pTabSheet3, pFrmIntegrado->pTabSheet4};
         for (int g = 0; g < 4; ++g)
             pFrmIntegrado->pPageControlDefeitos->setTabText(g, visual->FieldByName(QStringLiteral("NomeG%1").arg(g + 1))->AsString());
-        Q_UNUSED(paginas);
         pFrmIntegrado->pPageControlDefeitos->setCurrentIndex(0);
         pFrmIntegrado->AtualizaDefeitos();
         pFrmIntegrado->FotosAlteradas = false;

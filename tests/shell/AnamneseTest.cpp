@@ -543,6 +543,24 @@ TEST_F(AnamneseTest, TheSexIsShownInTheLanguageOfTheRun)
     dm->pIvDictionary->SetActiveLanguage(0);
 }
 
+// A value its field refuses, still in its box when Ok is clicked (Ok's shortcut leaves the focus
+// there), gets the field's own message and the form stays open: it is no damaged database.
+TEST_F(AnamneseTest, AValueTheFieldRefusesGetsItsMessageOnOk)
+{
+    avaliacaoPronta();
+    MessageRecorder mensagens;
+    abre();
+    achar<QTabWidget>(QStringLiteral("pPageControlAnamnese"))->setCurrentWidget(achar(QStringLiteral("pTabSheetHistoricoPessoal")));
+    clica(QStringLiteral("pDBRadioButtonExFumante"));
+    digita(QStringLiteral("pDBEditCigarrosDia"), QStringLiteral("99999999"));
+    clica(QStringLiteral("pBotaoOK"));
+    ASSERT_GE(mensagens.count(), 1);
+    for (const MessageRecord& m : mensagens.records())
+        EXPECT_NE(m.dialogName, QStringLiteral("pFrmMensagemErro")) << m.text.toStdString();
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Valor fora da faixa permitida!"));
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(AnamneseTest, TheFeetAndInchesBoxesTakeDigitsOnly)
 {
     pConfiguracao->UnidadeDeMedida = 0;
