@@ -4,7 +4,8 @@
 // evaluation (New with every row of it, then its first save), opening one that also has a
 // stage, a prescription, a training zone, two joint angles and a photo, and saving an edit of
 // every part of it with a new photo. Beside each, the same rows written (or read) by plain
-// SQLite in one transaction.
+// SQLite in one transaction, and the person's evaluations read for the evolution chart after
+// a new one is created and when one is opened, as the window does.
 //
 // Each iteration runs the window, then the raw baseline. The Time column is the window's; the
 // counters give the raw time of one iteration (raw_ms) and the ratio window/raw.
@@ -167,6 +168,11 @@ public:
                               "VO2Resultados", "VO2ResEstagios", "AnamneseEx", "PostKelvanu", "PrescricaoComposicao", "ZonasTrein"})
             m_leituras.push_back(std::make_unique<Stmt>(m_db, QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(t)) + exame));
         m_leituras.push_back(std::make_unique<Stmt>(m_db, QStringLiteral("SELECT * FROM ExameFlexibilidade WHERE NumExame = ?1")));
+        // The person's evaluations for the evolution chart, as the window lists them.
+        m_evolucao = std::make_unique<Stmt>(
+            m_db, QStringLiteral("SELECT c.NumeroExame, c.PesoCorporal, c.PesoGordo, c.PesoMagro, a.Data, a.Hora "
+                                 "FROM Avaliacoes a JOIN Composicoes c ON a.NumeroExame = c.NumeroExame "
+                                 "WHERE a.NumeroPaciente = 1 AND a.TipoExame = ?1 ORDER BY a.Data, a.Hora"));
     }
     ~Direto() { sqlite3_close(m_db); }
 
@@ -212,13 +218,14 @@ public:
                 {n});
         }
         Exec(m_db, QStringLiteral("COMMIT"));
+        evolucao();
         return n;
     }
 
     // Every row of the evaluation read, its photo decoded, the perimeter names written.
     int abre(int n)
     {
-        int linhas = 0;
+        int linhas = evolucao();
         for (auto& s : m_leituras)
             linhas += s->run({n});
         Stmt foto(m_db, QStringLiteral("SELECT Foto1 FROM PostKelvanu WHERE NumeroExame = ?1"));
@@ -260,8 +267,11 @@ public:
     }
 
 private:
+    int evolucao() { return m_evolucao->run({estacao::kAvaliacaoFisica}); }
+
     sqlite3* m_db = nullptr;
     std::vector<std::unique_ptr<Stmt>> m_leituras;
+    std::unique_ptr<Stmt> m_evolucao;
 };
 
 // Times the two sides of an iteration: the window's time is the iteration's, the raw one a counter.

@@ -89,7 +89,7 @@ void TpDataModule::pTableExamesPostError(TDataSet* DataSet, EDatabaseError& E, T
     MostraErroBanco(E, DataSet, QStringLiteral(__FILE__), __LINE__);
 }
 
-bool CriaExame()
+bool CriaExame(const std::function<void()>& linhas)
 {
     TpDataModule* dm = pDataModule;
     if (!dm)
@@ -129,10 +129,22 @@ bool CriaExame()
             dm->ProximoNumeroExame = std::max(1, guardado);
 
             emCurso = exames;
-            exames->Append();
-            exames->FieldByName(QStringLiteral("NumeroExame"))->SetAsInteger(dm->ProximoNumeroExame);
-            exames->FieldByName(QStringLiteral("TipoExame"))->SetAsString(kTipoExame);
-            exames->Post(); // a taken number is walked past by pTableExamesPostError
+            // The exam's detail tables follow it once its row is in place, not at each step.
+            exames->DisableControls();
+            try {
+                exames->Append();
+                exames->FieldByName(QStringLiteral("NumeroExame"))->SetAsInteger(dm->ProximoNumeroExame);
+                exames->FieldByName(QStringLiteral("TipoExame"))->SetAsString(kTipoExame);
+                exames->Post(); // a taken number is walked past by pTableExamesPostError
+            } catch (...) {
+                try {
+                    exames->EnableControls();
+                } catch (...) {
+                    // The failure being handled is the one that matters.
+                }
+                throw;
+            }
+            exames->EnableControls();
 
             emCurso = contador;
             if (dm->ProximoNumeroExame == INT_MAX)
@@ -143,6 +155,8 @@ bool CriaExame()
             contador->Post();
             contador->Close();
             emCurso = exames;
+            if (linhas)
+                linhas();
             espera.Restante(); // the commit waits for readers to let go
         });
     } catch (const EDatabaseError& e) {

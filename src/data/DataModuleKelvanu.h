@@ -409,7 +409,9 @@ extern TpDataModule* pDataModule;
 
 // Exam numbering (DataModuleExame.cpp). CriaExame appends the current person's new evaluation
 // with the next number of the shared counter and makes it current; false when none was created.
-bool CriaExame();
+// linhas, when given, writes the evaluation's other rows in the same transaction, so the exam
+// and its rows are stored together or not at all.
+bool CriaExame(const std::function<void()>& linhas = {});
 // Age in whole years at today's date (at the given day, for the second form); 0 for an invalid
 // or future birth date.
 int CalculaIdade(const QDate& nascimento);

@@ -50,7 +50,6 @@
 #include <QTimer>
 
 #include <csetjmp>
-#include <optional>
 #include <cstdio>
 #include <jerror.h>
 #include <jpeglib.h>
@@ -319,12 +318,10 @@ void TpFrmPrincipal::abreAvaliado(bool novo)
         AbreAvaliacao();
         AtualizaEstado(20);
     } else if (ResultadoAvaliado == TpFrmAvaliado::mrNovaAvaliacao) {
-        if (!CriaExame()) {
-            anamnese = false;
-        } else {
-            CriaAvaliacao();
+        if (CriaAvaliacao())
             AtualizaEstado(10);
-        }
+        else
+            anamnese = false;
     }
     delete dialogo;
     if (anamnese)
@@ -425,7 +422,28 @@ private:
 };
 } // namespace
 
-void TpFrmPrincipal::CriaAvaliacao()
+bool TpFrmPrincipal::CriaAvaliacao()
+{
+    // The exam and every row of its evaluation in one transaction: a new evaluation appears
+    // whole and at once, and a failure on the way leaves none of it written.
+    if (!CriaExame([this] { escreveAvaliacao(); }))
+        return false;
+
+    // Open and not yet saved; the evolution chart lists it with the person's others.
+    TpDataModule* dm = pDataModule;
+    dm->AvaliacaoAlterada = true;
+    if (pFrmComposicao && pConfiguracao)
+        pFrmComposicao->pRadioGroupTipoGrafico->SetItemIndex(pConfiguracao->TipoGraficoPadrao);
+    passo(dm->pTableExames, __LINE__, [&] {
+        TQuery* q = dm->pQueryEvolucao;
+        q->Close();
+        q->ParamByName(QStringLiteral("NumeroPaciente")).SetAsInteger(dm->pTableAvaliados->FieldByName(QStringLiteral("ID"))->AsInteger());
+        q->Open();
+    });
+    return true;
+}
+
+void TpFrmPrincipal::escreveAvaliacao()
 {
     TpDataModule* dm = pDataModule;
     TConfiguracao* cfg = pConfiguracao;
@@ -435,10 +453,6 @@ void TpFrmPrincipal::CriaAvaliacao()
     TTable* exames = dm->pTableExames;
     TTable* pessoa = dm->pTableAvaliados;
     const int numero = exames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
-    // Every row of the new evaluation in one transaction: it appears whole and at once, and a
-    // failure on the way leaves none of it half written.
-    std::optional<TransacaoPropria> transacao;
-    passo(exames, __LINE__, [&] { transacao.emplace(dm->pDatabaseKelvano); });
 
     // 1. The exam row: the date and time as values, never through a translated text pattern.
     passo(exames, __LINE__, [&] {
@@ -597,19 +611,6 @@ void TpFrmPrincipal::CriaAvaliacao()
             t->Append();
             t->Post();
         });
-
-    passo(exames, __LINE__, [&] { transacao->Confirma(); });
-
-    // 9.
-    dm->AvaliacaoAlterada = true;
-    if (pFrmComposicao && cfg)
-        pFrmComposicao->pRadioGroupTipoGrafico->SetItemIndex(cfg->TipoGraficoPadrao);
-    passo(exames, __LINE__, [&] {
-        TQuery* q = dm->pQueryEvolucao;
-        q->Close();
-        q->ParamByName(QStringLiteral("NumeroPaciente")).SetAsInteger(pessoa->FieldByName(QStringLiteral("ID"))->AsInteger());
-        q->Open();
-    });
 }
 
 void TpFrmPrincipal::AbreAvaliacao()

@@ -33,7 +33,9 @@ public:
 
     // The evaluation lifecycle.
     void AtualizaEstado(int estado);
-    void CriaAvaliacao();
+    // A new evaluation of the current person: the exam and every row of it; false when none was
+    // created (the user has been told why).
+    bool CriaAvaliacao();
     void AbreAvaliacao();
     // Writes the evaluation, every table of it, its posture row and photos and its joint
     // angles, in one transaction: all of it or nothing (the caches stay for another try).
@@ -84,6 +86,8 @@ protected:
 
 private:
     void abreAvaliado(bool novo);
+    // The new evaluation's rows, inside the transaction that creates its exam.
+    void escreveAvaliacao();
     void mostraAnamnese();
     void mostraPaineis();
     void habilita(const QStringList& nomes, bool sim);

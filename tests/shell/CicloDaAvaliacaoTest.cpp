@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
@@ -479,9 +480,12 @@ TEST_F(CicloDaAvaliacaoTest, OpeningNamesTheUnusedPerimetersInLowerCase)
 }
 
 // A database failure while a new evaluation is created is reported once, and nothing carries on
-// after the report: no row of the evaluation stays written and the window stays with none.
+// after the report: no row of the evaluation stays written, not even its exam, the counter is
+// as it was and the window stays with none.
 TEST_F(CicloDaAvaliacaoTest, NothingCarriesOnAfterAFailureReport)
 {
+    const QString exames = valor(QStringLiteral("SELECT count(*) FROM Avaliacoes"));
+    const QString contador = valor(QStringLiteral("SELECT Numero FROM NumProximoExame"));
     SqlDireto(folder, QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON VO2Resultados BEGIN SELECT RAISE(ABORT, 'recusado'); END;"));
     noLaco([&] { a->Nova(); });
     int relatos = 0;
@@ -492,40 +496,103 @@ TEST_F(CicloDaAvaliacaoTest, NothingCarriesOnAfterAFailureReport)
     EXPECT_FALSE(a->dm->AvaliacaoAlterada);
     EXPECT_EQ(mensagens.count(), 1) << mensagens.last().text.toStdString();
     EXPECT_FALSE(a->dm->pDatabaseKelvano->Connected());
-    const QString n = valor(QStringLiteral("SELECT max(NumeroExame) FROM Avaliacoes"));
-    ASSERT_FALSE(n.isEmpty());
-    // Not half an evaluation either: of its rows, only the exam the number was taken for.
-    const QStringList linhas = tudoDoExame(n.toInt());
-    ASSERT_EQ(linhas.size(), 1) << linhas.join(QStringLiteral("\n")).toStdString();
-    EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("Avaliacoes: "))) << linhas[0].toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Avaliacoes")), exames);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Numero FROM NumProximoExame")), contador);
+    const QStringList linhas = tudoDoExame(contador.toInt());
+    EXPECT_TRUE(linhas.isEmpty()) << linhas.join(QStringLiteral("\n")).toStdString();
 }
 
-// Another workstation keeps the file busy while the rows of a new evaluation are written: the
-// user is told it is busy, none of those rows stays written, and the connection goes on.
+// Another workstation keeps the file busy while a new evaluation is created: the user is told
+// it is busy, neither the exam nor any row of it stays written, and the connection goes on.
 TEST_F(CicloDaAvaliacaoTest, ABusyFileWhileCreatingLeavesNoHalfEvaluation)
 {
-    ASSERT_TRUE(a->dm->pTableAvaliados->Locate(QStringLiteral("ID"), {1}));
-    ASSERT_TRUE(CriaExame());
-    const int n = a->dm->pTableExames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
+    const QString contador = valor(QStringLiteral("SELECT Numero FROM NumProximoExame"));
     {
         TravaDireta leitor(folder, "BEGIN; SELECT count(*) FROM Avaliacoes;"); // the commit must wait for it
-        a->dm->pDatabaseKelvano->SetBusyTimeout(300);
-        noLaco([&] { a->janela->CriaAvaliacao(); });
+        int n = -1;
+        noLaco([&] { n = a->Nova(); });
+        EXPECT_EQ(n, 0);
     }
     ASSERT_EQ(mensagens.count(), 1);
-    EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("A base de dados está sendo usada por outra estação de trabalho.")))
-        << mensagens.last().text.toStdString();
+    EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("Erro ao criar exame!"))) << mensagens.last().text.toStdString();
     EXPECT_TRUE(a->dm->pDatabaseKelvano->Connected());
     EXPECT_FALSE(a->dm->pDatabaseKelvano->InTransaction());
     EXPECT_EQ(a->janela->Estado, 0);
-    const QStringList linhas = tudoDoExame(n);
-    ASSERT_EQ(linhas.size(), 1) << linhas.join(QStringLiteral("\n")).toStdString();
-    EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("Avaliacoes: ")));
+    EXPECT_FALSE(a->dm->AvaliacaoAlterada);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Numero FROM NumProximoExame")), contador);
+    const QStringList linhas = tudoDoExame(contador.toInt());
+    EXPECT_TRUE(linhas.isEmpty()) << linhas.join(QStringLiteral("\n")).toStdString();
     // The program goes on: the next evaluation is created whole.
     mensagens.clear();
     const int outra = a->Nova();
     EXPECT_EQ(mensagens.count(), 0);
+    EXPECT_EQ(outra, contador.toInt());
     EXPECT_EQ(conta(QStringLiteral("Somatotipo"), QStringLiteral("NumeroExame = %1").arg(outra)), 8);
+}
+
+// Another workstation takes exam numbers while this one creates evaluations: every number is
+// given out once, and each evaluation is whole, its exam and all its rows, or absent.
+TEST_F(CicloDaAvaliacaoTest, EvaluationsCreatedWhileAnotherWorkstationTakesNumbersAreWhole)
+{
+    constexpr int kDoOutro = 120;
+    constexpr int kDesta = 20;
+    QProcess outro;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString config = dir.path() + QStringLiteral("/config-outro");
+    QDir().mkpath(config);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    outro.setProcessEnvironment(env);
+    outro.start(QStringLiteral(KELVANO_EXAME_WORKER), {folder, QString::number(kDoOutro)});
+    ASSERT_TRUE(outro.waitForStarted(30000));
+    while (!outro.canReadLine())
+        ASSERT_TRUE(outro.waitForReadyRead(60000)) << outro.readAllStandardError().toStdString();
+    ASSERT_EQ(outro.readLine().trimmed(), QByteArray("ready"));
+    outro.write("go\n");
+    ASSERT_TRUE(outro.waitForBytesWritten(30000));
+
+    QList<int> nossas;
+    for (int tentativas = 0; nossas.size() < kDesta && tentativas < kDesta * 10; ++tentativas) {
+        mensagens.clear();
+        int n = 0;
+        noLaco([&] { n = a->Nova(); });
+        if (!n) {
+            // Busy past its allowance: the user is told and tries again.
+            ASSERT_EQ(mensagens.count(), 1);
+            EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("Erro ao criar exame!"))) << mensagens.last().text.toStdString();
+            continue;
+        }
+        EXPECT_EQ(mensagens.count(), 0) << mensagens.last().text.toStdString();
+        nossas << n;
+        a->janela->pTollbarButtonSalvarClick();
+        a->janela->pTollbarButtonFecharClick();
+        QThread::msleep(5);
+    }
+    ASSERT_TRUE(outro.waitForFinished(300000));
+    EXPECT_EQ(outro.exitCode(), 0) << outro.readAllStandardError().toStdString();
+    QList<int> dele;
+    for (const QByteArray& l : outro.readAllStandardOutput().split('\n'))
+        if (!l.trimmed().isEmpty() && !l.startsWith("walked"))
+            dele << l.trimmed().toInt();
+
+    ASSERT_EQ(nossas.size(), kDesta);
+    ASSERT_EQ(dele.size(), kDoOutro);
+    // The two really worked at the same time: their numbers interleave.
+    EXPECT_LT(*std::min_element(nossas.begin(), nossas.end()), *std::max_element(dele.begin(), dele.end()));
+    EXPECT_LT(*std::min_element(dele.begin(), dele.end()), *std::max_element(nossas.begin(), nossas.end()));
+    QSet<int> todas(nossas.begin(), nossas.end());
+    todas.unite(QSet<int>(dele.begin(), dele.end()));
+    EXPECT_EQ(todas.size(), kDesta + kDoOutro);
+    EXPECT_EQ(conta(QStringLiteral("Avaliacoes"), QStringLiteral("1")), kDesta + kDoOutro);
+    for (int n : nossas) {
+        const QString exame = QStringLiteral("NumeroExame = %1").arg(n);
+        EXPECT_EQ(conta(QStringLiteral("Somatotipo"), exame), 8) << n;
+        EXPECT_EQ(conta(QStringLiteral("perimetrosG"), exame), 3) << n;
+        for (const char* t : {"Composicoes", "Resistencia", "FlexibilidadeSA", "VO2Resultados", "AnamneseEx", "PostKelvanu"})
+            EXPECT_EQ(conta(QString::fromLatin1(t), exame), 1) << t << " " << n;
+    }
+    for (int n : dele)
+        EXPECT_EQ(tudoDoExame(n).size(), 1) << n; // the other workstation's bare exams
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1164,9 +1231,10 @@ protected:
             EXPECT_EQ(r.dialogName, QStringLiteral("pFrmMsgOnLine"));
             const auto* texto = r.dialog ? r.dialog->findChild<QLabel*>(QStringLiteral("pLabelMensagem")) : nullptr;
             EXPECT_NE(texto, nullptr);
-            if (texto)
+            if (texto) {
                 EXPECT_EQ(texto->text(), estado == 10 ? QStringLiteral("A avaliação ainda não foi salva!\n\nDeseja salvá-la?")
                                                       : QStringLiteral("A avaliação atual foi alterada e não foi salva!\n\nDeseja salvar as alterações?"));
+            }
             return resposta;
         });
     }

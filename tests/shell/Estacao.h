@@ -110,9 +110,8 @@ public:
     {
         Usa();
         EXPECT_TRUE(dm->pTableAvaliados->Locate(QStringLiteral("ID"), {1}));
-        if (!CriaExame())
+        if (!janela->CriaAvaliacao())
             return 0;
-        janela->CriaAvaliacao();
         janela->AtualizaEstado(10);
         return dm->pTableExames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
     }

@@ -16,10 +16,10 @@ void insertRows(TDatabase* db, const TTableDef& def, const QVector<TRecord>& row
         cols << sql::Quote(f.Name);
     for (int i = 0; i < cols.size(); ++i)
         params << QStringLiteral("?%1").arg(i + 1);
-    sql::Statement st(db->Handle(),
-                      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(sql::Quote(def.SqlName()), cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
-                      def.TableName);
+    // Kept prepared: a wide table's insert costs more to prepare than to run.
+    sql::Statement& st = db->PreparedQuery(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(sql::Quote(def.SqlName()), cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
+                                           def.TableName);
     // Autoincrement fields left empty draw their numbers as a post would.
     QHash<int, qint64> nextAuto;
     for (int i = 0; i < def.Fields.size(); ++i) {

@@ -44,7 +44,7 @@ QString TTable::DisplayName() const
 
 QString TTable::sqlTable() const
 {
-    return TTableDef::SqlNameOf(m_tableName);
+    return m_sqlTable;
 }
 
 QString TTable::tableKey() const
@@ -62,6 +62,7 @@ void TTable::SetTableName(const QString& name)
     if (Active())
         DataSetError(this, QStringLiteral("Cannot perform this operation on an open dataset"));
     m_tableName = name;
+    m_sqlTable = TTableDef::SqlNameOf(name);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -103,6 +104,7 @@ void TTable::doOpen()
     resolveLinks();
     m_fetch.reset();
     m_statements.clear();
+    m_writes.clear();
     m_haveMasterKey = false;
 }
 
@@ -118,6 +120,7 @@ void TTable::doClose()
     forgetRuns();
     m_fetch.reset();
     m_statements.clear();
+    m_writes.clear();
     m_haveMasterKey = false;
 }
 
@@ -599,6 +602,24 @@ sql::Statement& TTable::statement(const QString& text)
     return *it->second;
 }
 
+// The same for the writes, found by what they write, so that a wide table's text is built once.
+sql::Statement& TTable::writeStatement(char kind, const QVector<bool>& columns, const std::function<QString()>& text)
+{
+    QByteArray key(columns.size() + 1, '0');
+    key[0] = kind;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i])
+            key[i + 1] = '1';
+    auto it = m_writes.find(key);
+    if (it == m_writes.end()) {
+        if (m_writes.size() >= 32)
+            m_writes.clear();
+        it = m_writes.emplace(key, std::make_unique<sql::Statement>(Database()->Handle(), text(), m_tableName)).first;
+    }
+    it->second->Reset();
+    return *it->second;
+}
+
 void TTable::checkWritable() const
 {
     if (!CanModify() || m_stored.ReadOnly)
@@ -649,20 +670,25 @@ qint64 TTable::storedInsert(TRecord& values)
         for (int i = 0; i < m_columns.size(); ++i)
             if (m_columns[i].DataType == TFieldType::ftAutoInc && (values[i].isNull() || !values[i].isValid()))
                 values[i] = int(sql::ReserveAutoInc(db, sqlTable(), m_columns[i].Name));
-        QStringList cols, params;
+        QVector<bool> filled(m_columns.size(), false);
         QVariantList binds;
         for (int i = 0; i < m_columns.size(); ++i) {
             if (values[i].isNull() || !values[i].isValid())
                 continue;
-            cols << sql::Quote(m_columns[i].Name);
+            filled[i] = true;
             binds << sql::ToStorage(values[i], m_columns[i].DataType);
-            params << QStringLiteral("?%1").arg(binds.size());
         }
-        const QString text = cols.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql::Quote(sqlTable()))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(sql::Quote(sqlTable()), cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
-        sql::Statement& st = statement(text);
+        sql::Statement& st = writeStatement('I', filled, [&] {
+            QStringList cols, params;
+            for (int i = 0; i < m_columns.size(); ++i)
+                if (filled[i]) {
+                    cols << sql::Quote(m_columns[i].Name);
+                    params << QStringLiteral("?%1").arg(cols.size());
+                }
+            return cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql::Quote(sqlTable()))
+                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                        .arg(sql::Quote(sqlTable()), cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+        });
         for (int i = 0; i < binds.size(); ++i)
             st.Bind(i + 1, binds[i]);
         st.Exec();
@@ -691,22 +717,27 @@ qint64 TTable::storedInsert(TRecord& values)
 void TTable::storedUpdate(qint64 id, const TRecord& oldValues, TRecord& values, const QVector<bool>& changed)
 {
     checkWritable();
-    sqlite3* db = Database()->Handle();
-    QStringList sets;
+    QVector<bool> written(m_columns.size(), false);
     QVariantList binds{QVariant(id)};
     for (int i = 0; i < m_columns.size(); ++i) {
         if (!changed.value(i))
             continue;
+        written[i] = true;
         binds << sql::ToStorage(values.value(i), m_columns[i].DataType);
-        sets << QStringLiteral("%1 = ?%2").arg(sql::Quote(m_columns[i].Name)).arg(binds.size());
     }
-    if (sets.isEmpty())
+    if (binds.size() == 1)
         return;
     TRecord stored;
     Database()->Atomically([&] {
         stored = checkStillAsRead(id, oldValues, changed);
-        sql::Statement& st = statement(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?1")
-                                           .arg(sql::Quote(sqlTable()), sets.join(QStringLiteral(", ")), sql::Quote(sql::kRowIdColumn)));
+        sql::Statement& st = writeStatement('U', written, [&] {
+            QStringList sets;
+            for (int i = 0; i < m_columns.size(); ++i)
+                if (written[i])
+                    sets << QStringLiteral("%1 = ?%2").arg(sql::Quote(m_columns[i].Name)).arg(sets.size() + 2);
+            return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?1")
+                .arg(sql::Quote(sqlTable()), sets.join(QStringLiteral(", ")), sql::Quote(sql::kRowIdColumn));
+        });
         for (int i = 0; i < binds.size(); ++i)
             st.Bind(i + 1, binds[i]);
         st.Exec();
@@ -726,8 +757,9 @@ void TTable::storedDelete(qint64 id, const TRecord& oldValues)
     checkWritable();
     Database()->Atomically([&] {
         checkStillAsRead(id, oldValues, {});
-        sql::Statement& st =
-            statement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(sql::Quote(sqlTable()), sql::Quote(sql::kRowIdColumn)));
+        sql::Statement& st = writeStatement('D', {}, [&] {
+            return QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(sql::Quote(sqlTable()), sql::Quote(sql::kRowIdColumn));
+        });
         st.Bind(1, id);
         st.Exec();
         st.Reset();

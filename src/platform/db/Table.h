@@ -2,6 +2,7 @@
 // A dataset over one stored table: index order (IndexName / IndexFieldNames), master/detail
 // ranges, key search, and the table-level operations (create, delete, empty).
 #include "DataSet.h"
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -99,10 +100,12 @@ private:
     TRecord checkStillAsRead(qint64 id, const TRecord& oldValues, const QVector<bool>& columns);
     void checkWritable() const;
     sql::Statement& statement(const QString& text);
+    sql::Statement& writeStatement(char kind, const QVector<bool>& columns, const std::function<QString()>& text);
     sql::Statement& runStatement(int step);
     void forgetRuns();
 
     QString m_tableName;
+    QString m_sqlTable; // m_tableName as SQL names it
     QString m_indexName;
     QString m_indexFieldNames;
     QString m_masterFields;
@@ -114,6 +117,7 @@ private:
     QVector<bool> m_folded; // per column: has a fold column
     std::unique_ptr<sql::Statement> m_fetch;
     std::map<QString, std::unique_ptr<sql::Statement>> m_statements;
+    std::map<QByteArray, std::unique_ptr<sql::Statement>> m_writes; // by kind and columns written
     std::unique_ptr<sql::Statement> m_runs[2]; // reading runs onwards and back
     QString m_rowsSql; // storedRows' text for m_rowsSqlColumns
     QVector<int> m_rowsSqlColumns;
