@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -292,6 +294,52 @@ TEST_F(WoodwayTest, AFullQueueDropsTheOldestWaitingValueOfTheSameKindNeverAStart
     for (int i = 0; i < 25; ++i)
         esteira->Enviar(i % 2 ? kLigar : kDesligar);
     EXPECT_EQ(esteira->BytesNaFila(), 26);
+}
+
+TEST_F(WoodwayTest, MakingRoomKeepsTheCommandBeingSentWhateverTheNewCommand)
+{
+    // The speed 1.0 is out, unanswered, when the queue is full: it is the one written again when
+    // its wait runs out, and the room comes from the waiting commands behind it.
+    const struct
+    {
+        const char* caso;
+        std::function<void()> novo;
+        std::vector<std::pair<QByteArray, QByteArray>> enviados;
+    } casos[] = {
+        {"a speed takes room from the speeds",
+         [&] { esteira->AjustarVelocidade(3.0); },
+         {{Velocidade("0010"), kAckVelocidade},
+          {Inclinacao("0010"), kAckInclinacao},
+          {Inclinacao("0020"), kAckInclinacao},
+          {Velocidade("0030"), kAckVelocidade}}},
+        {"a stop takes room from either kind",
+         [&] { esteira->Ligar(false); },
+         {{Velocidade("0010"), kAckVelocidade},
+          {Velocidade("0020"), kAckVelocidade},
+          {Inclinacao("0020"), kAckInclinacao},
+          {kDesligar, kAckDesligar}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (!esteira->Ligada())
+            Liga();
+        esteira->AjustarVelocidade(1.0);
+        ASSERT_EQ(pty.Le(5), Velocidade("0010"));
+        esteira->AjustarInclinacao(1.0);
+        esteira->AjustarVelocidade(2.0);
+        esteira->AjustarInclinacao(2.0);
+        ASSERT_EQ(esteira->BytesNaFila(), TWoodway::TamanhoFila);
+        c.novo();
+        ASSERT_TRUE(espera->Dispara()); // the first of enviados is written again
+        for (const auto& [comando, ack] : c.enviados) {
+            ASSERT_EQ(pty.Le(int(comando.size())), comando);
+            pty.Escreve(ack);
+        }
+        ASSERT_TRUE(ProcessaAte([&] { return !esteira->Ocupada(); }));
+        EXPECT_EQ(esteira->Status, TWoodway::stConfirmado);
+        EXPECT_TRUE(pty.LeTudo(30).isEmpty());
+    }
+    EXPECT_FALSE(esteira->Ligada());
 }
 
 TEST_F(WoodwayTest, AStopStillQueuedIsWrittenWhenTheDriverIsFreed)
