@@ -1307,6 +1307,10 @@ The application will be closed.</translation>
         <translation>Could not read the file:
 %1</translation>
     </message>
+    <message>
+        <source>Não foi possível programar o sensor.</source>
+        <translation>The sensor could not be programmed.</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>

@@ -11,7 +11,6 @@
 #include "PortasSeriais.h"
 #include "Registry.h"
 #include "Shape.h"
-#include "TZentrilo.h"
 
 #include <QColorDialog>
 #include <QEvent>
@@ -417,13 +416,21 @@ void TpFrmConfigOnLine::pMaskEditIntervCapturaChange(const QString& texto)
     Modificado = true;
 }
 
-void TpFrmConfigOnLine::EdSensorExit()
+bool TpFrmConfigOnLine::EdSensorExit()
 {
     if (!ui->EdSensor->isModified())
-        return;
+        return true;
+    const std::optional<int> sensor = NumeroDoSensor(ui->EdSensor->text());
+    // Shown again before the message takes the focus, so that leaving the box does not ask twice.
+    ui->EdSensor->setText(QString::number(sensor.value_or(Editados.Sensor)));
     ui->EdSensor->setModified(false);
-    Editados.Sensor = StrToInt(ui->EdSensor->text().trimmed()); // a text that is no number raises
+    if (!sensor) {
+        AvisaNumeroDoSensor(this);
+        return false;
+    }
+    Editados.Sensor = *sensor;
     Modificado = true;
+    return true;
 }
 
 void TpFrmConfigOnLine::EdVelocidadeChange(const QString& texto)
@@ -514,14 +521,13 @@ void TpFrmConfigOnLine::BtProgramarClick()
     dialogo->pEditSensorEmProg->setText(ui->EdSensor->text());
     if (MessageService::Exec(dialogo.get()) != mrOk)
         return;
-    const int novo = StrToInt(dialogo->pEditNovoNumero->text().trimmed());
-    if (!TZentrilo::SensorValido(novo)) {
-        MessageService::Show(Traduz(QStringLiteral("O número do sensor deve estar entre 0 e 127.")),
-                             Traduz(QStringLiteral("Atenção!")), MB_OK | MB_ICONERROR, this);
+    const std::optional<int> novo = NumeroDoSensor(dialogo->pEditNovoNumero->text());
+    if (!novo) {
+        AvisaNumeroDoSensor(this);
         return;
     }
-    Editados.Sensor = novo;
-    ui->EdSensor->setText(QString::number(novo));
+    Editados.Sensor = *novo;
+    ui->EdSensor->setText(QString::number(*novo));
     ui->EdSensor->setModified(false);
     Modificado = true;
 }
@@ -564,7 +570,8 @@ void TpFrmConfigOnLine::pButtonDefaultClick()
 void TpFrmConfigOnLine::done(int resultado)
 {
     if (resultado == mrOk) {
-        EdSensorExit();
+        if (!EdSensorExit())
+            return;
         AcertaTextos();
         const TAjustesOnLine& a = Editados;
         if (a.ModeloVentilometro == 1 && !a.PortaSerialZent.isEmpty() && a.PortaSerialZent == a.PortaEsteira) {

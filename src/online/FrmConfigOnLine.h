@@ -111,7 +111,8 @@ public Q_SLOTS:
     void pComboBoxPortaEsteiraChange(int indice);
     void pComboBoxModeloVentilometroChange(int indice);
     void pMaskEditIntervCapturaChange(const QString& texto);
-    void EdSensorExit();
+    // False, with the stored number shown again, when the box holds no sensor number.
+    bool EdSensorExit();
     void EdVelocidadeChange(const QString& texto);
     void EdInclinacaoChange(const QString& texto);
     void EdCargaChange(const QString& texto);

@@ -11,6 +11,23 @@
 
 TpFrmProgSensor* pFrmProgSensor = nullptr;
 
+std::optional<int> NumeroDoSensor(const QString& texto)
+{
+    try {
+        const int numero = StrToInt(texto.trimmed());
+        if (TZentrilo::SensorValido(numero))
+            return numero;
+    } catch (const EConvertError&) {
+    }
+    return std::nullopt;
+}
+
+void AvisaNumeroDoSensor(QWidget* pai)
+{
+    MessageService::Show(Traduz(QStringLiteral("O número do sensor deve estar entre 0 e 127.")),
+                         Traduz(QStringLiteral("Atenção!")), MB_OK | MB_ICONERROR, pai);
+}
+
 namespace {
 
 const QColor kVermelho(255, 0, 0);
@@ -87,17 +104,25 @@ void TpFrmProgSensor::pBotaoProgramaClick()
     // Only the flowmeter model whose heart rate comes from the serial receiver has one.
     if (FbProgramando || !pFrmConfigOnLine || pFrmConfigOnLine->Ajustes.ModeloVentilometro != 1)
         return;
-    // Both numbers are checked before anything is opened or sent: the sensor byte carries 0-127.
-    const int novo = StrToInt(pEditNovoNumero->text().trimmed());
-    const int atual = StrToInt(pEditSensorEmProg->text().trimmed());
-    if (!TZentrilo::SensorValido(novo) || !TZentrilo::SensorValido(atual)) {
-        MessageService::Show(Traduz(QStringLiteral("O número do sensor deve estar entre 0 e 127.")),
-                             Traduz(QStringLiteral("Atenção!")), MB_OK | MB_ICONERROR, this);
+    // Both numbers are checked before anything is opened or sent.
+    const std::optional<int> novo = NumeroDoSensor(pEditNovoNumero->text());
+    const std::optional<int> atual = NumeroDoSensor(pEditSensorEmProg->text());
+    if (!novo || !atual) {
+        AvisaNumeroDoSensor(this);
         return;
     }
+    const QString statusAntes = pPanelStatus->text();
+    const QColor corAntes = pPanelStatus->palette().color(QPalette::Window);
     FbProgramando = true;
     FbFechado = false;
     pBotaoPrograma->setEnabled(false);
+    // A failure half-way leaves the dialog as it was before the click, ready for another try.
+    auto restaura = [&] {
+        FbProgramando = false;
+        FbFechado = false;
+        pBotaoPrograma->setEnabled(true);
+        Mostra(statusAntes, corAntes);
+    };
     try {
         TZentrilo receptor(this);
         receptor.AjustarRelogio(FRelogio);
@@ -111,11 +136,16 @@ void TpFrmProgSensor::pBotaoProgramaClick()
                                      : Traduz(QStringLiteral("Sem resposta do Zentrilo.")),
                                  QStringLiteral("Zentrilo"), MB_OK | MB_ICONERROR, this);
         } else {
-            Programa(receptor, atual, novo);
+            Programa(receptor, *atual, *novo);
         }
+    } catch (const Exception& e) {
+        restaura();
+        MessageService::Show(Traduz(QStringLiteral("Não foi possível programar o sensor.")) + QStringLiteral("\n\n") +
+                                 e.Message(),
+                             QStringLiteral("Zentrilo"), MB_OK | MB_ICONERROR, this);
+        return;
     } catch (...) {
-        FbProgramando = false;
-        pBotaoPrograma->setEnabled(true);
+        restaura();
         throw;
     }
     FbProgramando = false;

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -62,3 +63,9 @@ private:
 };
 
 extern TpFrmProgSensor* pFrmProgSensor;
+
+// A sensor number as typed: one the sensor byte carries (0 to 127), or nothing for any other
+// text, an empty one included.
+std::optional<int> NumeroDoSensor(const QString& texto);
+// Tells the user which numbers a sensor takes.
+void AvisaNumeroDoSensor(QWidget* pai);

@@ -13,8 +13,6 @@
 #include "PtyPar.h"
 #include "Registry.h"
 
-#include "Caught.h"
-
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -690,10 +688,54 @@ TEST_F(ConfigOnLineTest, TheProgrammedNumberBecomesTheSensorOnOk)
     Achar<QPushButton>(&f, "BtProgramar")->click();
     EXPECT_EQ(f.Editados.Sensor, 9);
     EXPECT_EQ(mensagens.last().text, QStringLiteral("O número do sensor deve estar entre 0 e 127."));
-    responde("nove", mrOk);
-    EXPECT_TRUE(Caught<EConvertError>([&] { f.BtProgramarClick(); }));
-    EXPECT_EQ(f.Editados.Sensor, 9);
+    for (const char* novo : {"", "nove"}) {
+        mensagens.clear();
+        responde(novo, mrOk);
+        Achar<QPushButton>(&f, "BtProgramar")->click();
+        ASSERT_EQ(mensagens.count(), 2) << novo; // the dialog, then the refusal
+        EXPECT_EQ(mensagens.last().text, QString::fromUtf8("O número do sensor deve estar entre 0 e 127.")) << novo;
+        EXPECT_EQ(f.Editados.Sensor, 9) << novo;
+        EXPECT_EQ(Achar<QLineEdit>(&f, "EdSensor")->text(), QStringLiteral("9")) << novo;
+    }
     EXPECT_EQ(pFrmProgSensor, doPrograma);
+}
+
+TEST_F(ConfigOnLineTest, ASensorBoxLeftEmptyOrOutOfRangeIsRefusedAndTheStoredNumberKept)
+{
+    MessageRecorder mensagens;
+    TpFrmConfigOnLine f;
+    f.Ajustes = Diferentes(f.Portas); // sensor 17, heart rate from the receiver
+    const TAjustesOnLine antes = f.Ajustes;
+    f.show();
+    f.activateWindow(); // so that the focus can leave the box
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* sensor = Achar<QLineEdit>(&f, "EdSensor");
+    auto* outro = Achar<QLineEdit>(&f, "EdCarga");
+    for (const char* texto : {"", "128", "999"}) {
+        SCOPED_TRACE(texto);
+        mensagens.clear();
+        // Pressing OK: the dialog stays open and keeps nothing.
+        Digita(sensor, QString::fromLatin1(texto));
+        f.pButtonOK->click();
+        EXPECT_TRUE(f.isVisible());
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().text, QString::fromUtf8("O número do sensor deve estar entre 0 e 127."));
+        EXPECT_EQ(sensor->text(), QStringLiteral("17"));
+        EXPECT_EQ(f.Editados.Sensor, 17);
+        EXPECT_EQ(Diferencas(f.Ajustes, antes), "");
+        // Leaving the box: said once, the stored number shown again.
+        Digita(sensor, QString::fromLatin1(texto));
+        outro->setFocus();
+        ASSERT_EQ(mensagens.count(), 2);
+        EXPECT_EQ(mensagens.last().text, QString::fromUtf8("O número do sensor deve estar entre 0 e 127."));
+        EXPECT_EQ(sensor->text(), QStringLiteral("17"));
+        EXPECT_EQ(f.Editados.Sensor, 17);
+    }
+    mensagens.clear();
+    f.pButtonOK->click();
+    EXPECT_EQ(f.result(), mrOk);
+    EXPECT_EQ(mensagens.count(), 0);
+    EXPECT_EQ(Diferencas(f.Ajustes, antes), "");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Giving a heart-rate sensor a new number, against a receiver played on a pseudo-terminal: the
 // stored settings decide whether anything happens, a missing or silent receiver says so, the
 // panel follows the receiver's answers, the wait has a limit, numbers a sensor byte cannot carry
-// are refused before anything is sent, and closing the dialog ends the wait.
-#include "Caught.h"
+// are refused before anything is sent, a failure half-way leaves the dialog as it was, and
+// closing the dialog ends the wait.
 #include "Espera.h"
 #include "Exceptions.h"
 #include "FrmConfigOnLine.h"
@@ -172,19 +172,68 @@ TEST_F(ProgramarSensorTest, ASensorThatNeverAnswersIsGivenUpAtTheLimit)
 TEST_F(ProgramarSensorTest, NumbersTheSensorByteCannotCarryAreRefusedBeforeAnythingIsSent)
 {
     Receptor("AS");
-    const std::pair<const char*, const char*> casos[] = {{"5", "128"}, {"200", "9"}, {"5", "256"}};
+    const std::pair<const char*, const char*> casos[] = {
+        {"5", "128"}, {"200", "9"}, {"5", "256"}, {"5", "-1"},
+        // Texts that are no number at all, an empty box first.
+        {"", "9"}, {"5", ""}, {" ", "9"}, {"5", "nove"}, {"5", "99999999999"},
+    };
     for (const auto& [atual, novo] : casos) {
+        SCOPED_TRACE(std::string(atual) + " -> " + novo);
         MessageRecorder mensagens;
         form->pEditSensorEmProg->setText(QString::fromLatin1(atual));
         form->pEditNovoNumero->setText(QString::fromLatin1(novo));
         form->pBotaoPrograma->click();
-        ASSERT_EQ(mensagens.count(), 1) << atual << " " << novo;
+        ASSERT_EQ(mensagens.count(), 1);
         EXPECT_EQ(mensagens.last().text, QString::fromUtf8("O número do sensor deve estar entre 0 e 127."));
+        EXPECT_EQ(Painel(), QString());
+        EXPECT_TRUE(form->pBotaoPrograma->isEnabled());
     }
-    form->pEditNovoNumero->setText(QStringLiteral("nove"));
-    EXPECT_TRUE(Caught<EConvertError>([&] { form->pBotaoProgramaClick(); }));
     EXPECT_TRUE(receptor.LeTudo(30).isEmpty());
-    EXPECT_TRUE(form->pBotaoPrograma->isEnabled());
+}
+
+TEST_F(ProgramarSensorTest, AFailureThatRaisesHalfWayLeavesTheDialogAsItWasAndSaysSo)
+{
+    // The receiver's line fails, once at the synchronisation, once with the command out.
+    bool falha = false;
+    const TRelogio base = relogio.Relogio();
+    form->AjustarRelogio([&falha, base] {
+        if (falha)
+            throw Exception(QStringLiteral("Send Error: 5"));
+        return base();
+    });
+    const struct
+    {
+        const char* caso;
+        bool desdeOInicio;
+    } casos[] = {{"synchronising", true}, {"programming", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString painelAntes = Painel();
+        const QColor corAntes = CorPainel();
+        falha = c.desdeOInicio;
+        Receptor("A", [&] { falha = true; });
+        {
+            MessageRecorder mensagens;
+            form->pBotaoPrograma->click();
+            ASSERT_EQ(mensagens.count(), 1);
+            EXPECT_EQ(mensagens.last().text,
+                      QString::fromUtf8("Não foi possível programar o sensor.\n\nSend Error: 5"));
+            EXPECT_EQ(mensagens.last().caption, QStringLiteral("Zentrilo"));
+        }
+        EXPECT_EQ(Painel(), painelAntes);
+        EXPECT_EQ(CorPainel(), corAntes);
+        EXPECT_TRUE(form->pBotaoPrograma->isEnabled());
+        EXPECT_EQ(receptor.Recebido().contains('='), !c.desdeOInicio);
+
+        // The next try finds the dialog and the port free.
+        falha = false;
+        MessageRecorder mensagens;
+        Receptor("AS");
+        form->pBotaoPrograma->click();
+        EXPECT_EQ(Painel(), QStringLiteral("Aceito!"));
+        EXPECT_EQ(mensagens.count(), 0);
+        receptor.Recebido();
+    }
 }
 
 TEST_F(ProgramarSensorTest, ClosingTheDialogEndsTheWait)
