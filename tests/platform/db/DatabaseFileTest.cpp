@@ -32,12 +32,13 @@ protected:
                                                 .arg(i == 500 ? QStringLiteral("randomblob(20000)") : QStringLiteral("NULL")));
         });
     }
-    QList<int> paginas(const char* tipo)
+    QList<int> paginas(const char* tipo, const QString& tabela = QStringLiteral("Linhas"))
     {
         QList<int> out;
         sql::Statement st(db().Handle(),
-                          QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Linhas' AND pagetype = ?1 ORDER BY pageno"));
+                          QStringLiteral("SELECT pageno FROM dbstat WHERE name = ?2 AND pagetype = ?1 ORDER BY pageno"));
         st.Bind(1, QString::fromLatin1(tipo));
+        st.Bind(2, tabela);
         while (st.Step())
             out << int(st.Int64(0));
         return out;
@@ -54,6 +55,15 @@ protected:
     {
         db().Close();
         db().Open();
+    }
+    // Recovers the closed database file and puts the new file in its place.
+    dbfile::RecoverResult recupera()
+    {
+        const QString novo = QDir(folder()).filePath(QStringLiteral("recuperado.sqlite3"));
+        const dbfile::RecoverResult r = dbfile::Recover(databaseFile(), novo);
+        EXPECT_TRUE(QFile::remove(databaseFile()));
+        EXPECT_TRUE(QFile::rename(novo, databaseFile()));
+        return r;
     }
     // What a salvage read of Linhas gives: the codes in order, and the damage counts.
     QList<int> lidos(int* trechos, int* danificadas, QList<int>* comDano = nullptr)
@@ -150,6 +160,89 @@ TEST_F(DatabaseFileTest, RecoveringAFileKeepsEveryReadableRow)
     EXPECT_LT(n.Int64(0), 1000);
     // The unique index came along and still refuses a second "ANA".
     EXPECT_TRUE(recuperada.StoredTableDef(QStringLiteral("Pessoas.DB")).Index(QStringLiteral("ByNome")));
+}
+
+// Numbers handed out before a recovery are never handed out again after it: neither a row's
+// identity nor an autoincrement field's number, even when the rows that had them were deleted.
+TEST_F(DatabaseFileTest, RecoveryKeepsTheNumbersHandedOut)
+{
+    createTable(QStringLiteral("Seq.DB"), {TFieldDef::Make(QStringLiteral("ID"), QStringLiteral("+")),
+                                           TFieldDef::Make(QStringLiteral("Nome"), QStringLiteral("A10"))});
+    TTable* t = openTable(QStringLiteral("Seq.DB"));
+    for (int i = 1; i <= 5; ++i)
+        appendRow(t, {{QStringLiteral("Nome"), QStringLiteral("n%1").arg(i)}});
+    for (int i = 0; i < 2; ++i) { // the highest numbers, deleted: still used up
+        t->Last();
+        t->Delete();
+    }
+    db().Close();
+    const dbfile::RecoverResult r = recupera();
+    EXPECT_EQ(r.LostStretches, 0);
+    db().Open();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(ID) FROM Seq")).toString(), QStringLiteral("1,2,3"));
+    t->Open();
+    appendRow(t, {{QStringLiteral("Nome"), QStringLiteral("novo")}});
+    EXPECT_EQ(t->FieldByName(QStringLiteral("ID"))->AsInteger(), 6);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT _id FROM Seq WHERE Nome = 'novo'")).toInt(), 6);
+}
+
+// A row the recovered table refuses (a clash in a unique index, a value its declaration requires
+// that the row lacks) is set aside whole in KeyViol_<table> and counted, never dropped.
+TEST_F(DatabaseFileTest, RowsTheRecoveredTableRefusesAreSetAside)
+{
+    const struct
+    {
+        const char* caso;
+        const char* de;
+        const char* para;
+        const char* carregadas; // Codigo of the rows carried
+        const char* deLado;     // the row set aside
+    } casos[] = {
+        // ana and Débora are both 25: Débora, read second, clashes.
+        {"unique index", R"(CREATE INDEX "Pessoas$ByIdade")", R"(CREATE UNIQUE INDEX "Pessoas$ByIdade")", "1,2,3,4",
+         "5 Débora 25 65.5"},
+        {"required value", R"("Idade" INTEGER,)", R"("Idade" INTEGER NOT NULL,)", "1,2,4,5", "3 Bruno - 63.5"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        db().Close();
+        ASSERT_TRUE(QFile::remove(databaseFile()));
+        TDatabase::CreateDatabaseFile(folder());
+        db().Open();
+        createPessoas();
+        fillPessoas();
+        db().Close();
+        // The file declares a rule its rows do not keep, as a damaged schema would.
+        ASSERT_EQ(otherTool(QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, '%1', '%2'); "
+                                           "PRAGMA writable_schema = OFF")
+                                .arg(QString::fromUtf8(c.de), QString::fromUtf8(c.para))),
+                  SQLITE_OK);
+        const dbfile::RecoverResult r = recupera();
+        EXPECT_EQ(r.KeyViolations, 1);
+        db().Open();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(Codigo) FROM (SELECT Codigo FROM Pessoas ORDER BY Codigo)")).toString(),
+                  QString::fromLatin1(c.carregadas));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(Codigo || ' ' || Nome || ' ' || ifnull(Idade, '-') || ' ' || Peso) "
+                                        "FROM KeyViol_Pessoas"))
+                      .toString(),
+                  QString::fromUtf8(c.deLado));
+    }
+}
+
+// A table's check looks at that table and its indexes only; the file's check looks at everything.
+TEST_F(DatabaseFileTest, ATablesCheckReportsItsOwnDamageOnly)
+{
+    createPessoas(true);
+    fillPessoas();
+    linhas(1000);
+    const QList<int> folhas = paginas("leaf");
+    db().Close();
+    rasga(folhas.at(folhas.size() / 2));
+    db().Open();
+    EXPECT_EQ(dbfile::CheckTable(&db(), QStringLiteral("Pessoas.DB")), QStringList());
+    EXPECT_FALSE(dbfile::CheckTable(&db(), QStringLiteral("Linhas.DB")).isEmpty());
+    EXPECT_FALSE(dbfile::CheckFile(databaseFile()).isEmpty());
+    EXPECT_EQ(dbfile::CheckTable(&db(), QStringLiteral("Nada.DB")).size(), 1);
 }
 
 // A new file takes the database's place with the old file's journal moved away beside it; a new

@@ -28,6 +28,24 @@ LockHolder::~LockHolder()
     m_thread.join();
 }
 
+StatementLog::StatementLog(TDatabase& db) : m_db(db.Handle())
+{
+    sqlite3_trace_v2(
+        m_db, SQLITE_TRACE_STMT,
+        [](unsigned, void* list, void* stmt, void*) {
+            char* text = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
+            static_cast<QStringList*>(list)->append(QString::fromUtf8(text ? text : ""));
+            sqlite3_free(text);
+            return 0;
+        },
+        &m_texts);
+}
+
+StatementLog::~StatementLog()
+{
+    sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+}
+
 void DbFixture::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());

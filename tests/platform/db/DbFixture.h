@@ -45,6 +45,22 @@ private:
     bool m_held = false;
 };
 
+// The statements a connection runs while the log lives, as run (parameters filled in).
+class StatementLog
+{
+public:
+    explicit StatementLog(TDatabase& db);
+    ~StatementLog();
+    StatementLog(const StatementLog&) = delete;
+    StatementLog& operator=(const StatementLog&) = delete;
+    const QStringList& texts() const { return m_texts; }
+    void clear() { m_texts.clear(); }
+
+private:
+    sqlite3* m_db;
+    QStringList m_texts;
+};
+
 class DbFixture : public ::testing::Test
 {
 protected:

@@ -1,5 +1,6 @@
 // Queries with parameters, statements without result, batch moves, and whole-table snapshots.
 #include "DbFixture.h"
+#include "Restructure.h"
 
 namespace {
 
@@ -183,6 +184,47 @@ TEST_F(QueryTest, ReopeningRunsTheTextAgain)
     EXPECT_EQ(q->FieldByName(QStringLiteral("N"))->AsInteger(), 4);
 }
 
+// A query's statement belongs to the file it was prepared on: after the connection is closed
+// and opened on another folder, the same text reads that folder's file, whose table of the same
+// name has other columns and rows; opened back on the first folder, it reads the first again.
+TEST_F(QueryTest, TheSameTextReadsTheFileTheConnectionIsOpenOn)
+{
+    QTemporaryDir outra;
+    ASSERT_TRUE(outra.isValid());
+    TDatabase::CreateDatabaseFile(outra.path());
+    {
+        TDatabase o;
+        o.SetDirectory(outra.path());
+        o.Open();
+        TTableDef def;
+        def.TableName = QStringLiteral("Pessoas.DB");
+        def.Fields = {TFieldDef::Make(QStringLiteral("Sigla"), QStringLiteral("A5")), TFieldDef::Make(QStringLiteral("Codigo"), QStringLiteral("I"))};
+        o.CreateTable(def);
+        sql::ExecSql(o.Handle(), QStringLiteral("INSERT INTO Pessoas (Sigla, Codigo) VALUES ('X', 10), ('Y', 20)"));
+    }
+    TQuery* q = query(QStringLiteral("SELECT * FROM Pessoas ORDER BY Codigo"));
+    auto reopen = [&](const QString& where) {
+        db().Close();
+        db().SetDirectory(where);
+        db().Open();
+        q->Open();
+    };
+    q->Open();
+    ASSERT_EQ(q->RecordCount(), 5);
+    reopen(outra.path());
+    ASSERT_TRUE(q->FindField(QStringLiteral("Sigla")));
+    EXPECT_FALSE(q->FindField(QStringLiteral("Nome")));
+    EXPECT_EQ(column(q, QStringLiteral("Sigla")), (QStringList{"X", "Y"}));
+    reopen(folder());
+    EXPECT_EQ(column(q, QStringLiteral("Nome")), (QStringList{"Carlos", "ana", "Bruno", "Éder", "Débora"}));
+    // Another workstation's rows are read by the statement kept prepared.
+    const auto other = otherWorkstation();
+    sql::ExecSql(other->Handle(), QStringLiteral("INSERT INTO Pessoas (Codigo, Nome) VALUES (6, 'Fábio')"));
+    q->Close();
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), 6);
+}
+
 // --- Batch move, snapshots, copies ---------------------------------------------------------
 
 TEST_F(QueryTest, BatchMoveWithMappings)
@@ -288,6 +330,58 @@ TEST_F(QueryTest, CopyTableKeepsStructureIndexesAndRows)
     CopyTable(&db(), QStringLiteral("Pessoas.DB"), QStringLiteral("PessoasCopia.DB"));
     c->Open();
     EXPECT_EQ(c->RecordCount(), 2);
+}
+
+// The destination's layout of the moment decides what is written: a destination dropped and made
+// again with other columns between two moves, a table restored or copied after a restructure.
+TEST_F(QueryTest, MovesRestoresAndCopiesWriteTheLayoutOfTheMoment)
+{
+    auto destino = [&](const QStringList& fields) {
+        if (db().TableExists(QStringLiteral("Destino.DB")))
+            db().DeleteTable(QStringLiteral("Destino.DB"));
+        QList<TFieldDef> defs;
+        for (const QString& f : fields)
+            defs << TFieldDef::Make(f.section(QLatin1Char(':'), 0, 0), f.section(QLatin1Char(':'), 1));
+        createTable(QStringLiteral("Destino.DB"), defs);
+    };
+    const auto stored = [&](const QString& table, const QString& columns) {
+        return scalar(QStringLiteral("SELECT group_concat(r, ';') FROM (SELECT %1 AS r FROM %2 ORDER BY rowid)").arg(columns, table))
+            .toString();
+    };
+    TQuery* src = query(QStringLiteral("SELECT Codigo, Nome, Idade FROM Pessoas WHERE Codigo <= 2 ORDER BY Codigo"));
+    TBatchMove move;
+    move.Source = src;
+    move.Destination = table(QStringLiteral("Destino.DB"));
+    destino({"Codigo:I", "Nome:A20", "Idade:I"});
+    move.Execute();
+    EXPECT_EQ(stored(QStringLiteral("Destino"), QStringLiteral("Codigo || ' ' || Nome || ' ' || Idade")),
+              QStringLiteral("1 Carlos 40;2 ana 25"));
+    destino({"Idade:I", "Nome:A20", "Codigo:I"});
+    move.Execute();
+    EXPECT_EQ(stored(QStringLiteral("Destino"), QStringLiteral("Idade || ' ' || Nome || ' ' || Codigo")),
+              QStringLiteral("40 Carlos 1;25 ana 2"));
+    destino({"Nome:A20", "Codigo:I", "Idade:I", "Apelido:A10"});
+    move.Execute();
+    EXPECT_EQ(stored(QStringLiteral("Destino"), QStringLiteral("Nome || ' ' || Codigo || ' ' || Idade || ' ' || ifnull(Apelido, '-')")),
+              QStringLiteral("Carlos 1 40 -;ana 2 25 -"));
+
+    // A snapshot put back into its table after a restructure, and a copy made again after it.
+    const TTableSnapshot snap = SnapshotTable(&db(), QStringLiteral("Pessoas.DB"));
+    CopyTable(&db(), QStringLiteral("Pessoas.DB"), QStringLiteral("Copia.DB"));
+    RestructureTable(&db(), QStringLiteral("Pessoas.DB"),
+                     {TFieldDef::Make(QStringLiteral("Codigo"), QStringLiteral("I")),
+                      TFieldDef::Make(QStringLiteral("Apelido"), QStringLiteral("A10")),
+                      TFieldDef::Make(QStringLiteral("Idade"), QStringLiteral("I")),
+                      TFieldDef::Make(QStringLiteral("Nome"), QStringLiteral("A20"))});
+    sql::ExecSql(db().Handle(), QStringLiteral("DELETE FROM Pessoas"));
+    RestoreTable(&db(), snap);
+    const QString pessoas = QStringLiteral("Codigo || ' ' || ifnull(Apelido, '-') || ' ' || ifnull(Idade, '-') || ' ' || Nome");
+    const QString esperado = QStringLiteral("1 - 40 Carlos;2 - 25 ana;3 - - Bruno;4 - 31 Éder;5 - 25 Débora");
+    EXPECT_EQ(stored(QStringLiteral("Pessoas"), pessoas), esperado);
+    EXPECT_EQ(stored(QStringLiteral("Copia"), QStringLiteral("Codigo || ' ' || Peso")),
+              QStringLiteral("1 61.5;2 62.5;3 63.5;4 64.5;5 65.5"));
+    CopyTable(&db(), QStringLiteral("Pessoas.DB"), QStringLiteral("Copia.DB"));
+    EXPECT_EQ(stored(QStringLiteral("Copia"), pessoas), esperado);
 }
 
 } // namespace

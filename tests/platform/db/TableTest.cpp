@@ -1,6 +1,7 @@
 // Tables: index order, key search, case-insensitive Portuguese keys, several datasets on one
 // table, the file as other SQLite tools see it, and the connection (alias, transactions, locks).
 #include "DbFixture.h"
+#include "Restructure.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -93,6 +94,59 @@ TEST_F(TableTest, UnknownIndexNameIsNamedInTheError)
     ASSERT_TRUE(onOpen);
     EXPECT_TRUE(onOpen->Message().contains(QStringLiteral("Nenhum")));
     EXPECT_FALSE(closed->Active());
+}
+
+// Rows are read a run at a time in the order shown. After a switch of order, to a key of more
+// fields, of fewer or of as many, moving through the rows either way shows them in the new order
+// and still reads them in runs that follow it, not one by one.
+TEST_F(TableTest, RunsOfRowsFollowTheOrderInUse)
+{
+    sql::ExecSql(db().Handle(), QStringLiteral("DELETE FROM Pessoas"));
+    // Code, name and age orders all differ; names are unique, ages repeat.
+    db().Atomically([&] {
+        for (int i = 1; i <= 600; ++i)
+            sql::ExecSql(db().Handle(), QStringLiteral("INSERT INTO Pessoas (Codigo, Nome, Idade) VALUES (%1, 'N%2', %3)")
+                                            .arg(i)
+                                            .arg(i * 7 % 600, 3, 10, QLatin1Char('0'))
+                                            .arg(i % 37));
+    });
+    TTable* t = openTable(QStringLiteral("Pessoas.DB"));
+    const struct
+    {
+        const char* indexName;
+        const char* indexFields;
+        const char* sqlOrder;
+    } orders[] = {
+        {"", "", "Codigo"},
+        {"", "Idade;Nome", "Idade, Nome"},
+        {"ByNome", "", "Nome"},
+        {"ByIdade", "", "Idade, _id"},
+    };
+    for (const auto& o : orders) {
+        SCOPED_TRACE(std::string(o.indexName) + "|" + o.indexFields);
+        if (*o.indexFields)
+            t->SetIndexFieldNames(QString::fromLatin1(o.indexFields));
+        else
+            t->SetIndexName(QString::fromLatin1(o.indexName));
+        const QStringList expected =
+            scalar(QStringLiteral("SELECT group_concat(Codigo) FROM (SELECT Codigo FROM Pessoas ORDER BY %1)").arg(QLatin1String(o.sqlOrder)))
+                .toString()
+                .split(QLatin1Char(','));
+        for (const bool back : {false, true}) {
+            SCOPED_TRACE(back ? "back" : "onwards");
+            StatementLog log(db());
+            QStringList seen;
+            back ? t->Last() : t->First();
+            while (!(back ? t->Bof() : t->Eof())) {
+                seen << QString::number(codigo(t));
+                back ? t->Prior() : t->Next();
+            }
+            if (back)
+                std::reverse(seen.begin(), seen.end());
+            EXPECT_EQ(seen, expected);
+            EXPECT_LT(log.texts().size(), 20);
+        }
+    }
 }
 
 TEST_F(TableTest, SetKeyGotoKeyAndFindNearest)
@@ -291,6 +345,58 @@ TEST_F(TableTest, PostWritesOnlyTheChangedColumns)
               QStringLiteral("Carla 77.25"));
     EXPECT_EQ(a->FieldByName(QStringLiteral("Peso"))->AsFloat(), 77.25);
     EXPECT_EQ(b->FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Carla"));
+}
+
+// Inserts and updates of different sets of columns on one table each write exactly theirs, while
+// another workstation writes the same rows; after the table is closed, given another layout and
+// opened again, the same sets of positions write the new layout's columns.
+TEST_F(TableTest, EachWriteWritesExactlyItsColumnsOfTheLayoutInUse)
+{
+    createTable(QStringLiteral("Fichas.DB"),
+                {TFieldDef::Make(QStringLiteral("ID"), QStringLiteral("I")), TFieldDef::Make(QStringLiteral("A"), QStringLiteral("A10")),
+                 TFieldDef::Make(QStringLiteral("B"), QStringLiteral("A10")), TFieldDef::Make(QStringLiteral("C"), QStringLiteral("I"))},
+                {TIndexDef::PrimaryKey({QStringLiteral("ID")})});
+    TTable* t = openTable(QStringLiteral("Fichas.DB"));
+    const auto stored = [&](const QStringList& columns) {
+        QStringList shown;
+        for (const QString& c : columns)
+            shown << QStringLiteral("ifnull(%1, '-')").arg(c);
+        return scalar(QStringLiteral("SELECT group_concat(r, ';') FROM (SELECT %1 AS r FROM Fichas ORDER BY ID)")
+                          .arg(shown.join(QStringLiteral(" || ' ' || "))))
+            .toString();
+    };
+    const auto edit = [&](int id, const FieldValues& values) {
+        ASSERT_TRUE(t->Locate(QStringLiteral("ID"), {id}));
+        t->Edit();
+        for (const auto& [name, value] : values)
+            t->FieldByName(name)->SetValue(value);
+        t->Post();
+    };
+    appendRow(t, {{QStringLiteral("ID"), 1}, {QStringLiteral("A"), QStringLiteral("a1")}});
+    appendRow(t, {{QStringLiteral("ID"), 2}, {QStringLiteral("B"), QStringLiteral("b2")}});
+    appendRow(t, {{QStringLiteral("ID"), 3}, {QStringLiteral("A"), QStringLiteral("a3")}, {QStringLiteral("C"), 3}});
+    appendRow(t, {{QStringLiteral("ID"), 4}, {QStringLiteral("C"), 4}});
+    const QStringList layout{"ID", "A", "B", "C"};
+    EXPECT_EQ(stored(layout), QStringLiteral("1 a1 - -;2 - b2 -;3 a3 - 3;4 - - 4"));
+    edit(1, {{QStringLiteral("B"), QStringLiteral("b1")}});
+    ASSERT_EQ(otherTool(QStringLiteral("UPDATE Fichas SET C = 40, B = 'x' WHERE ID IN (1, 4)")), SQLITE_OK);
+    edit(2, {{QStringLiteral("A"), QStringLiteral("a2")}, {QStringLiteral("C"), 20}});
+    edit(4, {{QStringLiteral("A"), QStringLiteral("a4")}});
+    edit(3, {{QStringLiteral("C"), 30}});
+    edit(1, {{QStringLiteral("A"), QStringLiteral("A1")}});
+    EXPECT_EQ(stored(layout), QStringLiteral("1 A1 x 40;2 a2 b2 20;3 a3 - 30;4 a4 x 40"));
+
+    // B out, Novo in at its place: the positions written before now name other columns.
+    t->Close();
+    RestructureTable(&db(), QStringLiteral("Fichas.DB"),
+                     {TFieldDef::Make(QStringLiteral("ID"), QStringLiteral("I")), TFieldDef::Make(QStringLiteral("Novo"), QStringLiteral("A10")),
+                      TFieldDef::Make(QStringLiteral("A"), QStringLiteral("A10")), TFieldDef::Make(QStringLiteral("C"), QStringLiteral("I"))});
+    t->Open();
+    appendRow(t, {{QStringLiteral("ID"), 5}, {QStringLiteral("Novo"), QStringLiteral("n5")}});
+    appendRow(t, {{QStringLiteral("ID"), 6}, {QStringLiteral("A"), QStringLiteral("a6")}});
+    edit(2, {{QStringLiteral("Novo"), QStringLiteral("n2")}});
+    edit(3, {{QStringLiteral("A"), QStringLiteral("A3")}, {QStringLiteral("C"), 33}});
+    EXPECT_EQ(stored({"ID", "Novo", "A", "C"}), QStringLiteral("1 - A1 40;2 n2 a2 20;3 - A3 33;4 - a4 40;5 n5 - -;6 - a6 -"));
 }
 
 TEST_F(TableTest, ReadOnlyDatasetRefusesEveryChange)

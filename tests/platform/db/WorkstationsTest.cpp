@@ -274,25 +274,17 @@ TEST_F(ManyRowsTest, ALoopSkipsRowsAnotherWorkstationDeletedAhead)
 // file can turn a post that succeeded into a failure.
 TEST_F(WorkstationsTest, APostReadsNothingAfterItsWrite)
 {
-    QStringList statements;
-    sqlite3_trace_v2(
-        db().Handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* list, void* stmt, void*) {
-            char* text = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
-            static_cast<QStringList*>(list)->append(QString::fromUtf8(text ? text : ""));
-            sqlite3_free(text);
-            return 0;
-        },
-        &statements);
+    std::optional<StatementLog> log(db());
     TTable* sibling = openTable(QStringLiteral("Pessoas.DB"), QStringLiteral("ByNome"));
     sibling->SetFilter(QStringLiteral("Idade = 25"));
     sibling->SetFiltered(true);
     t->Edit();
     t->FieldByName(QStringLiteral("Idade"))->SetAsInteger(25);
-    statements.clear();
+    log->clear();
     t->Post();
     appendRow(t, {{QStringLiteral("Codigo"), 7}, {QStringLiteral("Nome"), QStringLiteral("Gil")}, {QStringLiteral("Idade"), 25}});
-    sqlite3_trace_v2(db().Handle(), 0, nullptr, nullptr);
+    const QStringList statements = log->texts();
+    log.reset();
     ASSERT_FALSE(statements.isEmpty());
     EXPECT_TRUE(statements.last().startsWith(QStringLiteral("INSERT"))) << statements.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(statements.filter(QStringLiteral("COMMIT")).size(), 1) << statements.join(QLatin1Char('\n')).toStdString();
