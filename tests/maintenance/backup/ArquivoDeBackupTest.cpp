@@ -1,6 +1,7 @@
 // Backup archives of a real database folder: the sizes and names the form shows, an archive made
 // while another connection writes and restored row by row, archives that must be refused with
-// nothing written anywhere, cancelled runs, replaced archives and the old database's journal.
+// nothing written anywhere, links in the folder, cancelled runs, a swap that fails halfway,
+// replaced archives and the old database's journal.
 #include "ArquivoDeBackup.h"
 #include "BackupFixture.h"
 #include "SqlDireto.h"
@@ -94,6 +95,14 @@ TEST(Nomes, DefaultNameTypedNamesMembersAndStoredSuffixes)
         EXPECT_TRUE(GuardadoSemCompressao(QString::fromLatin1(s))) << s;
     for (const char* s : {"Kelvano.sqlite3", "KELVANO.LOG", "zip", "png.txt", "semponto"})
         EXPECT_FALSE(GuardadoSemCompressao(QString::fromLatin1(s))) << s;
+}
+
+// A plain file with these bytes.
+void escreveArquivo(const QString& caminho, const QByteArray& dados)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(dados), dados.size());
 }
 
 class ArquivoDeBackupTest : public fixture::Pastas
@@ -361,6 +370,128 @@ TEST_F(ArquivoDeBackupTest, ArchivesThatMustNotBeRestoredChangeNothing)
         }
         QFile::remove(zip);
         EXPECT_EQ(fixture::Retrato(dir.path()), antes);
+    }
+}
+
+// Links in the database folder are not the folder's files: a backup neither lists them nor
+// reads what they point to, wherever that is.
+TEST_F(ArquivoDeBackupTest, LinksInTheFolderAreNeitherListedNorArchived)
+{
+    const QString fora = dir.file(QStringLiteral("fora"));
+    QDir().mkpath(fora);
+    const QString segredo = QDir(fora).filePath(QStringLiteral("segredo.txt"));
+    escreveArquivo(segredo, "segredo");
+    escreveArquivo(QDir(base).filePath(QStringLiteral("KELVANO.LOG")), "log");
+    ASSERT_TRUE(QFile::link(segredo, QDir(base).filePath(QStringLiteral("Ligacao.txt"))));
+    ASSERT_TRUE(QFile::link(QDir(fora).filePath(QStringLiteral("nada.txt")), QDir(base).filePath(QStringLiteral("Quebrada.txt"))));
+    ASSERT_TRUE(QFile::link(fora, QDir(base).filePath(QStringLiteral("Pasta"))));
+
+    const QStringList esperados{QStringLiteral("KELVANO.LOG"), QStringLiteral("Kelvano.sqlite3")};
+    QStringList listados = ArquivosDaPasta(base);
+    listados.sort();
+    EXPECT_EQ(listados, esperados);
+    CriaBackup(base, arquivo());
+    QStringList membros = fixture::Membros(arquivo());
+    membros.sort();
+    EXPECT_EQ(membros, esperados);
+}
+
+// A name of the archive held in the folder by a link is refused before anything is written:
+// nothing goes through the link, and the link and what it points to stay as they were.
+TEST_F(ArquivoDeBackupTest, ARestoreOverALinkInTheFolderIsRefused)
+{
+    CriaBackup(base, arquivo());
+    const QByteArray banco = fixture::Conteudo(arquivo(), QStringLiteral("Kelvano.sqlite3"));
+    const QString zip = arquivo(QStringLiteral("com-log.zip"));
+    fixture::CriaZip(zip, {Membro{"Kelvano.sqlite3", banco}, Membro{"KELVANO.LOG", "restaurado"}}, &kComentario);
+    const QString fora = dir.file(QStringLiteral("fora"));
+    QDir().mkpath(fora);
+    const QString alvo = QDir(fora).filePath(QStringLiteral("alvo"));
+    escreveArquivo(alvo, "fora da pasta");
+    const QString bancoFora = QDir(fora).filePath(QStringLiteral("Kelvano.sqlite3"));
+
+    const struct
+    {
+        const char* caso;
+        const char* nome;  // the link in the folder
+        QString aponta;    // where it points
+    } casos[] = {
+        {"a file outside", "KELVANO.LOG", alvo},
+        {"a file that is not there", "KELVANO.LOG", QDir(fora).filePath(QStringLiteral("nada"))},
+        {"the database moved outside", "Kelvano.sqlite3", bancoFora},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString ligacao = QDir(base).filePath(QString::fromLatin1(c.nome));
+        if (c.aponta == bancoFora)
+            ASSERT_TRUE(QFile::rename(ligacao, bancoFora));
+        ASSERT_TRUE(QFile::link(c.aponta, ligacao));
+        const auto antes = fixture::Retrato(dir.path());
+        try {
+            RestauraBackup(zip, base);
+            ADD_FAILURE() << "restored";
+        } catch (const EBackup& e) {
+            EXPECT_EQ(e.tipo(), EBackup::Tipo::MembroInvalido);
+            EXPECT_EQ(e.Detalhe(), QString::fromLatin1(c.nome));
+        }
+        EXPECT_EQ(fixture::Retrato(dir.path()), antes);
+        ASSERT_TRUE(QFile::remove(ligacao));
+        if (c.aponta == bancoFora)
+            ASSERT_TRUE(QFile::rename(bancoFora, ligacao));
+    }
+}
+
+// A file that cannot be moved into the folder halfway through the swap (here: one the restore
+// extracted and that vanished meanwhile) puts every file moved so far back where it was; the
+// current database and the files the archive would replace are all there, unchanged.
+TEST_F(ArquivoDeBackupTest, ASwapThatFailsHalfwayPutsEveryFileBack)
+{
+    SqlDireto(base, QStringLiteral("INSERT INTO Responsaveis (ID, Nome) VALUES (1, 'Arquivo')"));
+    CriaBackup(base, arquivo());
+    const QByteArray banco = fixture::Conteudo(arquivo(), QStringLiteral("Kelvano.sqlite3"));
+    SqlDireto(base, QStringLiteral("UPDATE Responsaveis SET Nome = 'Atual'"));
+    escreveArquivo(QDir(base).filePath(QStringLiteral("B.txt")), "B atual");
+    // A.txt is new to the folder, B.txt replaces a file, the database goes in last.
+    const QString zip = arquivo(QStringLiteral("tres.zip"));
+    fixture::CriaZip(zip, {Membro{"A.txt", "A restaurado"}, Membro{"B.txt", "B restaurado"}, Membro{"Kelvano.sqlite3", banco}},
+                     &kComentario);
+
+    // The last question before the swap, counted on a restore elsewhere.
+    const QString outra = dir.file(QStringLiteral("outra"));
+    fixture::InstalaBase(outra);
+    int perguntas = 0;
+    Progresso conta;
+    conta.Cancelado = [&] {
+        ++perguntas;
+        return false;
+    };
+    RestauraBackup(zip, outra, conta);
+    ASSERT_GT(perguntas, 0);
+
+    const auto antes = fixture::Retrato(base);
+    for (const char* some : {"B.txt", "Kelvano.sqlite3"}) {
+        SCOPED_TRACE(some);
+        int n = 0;
+        Progresso p;
+        p.Cancelado = [&] {
+            if (++n == perguntas) {
+                const QStringList trabalho =
+                    QDir(base).entryList({QStringLiteral(".restauracao-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+                EXPECT_EQ(trabalho.size(), 1);
+                if (trabalho.size() == 1)
+                    EXPECT_TRUE(QFile::remove(QDir(base).filePath(trabalho.first() + QLatin1Char('/') + QString::fromLatin1(some))));
+            }
+            return false;
+        };
+        try {
+            RestauraBackup(zip, base, p);
+            ADD_FAILURE() << "restored";
+        } catch (const EBackup& e) {
+            EXPECT_EQ(e.tipo(), EBackup::Tipo::Falhou);
+        }
+        EXPECT_EQ(n, perguntas);
+        EXPECT_EQ(fixture::Retrato(base), antes);
+        EXPECT_EQ(SqlConsulta(base, QStringLiteral("SELECT Nome FROM Responsaveis")), QStringList{QStringLiteral("Atual")});
     }
 }
 

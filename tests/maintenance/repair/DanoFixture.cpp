@@ -49,6 +49,23 @@ void QuebraIndice(const QString& arquivo, const QString& indice)
         escreve(arquivo, qint64(p - 1) * kPagina, QByteArray(kPagina, char(0xa5)));
 }
 
+void TrocaNaTabela(const QString& arquivo, const QString& tabela, const QByteArray& de, const QByteArray& para)
+{
+    ASSERT_EQ(de.size(), para.size());
+    int achados = 0;
+    for (int p : Paginas(arquivo, tabela)) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(f.seek(qint64(p - 1) * kPagina));
+        const QByteArray pagina = f.read(kPagina);
+        for (qsizetype i = pagina.indexOf(de); i >= 0; i = pagina.indexOf(de, i + 1)) {
+            escreve(arquivo, qint64(p - 1) * kPagina + i, para);
+            ++achados;
+        }
+    }
+    ASSERT_EQ(achados, 1) << de.toStdString();
+}
+
 void Trunca(const QString& arquivo, int paginas)
 {
     QFile f(arquivo);

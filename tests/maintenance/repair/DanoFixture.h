@@ -12,6 +12,9 @@ QList<int> Paginas(const QString& arquivo, const QString& objeto, const char* ti
 void RasgaPagina(const QString& arquivo, int pagina);
 // Every page of an index written over with garbage.
 void QuebraIndice(const QString& arquivo, const QString& indice);
+// A value of one row changed in place in the table's pages, its indexes left as they were, as a
+// flipped bit leaves it: the file still reads, but the row is missing from its index entries.
+void TrocaNaTabela(const QString& arquivo, const QString& tabela, const QByteArray& de, const QByteArray& para);
 // The last `paginas` pages of the file cut off.
 void Trunca(const QString& arquivo, int paginas);
 

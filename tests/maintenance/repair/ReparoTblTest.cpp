@@ -1,7 +1,8 @@
 // The repair program's form driven headless by its components' names, over a real database in a
 // temporary folder: selection, verification, repairs of a torn table page, a broken index and a
-// truncated file with every readable row kept, key violations and unreadable values kept apart,
-// numbered backups at their limit, re-creation, index rebuild, packing, the locks, printing.
+// truncated file with every readable row kept, damage outside the repaired table, key violations
+// and unreadable values kept apart, numbered backups at their limit, re-creation, index rebuild,
+// packing, the locks, printing.
 #include "DanoFixture.h"
 #include "DataModuleKelvanu.h"
 #include "DataModuleReparo.h"
@@ -250,6 +251,58 @@ TEST_F(ReparoTblTest, ATruncatedFileIsRecoveredWholeKeepingTheReadableRows)
     for (const QString& f : QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         EXPECT_TRUE(f == TDatabase::DatabaseFileName() || f == QLatin1String("ReparadorBAK") || f.endsWith(QLatin1String(".lck")))
             << f.toStdString();
+}
+
+// A row that no longer matches its index is damage of its own table: repairing that table mends
+// it in place. Repairing another table, the same damage is more than that table's rebuild can
+// mend: the file is recovered whole and the damaged file is kept exactly as it was found, never
+// first written over by the other table's rebuild. Either way no row is lost.
+TEST_F(ReparoTblTest, DamageOutsideTheRepairedTableRecoversTheWholeFile)
+{
+    const QString inteiro = QStringLiteral("O arquivo da base de dados está danificado e será recuperado por inteiro.");
+    const struct
+    {
+        const char* reparada;
+        bool recuperaInteiro;
+    } casos[] = {
+        {"Avaliados.db", false},
+        {"FormulasG.DB", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.reparada);
+        fecha();
+        ASSERT_TRUE(QDir(base).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(base));
+        InstalaBaseDeDados(base);
+        pessoas(1500);
+        sql(QStringLiteral("UPDATE Avaliados SET DataNascimento = '1977-07-07' WHERE ID = 777"));
+        const QStringList formulas = consulta(QStringLiteral("SELECT * FROM FormulasG ORDER BY 1"));
+        ASSERT_FALSE(formulas.isEmpty());
+        dano::TrocaNaTabela(arquivo(), QStringLiteral("Avaliados"), "1977-07-07", "1977-07-08");
+        const QStringList antes = linhas();
+        ASSERT_NE(consulta(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+        QFile f(arquivo());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray danificado = f.readAll();
+        f.close();
+        abre();
+        form->Selecionar(indice(QString::fromLatin1(c.reparada)));
+        clica("pBotaoRepararTabela");
+
+        const QString linhasDoMemo = form->Linhas().join(QLatin1Char('\n'));
+        EXPECT_EQ(memo().contains(inteiro), c.recuperaInteiro) << linhasDoMemo.toStdString();
+        EXPECT_TRUE(memo().contains(QStringLiteral("Concluído"))) << linhasDoMemo.toStdString();
+        const QString guardado = QDir(form->PastaDeBackup()).filePath(QStringLiteral("BK0Kelvano.sqlite3"));
+        ASSERT_EQ(QFileInfo::exists(guardado), c.recuperaInteiro);
+        if (c.recuperaInteiro) {
+            QFile g(guardado);
+            ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(g.readAll() == danificado);
+        }
+        EXPECT_EQ(linhas(), antes);
+        EXPECT_EQ(consulta(QStringLiteral("SELECT * FROM FormulasG ORDER BY 1")), formulas);
+        comoOProgramaPrincipalAbre();
+    }
 }
 
 // Rows that clash in a unique key, and values that do not read as their field, are kept in
