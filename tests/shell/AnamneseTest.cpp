@@ -39,6 +39,24 @@ namespace {
 const QString kDobras = QStringLiteral("Dobras_Cutaneas_Tipo_Padrao");
 const QString kFaltaPesoAltura = QStringLiteral("O peso e a altura do avaliado devem ser informados.");
 
+// The library pages: the button that opens each, its number, its grid, the field of the grid's
+// first column, the look-up list that offers its entries, and an entry.
+const struct
+{
+    const char* abre;
+    int pagina;
+    const char* grade;
+    const char* campo;
+    const char* lista;
+    const char* texto;
+} kBibliotecas[] = {
+    {"pBotaoResponsaveis", 1, "pDBGridResponsaveis", "Nome", "pDBLookupComboBoxResponsavel", "Dra. Júlia"},
+    {"BitBtn1", 2, "pDBGridObjetivos", "Objetivo", "pDBLookupComboBoxObjetivo", "Emagrecer"},
+    {"BitBtn2", 3, "pDBGridAtividades", "Atividade", "pDBLookupComboBoxAtividadeRecomendada", "Natação"},
+    {"BitBtn5", 4, "pDBGridNotas", "Nota", "pDBLookupComboBoxNotas", "Trazer exames"},
+    {"BitBtn4", 5, "pDBGridAlimentacao", "Alimentacao", "pDBLookupComboBoxAlimentacao", "Evitar frituras"},
+};
+
 // A number as the boxes show and take it: with the machine's decimal separator.
 QString num(const char* texto)
 {
@@ -1018,20 +1036,9 @@ TEST_F(AnamneseTest, LibraryEntriesAreAddedChosenAndDeletedOnTheirPages)
     avaliacao();
     MessageRecorder mensagens;
     abre();
-    const struct
-    {
-        const char* abre;
-        int pagina;
-        const char* grade;
-        const char* lista; // the look-up list that offers the entries
-        const char* texto;
-    } casos[] = {
-        {"BitBtn1", 2, "pDBGridObjetivos", "pDBLookupComboBoxObjetivo", "Emagrecer"},
-        {"BitBtn2", 3, "pDBGridAtividades", "pDBLookupComboBoxAtividadeRecomendada", "Natação"},
-        {"BitBtn5", 4, "pDBGridNotas", "pDBLookupComboBoxNotas", "Trazer exames"},
-        {"BitBtn4", 5, "pDBGridAlimentacao", "pDBLookupComboBoxAlimentacao", "Evitar frituras"},
-    };
-    for (const auto& c : casos) {
+    for (const auto& c : kBibliotecas) {
+        if (c.pagina == 1)
+            continue; // the evaluators' page, below
         SCOPED_TRACE(c.abre);
         achar<QAbstractButton>(QString::fromLatin1(c.abre))->click();
         auto* grade = achar<TDBGridZAV>(QString::fromLatin1(c.grade));
@@ -1081,6 +1088,86 @@ TEST_F(AnamneseTest, LibraryEntriesAreAddedChosenAndDeletedOnTheirPages)
         EXPECT_FALSE(t->Active()) << t->objectName().toStdString();
     EXPECT_TRUE(responsaveis->Active());
     EXPECT_TRUE(dm->pTableHistMedicoCadast->Active());
+}
+
+// A new library entry the file refuses (another workstation holds it) keeps the user on its
+// page with the text typed; once the file is free the same entry is stored.
+TEST_F(AnamneseTest, ALibraryEntryRefusedOnReturnStaysOnItsPageWithItsText)
+{
+    pessoa();
+    avaliacao();
+    dm->pDatabaseKelvano->SetBusyTimeout(200);
+    MessageRecorder mensagens;
+    abre();
+    for (const auto& c : kBibliotecas) {
+        SCOPED_TRACE(c.abre);
+        const QString texto = QString::fromUtf8(c.texto);
+        achar<QAbstractButton>(QString::fromLatin1(c.abre))->click();
+        QWidget* pagina = paginaAtual();
+        auto* grade = achar<TDBGridZAV>(QString::fromLatin1(c.grade));
+        TTable* tabela = qobject_cast<TTable*>(grade->DataSource()->DataSet());
+        ASSERT_NE(tabela, nullptr);
+        clica(QStringLiteral("pBotaoInserir%1").arg(c.pagina));
+        ASSERT_TRUE(grade->model()->setData(grade->model()->index(grade->model()->rowCount() - 1, 0), texto));
+        TField* campo = tabela->FieldByName(QString::fromLatin1(c.campo));
+        {
+            TravaDireta outra(folder, "BEGIN IMMEDIATE");
+            mensagens.clear();
+            // By its shortcut: the focus stays in the grid, the button alone posts.
+            achar<QAbstractButton>(QStringLiteral("pBotaoRetornar%1").arg(c.pagina))->click();
+            ASSERT_GE(mensagens.count(), 1);
+            EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("A base de dados está sendo usada"))) << mensagens.last().text.toStdString();
+            EXPECT_EQ(paginaAtual(), pagina);
+            EXPECT_EQ(tabela->State(), TDataSetState::dsInsert);
+            EXPECT_EQ(campo->AsString(), texto);
+        }
+        mensagens.clear();
+        clica(QStringLiteral("pBotaoRetornar%1").arg(c.pagina));
+        EXPECT_EQ(mensagens.count(), 0) << mensagens.last().text.toStdString();
+        EXPECT_EQ(paginaAtual(), achar(QStringLiteral("pPaginaPrincipal")));
+        EXPECT_EQ(tabela->State(), TDataSetState::dsBrowse);
+        tabela->Refresh();
+        EXPECT_TRUE(tabela->Locate(campo->FieldName(), {texto}));
+    }
+}
+
+// The form destroyed while shown (the program ending with it open) cancels the rows it was
+// editing: what was typed is not posted by whatever writes those tables next.
+TEST_F(AnamneseTest, AFormDestroyedWhileShownLeavesNothingHalfEdited)
+{
+    const int numero = avaliacaoPronta();
+    abre();
+    const struct
+    {
+        const char* caixa;
+        const char* texto;
+        TTable* tabela;
+        const char* campo;
+        const char* noArquivo;
+    } casos[] = {
+        {"DBEdit10", "Força", dm->pTableAnamneseEx, "Objetivo", "AnamneseEx"},
+        {"pDBEditPeso", "82", dm->pTableComposicoes, "PesoCorporal", "Composicoes"},
+        {"pDBEditResponsavel", "Dra. Júlia", dm->pTableExames, "Responsavel", "Avaliacoes"},
+    };
+    QStringList antes;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        antes << c.tabela->FieldByName(QString::fromLatin1(c.campo))->AsString();
+        digita(QString::fromLatin1(c.caixa), QString::fromUtf8(c.texto));
+        sai();
+        ASSERT_EQ(c.tabela->FieldByName(QString::fromLatin1(c.campo))->AsString(), QString::fromUtf8(c.texto));
+    }
+    form.reset();
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const auto& c = casos[i];
+        SCOPED_TRACE(c.caixa);
+        EXPECT_EQ(c.tabela->State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(c.tabela->FieldByName(QString::fromLatin1(c.campo))->AsString(), antes[i]);
+        // The next writer of the row.
+        c.tabela->Edit();
+        c.tabela->Post();
+        EXPECT_NE(gravado(QString::fromLatin1(c.noArquivo), QString::fromLatin1(c.campo), numero).toString(), QString::fromUtf8(c.texto));
+    }
 }
 
 TEST_F(AnamneseTest, ABusyDatabaseKeepsEverythingTypedForTheNextOk)

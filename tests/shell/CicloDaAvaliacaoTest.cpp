@@ -31,6 +31,7 @@
 #include <QToolButton>
 
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <jpeglib.h>
 #include <iostream>
@@ -137,6 +138,37 @@ protected:
         EXPECT_EQ(tudoDoExame(n), daPrimeira);
         EXPECT_TRUE(e->dm->AvaliacaoAlterada);
     }
+    // The person dialog's answer when a user types a new person into it and clicks the buttons
+    // named, in turn; then depois runs.
+    static MessageRecorder::Answer cadastra(const QString& nome, QStringList botoes, std::function<void()> depois = {})
+    {
+        return [nome, botoes, depois](const MessageRecord& r) {
+            QDialog* d = r.dialog;
+            EXPECT_EQ(r.dialogName, QStringLiteral("pFrmAvaliado"));
+            if (!d)
+                return int(mrCancel);
+            d->show();
+            const auto digita = [d](const char* caixa, const QString& texto) {
+                auto* w = d->findChild<QLineEdit*>(QString::fromLatin1(caixa));
+                EXPECT_NE(w, nullptr) << caixa;
+                if (!w)
+                    return;
+                w->setFocus();
+                w->setCursorPosition(0);
+                for (QChar c : texto)
+                    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            };
+            digita("pDBEditAvaliadoNome", nome);
+            digita("pDBEditDataNascimento", QStringLiteral("05031990"));
+            digita("pDBEditMatricula", nome);
+            d->findChild<QComboBox*>(QStringLiteral("pDBComboBoxSexo"))->setCurrentIndex(1);
+            for (const QString& b : botoes)
+                d->findChild<QAbstractButton*>(b)->click();
+            if (depois)
+                depois();
+            return d->result();
+        };
+    }
     QString status(int i) { return a->janela->PainelDoStatus(i)->text(); }
     bool habilitado(const char* nome)
     {
@@ -231,6 +263,31 @@ TEST_F(CicloDaAvaliacaoTest, OpenIsDisabledWithNoPersons)
     EXPECT_FALSE(habilitado("pMenuItemAbrir"));
     EXPECT_FALSE(habilitado("pTollbarButtonAbrir"));
     EXPECT_TRUE(habilitado("pTollbarButtonNovo"));
+}
+
+// New on a database without persons: the person registered and kept enables Open; one
+// cancelled leaves it off.
+TEST_F(CicloDaAvaliacaoTest, OpenIsEnabledOnceNewRegistersTheFirstPerson)
+{
+    a.reset();
+    SqlDireto(folder, QStringLiteral("DELETE FROM Avaliados"));
+    a = std::make_unique<Estacao>();
+    const struct
+    {
+        QStringList botoes;
+        bool abrir;
+        int pessoas;
+    } casos[] = {{{QStringLiteral("pBotaoCancelar")}, false, 0}, {{QStringLiteral("pBotaoSalvar"), QStringLiteral("pBotaoOk")}, true, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botoes.join(QLatin1Char(' ')).toStdString());
+        ASSERT_FALSE(habilitado("pMenuItemAbrir"));
+        mensagens.answer(cadastra(QStringLiteral("Bia Lima"), c.botoes));
+        a->janela->pTollbarButtonNovoClick();
+        EXPECT_EQ(a->janela->Estado, 0);
+        EXPECT_EQ(conta(QStringLiteral("Avaliados"), QStringLiteral("1=1")), c.pessoas);
+        EXPECT_EQ(habilitado("pMenuItemAbrir"), c.abrir);
+        EXPECT_EQ(habilitado("pTollbarButtonAbrir"), c.abrir);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -528,6 +585,46 @@ TEST_F(CicloDaAvaliacaoTest, ABusyFileWhileCreatingLeavesNoHalfEvaluation)
     EXPECT_EQ(mensagens.count(), 0);
     EXPECT_EQ(outra, contador.toInt());
     EXPECT_EQ(conta(QStringLiteral("Somatotipo"), QStringLiteral("NumeroExame = %1").arg(outra)), 8);
+}
+
+// New with a new person and "new evaluation": the anamnesis follows an evaluation that was
+// created, and never one that could not be (the file kept busy by another workstation).
+TEST_F(CicloDaAvaliacaoTest, TheAnamnesisFollowsNewOnlyWhenTheEvaluationWasCreated)
+{
+    a->dm->pDatabaseKelvano->SetBusyTimeout(200);
+    const struct
+    {
+        const char* caso;
+        bool ocupado;
+        QStringList formas; // the dialogs shown, a message as ""
+        int estado;
+    } casos[] = {
+        {"busy", true, {QStringLiteral("pFrmAvaliado"), QString()}, 0},
+        {"free", false, {QStringLiteral("pFrmAvaliado"), QStringLiteral("pFrmAnamnese")}, 10},
+    };
+    int k = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        mensagens.clear();
+        std::optional<TravaDireta> leitor;
+        mensagens.answer(cadastra(QStringLiteral("Pessoa %1").arg(++k), {QStringLiteral("pBotaoNovoExame")}, [&] {
+            if (c.ocupado)
+                leitor.emplace(folder, "BEGIN; SELECT count(*) FROM Avaliacoes;"); // the commit must wait for it
+        }));
+        noLaco([&] { a->janela->pTollbarButtonNovoClick(); });
+        leitor.reset();
+        QStringList formas;
+        for (const MessageRecord& r : mensagens.records())
+            formas << r.dialogName;
+        EXPECT_EQ(formas, c.formas);
+        if (c.ocupado && mensagens.count() > 1) {
+            EXPECT_TRUE(mensagens.records()[1].text.startsWith(QStringLiteral("Erro ao criar exame!")))
+                << mensagens.records()[1].text.toStdString();
+        }
+        EXPECT_EQ(a->janela->Estado, c.estado);
+        EXPECT_EQ(conta(QStringLiteral("Avaliacoes"), QStringLiteral("NumeroPaciente = %1").arg(a->dm->pTableAvaliados->FieldByName(QStringLiteral("ID"))->AsInteger())),
+                  c.ocupado ? 0 : 1);
+    }
 }
 
 // Another workstation takes exam numbers while this one creates evaluations: every number is
@@ -957,6 +1054,48 @@ TEST_F(CicloDaAvaliacaoTest, UntouchedPhotosAreStoredBackByteForByte)
     EXPECT_EQ(RegistrosDiretos(folder, QStringLiteral("SELECT Foto1, Foto2, Foto3, Foto4 FROM PostKelvanu WHERE NumeroExame = %1").arg(n)).value(0),
               (QStringList{QString::fromLatin1(foto2.toHex()), terceira, QStringLiteral("NULL"), QStringLiteral("NULL")}));
     EXPECT_EQ(mensagens.count(), 0);
+}
+
+// After a save that changed the photos the posture form shows them as stored, JPEG losses
+// and all, not as they were taken: what the user sees is what the report and the next
+// workstation get.
+TEST_F(CicloDaAvaliacaoTest, PhotosChangedBySaveAreShownAsStored)
+{
+    const int n = salvaUmaNova();
+    const QSize painel = a->integrado->pPanelMostraImagem->size();
+    // Columns of pure red and blue, one pixel wide: JPEG blends their colours.
+    QImage tirada(painel, QImage::Format_RGB32);
+    for (int x = 0; x < painel.width(); ++x)
+        for (int y = 0; y < painel.height(); ++y)
+            tirada.setPixel(x, y, x % 2 ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
+    a->integrado->pImageList = {tirada};
+    a->integrado->pImage1->setPixmap(QPixmap::fromImage(tirada));
+    a->integrado->FotosAlteradas = true;
+    a->dm->AvaliacaoAlterada = true;
+    a->janela->pTollbarButtonSalvarClick();
+    ASSERT_EQ(mensagens.count(), 0) << mensagens.last().text.toStdString();
+
+    QImage gravada;
+    ASSERT_TRUE(gravada.loadFromData(QByteArray::fromHex(valor(QStringLiteral("SELECT hex(Foto1) FROM PostKelvanu WHERE NumeroExame = %1").arg(n)).toLatin1()), "JPEG"));
+    gravada = gravada.convertToFormat(QImage::Format_RGB32);
+    // The mean difference of two pictures of one size, per colour channel.
+    const auto diferenca = [](const QImage& p, const QImage& q) {
+        if (p.size() != q.size())
+            return 255.0;
+        const QImage a = p.convertToFormat(QImage::Format_RGB32), b = q.convertToFormat(QImage::Format_RGB32);
+        double soma = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb u = a.pixel(x, y), v = b.pixel(x, y);
+                soma += std::abs(qRed(u) - qRed(v)) + std::abs(qGreen(u) - qGreen(v)) + std::abs(qBlue(u) - qBlue(v));
+            }
+        return soma / (3.0 * a.width() * a.height());
+    };
+    ASSERT_GT(diferenca(tirada, gravada), 30.0) << "the photo survives JPEG: the test shows nothing";
+    ASSERT_EQ(a->integrado->pImageList.size(), 1);
+    EXPECT_LT(diferenca(a->integrado->pImageList[0], gravada), 2.0);
+    EXPECT_LT(diferenca(a->integrado->pImage1->pixmap().toImage(), gravada), 2.0);
+    EXPECT_FALSE(a->integrado->FotosAlteradas);
 }
 
 // A photo that cannot be stored stops the save with a message: nothing is written and the

@@ -558,4 +558,67 @@ TEST_F(ConfigGeraisTest, OkOverAnotherWorkstationsChangeWritesNothingAndStaysOpe
     EXPECT_TRUE(m.records().isEmpty());
 }
 
+// The clinic's row: added when the table has none, edited when it has one; never a second.
+TEST_F(ConfigGeraisTest, TheClinicNameIsStoredWhetherOrNotItsRowExists)
+{
+    const struct
+    {
+        const char* caso;
+        const char* antes;
+    } casos[] = {
+        {"no row", "DELETE FROM Usuario;"},
+        {"one row", "DELETE FROM Usuario; INSERT INTO Usuario (Nome) VALUES ('Antiga');"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        SqlDireto(folder, QString::fromLatin1(c.antes));
+        pDataModule->pTableUsuario->Refresh();
+        abre();
+        auto* nome = achar<QLineEdit>("pDBEditNome");
+        nome->setFocus();
+        nome->selectAll();
+        QTest::keyClicks(nome, QStringLiteral("Clinica Nova"));
+        MessageRecorder m;
+        ok();
+        EXPECT_EQ(m.count(), 0) << (m.count() ? m.last().text.toStdString() : "");
+        EXPECT_FALSE(aberto());
+        EXPECT_EQ(linhas(QStringLiteral("SELECT Nome FROM Usuario")), QStringList{QStringLiteral("Clinica Nova")});
+    }
+}
+
+// OK pressed by Enter while a multiplier or a search-zone box still has the focus: what the box
+// shows is what is kept.
+TEST_F(ConfigGeraisTest, TheBoxBeingEditedCountsOnOk)
+{
+    const struct
+    {
+        const char* caixa;
+        const char* texto;
+        std::function<QString()> guardado;
+    } casos[] = {
+        {"pEditMultiplicadorAtivoFem", "4", [] { return QString::number(pConfiguracao->MultiplicadorAtivoFem); }},
+        {"pEdSedentaryLeft", "33", [] { return QString::number(pConfiguracao->SedentaryLeft); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        ASSERT_NE(c.guardado(), QString::fromLatin1(c.texto));
+        abre();
+        auto* e = achar<QLineEdit>(c.caixa);
+        // Its page shown, as the user has it.
+        for (QWidget* w = e; w && w != form.get(); w = w->parentWidget())
+            if (auto* abas = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                abas->setCurrentWidget(w);
+        e->setFocus();
+        ASSERT_EQ(form->focusWidget(), e);
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(c.texto));
+        MessageRecorder m;
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(m.count(), 0) << (m.count() ? m.last().text.toStdString() : "");
+        EXPECT_FALSE(aberto());
+        reinicia();
+        EXPECT_EQ(c.guardado(), QString::fromLatin1(c.texto));
+    }
+}
+
 } // namespace
