@@ -89,48 +89,26 @@ QString Atencao()
 
 bool Guarda(QObject* tabela, int linha, const std::function<void()>& operacao)
 {
-    try {
-        operacao();
-        return true;
-    } catch (const EAbort&) {
-        // A rule refused the change and said so itself.
-    } catch (const EDBEngineError& e) {
-        if (e.Code() == DbiErr::RecordChanged) {
-            // Nothing was written; the rows as stored now are shown again.
-            Mensagem(Traduz(QStringLiteral("Outra estação de trabalho alterou estes dados depois que foram lidos aqui.\n"
-                                           "Nada foi gravado. Confira os dados e repita a operação.")),
-                     QStringLiteral("iNUSK Kelvano"), MB_OK | MB_ICONWARNING);
-            if (auto* t = qobject_cast<TDataSet*>(tabela)) {
-                try {
-                    if (t->Active()) {
-                        t->Cancel();
-                        t->Refresh();
-                    }
-                } catch (const Exception&) {
+    return GuardaOperacao(nullptr, operacao, [&](const EDatabaseError& e) {
+        const auto* motor = dynamic_cast<const EDBEngineError*>(&e);
+        if (!motor || motor->Code() != DbiErr::RecordChanged) {
+            RelataErroBanco(e, tabela, QStringLiteral("frmDialogoConfigGerais"), linha);
+            return;
+        }
+        // Nothing was written; the rows as stored now are shown again.
+        Mensagem(Traduz(QStringLiteral("Outra estação de trabalho alterou estes dados depois que foram lidos aqui.\n"
+                                       "Nada foi gravado. Confira os dados e repita a operação.")),
+                 QStringLiteral("iNUSK Kelvano"), MB_OK | MB_ICONWARNING);
+        if (auto* t = qobject_cast<TDataSet*>(tabela)) {
+            try {
+                if (t->Active()) {
+                    t->Cancel();
+                    t->Refresh();
                 }
-            }
-        } else if (pDataModule) {
-            try {
-                pDataModule->MostraErroBanco(e, tabela, QStringLiteral("frmDialogoConfigGerais"), linha);
-            } catch (const EAbort&) {
+            } catch (const Exception&) {
             }
         }
-    } catch (const EFieldError& e) {
-        // A value left empty or out of its range is the user's to put right, not a damaged base.
-        if (TApplication* app = Application())
-            app->HandleException(nullptr, e);
-    } catch (const EDatabaseError& e) {
-        if (pDataModule) {
-            try {
-                pDataModule->MostraErroBanco(e, tabela, QStringLiteral("frmDialogoConfigGerais"), linha);
-            } catch (const EAbort&) {
-            }
-        }
-    } catch (const Exception& e) {
-        if (TApplication* app = Application())
-            app->HandleException(nullptr, e);
-    }
-    return false;
+    });
 }
 
 QByteArray FiguraEscolhida(QFileDialog* Dialogo, qint64 Limite, bool* Grande)
@@ -150,11 +128,6 @@ QByteArray FiguraEscolhida(QFileDialog* Dialogo, qint64 Limite, bool* Grande)
     if (bytes.size() != arquivo.size() || !figura.loadFromData(bytes))
         return {};
     return bytes;
-}
-
-bool EmEdicao(const TDataSet* t)
-{
-    return t && t->Active() && (t->State() == TDataSetState::dsEdit || t->State() == TDataSetState::dsInsert);
 }
 
 } // namespace configgerais
