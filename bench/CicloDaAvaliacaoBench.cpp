@@ -13,6 +13,7 @@
 // The register is built once per run in a temporary folder, with plain SQL.
 #include "BigRegister.h"
 #include "Estacao.h"
+#include "LadoALado.h"
 #include "MessageService.h"
 
 #include <QApplication>
@@ -274,38 +275,6 @@ private:
     std::unique_ptr<Stmt> m_evolucao;
 };
 
-// Times the two sides of an iteration: the window's time is the iteration's, the raw one a counter.
-class LadoALado
-{
-public:
-    explicit LadoALado(benchmark::State& state) : m_state(state) {}
-    ~LadoALado()
-    {
-        if (m_direto > 0 && m_janela > 0) {
-            m_state.counters["raw_ms"] = benchmark::Counter(m_direto * 1e3, benchmark::Counter::kAvgIterations);
-            m_state.counters["window/raw"] = m_janela / m_direto;
-        }
-    }
-    template<typename J, typename D> void run(J janela, D direto)
-    {
-        const auto t0 = Clock::now();
-        janela();
-        const auto t1 = Clock::now();
-        direto();
-        const auto t2 = Clock::now();
-        const double j = std::chrono::duration<double>(t1 - t0).count();
-        m_state.SetIterationTime(j);
-        m_janela += j;
-        m_direto += std::chrono::duration<double>(t2 - t1).count();
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    benchmark::State& m_state;
-    double m_janela = 0;
-    double m_direto = 0;
-};
-
 // The program on the register, every message answered, and the raw side beside it.
 struct Programa
 {
@@ -331,7 +300,7 @@ struct Programa
 void BM_CriaAvaliacao(benchmark::State& state)
 {
     Programa p;
-    LadoALado lados(state);
+    LadoALado lados(state, "window/raw");
     for (auto _ : state) {
         // New, with the rows of every table of the evaluation, and its first save.
         lados.run(
@@ -357,7 +326,7 @@ void BM_AbreAvaliacao(benchmark::State& state)
     p.estacao->janela->pTollbarButtonFecharClick();
     const int d = p.direto->cria(true);
     p.direto->salva(d, 1, estacao::FotoDaGeracao(1, p.estacao->integrado->pPanelMostraImagem->size()));
-    LadoALado lados(state);
+    LadoALado lados(state, "window/raw");
     for (auto _ : state) {
         lados.run([&] { p.estacao->Abre(n); }, [&] { benchmark::DoNotOptimize(p.direto->abre(d)); });
         state.PauseTiming();
@@ -375,7 +344,7 @@ void BM_SalvaAvaliacao(benchmark::State& state)
     p.estacao->janela->pTollbarButtonSalvarClick();
     const int d = p.direto->cria(true);
     const QSize tamanho = p.estacao->integrado->pPanelMostraImagem->size();
-    LadoALado lados(state);
+    LadoALado lados(state, "window/raw");
     int g = 0;
     for (auto _ : state) {
         ++g;

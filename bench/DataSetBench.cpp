@@ -17,6 +17,7 @@
 // keeping folded keys.
 #include "Collation.h"
 #include "Database.h"
+#include "LadoALado.h"
 #include "SqlStore.h"
 #include "Table.h"
 
@@ -326,50 +327,6 @@ struct Layer
     }
 };
 
-// Times the two sides of an iteration: the layer's time is the iteration's, the raw one a counter.
-class SideBySide
-{
-public:
-    SideBySide(benchmark::State& state, benchmark::TimeUnit unit) : m_state(state), m_unit(unit) {}
-    ~SideBySide()
-    {
-        if (m_rawSeconds > 0 && m_layerSeconds > 0) {
-            const bool ms = m_unit == benchmark::kMillisecond;
-            m_state.counters[ms ? "raw_ms" : "raw_us"] =
-                benchmark::Counter(m_rawSeconds * (ms ? 1e3 : 1e6), benchmark::Counter::kAvgIterations);
-            m_state.counters["layer/raw"] = m_layerSeconds / m_rawSeconds;
-        }
-    }
-    template<typename LayerWork, typename RawWork> void run(LayerWork layer, RawWork raw)
-    {
-        const auto t0 = Clock::now();
-        layer();
-        const auto t1 = Clock::now();
-        raw();
-        const auto t2 = Clock::now();
-        const double l = std::chrono::duration<double>(t1 - t0).count();
-        m_state.SetIterationTime(l);
-        m_layerSeconds += l;
-        m_rawSeconds += std::chrono::duration<double>(t2 - t1).count();
-    }
-    // Both sides must have reached the same rows.
-    void check(bool same, const char* what)
-    {
-        if (!same && !m_failed) {
-            m_failed = true;
-            m_state.SkipWithError(what);
-        }
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    benchmark::State& m_state;
-    benchmark::TimeUnit m_unit;
-    double m_layerSeconds = 0;
-    double m_rawSeconds = 0;
-    bool m_failed = false;
-};
-
 // --- 1. appends in one transaction -------------------------------------------------------------
 
 // Keys to append to a table of n rows (keys 2 .. 2n): past the end, or odd keys between the
@@ -444,7 +401,7 @@ void RawAppends(Raw& raw, const QVector<int>& keys, int count)
 // Runs the appends on both sides, the raw one as many as the layer managed.
 void AppendSideBySide(benchmark::State& state, Layer& l, Raw& raw, int rows, const QVector<int>& keys, double budget)
 {
-    SideBySide sides(state, benchmark::kMillisecond);
+    LadoALado sides(state, "layer/raw", benchmark::kMillisecond);
     int done = 0;
     const QString undo = UndoAppendsSql(rows);
     for (auto _ : state) {
@@ -501,7 +458,7 @@ void BM_Scan(benchmark::State& state)
     Layer l(FolderFor(n, false).path());
     Raw raw(FolderFor(n, true).path());
     Stmt select = raw.select(QStringLiteral("ORDER BY %1").arg(sql::Quote(kFields[0])));
-    SideBySide sides(state, benchmark::kMillisecond);
+    LadoALado sides(state, "layer/raw", benchmark::kMillisecond);
     for (auto _ : state) {
         qint64 layerSum = 0, rawSum = 0;
         sides.run(
@@ -535,7 +492,7 @@ void BM_EditOneRow(benchmark::State& state)
     Layer l(FolderFor(n, false).path());
     Raw raw(FolderFor(n, true).path());
     Stmt update(raw, QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE %3 = ?2").arg(SqlTable(), sql::Quote(kFields[3]), sql::Quote(kFields[0])));
-    SideBySide sides(state, benchmark::kMillisecond);
+    LadoALado sides(state, "layer/raw", benchmark::kMillisecond);
     sides.check(l.table.FindKey({key}), "the layer did not find the row to edit");
     double peso = 60;
     for (auto _ : state) {
@@ -567,7 +524,7 @@ void BM_LocateNameCaseInsensitive(benchmark::State& state)
     Layer l(FolderFor(n, false).path());
     Raw raw(FolderFor(n, true).path());
     Stmt select = raw.select(QStringLiteral("WHERE %1 = ?1 LIMIT 1").arg(raw.foldColumn()));
-    SideBySide sides(state, benchmark::kMicrosecond);
+    LadoALado sides(state, "layer/raw", benchmark::kMicrosecond);
     for (auto _ : state) {
         bool found = false;
         int rawId = 0;
@@ -599,7 +556,7 @@ int NearKey(int i, int n)
 template<typename KeyOf, typename Bind>
 void FindNearestSideBySide(benchmark::State& state, Layer& l, Stmt& select, KeyOf keyOf, Bind bind)
 {
-    SideBySide sides(state, benchmark::kMicrosecond);
+    LadoALado sides(state, "layer/raw", benchmark::kMicrosecond);
     int i = 0;
     for (auto _ : state) {
         const auto k = keyOf(++i);

@@ -239,11 +239,16 @@ bool TEditLimitado::limiteAceitaResultado(const QString& resultado)
 
 void AjustarCaixaImpressa(TEditLimitado* edit, int largura, int altura, int pixels, TAlignment alinhamento)
 {
-    TInterfaceImpressora* i = edit->InterfaceImpressora();
     QFont fonte;
     fonte.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                        QStringLiteral("DejaVu Sans")});
     fonte.setPixelSize(pixels);
+    AjustarCaixaImpressa(edit, largura, altura, fonte, alinhamento);
+}
+
+void AjustarCaixaImpressa(TEditLimitado* edit, int largura, int altura, const QFont& fonte, TAlignment alinhamento)
+{
+    TInterfaceImpressora* i = edit->InterfaceImpressora();
     i->AjustarFonte(fonte);
     i->AjustarAlinhamento(alinhamento);
     i->SetLargura(largura);

@@ -155,3 +155,5 @@ private:
 // Where Arial is missing a font with Arial's line height stands in: a one-line box is one Arial
 // line high, and a font with taller lines would fit nothing in it.
 void AjustarCaixaImpressa(TEditLimitado* edit, int largura, int altura, int pixels, TAlignment alinhamento = taLeftJustify);
+// The same with a font of the caller's own.
+void AjustarCaixaImpressa(TEditLimitado* edit, int largura, int altura, const QFont& fonte, TAlignment alinhamento);

@@ -10,6 +10,7 @@
 #include "DBMemoImp.h"
 #include "DBRadioButton.h"
 #include "DataModuleKelvanu.h"
+#include "GuardaDeTabela.h"
 #include "MessageService.h"
 #include "Tconfiguracao.h"
 #include "main.h"
@@ -33,15 +34,10 @@ const QString kDobrasCutaneas = QStringLiteral("Dobras_Cutaneas_Tipo_Padrao");
 // What a history item carries while it is dragged onto a memo.
 const QString kMimeHistorico = QStringLiteral("application/x-kelvano-historico");
 
-bool emEdicao(const TDataSet* t)
-{
-    return t && (t->State() == TDataSetState::dsEdit || t->State() == TDataSetState::dsInsert);
-}
-
 // A stored number, an empty one read as 0.
 double valor(TDataSet* t, const char* campo)
 {
-    if (!t || !t->Active() || (t->IsEmpty() && !emEdicao(t)))
+    if (!t || !t->Active() || (t->IsEmpty() && !EmEdicao(t)))
         return 0;
     const TField* f = t->FieldByName(QString::fromLatin1(campo));
     return f->IsNull() ? 0 : f->AsFloat();
@@ -297,7 +293,7 @@ TpFrmAnamnese::~TpFrmAnamnese()
     if (m_mostrado && pDataModule) {
         TpDataModule* dm = pDataModule;
         for (TTable* t : {dm->pTableAnamneseEx, dm->pTableComposicoes, dm->pTableExames, dm->pTableHistMedicoCadast})
-            if (emEdicao(t))
+            if (EmEdicao(t))
                 guarda(t, __LINE__, [t] { t->Cancel(); });
         for (TTable* t : {dm->pTableObjetivosAn, dm->pTableAtividadesAn, dm->pTableNotasAn, dm->pTableAlimentacaoAn})
             guarda(t, __LINE__, [t] { t->Close(); });
@@ -313,29 +309,9 @@ TpFrmAnamnese::~TpFrmAnamnese()
 
 template<typename F> bool TpFrmAnamnese::guarda(QObject* tabela, int linha, F&& operacao)
 {
-    try {
-        operacao();
-        return true;
-    } catch (const EAbort&) {
-        // A rule refused the change and said so itself.
-    } catch (const EFieldError& e) {
-        // A value its field refuses: the user's to correct, not a damaged database.
-        if (TApplication* app = Application())
-            app->HandleException(this, e);
-    } catch (const EDatabaseError& e) {
-        // The report makes its caller unwind; here the caller decides whether the series of
-        // operations goes on.
-        if (pDataModule) {
-            try {
-                pDataModule->MostraErroBanco(e, tabela, QStringLiteral(__FILE__), linha);
-            } catch (const EAbort&) {
-            }
-        }
-    } catch (const Exception& e) {
-        if (TApplication* app = Application())
-            app->HandleException(this, e);
-    }
-    return false;
+    // Here the caller decides whether the series of operations goes on.
+    return GuardaOperacao(this, std::forward<F>(operacao),
+                          [&](const EDatabaseError& e) { RelataErroBanco(e, tabela, QStringLiteral(__FILE__), linha); });
 }
 
 bool TpFrmAnamnese::imperial() const
@@ -422,13 +398,13 @@ void TpFrmAnamnese::FormShow()
     TTable* exames = dm->pTableExames;
     TTable* comp = dm->pTableComposicoes;
     TTable* anamnese = dm->pTableAnamneseEx;
-    if (!emEdicao(exames) && exames->Active() && !exames->IsEmpty()) {
+    if (!EmEdicao(exames) && exames->Active() && !exames->IsEmpty()) {
         if (!guarda(exames, __LINE__, [exames] { exames->Edit(); }))
             return;
         ui->pDBEditPeso->setFocus(Qt::OtherFocusReason);
     }
     for (TTable* t : {comp, anamnese}) {
-        if (!emEdicao(t) && !guarda(t, __LINE__, [t] { t->Edit(); }))
+        if (!EmEdicao(t) && !guarda(t, __LINE__, [t] { t->Edit(); }))
             return;
     }
 
@@ -480,7 +456,7 @@ bool TpFrmAnamnese::FormCloseQuery(int resultado)
 
     // 3. After a successful Ok nothing is pending.
     for (TTable* t : {anamnese, comp, exames}) {
-        if (emEdicao(t) && !guarda(t, __LINE__, [t] { t->Cancel(); }))
+        if (EmEdicao(t) && !guarda(t, __LINE__, [t] { t->Cancel(); }))
             return true;
     }
 
@@ -492,7 +468,7 @@ bool TpFrmAnamnese::FormCloseQuery(int resultado)
 
     // 5.
     TTable* historico = dm->pTableHistMedicoCadast;
-    if (emEdicao(historico) && !guarda(historico, __LINE__, [historico] { historico->Cancel(); }))
+    if (EmEdicao(historico) && !guarda(historico, __LINE__, [historico] { historico->Cancel(); }))
         return true;
     for (TTable* t : {dm->pTableObjetivosAn, dm->pTableAtividadesAn, dm->pTableNotasAn, dm->pTableAlimentacaoAn})
         guarda(t, __LINE__, [t] { t->Close(); });
@@ -649,7 +625,7 @@ void TpFrmAnamnese::CalculaIMC()
     const double peso = valor(comp, "PesoCorporal");
     const double altura = valor(comp, "Altura");
     guarda(comp, __LINE__, [&] {
-        if (!emEdicao(comp))
+        if (!EmEdicao(comp))
             comp->Edit();
         TField* imc = comp->FieldByName(QStringLiteral("IMC"));
         if (peso > 0 && altura > 0)
@@ -712,7 +688,7 @@ bool TpFrmAnamnese::gravaAlturaDasCaixas()
         return false;
     TTable* comp = pDataModule->pTableComposicoes;
     const bool gravou = guarda(comp, __LINE__, [&] {
-        if (!emEdicao(comp))
+        if (!EmEdicao(comp))
             comp->Edit();
         comp->FieldByName(QStringLiteral("Altura"))->SetAsFloat(TpDataModule::CentimetrosDeAltura(pes, polegadas));
     });
@@ -762,7 +738,7 @@ void TpFrmAnamnese::pDBComboBoxCondicionamentoChange()
             // A target weight recomputed here is part of the anamnesis, not a change of its own.
             const bool alterada = dm->AvaliacaoAlterada;
             guarda(comp, __LINE__, [&] {
-                if (!emEdicao(comp))
+                if (!EmEdicao(comp))
                     comp->Edit();
                 ui->pDBComboBoxCondicionamento->UpdateRecord();
                 comp->FieldByName(QStringLiteral("PesoIdeal"))->SetAsFloat(valor(comp, "PesoMagro") * multiplicador);
@@ -780,7 +756,7 @@ void TpFrmAnamnese::pDBEditResponsavelChange()
         return;
     TTable* exames = dm->pTableExames;
     TTable* responsaveis = dm->pTableResponsaveis;
-    if (emEdicao(exames) && responsaveis->Active()) {
+    if (EmEdicao(exames) && responsaveis->Active()) {
         const QString nome = ui->pDBEditResponsavel->text();
         guarda(responsaveis, __LINE__, [&] {
             if (!nome.isEmpty() && responsaveis->Locate(QStringLiteral("Nome"), {nome}))
@@ -797,7 +773,7 @@ void TpFrmAnamnese::pComboBoxIntensidadeAtivAtualChange(int indice)
     if (!anamnese)
         return;
     guarda(anamnese, __LINE__, [&] {
-        if (!emEdicao(anamnese))
+        if (!EmEdicao(anamnese))
             anamnese->Edit();
         TField* f = anamnese->FieldByName(QStringLiteral("IntensidadeAtivAtual"));
         if (indice < 0)
@@ -830,7 +806,7 @@ void TpFrmAnamnese::parQPadrao()
     // The answers shown as "NÃO" are the ones written.
     TTable* anamnese = pDataModule->pTableAnamneseEx;
     if (guarda(anamnese, __LINE__, [anamnese] {
-            if (!emEdicao(anamnese))
+            if (!EmEdicao(anamnese))
                 anamnese->Edit();
             for (int i = 1; i <= 7; ++i)
                 anamnese->FieldByName(QStringLiteral("ParQ%1").arg(i))->SetAsBoolean(false);
@@ -870,7 +846,7 @@ void TpFrmAnamnese::adicionaHistorico(bool familiar)
     }
     TTable* anamnese = dm->pTableAnamneseEx;
     if (guarda(anamnese, __LINE__, [&] {
-            if (!emEdicao(anamnese))
+            if (!EmEdicao(anamnese))
                 anamnese->Edit();
             anamnese->FieldByName(familiar ? QStringLiteral("HistoricoFamiliar") : QStringLiteral("HistoricoPessoal"))
                 ->SetAsString(novo);
@@ -930,7 +906,7 @@ void TpFrmAnamnese::historicoKeyDown(QKeyEvent* e, bool* tratado)
         pBotaoAdicionarFamiliarsClick();
     } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         *tratado = true;
-        if (emEdicao(historico))
+        if (EmEdicao(historico))
             guarda(historico, __LINE__, [historico] { historico->Post(); });
     }
 }
@@ -947,7 +923,7 @@ void TpFrmAnamnese::historicoCliqueDoMouse(Qt::MouseButton botao, int x, int y)
         return;
     }
     m_arrastoArmado = false;
-    if (emEdicao(historico))
+    if (EmEdicao(historico))
         guarda(historico, __LINE__, [historico] { historico->Post(); });
 }
 
@@ -1009,7 +985,7 @@ void TpFrmAnamnese::pBotaoDeletarResponsavelClick()
 void TpFrmAnamnese::pDBGridResponsaveisExit(TDBGridZAV* grade)
 {
     auto* t = grade && grade->DataSource() ? qobject_cast<TTable*>(grade->DataSource()->DataSet()) : nullptr;
-    if (emEdicao(t))
+    if (EmEdicao(t))
         guarda(t, __LINE__, [t] { t->Post(); });
 }
 
@@ -1017,7 +993,7 @@ void TpFrmAnamnese::pDBGridResponsaveisDblClick()
 {
     auto* grade = qobject_cast<TDBGridZAV*>(sender());
     auto* t = grade && grade->DataSource() ? qobject_cast<TTable*>(grade->DataSource()->DataSet()) : nullptr;
-    if (t && t->Active() && !t->IsEmpty() && !emEdicao(t))
+    if (t && t->Active() && !t->IsEmpty() && !EmEdicao(t))
         guarda(t, __LINE__, [t] { t->Edit(); });
 }
 
@@ -1124,12 +1100,12 @@ bool TpFrmAnamnese::ValidaAnamnese()
 
     // A history item refused here keeps the form open with everything else still to write.
     TTable* historico = dm->pTableHistMedicoCadast;
-    if (emEdicao(historico) && !guarda(historico, __LINE__, [historico] { historico->Post(); }))
+    if (EmEdicao(historico) && !guarda(historico, __LINE__, [historico] { historico->Post(); }))
         return false;
 
     if (AnamneseAlterada) {
         for (TTable* t : {anamnese, comp, exames})
-            if (emEdicao(t) && !guarda(t, __LINE__, [t] { t->Post(); }))
+            if (EmEdicao(t) && !guarda(t, __LINE__, [t] { t->Post(); }))
                 return false;
         dm->AvaliacaoAlterada = true;
         AnamneseAlterada = false;
@@ -1137,7 +1113,7 @@ bool TpFrmAnamnese::ValidaAnamnese()
         if (anamnese->State() == TDataSetState::dsEdit && !guarda(anamnese, __LINE__, [anamnese] { anamnese->Cancel(); }))
             return false;
         for (TTable* t : {comp, exames})
-            if (emEdicao(t) && !guarda(t, __LINE__, [t] { t->Cancel(); }))
+            if (EmEdicao(t) && !guarda(t, __LINE__, [t] { t->Cancel(); }))
                 return false;
     }
     return true;

@@ -10,6 +10,7 @@
 #include "DataModuleKelvanu.h"
 #include "FieldDataLink.h"
 #include "Formats.h"
+#include "GuardaDeTabela.h"
 #include "MessageService.h"
 
 #include <QDesktopServices>
@@ -135,22 +136,11 @@ TpFrmAvaliado::~TpFrmAvaliado()
 
 template<typename F> bool TpFrmAvaliado::guarda(QObject* tabela, int linha, F&& operacao)
 {
-    try {
-        operacao();
-        return true;
-    } catch (const EAbort&) {
-        // A rule refused the change and said so itself.
-    } catch (const EFieldError& e) {
-        if (TApplication* app = Application())
-            app->HandleException(this, e);
-    } catch (const EDatabaseError& e) {
+    // Here the database report's abort unwinds the caller too.
+    return GuardaOperacao(this, std::forward<F>(operacao), [&](const EDatabaseError& e) {
         if (pDataModule)
             pDataModule->MostraErroBanco(e, tabela, QStringLiteral(__FILE__), linha);
-    } catch (const Exception& e) {
-        if (TApplication* app = Application())
-            app->HandleException(this, e);
-    }
-    return false;
+    });
 }
 
 bool TpFrmAvaliado::existemAvaliados() const
@@ -167,8 +157,7 @@ bool TpFrmAvaliado::existemAvaliacoes() const
 
 bool TpFrmAvaliado::emEdicao() const
 {
-    TTable* t = pDataModule ? pDataModule->pTableAvaliados : nullptr;
-    return t && (t->State() == TDataSetState::dsEdit || t->State() == TDataSetState::dsInsert);
+    return EmEdicao(pDataModule ? pDataModule->pTableAvaliados : nullptr);
 }
 
 int TpFrmAvaliado::indiceDe(QWidget* pagina) const

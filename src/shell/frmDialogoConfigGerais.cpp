@@ -38,25 +38,14 @@ const QStringList kNomesDoSistema = {QStringLiteral("Bioimpedancia_Tipo_Padrao")
 // The largest logo accepted, in bytes.
 constexpr qint64 kTamanhoMaximoLogo = 1024000;
 
-void ajustaCaixaImpressa(TDBEditImp* edit, const QStringList& familias, int pixels, bool negrito, int altura)
+// The font of a line of the report's letterhead.
+QFont fonteDoCabecalho(const QStringList& familias, int pixels, bool negrito)
 {
-    TInterfaceImpressora* i = edit->InterfaceImpressora();
     QFont fonte;
     fonte.setFamilies(familias);
     fonte.setPixelSize(pixels);
     fonte.setBold(negrito);
-    i->AjustarFonte(fonte);
-    i->AjustarAlinhamento(taCenter);
-    i->SetLargura(316);
-    i->SetAltura(altura);
-    edit->AjustarFbInterfaceImpressoraAtiva(true);
-}
-
-// Stores a list's or a group's item in its configuration value when it changed.
-void guardaItem(int item, int& valor)
-{
-    if (item != valor)
-        valor = item;
+    return fonte;
 }
 
 QFileDialog* dialogoDeArquivo(QWidget* dono, const char* nome, const QString& filtro, QFileDialog::AcceptMode modo)
@@ -89,48 +78,26 @@ QString Atencao()
 
 bool Guarda(QObject* tabela, int linha, const std::function<void()>& operacao)
 {
-    try {
-        operacao();
-        return true;
-    } catch (const EAbort&) {
-        // A rule refused the change and said so itself.
-    } catch (const EDBEngineError& e) {
-        if (e.Code() == DbiErr::RecordChanged) {
-            // Nothing was written; the rows as stored now are shown again.
-            Mensagem(Traduz(QStringLiteral("Outra estação de trabalho alterou estes dados depois que foram lidos aqui.\n"
-                                           "Nada foi gravado. Confira os dados e repita a operação.")),
-                     QStringLiteral("iNUSK Kelvano"), MB_OK | MB_ICONWARNING);
-            if (auto* t = qobject_cast<TDataSet*>(tabela)) {
-                try {
-                    if (t->Active()) {
-                        t->Cancel();
-                        t->Refresh();
-                    }
-                } catch (const Exception&) {
+    return GuardaOperacao(nullptr, operacao, [&](const EDatabaseError& e) {
+        const auto* motor = dynamic_cast<const EDBEngineError*>(&e);
+        if (!motor || motor->Code() != DbiErr::RecordChanged) {
+            RelataErroBanco(e, tabela, QStringLiteral("frmDialogoConfigGerais"), linha);
+            return;
+        }
+        // Nothing was written; the rows as stored now are shown again.
+        Mensagem(Traduz(QStringLiteral("Outra estação de trabalho alterou estes dados depois que foram lidos aqui.\n"
+                                       "Nada foi gravado. Confira os dados e repita a operação.")),
+                 QStringLiteral("iNUSK Kelvano"), MB_OK | MB_ICONWARNING);
+        if (auto* t = qobject_cast<TDataSet*>(tabela)) {
+            try {
+                if (t->Active()) {
+                    t->Cancel();
+                    t->Refresh();
                 }
-            }
-        } else if (pDataModule) {
-            try {
-                pDataModule->MostraErroBanco(e, tabela, QStringLiteral("frmDialogoConfigGerais"), linha);
-            } catch (const EAbort&) {
+            } catch (const Exception&) {
             }
         }
-    } catch (const EFieldError& e) {
-        // A value left empty or out of its range is the user's to put right, not a damaged base.
-        if (TApplication* app = Application())
-            app->HandleException(nullptr, e);
-    } catch (const EDatabaseError& e) {
-        if (pDataModule) {
-            try {
-                pDataModule->MostraErroBanco(e, tabela, QStringLiteral("frmDialogoConfigGerais"), linha);
-            } catch (const EAbort&) {
-            }
-        }
-    } catch (const Exception& e) {
-        if (TApplication* app = Application())
-            app->HandleException(nullptr, e);
-    }
-    return false;
+    });
 }
 
 QByteArray FiguraEscolhida(QFileDialog* Dialogo, qint64 Limite, bool* Grande)
@@ -150,11 +117,6 @@ QByteArray FiguraEscolhida(QFileDialog* Dialogo, qint64 Limite, bool* Grande)
     if (bytes.size() != arquivo.size() || !figura.loadFromData(bytes))
         return {};
     return bytes;
-}
-
-bool EmEdicao(const TDataSet* t)
-{
-    return t && t->Active() && (t->State() == TDataSetState::dsEdit || t->State() == TDataSetState::dsInsert);
 }
 
 } // namespace configgerais
@@ -194,10 +156,12 @@ TpFrmDialogoConfigGerais::TpFrmDialogoConfigGerais(QWidget* owner)
     ui->pDBEditTelefone->SetDataField(QStringLiteral("Telefone"));
     ui->pDBImageLogotipo->SetDataSource(usuario);
     ui->pDBImageLogotipo->SetDataField(QStringLiteral("Logotipo"));
-    ajustaCaixaImpressa(ui->pDBEditNome, {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")},
-                        23, true, 29);
-    ajustaCaixaImpressa(ui->pDBEditEndereco, {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
-                        9, false, 12);
+    AjustarCaixaImpressa(ui->pDBEditNome, 316, 29,
+                         fonteDoCabecalho({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")}, 23, true),
+                         taCenter);
+    AjustarCaixaImpressa(ui->pDBEditEndereco, 316, 12,
+                         fonteDoCabecalho({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, 9, false),
+                         taCenter);
     ui->pDBEditNome->setAlignment(Qt::AlignCenter);
     ui->pDBEditEndereco->setAlignment(Qt::AlignCenter);
     ui->pDBImageLogotipo->installEventFilter(this);
@@ -616,13 +580,13 @@ void TpFrmDialogoConfigGerais::pComboBoxIdiomaChange()
 void TpFrmDialogoConfigGerais::pRgMedidasClick()
 {
     if (pConfiguracao)
-        guardaItem(ui->pRgMedidas->ItemIndex(), pConfiguracao->UnidadeDeMedida);
+        pConfiguracao->UnidadeDeMedida = ui->pRgMedidas->ItemIndex();
 }
 
 void TpFrmDialogoConfigGerais::pRgPotenciaClick()
 {
     if (pConfiguracao)
-        guardaItem(ui->pRgPotencia->ItemIndex(), pConfiguracao->UnidadeDePotencia);
+        pConfiguracao->UnidadeDePotencia = ui->pRgPotencia->ItemIndex();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -707,19 +671,19 @@ bool TpFrmDialogoConfigGerais::pEditNomeOutroMetodoComposicaoCorporalExit()
 void TpFrmDialogoConfigGerais::pComboBoxFormulaPadraoChange()
 {
     if (!m_preenchendo && pConfiguracao)
-        guardaItem(ui->pComboBoxFormulaPadrao->currentIndex(), pConfiguracao->FormulaComposicao);
+        pConfiguracao->FormulaComposicao = ui->pComboBoxFormulaPadrao->currentIndex();
 }
 
 void TpFrmDialogoConfigGerais::pComboBoxPesoOsseoPadraoChange()
 {
     if (!m_preenchendo && pConfiguracao)
-        guardaItem(ui->pComboBoxPesoOsseoPadrao->currentIndex(), pConfiguracao->FormulaPesoOsseo);
+        pConfiguracao->FormulaPesoOsseo = ui->pComboBoxPesoOsseoPadrao->currentIndex();
 }
 
 void TpFrmDialogoConfigGerais::pComboBoxPesoResidualPadraoChange()
 {
     if (!m_preenchendo && pConfiguracao)
-        guardaItem(ui->pComboBoxPesoResidualPadrao->currentIndex(), pConfiguracao->FormulaPesoResidual);
+        pConfiguracao->FormulaPesoResidual = ui->pComboBoxPesoResidualPadrao->currentIndex();
 }
 
 void TpFrmDialogoConfigGerais::pCheckBoxSelecionaFormulaClick()
@@ -732,19 +696,19 @@ void TpFrmDialogoConfigGerais::pCheckBoxSelecionaFormulaClick()
 void TpFrmDialogoConfigGerais::pRadioGroupTipoDeGraficoClick()
 {
     if (pConfiguracao)
-        guardaItem(ui->pRadioGroupTipoDeGrafico->ItemIndex(), pConfiguracao->TipoGraficoPadrao);
+        pConfiguracao->TipoGraficoPadrao = ui->pRadioGroupTipoDeGrafico->ItemIndex();
 }
 
 void TpFrmDialogoConfigGerais::pRadioGroupFracionamentoClick()
 {
     if (pConfiguracao)
-        guardaItem(ui->pRadioGroupFracionamento->ItemIndex(), pConfiguracao->MetodoFracionamento);
+        pConfiguracao->MetodoFracionamento = ui->pRadioGroupFracionamento->ItemIndex();
 }
 
 void TpFrmDialogoConfigGerais::pRadioGroupValorDasMedidasClick()
 {
     if (pConfiguracao)
-        guardaItem(ui->pRadioGroupValorDasMedidas->ItemIndex(), pConfiguracao->ValorDasMedidas);
+        pConfiguracao->ValorDasMedidas = ui->pRadioGroupValorDasMedidas->ItemIndex();
 }
 
 // The multipliers: digits and one decimal separator, typed or pasted.

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the units of the settings dialog; not for use elsewhere.
+#include "GuardaDeTabela.h"
 #include <QAbstractItemView>
 #include <QByteArray>
 #include <QObject>
@@ -19,7 +20,6 @@ QString Atencao();
 // already told by the rule; a row changed by another workstation is told and shown again as
 // stored; any other database failure goes to the data module's report, naming the table.
 bool Guarda(QObject* tabela, int linha, const std::function<void()>& operacao);
-bool EmEdicao(const TDataSet* t);
 // The bytes of the picture file chosen in the dialog; empty when nothing was chosen, the file is
 // larger than the limit (0: none; *Grande is then set) or it does not read whole as a picture.
 QByteArray FiguraEscolhida(QFileDialog* Dialogo, qint64 Limite, bool* Grande);

@@ -420,6 +420,13 @@ public:
 private:
     QList<TTable*> m_tabelas;
 };
+
+// The tables an open evaluation shows.
+QList<TTable*> tabelasMostradas(const TpDataModule* dm)
+{
+    return {dm->pTableAnamneseEx, dm->pTableComposicoes, dm->pTableDados, dm->pTablePerimetros,
+            dm->pTableResistencia, dm->pTableFlexSA, dm->pTableVisual, dm->pTableSomatotipo};
+}
 } // namespace
 
 bool TpFrmPrincipal::CriaAvaliacao()
@@ -447,9 +454,7 @@ void TpFrmPrincipal::escreveAvaliacao()
 {
     TpDataModule* dm = pDataModule;
     TConfiguracao* cfg = pConfiguracao;
-    ControlesDesligados desligados({dm->pTableAnamneseEx, dm->pTableComposicoes, dm->pTableDados, dm->pTablePerimetros,
-                                    dm->pTableResistencia, dm->pTableFlexSA, dm->pTableVisual, dm->pTableSomatotipo,
-                                    dm->pTableFormulas});
+    ControlesDesligados desligados(tabelasMostradas(dm) << dm->pTableFormulas);
     TTable* exames = dm->pTableExames;
     TTable* pessoa = dm->pTableAvaliados;
     const int numero = exames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
@@ -616,9 +621,7 @@ void TpFrmPrincipal::escreveAvaliacao()
 void TpFrmPrincipal::AbreAvaliacao()
 {
     TpDataModule* dm = pDataModule;
-    ControlesDesligados desligados({dm->pTableAnamneseEx, dm->pTableComposicoes, dm->pTableDados, dm->pTablePerimetros,
-                                    dm->pTableResistencia, dm->pTableFlexSA, dm->pTableVisual, dm->pTableSomatotipo,
-                                    dm->pTableFormulas});
+    ControlesDesligados desligados(tabelasMostradas(dm) << dm->pTableFormulas);
     // The rows as stored now, not as last read here: another workstation may have saved this
     // evaluation since, and a save over rows read before that would only be refused.
     // Read together: one lock on the file for all of them, let go before a failure is reported.
@@ -915,9 +918,7 @@ void TpFrmPrincipal::DescartaAvaliacao()
 {
     TpDataModule* dm = pDataModule;
     if (Estado == 10) {
-        ControlesDesligados desligados({dm->pTableAnamneseEx, dm->pTableComposicoes, dm->pTableDados, dm->pTablePerimetros,
-                                        dm->pTableResistencia, dm->pTableFlexSA, dm->pTableVisual, dm->pTableSomatotipo,
-                                        dm->pTableVO2Resultados, dm->pTableVO2ResEstagios});
+        ControlesDesligados desligados(tabelasMostradas(dm) << dm->pTableVO2Resultados << dm->pTableVO2ResEstagios);
         try {
             dm->pTableExameFlex->Open();
         } catch (const EDatabaseError& e) {

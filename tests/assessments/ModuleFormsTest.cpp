@@ -11,6 +11,7 @@
 #include "FrmPerimetria.h"
 #include "FrmResistencia.h"
 #include "FrmSomatotipo.h"
+#include "FormularioModal.h"
 #include "MessageService.h"
 #include "RadioGroupBox.h"
 #include "Schema.h"
@@ -42,36 +43,7 @@
 #include <memory>
 #include <ostream>
 
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-struct FormCase
-{
-    const char* objectName;
-    QString title;
-    // Creates the form into its global.
-    std::function<QDialog*()> create;
-    std::function<QDialog*()> global;
-    QStringList members;
-    QList<std::pair<QString, int>> buttons; // button object name, modal result
-};
-
-template<typename T> std::function<QDialog*()> Creates(T*& global)
-{
-    return [&global] {
-        global = new T;
-        return global;
-    };
-}
-
-template<typename T> std::function<QDialog*()> Reads(T*& global)
-{
-    return [&global]() -> QDialog* { return global; };
-}
 
 const QList<std::pair<QString, int>> kOkCancel = {{"pBotaoOk", mrOk}, {"pBotaoCancelar", mrCancel}};
 
@@ -102,88 +74,7 @@ std::vector<FormCase> Cases()
     };
 }
 
-class ModuleForm : public ::testing::TestWithParam<FormCase>
-{
-protected:
-    std::unique_ptr<QDialog> make() { return std::unique_ptr<QDialog>(GetParam().create()); }
-};
-
-TEST_P(ModuleForm, HasItsNameTitleAndMembers)
-{
-    auto form = make();
-    EXPECT_EQ(form->objectName(), QString::fromLatin1(GetParam().objectName));
-    EXPECT_EQ(form->windowTitle(), GetParam().title);
-    for (const QString& name : GetParam().members)
-        EXPECT_NE(form->findChild<QObject*>(name), nullptr) << name.toStdString();
-}
-
-TEST_P(ModuleForm, EveryButtonClosesWithItsResult)
-{
-    for (const auto& [name, result] : GetParam().buttons) {
-        SCOPED_TRACE(name.toStdString());
-        auto form = make();
-        form->setResult(mrNone);
-        form->show();
-        auto* button = form->findChild<QAbstractButton*>(name);
-        ASSERT_NE(button, nullptr);
-        EXPECT_FALSE(button->text().isEmpty());
-        button->click();
-        EXPECT_EQ(form->result(), result);
-        EXPECT_FALSE(form->isVisible());
-    }
-}
-
-TEST_P(ModuleForm, CloseBoxEscAndRejectCancel)
-{
-    const std::function<void(QDialog*)> ways[] = {
-        [](QDialog* f) { f->reject(); },
-        [](QDialog* f) { f->close(); },
-        [](QDialog* f) { QTest::keyClick(f, Qt::Key_Escape); },
-    };
-    for (const auto& way : ways) {
-        auto form = make();
-        form->setResult(mrNone);
-        form->show();
-        way(form.get());
-        EXPECT_EQ(form->result(), mrCancel);
-        EXPECT_FALSE(form->isVisible());
-    }
-}
-
-TEST_P(ModuleForm, ReturnKeyDoesNotCloseTheForm)
-{
-    // Enter in a data field must not act as a hidden OK.
-    auto form = make();
-    form->show();
-    QTest::keyClick(form.get(), Qt::Key_Return);
-    EXPECT_TRUE(form->isVisible());
-}
-
-TEST_P(ModuleForm, GlobalIsClearedWhenTheFormIsFreed)
-{
-    QDialog* form = GetParam().create();
-    EXPECT_EQ(GetParam().global(), form);
-    delete form;
-    EXPECT_EQ(GetParam().global(), nullptr);
-}
-
-TEST_P(ModuleForm, FreeingAnotherInstanceKeepsTheGlobal)
-{
-    QDialog* first = GetParam().create();
-    std::unique_ptr<QDialog> second(GetParam().create());
-    ASSERT_EQ(GetParam().global(), second.get());
-    delete first;
-    EXPECT_EQ(GetParam().global(), second.get());
-}
-
-// Test lists name a case by its form, not by its bytes.
-void PrintTo(const FormCase& c, std::ostream* os)
-{
-    *os << c.objectName;
-}
-
-INSTANTIATE_TEST_SUITE_P(Assessments, ModuleForm, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.objectName); });
+INSTANTIATE_TEST_SUITE_P(Assessments, FormularioModal, ::testing::ValuesIn(Cases()), NomeDoCaso);
 
 // --- body composition -------------------------------------------------------------------
 

@@ -4,23 +4,6 @@
 #include <QDir>
 #include <sqlite3.h>
 
-void DataModuleFixture::SetUp()
-{
-    folder = dir.path() + QStringLiteral("/base");
-    QDir().mkpath(folder);
-    TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
-    pDataModule = new TpDataModule();
-    dm = pDataModule;
-}
-
-void DataModuleFixture::TearDown()
-{
-    delete pDataModule;
-    pDataModule = nullptr;
-    dm = nullptr;
-    TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), QString());
-}
-
 void DataModuleFixture::abre()
 {
     dm->AbreTabelas();

@@ -1,17 +1,11 @@
 #pragma once
 // A data module on a fresh installation database in a temporary folder, for the tests of the
 // data module's rules. Every message is answered by the test's own recorder.
-#include "DataModuleKelvanu.h"
-#include "TempDir.h"
+#include "ModuloDeDados.h"
 
-#include <gtest/gtest.h>
-
-class DataModuleFixture : public ::testing::Test
+class DataModuleFixture : public ModuloDeDados
 {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // The data module opened on the folder (the tables of AbreTabelas open).
     void abre();
     // A fresh data module on the same folder, tables open.
@@ -24,8 +18,4 @@ protected:
     // The first column of the first row a query returns, read with plain SQLite; invalid when
     // there is no row.
     QVariant valor(const QString& consulta);
-
-    TempDir dir;
-    QString folder;
-    TpDataModule* dm = nullptr;
 };

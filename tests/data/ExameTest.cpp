@@ -4,7 +4,7 @@
 #include "Application.h"
 #include "DataModuleKelvanu.h"
 #include "MessageRecorder.h"
-#include "TempDir.h"
+#include "ModuloDeDados.h"
 #include "SqlDireto.h"
 
 #include <QDir>
@@ -40,23 +40,13 @@ const QList<QPair<QString, QString>> kTabelasDoExame = {
     {QStringLiteral("Avaliacoes.db"), QStringLiteral("NumeroExame")},
 };
 
-class ExameTest : public ::testing::Test
+class ExameTest : public ModuloDeDados
 {
 protected:
     void SetUp() override
     {
-        folder = dir.path() + QStringLiteral("/base");
-        QDir().mkpath(folder);
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
-        pDataModule = new TpDataModule();
-        dm = pDataModule;
+        ModuloDeDados::SetUp();
         dm->AbreTabelas();
-    }
-    void TearDown() override
-    {
-        delete pDataModule;
-        pDataModule = nullptr;
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), QString());
     }
 
     void addPerson(int id, const QString& nome)
@@ -210,10 +200,6 @@ protected:
         ASSERT_TRUE(dm->pTableExames->Locate(QStringLiteral("NumeroExame"), {1}));
         ASSERT_EQ(rowsOfExam(1), fullExam());
     }
-
-    TempDir dir;
-    QString folder;
-    TpDataModule* dm = nullptr;
 };
 
 TEST_F(ExameTest, NewExamTakesTheCounterNumberForTheCurrentPersonAndAdvancesTheCounter)

@@ -3,7 +3,7 @@
 // save-changes check.
 #include "DataModuleKelvanu.h"
 #include "MessageRecorder.h"
-#include "TempDir.h"
+#include "ModuloDeDados.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,16 +16,12 @@ TFieldDef F(const char* name, const char* code)
     return TFieldDef::Make(QString::fromLatin1(name), QString::fromLatin1(code));
 }
 
-class MotorTest : public ::testing::Test
+class MotorTest : public ModuloDeDados
 {
 protected:
     void SetUp() override
     {
-        folder = dir.path() + QStringLiteral("/base");
-        QDir().mkpath(folder);
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
-        pDataModule = new TpDataModule();
-        dm = pDataModule;
+        ModuloDeDados::SetUp();
         db = dm->pDatabaseKelvano;
         // A table of our own: key ID, a case-insensitive index on Nome.
         TTableDef def;
@@ -37,12 +33,6 @@ protected:
         insert({1, QStringLiteral("Roberto"), 7, 70.5});
         insert({2, QStringLiteral("ana"), 40000, 3.5});
         insert({3, QStringLiteral("Bia"), -2, 12.0});
-    }
-    void TearDown() override
-    {
-        delete pDataModule;
-        pDataModule = nullptr;
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), QString());
     }
     // A new database with the test table, as SetUp leaves it.
     void fresh()
@@ -93,9 +83,6 @@ protected:
         return n;
     }
 
-    TempDir dir;
-    QString folder;
-    TpDataModule* dm = nullptr;
     TDatabase* db = nullptr;
 };
 

@@ -4,7 +4,7 @@
 #include "Application.h"
 #include "DataModuleKelvanu.h"
 #include "MessageRecorder.h"
-#include "TempDir.h"
+#include "ModuloDeDados.h"
 #include "SqlDireto.h"
 
 #include <QDir>
@@ -32,17 +32,9 @@ void captureReport(MessageRecorder& messages, QString* text)
     });
 }
 
-class RegrasTest : public ::testing::Test
+class RegrasTest : public ModuloDeDados
 {
 protected:
-    void SetUp() override
-    {
-        folder = dir.path() + QStringLiteral("/base");
-        QDir().mkpath(folder);
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
-        pDataModule = new TpDataModule();
-        dm = pDataModule;
-    }
     // A fresh data module on the same folder, tables open (each may show one error report).
     void reopen()
     {
@@ -50,12 +42,6 @@ protected:
         pDataModule = new TpDataModule();
         dm = pDataModule;
         dm->AbreTabelas();
-    }
-    void TearDown() override
-    {
-        delete pDataModule;
-        pDataModule = nullptr;
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), QString());
     }
     // One person (ID 1) with one evaluation (exam 1), written as another workstation would,
     // then the tables opened on them.
@@ -88,10 +74,6 @@ protected:
         t->FieldByName(field)->SetAsString(value);
         t->Post();
     }
-
-    TempDir dir;
-    QString folder;
-    TpDataModule* dm = nullptr;
 };
 
 TEST_F(RegrasTest, EveryWrittenTableIsFlushedAfterEachChange)

@@ -2,7 +2,7 @@
 // category words in both languages, and the decimal separator after a change of language.
 #include "DataModuleKelvanu.h"
 #include "Formats.h"
-#include "TempDir.h"
+#include "ModuloDeDados.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,25 +15,10 @@
 
 namespace {
 
-class TraducaoTest : public ::testing::Test
+class TraducaoTest : public ModuloDeDados
 {
 protected:
-    void SetUp() override
-    {
-        const QString folder = dir.path() + QStringLiteral("/base");
-        QDir().mkpath(folder);
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
-        pDataModule = new TpDataModule();
-    }
-    void TearDown() override
-    {
-        delete pDataModule;
-        pDataModule = nullptr;
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), QString());
-    }
     static void idioma(int language) { pDataModule->pIvDictionary->SetActiveLanguage(language); }
-
-    TempDir dir;
 };
 
 TEST(TraduzSemModulo, ReturnsTheTextWhileThereIsNoDataModule)

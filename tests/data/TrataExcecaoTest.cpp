@@ -3,7 +3,7 @@
 #include "DBEdit.h"
 #include "DataModuleKelvanu.h"
 #include "MessageRecorder.h"
-#include "TempDir.h"
+#include "ModuloDeDados.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -19,15 +19,12 @@ public:
     using TDBEdit::TDBEdit;
 };
 
-class TrataExcecaoTest : public ::testing::Test
+class TrataExcecaoTest : public ModuloDeDados
 {
 public:
     void SetUp() override
     {
-        const QString folder = dir.path() + QStringLiteral("/base");
-        QDir().mkpath(folder);
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
-        pDataModule = new TpDataModule();
+        ModuloDeDados::SetUp();
         TTableDef def;
         def.TableName = QStringLiteral("Teste.db");
         def.Fields = {TFieldDef::Make(QStringLiteral("Nascimento"), QStringLiteral("D")).mask(QStringLiteral("!00/00/0099;1;_")),
@@ -45,11 +42,6 @@ public:
         source = new TDataSource(pDataModule);
         source->SetDataSet(table);
     }
-    void TearDown() override
-    {
-        delete pDataModule;
-        pDataModule = nullptr;
-    }
     template<typename Edit> Edit* edit(const QString& field)
     {
         auto* e = new Edit(&host);
@@ -58,7 +50,6 @@ public:
         return e;
     }
 
-    TempDir dir;
     TTable* table = nullptr;
     TDataSource* source = nullptr;
     QWidget host;

@@ -3,7 +3,7 @@
 // persons and evaluations, and the results that tell the main window what to do.
 #include "DataModuleKelvanu.h"
 #include "MessageRecorder.h"
-#include "TempDir.h"
+#include "ModuloDeDados.h"
 #include "frmAvaliado.h"
 
 #include "DBComboBox.h"
@@ -27,15 +27,12 @@ namespace {
 
 const QString kAvaliacaoFisica = QStringLiteral("Avaliação Física");
 
-class AvaliadoTest : public ::testing::Test
+class AvaliadoTest : public ModuloDeDados
 {
 protected:
     void SetUp() override
     {
-        folder = dir.path() + QStringLiteral("/base");
-        QDir().mkpath(folder);
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
-        pDataModule = new TpDataModule();
+        ModuloDeDados::SetUp();
         pDataModule->AbreTabelas();
         avaliados = pDataModule->pTableAvaliados;
         exames = pDataModule->pTableExames;
@@ -43,9 +40,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        delete pDataModule;
-        pDataModule = nullptr;
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), QString());
+        ModuloDeDados::TearDown();
     }
 
     int pessoa(const QString& nome, const QDate& nascimento, const QString& matricula, const QString& sexo = QStringLiteral("Masculino"))
@@ -130,8 +125,6 @@ protected:
     }
     QString nomeAtual() const { return avaliados->FieldByName(QStringLiteral("Nome"))->AsString(); }
 
-    TempDir dir;
-    QString folder;
     TTable* avaliados = nullptr;
     TTable* exames = nullptr;
     std::unique_ptr<TpFrmAvaliado> form;

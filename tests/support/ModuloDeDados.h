@@ -23,6 +23,7 @@ protected:
     {
         delete pDataModule;
         pDataModule = nullptr;
+        dm = nullptr;
         TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), QString());
     }
 

@@ -28,35 +28,44 @@ inline void SqlDireto(const QString& pasta, const QString& texto)
     sqlite3_close(db);
 }
 
+// Runs a query on a database folder's file on a connection of its own, opened as asked, and hands
+// each row to porLinha. A failing query fails the test.
+template<typename F> void ConsultaDireta(const QString& pasta, const QString& consulta, int abertura, F&& porLinha)
+{
+    sqlite3* db = nullptr;
+    const QByteArray arquivo = QDir(pasta).filePath(TDatabase::DatabaseFileName()).toUtf8();
+    if (sqlite3_open_v2(arquivo.constData(), &db, abertura, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << arquivo.constData();
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, consulta.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << consulta.toStdString();
+        sqlite3_close(db);
+        return;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        porLinha(st);
+    if (rc != SQLITE_DONE)
+        ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << consulta.toStdString();
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 // The rows of a query on a database folder's file, read with plain SQL: one text per row, its
 // columns joined by "|". A failing query fails the test.
 inline QStringList SqlConsulta(const QString& pasta, const QString& texto)
 {
     QStringList out;
-    sqlite3* db = nullptr;
-    const QByteArray arquivo = QDir(pasta).filePath(TDatabase::DatabaseFileName()).toUtf8();
-    if (sqlite3_open_v2(arquivo.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot open " << arquivo.constData();
-        sqlite3_close(db);
-        return out;
-    }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, texto.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << texto.toStdString();
-        sqlite3_close(db);
-        return out;
-    }
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    ConsultaDireta(pasta, texto, SQLITE_OPEN_READONLY, [&out](sqlite3_stmt* st) {
         QStringList cols;
         for (int i = 0; i < sqlite3_column_count(st); ++i)
             cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
         out << cols.join(QLatin1Char('|'));
-    }
-    EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errmsg(db) << "\n" << texto.toStdString();
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    });
     return out;
 }
 
@@ -99,22 +108,7 @@ private:
 inline QList<QStringList> RegistrosDiretos(const QString& pasta, const QString& consulta)
 {
     QList<QStringList> registros;
-    sqlite3* db = nullptr;
-    const QByteArray arquivo = QDir(pasta).filePath(TDatabase::DatabaseFileName()).toUtf8();
-    if (sqlite3_open_v2(arquivo.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot open " << arquivo.constData();
-        sqlite3_close(db);
-        return registros;
-    }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, consulta.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << consulta.toStdString();
-        sqlite3_close(db);
-        return registros;
-    }
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    ConsultaDireta(pasta, consulta, SQLITE_OPEN_READWRITE, [&registros](sqlite3_stmt* st) {
         QStringList colunas;
         for (int i = 0; i < sqlite3_column_count(st); ++i) {
             switch (sqlite3_column_type(st, i)) {
@@ -127,11 +121,7 @@ inline QList<QStringList> RegistrosDiretos(const QString& pasta, const QString& 
             }
         }
         registros << colunas;
-    }
-    if (rc != SQLITE_DONE)
-        ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << consulta.toStdString();
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    });
     return registros;
 }
 

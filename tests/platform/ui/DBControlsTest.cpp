@@ -31,7 +31,6 @@ protected:
     void SetUp() override
     {
         UiFixture::SetUp();
-        m_saved = FormatSettings::Current();
         FormatSettings::Current().DecimalSeparator = QLatin1Char(',');
         FormatSettings::Current().ThousandSeparator = QLatin1Char('.');
         cities = makeTable(QStringLiteral("Cidades.DB"),
@@ -56,11 +55,6 @@ protected:
         src = source(people);
         citySrc = source(cities);
     }
-    void TearDown() override
-    {
-        UiFixture::TearDown();
-        FormatSettings::Current() = m_saved;
-    }
 
     template<typename W> W* bind(const QString& field)
     {
@@ -76,7 +70,6 @@ protected:
     TTable* people = nullptr;
     TDataSource* src = nullptr;
     TDataSource* citySrc = nullptr;
-    FormatSettings m_saved;
 };
 
 // ---------------------------------------------------------------------------------------------

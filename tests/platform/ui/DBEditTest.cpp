@@ -41,7 +41,6 @@ protected:
     {
         UiFixture::SetUp();
         // The date and number texts these tests type use the class library's Brazilian defaults.
-        m_saved = FormatSettings::Current();
         FormatSettings::Current().DecimalSeparator = QLatin1Char(',');
         FormatSettings::Current().ThousandSeparator = QLatin1Char('.');
         FormatSettings::Current().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
@@ -55,11 +54,6 @@ protected:
                             {3, q("Éder"), QVariant(), QDate(2001, 12, 31)}});
         src = source(people);
     }
-    void TearDown() override
-    {
-        UiFixture::TearDown();
-        FormatSettings::Current() = m_saved;
-    }
 
     ProbeEdit* edit(const QString& field)
     {
@@ -72,7 +66,6 @@ protected:
 
     TTable* people = nullptr;
     TDataSource* src = nullptr;
-    FormatSettings m_saved;
 };
 
 TEST_F(DBEditTest, ShowsTheCurrentRowAndFollowsScrolling)

@@ -19,7 +19,6 @@ protected:
     void SetUp() override
     {
         UiFixture::SetUp();
-        m_saved = FormatSettings::Current();
         FormatSettings::Current().DecimalSeparator = QLatin1Char(',');
         FormatSettings::Current().ThousandSeparator = QLatin1Char('.');
         FormatSettings::Current().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
@@ -41,7 +40,6 @@ protected:
     {
         model.SetDataSource(nullptr);
         UiFixture::TearDown();
-        FormatSettings::Current() = m_saved;
     }
 
     QVariant cell(int row, int column, int role = Qt::DisplayRole) const { return model.data(model.index(row, column), role); }
@@ -56,7 +54,6 @@ protected:
     TTable* people = nullptr;
     TDataSource* src = nullptr;
     TDataSetModel model;
-    FormatSettings m_saved;
 };
 
 TEST_F(DataSetModelTest, RowsColumnsAndHeaders)

@@ -6,6 +6,7 @@
 
 void UiFixture::SetUp()
 {
+    m_formatos = FormatSettings::Current();
     ASSERT_TRUE(m_dir.isValid());
     TDatabase::CreateDatabaseFile(m_dir.path());
     m_db = std::make_unique<TDatabase>();
@@ -22,6 +23,7 @@ void UiFixture::TearDown()
     if (m_db)
         m_db->Close();
     m_db.reset();
+    FormatSettings::Current() = m_formatos;
 }
 
 TTable* UiFixture::makeTable(const QString& name, const QList<TFieldDef>& fields, const QList<QVariantList>& rows)

@@ -4,6 +4,7 @@
 // the widgets' own event handlers.
 #include "DataSource.h"
 #include "Database.h"
+#include "Formats.h"
 #include "Table.h"
 
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 class UiFixture : public ::testing::Test
 {
 protected:
+    // The format settings a test changes are put back after it.
     void SetUp() override;
     void TearDown() override;
 
@@ -43,4 +45,5 @@ protected:
     std::unique_ptr<TDatabase> m_db;
     std::unique_ptr<QObject> m_owner;
     std::unique_ptr<QWidget> m_window;
+    FormatSettings m_formatos;
 };
