@@ -42,7 +42,8 @@ QString ColumnDecl(TFieldType type, int size)
     return QStringLiteral("BLOB");
 }
 
-bool ParseColumnDecl(const QString& declIn, TFieldType* type, int* size)
+namespace {
+bool parseColumnDecl(const QString& declIn, TFieldType* type, int* size)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z ]+?)\\s*(?:\\((\\d+)\\))?\\s*$"));
     const auto m = re.match(declIn);
@@ -65,6 +66,33 @@ bool ParseColumnDecl(const QString& declIn, TFieldType* type, int* size)
         }
     }
     return false;
+}
+} // namespace
+
+bool ParseColumnDecl(const QString& decl, TFieldType* type, int* size)
+{
+    // A query reads its columns' declared types at every opening, and they are few: each is
+    // parsed once.
+    struct Parsed
+    {
+        bool ok;
+        TFieldType type;
+        int size;
+    };
+    thread_local QHash<QString, Parsed> parsed;
+    auto it = parsed.constFind(decl);
+    if (it == parsed.cend()) {
+        Parsed p{false, TFieldType::ftString, 0};
+        p.ok = parseColumnDecl(decl, &p.type, &p.size);
+        if (parsed.size() >= 256)
+            parsed.clear();
+        it = parsed.insert(decl, p);
+    }
+    if (!it->ok)
+        return false;
+    *type = it->type;
+    *size = it->size;
+    return true;
 }
 
 int EngineCodeFor(int ext)
