@@ -111,17 +111,15 @@ void TpFrmProgSensor::pBotaoProgramaClick()
         AvisaNumeroDoSensor(this);
         return;
     }
-    const QString statusAntes = pPanelStatus->text();
-    const QColor corAntes = pPanelStatus->palette().color(QPalette::Window);
     FbProgramando = true;
     FbFechado = false;
     pBotaoPrograma->setEnabled(false);
-    // A failure half-way leaves the dialog as it was before the click, ready for another try.
+    // A failure half-way shows as the failed start does and leaves the dialog ready for another try.
     auto restaura = [&] {
         FbProgramando = false;
         FbFechado = false;
         pBotaoPrograma->setEnabled(true);
-        Mostra(statusAntes, corAntes);
+        Mostra(Traduz(QStringLiteral("ERRO !")), kVermelho);
     };
     try {
         TZentrilo receptor(this);

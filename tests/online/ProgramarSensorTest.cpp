@@ -191,7 +191,7 @@ TEST_F(ProgramarSensorTest, NumbersTheSensorByteCannotCarryAreRefusedBeforeAnyth
     EXPECT_TRUE(receptor.LeTudo(30).isEmpty());
 }
 
-TEST_F(ProgramarSensorTest, AFailureThatRaisesHalfWayLeavesTheDialogAsItWasAndSaysSo)
+TEST_F(ProgramarSensorTest, AFailureThatRaisesHalfWayShowsTheErrorAndLeavesTheDialogReady)
 {
     // The receiver's line fails, once at the synchronisation, once with the command out.
     bool falha = false;
@@ -208,8 +208,6 @@ TEST_F(ProgramarSensorTest, AFailureThatRaisesHalfWayLeavesTheDialogAsItWasAndSa
     } casos[] = {{"synchronising", true}, {"programming", false}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        const QString painelAntes = Painel();
-        const QColor corAntes = CorPainel();
         falha = c.desdeOInicio;
         Receptor("A", [&] { falha = true; });
         {
@@ -220,8 +218,9 @@ TEST_F(ProgramarSensorTest, AFailureThatRaisesHalfWayLeavesTheDialogAsItWasAndSa
                       QString::fromUtf8("Não foi possível programar o sensor.\n\nSend Error: 5"));
             EXPECT_EQ(mensagens.last().caption, QStringLiteral("Zentrilo"));
         }
-        EXPECT_EQ(Painel(), painelAntes);
-        EXPECT_EQ(CorPainel(), corAntes);
+        // Shown as a failed start is, even after an earlier success.
+        EXPECT_EQ(Painel(), QStringLiteral("ERRO !"));
+        EXPECT_EQ(CorPainel(), QColor(255, 0, 0));
         EXPECT_TRUE(form->pBotaoPrograma->isEnabled());
         EXPECT_EQ(receptor.Recebido().contains('='), !c.desdeOInicio);
 
