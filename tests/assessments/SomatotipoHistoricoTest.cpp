@@ -99,8 +99,9 @@ TEST_F(SomatotipoHistoricoTest, EachRowAveragesItsNonZeroMeasures)
         t->FieldByName(QStringLiteral("Medida3"))->SetValue(c.m3);
         t->Post();
         EXPECT_EQ(t->FieldByName(QStringLiteral("Media"))->IsNull(), c.media.isNull());
-        if (!c.media.isNull())
+        if (!c.media.isNull()) {
             EXPECT_DOUBLE_EQ(t->FieldByName(QStringLiteral("Media"))->AsFloat(), c.media.toDouble());
+        }
         EXPECT_TRUE(dm->AvaliacaoAlterada);
     }
 }

@@ -218,8 +218,9 @@ TEST_F(EstruturaTest, EveryOlderLayoutIsBroughtUpToDateWithItsRows)
         abreSemMensagens();
         EXPECT_EQ(VerificaEstrutura(&db).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_TRUE(AtualizaEstrutura(&db).isEmpty()) << "a table upgraded once opens directly";
-        if (vez == 2)
+        if (vez == 2) {
             EXPECT_TRUE(conversao.isEmpty());
+        }
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.tabela.toStdString());
             // Every row is there as it was (a start adds the built-in parameters).

@@ -123,9 +123,10 @@ TEST_F(ParametrosTest, TypedMeasuresKeepTheValueAndReachTheSomatotype)
             EXPECT_FALSE(media.isValid());
         EXPECT_TRUE(dm->RecalcularComposicao && dm->AvaliacaoAlterada);
         EXPECT_EQ(valor(QStringLiteral("SELECT Medida2 FROM Somatotipo WHERE Codigo = 'lVAR18l'")).isValid(), !c.m2.isNull());
-        if (!c.m3.isNull())
+        if (!c.m3.isNull()) {
             EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Medida3 FROM Somatotipo WHERE Codigo = 'lVAR18l'")).toDouble(),
                              c.m3.toDouble());
+        }
     }
     EXPECT_GT(composicaoAvisada, 0);
     // A measure of a parameter that has no somatotype row changes nothing there.
@@ -342,8 +343,9 @@ TEST_F(ParametrosTest, TheInstalledFormulasFindEveryParameterTheyName)
         escolheFormula(partes[0], QString::fromLatin1(campos[partes[1].toInt()]));
         EXPECT_EQ(messages.count(), 0) << (messages.count() ? messages.last().text.toStdString() : "");
         for (const QString& id : TMathParser::Identificadores(partes[2]))
-            if (id.startsWith(QLatin1String("lVAR")))
+            if (id.startsWith(QLatin1String("lVAR"))) {
                 EXPECT_TRUE(codigos(true).contains(id)) << id.toStdString();
+            }
     }
 }
 

@@ -345,8 +345,9 @@ TEST_F(ProtocolosTest, StageLimitsAreInclusive)
         protocolo(QString::fromLatin1(c.nome), QStringLiteral("Máximo"), {}, c.ergometro);
         TTable* e = dm->pTableEstagiosVO2;
         e->Append();
-        if (c.ergometro == 1)
+        if (c.ergometro == 1) {
             EXPECT_EQ(e->FieldByName(QStringLiteral("Elevacao"))->AsFloat(), 0.0);
+        }
         e->FieldByName(QStringLiteral("Tempo"))->SetAsString(QStringLiteral("01:00"));
         e->FieldByName(QStringLiteral("Velocidade"))->SetAsFloat(c.velocidade);
         e->FieldByName(QStringLiteral("Elevacao"))->SetAsFloat(c.elevacao);

@@ -315,8 +315,9 @@ TEST_F(AnamneseTest, OkRefusesMissingDataInOrderAndKeepsTheFormOpen)
         EXPECT_EQ(mensagens.last().flags, MB_OK | c.icone);
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(abaAtual(), achar(c.foco ? QStringLiteral("pTabSheetDadosGerais") : QStringLiteral("pTabSheetParQ")));
-        if (c.foco)
+        if (c.foco) {
             EXPECT_EQ(QApplication::focusWidget(), achar(QString::fromLatin1(c.foco)));
+        }
         // Nothing written, the rows still being edited.
         EXPECT_EQ(dm->pTableAnamneseEx->State(), TDataSetState::dsEdit);
         EXPECT_FALSE(gravado(QStringLiteral("AnamneseEx"), QStringLiteral("NotasGerais"), numero).isValid());

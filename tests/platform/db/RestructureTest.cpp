@@ -70,8 +70,9 @@ TEST_F(RestructureTest, ForeignValuesAreConvertedFromWhatTheyAreOrKept)
         EXPECT_EQ(r.Carried, 1);
         EXPECT_EQ(stored(QStringLiteral("Velha")), QString::fromLatin1(c.carried));
         EXPECT_EQ(r.Problems, c.kept ? 1 : 0);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(stored(QStringLiteral("Problemas")), QString::fromLatin1(c.kept));
+        }
     }
 
     // Without a problem table, a restructure that would lose the text changes nothing.

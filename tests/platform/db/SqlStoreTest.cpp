@@ -66,9 +66,10 @@ TEST_F(SqlStoreTest, AKeyViolationNamesItsIndex)
         ASSERT_TRUE(e);
         EXPECT_EQ(e->Code(), DbiErr::KeyViolation);
         EXPECT_EQ(e->IndexName(), QString::fromUtf8(c.index));
-        if (c.foreign)
+        if (c.foreign) {
             EXPECT_TRUE(e->Message().contains(QStringLiteral("index %1").arg(QString::fromUtf8(c.index))))
                 << e->Message().toStdString();
+        }
     }
     EXPECT_EQ(rowCount(QStringLiteral("Pessoas")), 5);
 }
