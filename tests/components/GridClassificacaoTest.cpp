@@ -118,8 +118,9 @@ TEST(GridClassificacao, EveryCheckOfAnIntervalInItsOrder)
         EXPECT_EQ(g.PegarCells(1, c.linha), anterior);
         const TLimites* depois = g.Limites(c.linha);
         ASSERT_EQ(depois != nullptr, limites != nullptr);
-        if (depois)
+        if (depois) {
             EXPECT_EQ(std::make_pair(depois->Inferior, depois->Superior), antigos);
+        }
     }
 }
 

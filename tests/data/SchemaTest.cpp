@@ -122,8 +122,9 @@ TEST(SchemaTables, NamesAreUniqueAndEveryTableIsWellFormed)
             ASSERT_TRUE(ParseFieldTypeCode(FieldTypeCode(f.DataType, f.Size), &type, &size)) << f.Name.toStdString();
             EXPECT_EQ(type, f.DataType);
             EXPECT_EQ(size, f.Size);
-            if (f.MinValue && f.MaxValue)
+            if (f.MinValue && f.MaxValue) {
                 EXPECT_LE(*f.MinValue, *f.MaxValue) << f.Name.toStdString();
+            }
         }
     }
     EXPECT_EQ(KelvanoTables().size(), 37);
@@ -521,18 +522,23 @@ TEST(SchemaInstallRows, RowsFitTheirTables)
                 ASSERT_NE(f, nullptr) << "no such field";
                 EXPECT_EQ(f->Name, it.key()) << "field spelt in another case";
                 EXPECT_EQ(it.value().typeId(), ExpectedTypeId(f->DataType));
-                if (f->DataType == TFieldType::ftString)
+                if (f->DataType == TFieldType::ftString) {
                     EXPECT_LE(it.value().toString().size(), f->Size) << it.value().toString().toStdString();
-                if (f->MinValue)
+                }
+                if (f->MinValue) {
                     EXPECT_GE(it.value().toDouble(), *f->MinValue);
-                if (f->MaxValue)
+                }
+                if (f->MaxValue) {
                     EXPECT_LE(it.value().toDouble(), *f->MaxValue);
-                if (f->DataType == TFieldType::ftSmallint)
+                }
+                if (f->DataType == TFieldType::ftSmallint) {
                     EXPECT_TRUE(it.value().toInt() >= -32768 && it.value().toInt() <= 32767);
+                }
             }
             for (const TFieldDef& f : t->Fields) {
-                if (f.Required)
+                if (f.Required) {
                     EXPECT_FALSE(row.value(f.Name).toString().isEmpty()) << "required " << f.Name.toStdString();
+                }
             }
             // Primary keys stay unique over every entry of a table.
             if (const TIndexDef* pk = t->PrimaryIndex()) {

@@ -423,8 +423,9 @@ TEST_F(ArquivoDeBackupTest, ARestoreOverALinkInTheFolderIsRefused)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         const QString ligacao = QDir(base).filePath(QString::fromLatin1(c.nome));
-        if (c.aponta == bancoFora)
+        if (c.aponta == bancoFora) {
             ASSERT_TRUE(QFile::rename(ligacao, bancoFora));
+        }
         ASSERT_TRUE(QFile::link(c.aponta, ligacao));
         const auto antes = fixture::Retrato(dir.path());
         try {
@@ -436,8 +437,9 @@ TEST_F(ArquivoDeBackupTest, ARestoreOverALinkInTheFolderIsRefused)
         }
         EXPECT_EQ(fixture::Retrato(dir.path()), antes);
         ASSERT_TRUE(QFile::remove(ligacao));
-        if (c.aponta == bancoFora)
+        if (c.aponta == bancoFora) {
             ASSERT_TRUE(QFile::rename(bancoFora, ligacao));
+        }
     }
 }
 
@@ -478,8 +480,9 @@ TEST_F(ArquivoDeBackupTest, ASwapThatFailsHalfwayPutsEveryFileBack)
                 const QStringList trabalho =
                     QDir(base).entryList({QStringLiteral(".restauracao-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
                 EXPECT_EQ(trabalho.size(), 1);
-                if (trabalho.size() == 1)
+                if (trabalho.size() == 1) {
                     EXPECT_TRUE(QFile::remove(QDir(base).filePath(trabalho.first() + QLatin1Char('/') + QString::fromLatin1(some))));
+                }
             }
             return false;
         };

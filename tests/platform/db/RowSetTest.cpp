@@ -138,8 +138,9 @@ TEST(RowSet, KeysOrderValuesAsSqliteDoes)
     int n = 0;
     while (sqlite3_step(read) == SQLITE_ROW) {
         const QByteArray key = keyOf({value(0), value(1)});
-        if (n++)
+        if (n++) {
             EXPECT_LE(sortkey::Compare(previous, key), 0) << "row " << n;
+        }
         previous = key;
     }
     sqlite3_finalize(read);
