@@ -196,8 +196,10 @@ void TDBEdit::keyPressEvent(QKeyEvent* e)
     if (IsTextChangingKey(e)) {
         const QString t = e->text();
         if (!t.isEmpty() && !(e->modifiers() & Qt::ControlModifier)) {
+            // Only what types a character is filtered: the editing keys come with a control
+            // character as their text (Backspace "\b", Delete "\x7f").
             for (QChar c : t) {
-                if (!acceptsCharacter(c)) {
+                if (c.isPrint() && !acceptsCharacter(c)) {
                     QApplication::beep();
                     e->accept();
                     return;

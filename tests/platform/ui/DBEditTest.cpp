@@ -205,6 +205,48 @@ TEST_F(DBEditTest, NumericFieldsRefuseLetters)
     EXPECT_EQ(codigo->text(), QStringLiteral("42"));
 }
 
+// The editing keys arrive from the window system with a control character as their text
+// (Backspace "\b", Delete "\x7f"): a number box that takes only digits still lets them edit.
+TEST_F(DBEditTest, NumericFieldsTakeTheEditingKeysAsTheWindowSystemSendsThem)
+{
+    struct Case
+    {
+        const char* field;
+        Qt::Key key;
+        const char* text;
+        bool atEnd; // the cursor at the end (else at the start)
+        const char* shown;
+        QVariant stored;
+    };
+    const Case cases[] = {
+        {"Codigo", Qt::Key_Backspace, "\b", true, "", QVariant()},
+        {"Codigo", Qt::Key_Delete, "\x7f", false, "", QVariant()},
+        {"Peso", Qt::Key_Backspace, "\b", true, "62,", 62.0},
+        {"Peso", Qt::Key_Delete, "\x7f", false, "2,5", 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + (c.key == Qt::Key_Backspace ? "Backspace" : "Delete"));
+        people->First();
+        people->Edit(); // Ana's row as the fixture made it
+        people->FieldByName(QStringLiteral("Codigo"))->SetAsInteger(1);
+        people->FieldByName(QStringLiteral("Peso"))->SetAsFloat(62.5);
+        people->Post();
+        ProbeEdit* e = edit(QString::fromLatin1(c.field));
+        focus(e);
+        if (c.atEnd)
+            e->end(false);
+        else
+            e->home(false);
+        QTest::sendKeyEvent(QTest::Click, e, c.key, QString::fromLatin1(c.text), Qt::NoModifier);
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.shown));
+        EXPECT_TRUE(e->Modified());
+        e->UpdateRecord();
+        people->Post();
+        EXPECT_EQ(people->FieldByName(QString::fromLatin1(c.field))->Value(), c.stored);
+        delete e;
+    }
+}
+
 TEST_F(DBEditTest, EscapeDropsWhatWasTyped)
 {
     ProbeEdit* nome = edit(QStringLiteral("Nome"));
