@@ -114,8 +114,16 @@ bool CriaExame(const std::function<void()>& linhas)
             // The failure being handled is the one that matters.
         }
         // A transaction that never began changed nothing: there is nothing to read again.
-        if (comecou)
-            Desfaz(db, propria, {exames, contador});
+        if (!comecou)
+            return;
+        QList<TTable*> tocadas{exames, contador};
+        // Which tables the rows written with the exam touched is theirs to know: inside the
+        // caller's transaction, every open table reads its rows again.
+        if (linhas && !propria)
+            for (TDataSet* ds : db->DataSets())
+                if (auto* t = dynamic_cast<TTable*>(ds); t && !tocadas.contains(t))
+                    tocadas << t;
+        Desfaz(db, propria, tocadas);
     };
     try {
         SobTrava(db, propria, [&] {

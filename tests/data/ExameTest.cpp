@@ -333,6 +333,58 @@ TEST_F(ExameTest, AnEngineRefusalOfTheExamRowIsReportedOnceAndGivesOutNoNumber)
     EXPECT_EQ(counter(), 2);
 }
 
+// A new exam that fails on the way, in a transaction of its own or inside the caller's: neither
+// the exam nor the rows written with it stay, every table shows its rows as stored, and the exam
+// table's controls are on again.
+TEST_F(ExameTest, ANewExamThatFailsLeavesEveryTableAsStored)
+{
+    addPerson(1, QStringLiteral("Gil Rocha"));
+    ASSERT_TRUE(CriaExame());
+    TTable* nomes = dm->pTableNomePerimetros;
+    TTable* exames = dm->pTableExames;
+    const int nomesAntes = nomes->RecordCount();
+    const auto escreveEFalha = [nomes] {
+        nomes->Append();
+        nomes->FieldByName(QStringLiteral("Perimetro1"))->SetAsString(QStringLiteral("Braço"));
+        nomes->Post();
+        throw Exception(QStringLiteral("falhou"));
+    };
+    const struct
+    {
+        const char* caso;
+        bool doChamador; // inside the caller's transaction
+        bool linhaRecusada; // the exam row refused (else the rows written with it fail)
+    } casos[] = {
+        {"own transaction, rows fail", false, false},
+        {"caller's transaction, rows fail", true, false},
+        {"own transaction, exam row refused", false, true},
+        {"caller's transaction, exam row refused", true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.linhaRecusada)
+            exames->BeforePost = [](TDataSet*) { Abort(); };
+        if (c.doChamador)
+            dm->pDatabaseKelvano->StartTransaction();
+        if (c.linhaRecusada)
+            EXPECT_FALSE(CriaExame());
+        else
+            EXPECT_THROW(CriaExame(escreveEFalha), Exception);
+        EXPECT_EQ(nomes->RecordCount(), nomesAntes);
+        EXPECT_EQ(exames->RecordCount(), 1);
+        EXPECT_FALSE(exames->ControlsDisabled());
+        EXPECT_EQ(dm->pDatabaseKelvano->InTransaction(), c.doChamador);
+        if (c.doChamador)
+            dm->pDatabaseKelvano->Rollback();
+        exames->BeforePost = nullptr;
+        EXPECT_EQ(examNumbers(), (QList<int>{1}));
+        EXPECT_EQ(counter(), 2);
+    }
+    // Then a new exam is made as usual.
+    EXPECT_TRUE(CriaExame());
+    EXPECT_EQ(examNumbers(), (QList<int>{1, 2}));
+}
+
 TEST_F(ExameTest, AKeyViolationOfASavedExamIsReportedNotRenumbered)
 {
     addPerson(1, QStringLiteral("Fabio Nunes"));

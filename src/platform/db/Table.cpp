@@ -588,21 +588,30 @@ sql::Statement& TTable::runStatement(int step)
     return *slot;
 }
 
-// Writes are prepared once per text: preparing a statement over a table whose key columns the
-// database generates costs more than running it.
-sql::Statement& TTable::statement(const QString& text)
+namespace {
+// A statement kept prepared under its key (at most 32 of them), reset for its next run.
+template<typename K, typename T>
+sql::Statement& kept(std::map<K, std::unique_ptr<sql::Statement>>& statements, const K& key, T&& text, sqlite3* db, const QString& table)
 {
-    auto it = m_statements.find(text);
-    if (it == m_statements.end()) {
-        if (m_statements.size() >= 32)
-            m_statements.clear();
-        it = m_statements.emplace(text, std::make_unique<sql::Statement>(Database()->Handle(), text, m_tableName)).first;
+    auto it = statements.find(key);
+    if (it == statements.end()) {
+        if (statements.size() >= 32)
+            statements.clear();
+        it = statements.emplace(key, std::make_unique<sql::Statement>(db, text(), table)).first;
     }
     it->second->Reset();
     return *it->second;
 }
+} // namespace
 
-// The same for the writes, found by what they write, so that a wide table's text is built once.
+// Statements are prepared once per text: preparing one over a table whose key columns the
+// database generates costs more than running it.
+sql::Statement& TTable::statement(const QString& text)
+{
+    return kept(m_statements, text, [&] { return text; }, Database()->Handle(), m_tableName);
+}
+
+// The writes are found by what they write, so that a wide table's text is built once too.
 sql::Statement& TTable::writeStatement(char kind, const QVector<bool>& columns, const std::function<QString()>& text)
 {
     QByteArray key(columns.size() + 1, '0');
@@ -610,14 +619,7 @@ sql::Statement& TTable::writeStatement(char kind, const QVector<bool>& columns, 
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i])
             key[i + 1] = '1';
-    auto it = m_writes.find(key);
-    if (it == m_writes.end()) {
-        if (m_writes.size() >= 32)
-            m_writes.clear();
-        it = m_writes.emplace(key, std::make_unique<sql::Statement>(Database()->Handle(), text(), m_tableName)).first;
-    }
-    it->second->Reset();
-    return *it->second;
+    return kept(m_writes, key, text, Database()->Handle(), m_tableName);
 }
 
 void TTable::checkWritable() const

@@ -397,6 +397,15 @@ TEST_F(TableTest, EachWriteWritesExactlyItsColumnsOfTheLayoutInUse)
     edit(2, {{QStringLiteral("Novo"), QStringLiteral("n2")}});
     edit(3, {{QStringLiteral("A"), QStringLiteral("A3")}, {QStringLiteral("C"), 33}});
     EXPECT_EQ(stored({"ID", "Novo", "A", "C"}), QStringLiteral("1 - A1 40;2 n2 a2 20;3 - A3 33;4 - a4 40;5 n5 - -;6 - a6 -"));
+
+    // The same dataset pointed at another table of the same layout writes to that one.
+    t->Close();
+    ASSERT_EQ(otherTool(QStringLiteral("CREATE TABLE Outras AS SELECT * FROM Fichas WHERE 0")), SQLITE_OK);
+    t->SetTableName(QStringLiteral("Outras.DB"));
+    t->Open();
+    appendRow(t, {{QStringLiteral("ID"), 7}, {QStringLiteral("A"), QStringLiteral("a7")}});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(ID || A) FROM Outras")).toString(), QStringLiteral("7a7"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Fichas WHERE ID = 7")).toInt(), 0);
 }
 
 TEST_F(TableTest, ReadOnlyDatasetRefusesEveryChange)
