@@ -586,6 +586,40 @@ TEST_F(ConfigGeraisTest, TheClinicNameIsStoredWhetherOrNotItsRowExists)
     }
 }
 
+// The letterhead boxes take only what fits their printed line: the clinic's name in bold 23-pixel
+// serif, its address in 9-pixel sans, each on a line of 316 pixels.
+TEST_F(ConfigGeraisTest, TheLetterheadBoxesTakeWhatFitsTheirPrintedLine)
+{
+    const struct
+    {
+        const char* caixa;
+        QStringList familias;
+        int pixels;
+        bool negrito;
+    } casos[] = {
+        {"pDBEditNome", {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")}, 23, true},
+        {"pDBEditEndereco", {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, 9, false},
+    };
+    abre();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        QFont fonte;
+        fonte.setFamilies(c.familias);
+        fonte.setPixelSize(c.pixels);
+        fonte.setBold(c.negrito);
+        const QFontMetrics medida(fonte);
+        auto* caixa = achar<QLineEdit>(c.caixa);
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClicks(caixa, QString(80, QLatin1Char('m')));
+        const QString guardado = caixa->text();
+        ASSERT_FALSE(guardado.isEmpty());
+        EXPECT_LT(guardado.size(), 80);
+        EXPECT_LE(medida.horizontalAdvance(guardado), 316);
+        EXPECT_GT(medida.horizontalAdvance(guardado + QLatin1Char('m')), 316);
+    }
+}
+
 // OK pressed by Enter while a multiplier or a search-zone box still has the focus: what the box
 // shows is what is kept.
 TEST_F(ConfigGeraisTest, TheBoxBeingEditedCountsOnOk)
