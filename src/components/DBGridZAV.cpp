@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -428,6 +429,21 @@ bool TDBGridZAV::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QTableView::eventFilter(watched, e);
+}
+
+bool TDBGridZAV::viewportEvent(QEvent* e)
+{
+    // Enter in a cell editor ends the edit, and the delegate hands the text over only after the
+    // key: the key stops here so that neither the form's keys on the grid nor a default button
+    // act on a row that lacks what was typed.
+    if (e->type() == QEvent::KeyPress && state() == EditingState) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            e->accept();
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(e);
 }
 
 void TDBGridZAV::dragLeaveEvent(QDragLeaveEvent* e)

@@ -87,6 +87,7 @@ protected:
     void dropEvent(QDropEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     // After the dataset moved: follow its current row, then OnDepoisScroll.
     virtual void Scroll();
     void DoEndDrag();

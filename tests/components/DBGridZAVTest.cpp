@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
@@ -325,6 +326,41 @@ TEST_F(DBGridZAVTest, ANewRowIsTypedIntoInTheGrid)
     EXPECT_EQ(detalhe->State(), TDataSetState::dsInsert);
     EXPECT_EQ(detalhe->FieldByName(QStringLiteral("Tipo"))->AsString(), QStringLiteral("A"));
     EXPECT_EQ(grade->model()->index(antes, 2).data().toString(), QStringLiteral("Avaliação"));
+}
+
+// Enter in a cell editor ends the edit inside the grid: a key handler of the form on the grid
+// never sees it (it would act on the row before the typed text reaches the field), while Enter
+// on the grid itself still reaches it.
+TEST_F(DBGridZAVTest, EnterInACellEditorStaysInTheGrid)
+{
+    struct Teclas : QObject
+    {
+        int enter = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return)
+                ++enter;
+            return false;
+        }
+    } teclas;
+    grade->installEventFilter(&teclas);
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    grade->setFocus();
+    grade->setCurrentIndex(grade->model()->index(1, 2));
+    QTest::keyClick(grade, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && grade->viewport()->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("B"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(teclas.enter, 0);
+    QCoreApplication::processEvents(); // the editor hands its text over once the key is done
+    EXPECT_EQ(detalhe->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(detalhe->FieldByName(QStringLiteral("Tipo"))->AsString(), QStringLiteral("B"));
+    EXPECT_EQ(QApplication::focusWidget(), grade);
+    QTest::keyClick(grade, Qt::Key_Return);
+    EXPECT_EQ(teclas.enter, 1);
 }
 
 } // namespace

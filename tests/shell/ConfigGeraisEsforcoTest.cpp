@@ -220,6 +220,56 @@ TEST_F(ConfigGeraisEsforcoTest, ARefusedStageKeepsTheUserInTheGrid)
     }
 }
 
+// Enter in a cell editor, typed as a user types it after "Adicionar ...": the text typed reaches
+// the field and the row is written, with no message and no button of the dialog pressed.
+TEST_F(ConfigGeraisEsforcoTest, EnterInACellEditorWritesWhatWasTyped)
+{
+    const struct
+    {
+        const char* botao;
+        const char* grade; // "" the protocol grid of the ergometer
+        QStringList celulas; // typed one after another, Tab between them, Enter after the last
+        QString consulta;
+        QStringList guardado;
+    } casos[] = {
+        {"pBotaoAdicionaProtocolo", "", {QStringLiteral("Teste Enter")},
+         QStringLiteral("SELECT Nome, Tipo FROM ProtocolosTE WHERE Nome = 'Teste Enter'"), {QStringLiteral("Teste Enter|Máximo")}},
+        {"pBotaoAdicionaEstagio", "pDBGridProtocoloEsteira", {QStringLiteral("99:00"), QStringLiteral("7"), QStringLiteral("5")},
+         QStringLiteral("SELECT Tempo, Velocidade, Elevacao FROM EstagiosTE WHERE NumeroProtocolo = 4 AND Tempo = '99:00'"),
+         {QStringLiteral("99:00|7.0|5.0")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao);
+        MessageRecorder m;
+        abre();
+        pagina();
+        ergometro(0);
+        escolhe(QStringLiteral("Balke"));
+        auto* botao = achar<QAbstractButton>(c.botao);
+        QTest::mouseClick(botao, Qt::LeftButton);
+        TDBGridZAV* g = *c.grade ? achar<TDBGridZAV>(c.grade) : protocolos();
+        ASSERT_EQ(g->DataSource()->DataSet()->State(), TDataSetState::dsInsert);
+        const QModelIndex celula = g->currentIndex();
+        // A double click as the window system sends it: a click, then the second press.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula).center());
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula).center());
+        for (int k = 0; k < c.celulas.size(); ++k) {
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor && g->viewport()->isAncestorOf(editor)) << "cell " << k;
+            QTest::keyClicks(editor, c.celulas[k]);
+            QTest::keyClick(editor, k + 1 < c.celulas.size() ? Qt::Key_Tab : Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        for (const auto& r : m.records())
+            ADD_FAILURE() << "message: " << r.text.toStdString();
+        EXPECT_EQ(g->DataSource()->DataSet()->State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(linhas(c.consulta), c.guardado);
+        EXPECT_TRUE(aberto());
+        cancela();
+        form.reset();
+    }
+}
+
 // "Deletar protocolo" on a stored protocol whose row is being edited deletes it with its stages,
 // as the question says, in one step: when another workstation changed it meanwhile, nothing goes.
 TEST_F(ConfigGeraisEsforcoTest, DeletingAProtocolBeingEditedDeletesItWithItsStages)
