@@ -109,6 +109,10 @@ TpFormBackup::TpFormBackup(QWidget* parent)
                 ui->pLabelRestaurar->setText(QDir::toNativeSeparators(p));
             });
 
+    // The two commands are the pages' speed buttons, never the form's default: Enter in a folder
+    // tree or a file list (a rename in place ending there) starts neither.
+    for (QPushButton* b : {ui->pSpeedButtonCriar, ui->pSpeedButtonRestaurar})
+        b->setAutoDefault(false);
     connect(ui->pSpeedButtonCriar, &QPushButton::clicked, this, &TpFormBackup::pSpeedButtonCriarClick);
     connect(ui->pSpeedButtonRestaurar, &QPushButton::clicked, this, &TpFormBackup::pSpeedButtonRestaurarClick);
     connect(ui->pSpeedButtonCriarPasta, &QToolButton::clicked, this, &TpFormBackup::pSpeedButtonCriarPastaClick);

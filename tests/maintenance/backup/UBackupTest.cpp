@@ -13,6 +13,7 @@
 #include "TravaDaBase.h"
 #include "UBackup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -29,6 +30,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <functional>
 
 namespace {
 
@@ -119,6 +122,61 @@ TEST_F(UBackupTest, ANewFolderIsTheOwnersOnlyAndChosen)
     form->SelecionaPastaCriar(destino);
     QTest::mouseClick(achar<QToolButton>("pSpeedButtonCriarPasta"), Qt::LeftButton);
     EXPECT_TRUE(QFileInfo(QDir(destino).filePath(QStringLiteral("Nova pasta (2)"))).isDir());
+}
+
+// Enter in a folder's in-place rename ends the rename only, and Enter in a folder tree afterwards
+// starts nothing: neither command is pressed by a key meant for the tree.
+TEST_F(UBackupTest, EnterInAFolderTreeRenamesAndStartsNothing)
+{
+    QDir(destino).mkdir(QStringLiteral("Antiga"));
+    auto* criar = achar<QTreeView>("pShellTreeCriar");
+    auto* restaurar = achar<QTreeView>("pShellTreeRestaurar");
+    const auto f2 = [this](QTreeView* arvore, void (TpFormBackup::*seleciona)(const QString&), const QString& pasta) {
+        return [=, this] {
+            (form.get()->*seleciona)(QDir(destino).filePath(pasta));
+            arvore->setFocus();
+            QTest::keyClick(arvore, Qt::Key_F2);
+        };
+    };
+    const struct
+    {
+        const char* como;
+        QTreeView* arvore;
+        int pagina;
+        std::function<void()> abre; // opens the rename of a folder of destino
+        QString novo;
+    } casos[] = {
+        {"a new folder", criar, 0,
+         [this] {
+             form->SelecionaPastaCriar(destino);
+             QTest::mouseClick(achar<QToolButton>("pSpeedButtonCriarPasta"), Qt::LeftButton);
+         },
+         QStringLiteral("Recente")},
+        {"F2 on the backup page", criar, 0, f2(criar, &TpFormBackup::SelecionaPastaCriar, QStringLiteral("Antiga")), QStringLiteral("Renomeada")},
+        {"F2 on the restore page", restaurar, 1, f2(restaurar, &TpFormBackup::SelecionaPastaRestaurar, QStringLiteral("Renomeada")),
+         QStringLiteral("Restaurada")},
+    };
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        MessageRecorder m;
+        achar<QTabWidget>("pPageControl")->setCurrentIndex(c.pagina);
+        c.abre();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && c.arvore->viewport()->isAncestorOf(editor));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, c.novo);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(QFileInfo(QDir(destino).filePath(c.novo)).isDir());
+        ASSERT_EQ(QApplication::focusWidget(), c.arvore);
+        QTest::keyClick(c.arvore, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(textos(m), QStringList());
+    }
+    EXPECT_EQ(QDir(destino).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("Recente"), QStringLiteral("Restaurada")}));
 }
 
 // An archive dragged from a list onto a folder of a tree is moved there, as in a file manager.
