@@ -145,7 +145,11 @@ TDBGridZAV::TDBGridZAV(QWidget* parent)
     horizontalHeader()->viewport()->setAcceptDrops(true);
 }
 
-TDBGridZAV::~TDBGridZAV() = default;
+TDBGridZAV::~TDBGridZAV()
+{
+    // A grid destroyed with the focus gives it up after its members are gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 TDataSource* TDBGridZAV::DataSource() const
 {

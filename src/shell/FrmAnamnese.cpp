@@ -289,6 +289,11 @@ TpFrmAnamnese::TpFrmAnamnese(QWidget* owner) : QDialog(owner), ui(std::make_uniq
 
 TpFrmAnamnese::~TpFrmAnamnese()
 {
+    // Hiding the dialog as it is destroyed moves the focus and ends the edits of its boxes, when
+    // this form is no longer whole: none of that reaches its handlers.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (QObject* controle : findChildren<QObject*>())
+        disconnect(controle, nullptr, this, nullptr);
     // Destroyed while shown: the shared rows and libraries are handed back as found.
     if (m_mostrado && pDataModule) {
         TpDataModule* dm = pDataModule;

@@ -204,12 +204,13 @@ protected:
         QApplication::processEvents();
     }
 
-    QWidget janela;
-    TGridClassificacao* grade = nullptr;
-    QLineEdit* outro = nullptr;
     QList<int> erros;
     QStringList validadas;
     QList<int> teclas;
+    // After the lists: the window's controls report into them while it is destroyed.
+    QWidget janela;
+    TGridClassificacao* grade = nullptr;
+    QLineEdit* outro = nullptr;
 };
 
 TEST_F(GridEditado, TypingKeepsToTheIntervalGrammar)
