@@ -195,6 +195,24 @@ TEST_F(DBGridZAVTest, AnEditGoesThroughTheEditTextAndIsPostedOnLeaving)
     EXPECT_DOUBLE_EQ(leitura.FieldByName(QStringLiteral("Peso"))->AsFloat(), 4.25);
 }
 
+// A grid destroyed while it has the focus and a row in edit gives the focus up without
+// handling it (the sanitizer build reports a handler run on the half-destroyed grid).
+TEST_F(DBGridZAVTest, AGridDestroyedWithTheFocusGivesItUpQuietly)
+{
+    auto* outro = new QLineEdit(janela.get());
+    janela->layout()->addWidget(outro);
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    grade->setFocus();
+    ASSERT_TRUE(grade->hasFocus());
+    grade->SetEditText(grade->model()->index(1, 3), QStringLiteral("7"));
+    ASSERT_EQ(detalhe->State(), TDataSetState::dsEdit);
+    delete grade;
+    grade = nullptr;
+    EXPECT_EQ(detalhe->State(), TDataSetState::dsEdit); // nothing acted on the row
+    detalhe->Cancel();
+}
+
 TEST_F(DBGridZAVTest, DropMarkerFollowsTheRowUnderTheMouseOnlyWhenAsked)
 {
     QMimeData dados;
