@@ -20,6 +20,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -210,6 +211,7 @@ TpFrmIntegrado::TpFrmIntegrado(QWidget* owner) : QDialog(owner), ui(std::make_un
     pOpenDialog->setOption(QFileDialog::DontUseNativeDialog);
     pOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     pOpenDialog->setFileMode(QFileDialog::ExistingFile);
+    pOpenDialog->setOption(QFileDialog::HideNameFilterDetails);
     pOpenDialog->setNameFilter(Traduz(QStringLiteral("Bitmaps (*.bmp) e JPEG (*.jpg; *.jpeg)")) +
                                QStringLiteral(" (*.bmp *.jpg *.jpeg *.BMP *.JPG *.JPEG *.Bmp *.Jpg *.Jpeg)"));
     pColorDialog = new QColorDialog(this);
@@ -728,10 +730,16 @@ void TpFrmIntegrado::pBotaoImportarClick()
 {
     if (m_modoVideo || limiteDeFotos())
         return;
+    // Each pick starts with an empty name, in the folder of the last picture picked.
+    pOpenDialog->selectFile(QString());
+    if (auto* nome = pOpenDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nome->clear();
     if (MessageService::Exec(pOpenDialog) != mrOk || pOpenDialog->selectedFiles().isEmpty())
         return;
+    const QString arquivo = pOpenDialog->selectedFiles().constFirst();
+    pOpenDialog->setDirectory(QFileInfo(arquivo).absolutePath());
     QImage foto;
-    switch (LeFotoDeArquivo(pOpenDialog->selectedFiles().constFirst(), &foto)) {
+    switch (LeFotoDeArquivo(arquivo, &foto)) {
     case TLeituraDeFoto::Lida:
         break;
     case TLeituraDeFoto::GrandeDemais:

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -270,6 +271,14 @@ TEST_F(FrmIntegradoTest, AFileThatIsNotAPhotoChangesNothing)
         EXPECT_FALSE(form->FotosAlteradas);
         EXPECT_FALSE(dm->AvaliacaoAlterada);
     }
+    // The next pick starts empty, in the folder of the last one.
+    mensagens.answer([this](const MessageRecord& r) {
+        auto* d = static_cast<QFileDialog*>(r.dialog);
+        EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+        EXPECT_TRUE(d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text().isEmpty());
+        return int(mrCancel);
+    });
+    form->pBotaoImportarClick();
     // A cancelled dialog changes nothing either.
     mensagens.answer(mrCancel);
     form->pBotaoImportarClick();
