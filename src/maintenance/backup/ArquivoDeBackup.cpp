@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -523,9 +524,9 @@ QList<Entrada> verifica(zip_t** z, const QString& arquivo, const QString& pastaD
         if (!nomeCruValido(cru) || !NomeDeMembroValido(nome) || vistos.contains(nome.toLower()))
             throw EBackup(EBackup::Tipo::MembroInvalido, NomeVisivel(cru));
         // A few kilobytes that claim to be a gigabyte are no backup of this program.
-        if (st.size > qMax<quint64>(st.comp_size, 1) * kExpansaoMaxima)
+        if (st.size / kExpansaoMaxima >= qMax<quint64>(st.comp_size, 1))
             throw EBackup(EBackup::Tipo::TamanhoInvalido, nome);
-        total += st.size;
+        total = st.size > std::numeric_limits<quint64>::max() - total ? std::numeric_limits<quint64>::max() : total + st.size;
         // A link, a folder or a device is no file to restore, whatever its name.
         zip_uint8_t sistema = 0;
         zip_uint32_t atributos = 0;
@@ -546,7 +547,8 @@ QList<Entrada> verifica(zip_t** z, const QString& arquivo, const QString& pastaD
     // Every member is written beside the files it replaces before those go.
     const quint64 livre = EspacoLivre(pastaDaBase);
     if (total > livre || livre - total < kReservaDeEspaco)
-        throw EBackup::SemEspaco(total + kReservaDeEspaco, livre);
+        throw EBackup::SemEspaco(total > std::numeric_limits<quint64>::max() - kReservaDeEspaco ? total : total + kReservaDeEspaco,
+                                 livre);
     return entradas;
 }
 

@@ -107,7 +107,7 @@ std::optional<QList<qint64>> schemaLeafRowIds(const uchar* page, qint64 size)
     if (page[0] != kLeafTable)
         return std::nullopt;
     const int cells = qFromBigEndian<quint16>(page + 3);
-    if (cells == 0)
+    if (cells == 0 || 8 + 2 * qint64(cells) > size)
         return std::nullopt;
     const uchar* end = page + size;
     QList<qint64> rowIds;
