@@ -127,8 +127,8 @@ TEST(SchemaTables, NamesAreUniqueAndEveryTableIsWellFormed)
             }
         }
     }
-    EXPECT_EQ(KelvanoTables().size(), 37);
-    EXPECT_EQ(KelvanoWorkingTables().size(), 4);
+    EXPECT_EQ(KelvanoTables().size(), 39);
+    EXPECT_EQ(KelvanoWorkingTables().size(), 2);
 }
 
 TEST(SchemaTables, EveryIndexNamesFieldsOfItsTable)
