@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#define PT(s) QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", s))
 
 namespace vo2 {
 
@@ -85,10 +84,10 @@ std::optional<float> MinutosDe(const QString& tempo)
 
 QStringList RotulosDasFormulas()
 {
-    return {PT("Bruce - Esteira - Masculino - Sedentário"), PT("Bruce - Esteira - Masculino - Outros"),
-            PT("Bruce - Esteira - Feminino"),                PT("Balke - Esteira"),
-            PT("Astrand Submáximo - Bicicleta"),             PT("Lea e Febiger - Bicicleta"),
-            PT("ACSM - Esteira"),                            PT("ACSM - Bicicleta")};
+    return {QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Bruce - Esteira - Masculino - Sedentário")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Bruce - Esteira - Masculino - Outros")),
+            QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Bruce - Esteira - Feminino")),                QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Balke - Esteira")),
+            QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Astrand Submáximo - Bicicleta")),             QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Lea e Febiger - Bicicleta")),
+            QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "ACSM - Esteira")),                            QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "ACSM - Bicicleta"))};
 }
 
 double CalcularVO2BruceMascSedentario(float t)
@@ -241,22 +240,22 @@ float CalcularPotenciaEsteira(double grau, double velocidade, double peso, bool 
 
 QStringList NomesDosTestesDeCampo()
 {
-    return {PT("Cooper (12 min)"), PT("Balke (15 min)"), PT("1000 metros"), PT("2400 metros"), PT("3 quilômetros"),
-            PT("1609 metros"),     PT("3200 metros"),    PT("Banco - Katch e McArdle"), PT("Banco - Nagle")};
+    return {QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Cooper (12 min)")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Balke (15 min)")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "1000 metros")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "2400 metros")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "3 quilômetros")),
+            QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "1609 metros")),     QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "3200 metros")),    QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Banco - Katch e McArdle")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Banco - Nagle"))};
 }
 
 QString RotuloDoTeste(int tipo)
 {
     static const QStringList rotulos = {
-        PT("VO2 obtido pelo teste em pista - Cooper 12 minutos"),
-        PT("VO2 obtido pelo teste em pista - Balker 15 minutos"),
-        PT("VO2 obtido pelo teste em pista - 1000 metros"),
-        PT("VO2 obtido pelo teste em pista - 2400 metros"),
-        PT("VO2 obtido pelo teste em pista - 3 quilômetros"),
-        PT("VO2 obtido pelo teste em pista - 1609 metros"),
-        PT("VO2 obtido pelo teste em pista - 3200 metros"),
-        PT("VO2 obtido pelo teste em banco - Katch e McArdle"),
-        PT("VO2 obtido pelo teste em banco - Nagle"),
+        QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "VO2 obtido pelo teste em pista - Cooper 12 minutos")),
+        QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "VO2 obtido pelo teste em pista - Balker 15 minutos")),
+        QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "VO2 obtido pelo teste em pista - 1000 metros")),
+        QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "VO2 obtido pelo teste em pista - 2400 metros")),
+        QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "VO2 obtido pelo teste em pista - 3 quilômetros")),
+        QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "VO2 obtido pelo teste em pista - 1609 metros")),
+        QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "VO2 obtido pelo teste em pista - 3200 metros")),
+        QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "VO2 obtido pelo teste em banco - Katch e McArdle")),
+        QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "VO2 obtido pelo teste em banco - Nagle")),
     };
     return tipo >= 2 && tipo <= 10 ? rotulos[tipo - 2] : QString();
 }
@@ -334,7 +333,7 @@ int FCSubMaxima(int fcMaxPrevista)
 
 QStringList NomesFitnessScore()
 {
-    return {PT("RUIM"), PT("BAIXO"), PT("MÉDIO"), PT("BOM"), PT("EXCELENTE")};
+    return {QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "RUIM")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "BAIXO")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "MÉDIO")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "BOM")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "EXCELENTE"))};
 }
 
 std::optional<int> ClassificarFitnessScore(const QVector<TLinhaFitnessScore>& tabela, int sexo, int idade, double vo2Pico)
@@ -414,11 +413,11 @@ int CalcularFCZona(int metodo, int percentual, int idade, int sexo, int fcRepous
 
 QVector<TZona> ZonasPadraoDeFabrica()
 {
-    return {{PT("Atividade Moderada"), 50, 60},
-            {PT("Controle de Peso"), 60, 70},
-            {PT("Aeróbia"), 70, 80},
-            {PT("Limiar Anaeróbio"), 80, 90},
-            {PT("Esforço Máximo"), 90, 100}};
+    return {{QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Atividade Moderada")), 50, 60},
+            {QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Controle de Peso")), 60, 70},
+            {QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Aeróbia")), 70, 80},
+            {QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Limiar Anaeróbio")), 80, 90},
+            {QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Esforço Máximo")), 90, 100}};
 }
 
 // --- classification tables -------------------------------------------------------------------
@@ -441,15 +440,15 @@ QVector<QStringList> Linhas(std::initializer_list<const char*> celulas, int colu
 
 QStringList ClassesCooper()
 {
-    return {PT("Muito Ruim"), PT("Ruim"), PT("Regular"), PT("Boa"), PT("Excelente"), PT("Superior")};
+    return {QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Muito Ruim")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Ruim")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Regular")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Boa")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Excelente")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Superior"))};
 }
 QStringList ClassesAHA()
 {
-    return {PT("Muito Fraca"), PT("Fraca"), PT("Regular"), PT("Boa"), PT("Excelente")};
+    return {QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Muito Fraca")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Fraca")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Regular")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Boa")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Excelente"))};
 }
 QStringList ClassesScore()
 {
-    return {PT("Ruim"), PT("Baixo"), PT("Médio"), PT("Bom"), PT("Excelente")};
+    return {QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Ruim")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Baixo")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Médio")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Bom")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Excelente"))};
 }
 
 TTabelaNorma Cooper(bool homem)
@@ -609,7 +608,7 @@ QString TituloDaReferencia(int referencia)
     case refAHA:
         return QStringLiteral("American Heart Association");
     case refLimiar:
-        return PT("Limiar Anaeróbio");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Limiar Anaeróbio"));
     case refFitnessScore:
         return QStringLiteral("FitnessScore");
     default:

@@ -33,7 +33,7 @@ TpFrmAptCardio::TpFrmAptCardio(QWidget* owner, int sexo, int condicionamento, in
                    Qt::WindowCloseButtonHint);
     connect(ui->pBotaoOk, &QPushButton::clicked, this, [this] { done(1); });
     connect(ui->pBotaoCancelar, &QPushButton::clicked, this, [this] { done(2); });
-    ui->pLabelTitulo->setText(Traduz(Sexo == 1 ? QStringLiteral("HOMENS") : QStringLiteral("MULHERES")));
+    ui->pLabelTitulo->setText(Sexo == 1 ? Traduz(QStringLiteral("HOMENS")) : Traduz(QStringLiteral("MULHERES")));
     PreencherTabela(ui->pGridCooper, vo2::refCooper);
     PreencherTabela(ui->pGridAHA, vo2::refAHA);
     PreencherTabelaLA();

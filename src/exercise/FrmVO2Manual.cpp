@@ -37,18 +37,18 @@ TField* R(const char* nome)
 // The working table's columns for each ergometer: field, title, width.
 QList<TColunaGrid> ColunasEsteira()
 {
-    return {{QStringLiteral("NumeroEstagio"), QStringLiteral("Estágio"), 52}, {QStringLiteral("Tempo"), QStringLiteral("Tempo"), 57},
-            {QStringLiteral("Velocidade"), QStringLiteral("Vel. (Km/h)"), 70},  {QStringLiteral("Elevacao"), QStringLiteral("Incl. (%)"), 60},
-            {QStringLiteral("FC"), QStringLiteral("FC (bpm)"), 60},             {QStringLiteral("VO2Obtido"), QStringLiteral("VO2"), 57},
-            {QStringLiteral("VE"), QStringLiteral("VE"), 50},                   {QStringLiteral("CalTot"), QStringLiteral("CAL/TOT"), 62},
-            {QStringLiteral("CalCarb"), QStringLiteral("CAL/CH"), 62},          {QStringLiteral("CalGord"), QStringLiteral("CAL/G"), 62},
-            {QStringLiteral("PercGord"), QStringLiteral("% GORD"), 62},         {QStringLiteral("UltimoEstagio"), QStringLiteral("Sel."), 40}};
+    return {{QStringLiteral("NumeroEstagio"), Traduz(QStringLiteral("Estágio")), 52}, {QStringLiteral("Tempo"), Traduz(QStringLiteral("Tempo")), 57},
+            {QStringLiteral("Velocidade"), Traduz(QStringLiteral("Vel. (Km/h)")), 70},  {QStringLiteral("Elevacao"), Traduz(QStringLiteral("Incl. (%)")), 60},
+            {QStringLiteral("FC"), Traduz(QStringLiteral("FC (bpm)")), 60},             {QStringLiteral("VO2Obtido"), Traduz(QStringLiteral("VO2")), 57},
+            {QStringLiteral("VE"), Traduz(QStringLiteral("VE")), 50},                   {QStringLiteral("CalTot"), Traduz(QStringLiteral("CAL/TOT")), 62},
+            {QStringLiteral("CalCarb"), Traduz(QStringLiteral("CAL/CH")), 62},          {QStringLiteral("CalGord"), Traduz(QStringLiteral("CAL/G")), 62},
+            {QStringLiteral("PercGord"), Traduz(QStringLiteral("% GORD")), 62},         {QStringLiteral("UltimoEstagio"), Traduz(QStringLiteral("Sel.")), 40}};
 }
 
 QList<TColunaGrid> ColunasBicicleta()
 {
     QList<TColunaGrid> c = ColunasEsteira();
-    c[2].Titulo = QStringLiteral("Carga (W)");
+    c[2].Titulo = Traduz(QStringLiteral("Carga (W)"));
     c.removeAt(3);
     return c;
 }
@@ -111,11 +111,11 @@ TpFrmVO2Manual::TpFrmVO2Manual(QWidget* owner, const TAjustesTesteManual& ajuste
         g->installEventFilter(this);
         connect(g, &QAbstractItemView::clicked, this, [this, g](const QModelIndex& i) { celulaClicada(g, i.column()); });
     }
-    ui->pDBGridZonasTrein->SetColunas({{QStringLiteral("Tipo"), QStringLiteral("Descrição"), 220},
-                                       {QStringLiteral("PercInf"), QStringLiteral("Perc. Inf (%)"), 90},
-                                       {QStringLiteral("PercSup"), QStringLiteral("Perc. Sup. (%)"), 90},
-                                       {QStringLiteral("FCInf"), QStringLiteral("FC Inf. (bpm)"), 90},
-                                       {QStringLiteral("FCSup"), QStringLiteral("FC Sup. (bpm)"), 90}});
+    ui->pDBGridZonasTrein->SetColunas({{QStringLiteral("Tipo"), Traduz(QStringLiteral("Descrição")), 220},
+                                       {QStringLiteral("PercInf"), Traduz(QStringLiteral("Perc. Inf (%)")), 90},
+                                       {QStringLiteral("PercSup"), Traduz(QStringLiteral("Perc. Sup. (%)")), 90},
+                                       {QStringLiteral("FCInf"), Traduz(QStringLiteral("FC Inf. (bpm)")), 90},
+                                       {QStringLiteral("FCSup"), Traduz(QStringLiteral("FC Sup. (bpm)")), 90}});
 
     connect(ui->pBotaoOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ui->pBotaoCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
@@ -246,7 +246,7 @@ TDBGridZAV* TpFrmVO2Manual::gradeAtual() const
 void TpFrmVO2Manual::ajustaTituloVelocidade()
 {
     QList<TColunaGrid> c = ColunasEsteira();
-    c[2].Titulo = QStringLiteral("Vel. (") + R("TipoVelProtocolo")->AsString() + QLatin1Char(')');
+    c[2].Titulo = Traduz(QStringLiteral("Vel. (")) + R("TipoVelProtocolo")->AsString() + QLatin1Char(')');
     ui->pDBGridProtocoloEsteira->SetColunas(c);
 }
 
@@ -275,7 +275,7 @@ void TpFrmVO2Manual::FormShow()
     m_emFormShow = true;
     const auto fimDaExibicao = qScopeGuard([this] { m_emFormShow = false; });
     m_fechado = false;
-    ui->pLabelWatts->setText(Traduz(m_ajustes.UnidadeDePotencia == 1 ? QStringLiteral("Watts/kg") : QStringLiteral("Watts")));
+    ui->pLabelWatts->setText(m_ajustes.UnidadeDePotencia == 1 ? Traduz(QStringLiteral("Watts/kg")) : Traduz(QStringLiteral("Watts")));
     // The working table: new and empty, this form's own.
     m_estagios->Close();
     m_estagios->Open();
@@ -414,10 +414,11 @@ void TpFrmVO2Manual::preencheClasses()
 
 void TpFrmVO2Manual::AtualizarRotulosAptidao()
 {
-    static const char* const rotulos[][2] = {{"Aptidão Cardio (Cooper)", "Apt. Cardio(Cooper)"},
-                                             {"Aptidão Cardio (AHA)", "Apt. Cardio(AHA)"},
-                                             {"Aptidão Cardio (LA)", "Apt. Cardio(LA)"},
-                                             {"Aptidão Cardio (FitnessScore)", "Apt. Cardio(FitnessScore)"}};
+    static const char* const rotulos[][2] = {
+        {QT_TRANSLATE_NOOP("Kelvano", "Aptidão Cardio (Cooper)"), QT_TRANSLATE_NOOP("Kelvano", "Apt. Cardio(Cooper)")},
+        {QT_TRANSLATE_NOOP("Kelvano", "Aptidão Cardio (AHA)"), QT_TRANSLATE_NOOP("Kelvano", "Apt. Cardio(AHA)")},
+        {QT_TRANSLATE_NOOP("Kelvano", "Aptidão Cardio (LA)"), QT_TRANSLATE_NOOP("Kelvano", "Apt. Cardio(LA)")},
+        {QT_TRANSLATE_NOOP("Kelvano", "Aptidão Cardio (FitnessScore)"), QT_TRANSLATE_NOOP("Kelvano", "Apt. Cardio(FitnessScore)")}};
     TField* fonte = R("FonteAptCardio");
     if (fonte->IsNull()) {
         ui->pLabelAptCardio->setText(Traduz(QStringLiteral("Aptidão Cardio (N/C)")));
@@ -921,11 +922,11 @@ void TpFrmVO2Manual::MarcarEstagio()
     };
     if (ui->pRadioButtonMarcarUltimoEstagio->isChecked()) {
         if (atual == 2)
-            recusa("Escolha incorreta do último estágio!",
-                   "Este estágio está marcado como limiar.\nNessa condição, não é possível escolhê-lo para último estágio.");
+            recusa(QT_TRANSLATE_NOOP("Kelvano", "Escolha incorreta do último estágio!"),
+                   QT_TRANSLATE_NOOP("Kelvano", "Este estágio está marcado como limiar.\nNessa condição, não é possível escolhê-lo para último estágio."));
         else if (atual == 4)
-            recusa("Escolha incorreta do último estágio!",
-                   "Este estágio está marcado como recuperação.\nNessa condição, não é possível escolhê-lo para último estágio.");
+            recusa(QT_TRANSLATE_NOOP("Kelvano", "Escolha incorreta do último estágio!"),
+                   QT_TRANSLATE_NOOP("Kelvano", "Este estágio está marcado como recuperação.\nNessa condição, não é possível escolhê-lo para último estágio."));
         else if (atual == 1) {
             NumUltimoEstagio = -1;
             FCPico = 0;
@@ -939,11 +940,11 @@ void TpFrmVO2Manual::MarcarEstagio()
         }
     } else if (ui->pRadioButtonMarcarLimiar->isChecked()) {
         if (atual == 1)
-            recusa("Escolha incorreta do limiar!",
-                   "Este estágio está marcado como último estágio.\nNessa condição, não é possível escolhê-lo para limiar.\n");
+            recusa(QT_TRANSLATE_NOOP("Kelvano", "Escolha incorreta do limiar!"),
+                   QT_TRANSLATE_NOOP("Kelvano", "Este estágio está marcado como último estágio.\nNessa condição, não é possível escolhê-lo para limiar.\n"));
         else if (atual == 4)
-            recusa("Escolha incorreta do Limiar!",
-                   "Este estágio está marcado como recuperação .\nNessa condição, não é possível escolhê-lo para limiar.");
+            recusa(QT_TRANSLATE_NOOP("Kelvano", "Escolha incorreta do Limiar!"),
+                   QT_TRANSLATE_NOOP("Kelvano", "Este estágio está marcado como recuperação .\nNessa condição, não é possível escolhê-lo para limiar."));
         else if (atual == 2) {
             IndiceLimiar = -1;
             FCLimiarEstagio = 0;
@@ -958,11 +959,11 @@ void TpFrmVO2Manual::MarcarEstagio()
         }
     } else if (ui->pRadioButtonMarcarRecuperacao->isChecked()) {
         if (atual == 1)
-            recusa("Escolha incorreta do último estágio!",
-                   "Este estágio está marcado como o último estágio.\nNessa condição, não é possível escolhê-lo para recuperação.\n");
+            recusa(QT_TRANSLATE_NOOP("Kelvano", "Escolha incorreta do último estágio!"),
+                   QT_TRANSLATE_NOOP("Kelvano", "Este estágio está marcado como o último estágio.\nNessa condição, não é possível escolhê-lo para recuperação.\n"));
         else if (atual == 2)
-            recusa("Escolha incorreta do último estágio!",
-                   "Este estágio está marcado como o limiar.\nNessa condição, não é possível escolhê-lo para recuperação.");
+            recusa(QT_TRANSLATE_NOOP("Kelvano", "Escolha incorreta do último estágio!"),
+                   QT_TRANSLATE_NOOP("Kelvano", "Este estágio está marcado como o limiar.\nNessa condição, não é possível escolhê-lo para recuperação."));
         else if (atual == 4) {
             ui->pEdit2MinRec->clear();
             FCRecuperacao = 0;

@@ -349,4 +349,14 @@ TEST_F(FrmVO2ManualTest, CancelOfTheClassificationDialogChangesNothing)
     EXPECT_EQ(w<TDBComboBox>("pDBComboBoxAptCardio")->count(), 6);
 }
 
+TEST_F(FrmVO2ManualTest, AClassStoredInEnglishIsShownAndKeptInPortuguese)
+{
+    SqlDireto(folder, QStringLiteral("UPDATE VO2Resultados SET AptidaoCardioresp = 'Good', FonteAptCardio = 1 WHERE NumeroExame = 7"));
+    dm->pTableVO2Resultados->Refresh();
+    MessageRecorder mensagens;
+    abre();
+    EXPECT_EQ(dm->pTableVO2Resultados->FieldByName(QStringLiteral("AptidaoCardioresp"))->AsString(), QStringLiteral("Boa"));
+    EXPECT_EQ(w<TDBComboBox>("pDBComboBoxAptCardio")->currentText(), QStringLiteral("Boa"));
+}
+
 } // namespace
