@@ -75,6 +75,7 @@ void TpFrmAptCardio::PreencherTabela(QTableWidget* grade, int referencia)
     grade->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grade->horizontalHeader()->setDefaultSectionSize(68);
     grade->verticalHeader()->setDefaultSectionSize(20);
+    grade->setColumnWidth(0, 90); // the class names are written in full
     auto celula = [grade](int linha, int coluna, const QString& texto) {
         auto* item = new QTableWidgetItem(texto);
         item->setTextAlignment(Qt::AlignCenter);

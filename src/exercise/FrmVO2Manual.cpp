@@ -398,10 +398,13 @@ void TpFrmVO2Manual::preencheClasses()
     QStringList nomes;
     if (pFrmAptCardio)
         pFrmAptCardio->PegarClassificacoes(nomes);
+    const QString guardada = R("AptidaoCardioresp")->AsString();
     for (TDBComboBox* c : {ui->pDBComboBoxAptCardio, ui->pDBComboBoxAptCardio2}) {
         const QSignalBlocker b(c);
         c->clear();
         c->addItems(nomes);
+        // Filling a list selects its first item: the box shows the stored class, or none.
+        c->setCurrentIndex(guardada.isEmpty() ? -1 : c->findText(guardada, Qt::MatchFixedString));
     }
     // A class stored in the other language is shown in this one.
     const int k = vo2::IndiceDaClasse(R("FonteAptCardio")->AsInteger(), R("AptidaoCardioresp")->AsString());

@@ -189,6 +189,7 @@ TEST_F(FrmVO2ManualTest, AWholeOfflineBruceTestIsComputedSavedAndOpenedAgain)
     EXPECT_EQ(form->IndiceLimiar, 2);
     EXPECT_NEAR(campo("VO2MaxObt"), 45.55, 1e-4);
     EXPECT_EQ(int(campo("FCLimiar")), 150);
+    EXPECT_EQ(w<TDBComboBox>("pDBComboBoxAptCardio")->currentText(), QStringLiteral("Excelente"));
     EXPECT_FALSE(dm->AvaliacaoAlterada) << "showing stored results changes nothing";
     w<QPushButton>("pBotaoCancelar")->click();
     EXPECT_EQ(contaEstagiosGravados(), 7);
