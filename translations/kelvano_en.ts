@@ -1763,6 +1763,12 @@ Nessa condição, não é possível escolhê-lo para recuperação.</source>
         <translation>This stage is marked as the threshold.
 It cannot be chosen as recovery.</translation>
     </message>
+    <message>
+        <source>O Limiar Ventilatório foi alterado, Os parâmetros foram recalculados
+ Confira os dados na tela e clique em OK</source>
+        <translation>The Ventilatory Threshold was changed, the parameters were recalculated
+ Check the data on the screen and click OK</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>

@@ -267,6 +267,17 @@ void TpFrmVO2Manual::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!e->spontaneous() && !m_mostrando)
         FormShow();
+    FormActivate();
+}
+
+void TpFrmVO2Manual::FormActivate()
+{
+    // The threshold analysis moved the threshold: what was recomputed is to be checked here.
+    if (!dm()->LimiarAlterado)
+        return;
+    dm()->LimiarAlterado = false;
+    MessageService::Show(Traduz(QStringLiteral("O Limiar Ventilatório foi alterado, Os parâmetros foram recalculados\n Confira os dados na tela e clique em OK")),
+                         Traduz(QStringLiteral("Atenção")), MB_OK | MB_ICONINFORMATION, this);
 }
 
 void TpFrmVO2Manual::FormShow()

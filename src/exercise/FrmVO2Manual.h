@@ -102,6 +102,7 @@ public:
 
 public Q_SLOTS:
     void FormShow();
+    void FormActivate();
     void pPageControlTEManualChange(int indice);
     void pComboBoxErgometroChange(int indice);
     void pBotaoLaudoClick();

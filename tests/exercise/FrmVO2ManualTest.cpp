@@ -350,6 +350,20 @@ TEST_F(FrmVO2ManualTest, CancelOfTheClassificationDialogChangesNothing)
     EXPECT_EQ(w<TDBComboBox>("pDBComboBoxAptCardio")->count(), 6);
 }
 
+TEST_F(FrmVO2ManualTest, ZonesStayWithoutAMethodAndAMovedThresholdIsAnnounced)
+{
+    dm->LimiarAlterado = true;
+    MessageRecorder mensagens;
+    abre();
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("O Limiar Ventilatório foi alterado")));
+    EXPECT_FALSE(dm->LimiarAlterado);
+    ASSERT_EQ(dm->pTableZonasTrein->RecordCount(), 5);
+    dm->pTableVO2Resultados->FieldByName(QStringLiteral("FormaCalcZonasTrein"))->Clear();
+    form->RecalcularZonas();
+    EXPECT_EQ(dm->pTableZonasTrein->RecordCount(), 5) << "an empty method never deletes the zones";
+}
+
 TEST_F(FrmVO2ManualTest, AClassStoredInEnglishIsShownAndKeptInPortuguese)
 {
     SqlDireto(folder, QStringLiteral("UPDATE VO2Resultados SET AptidaoCardioresp = 'Good', FonteAptCardio = 1 WHERE NumeroExame = 7"));
