@@ -129,7 +129,7 @@ TEST_F(ReparoTblTest, SelectingATableOrAllOfThem)
 {
     auto* combo = form->findChild<QComboBox*>(QStringLiteral("pComboBoxTabelas"));
     ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->count(), 38);
+    EXPECT_EQ(combo->count(), 40); // "Todas as bases" and the 39 tables
     EXPECT_EQ(combo->itemText(0), QStringLiteral("Todas as bases"));
     EXPECT_EQ(form->Linhas(), QStringList{QStringLiteral("Selecione uma base de dados.")});
     auto* operacao = form->findChild<QMenu*>(QStringLiteral("pMenuOperacao"));
