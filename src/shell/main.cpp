@@ -1136,6 +1136,10 @@ void TpFrmPrincipal::pTollbarButtonLaudoClick()
 void TpFrmPrincipal::pTollbarButtonImprimirClick()
 {
     TpDataModule* dm = pDataModule;
+    // The report prints the posture row: photos changed since the last save go there first
+    // (into its cache for a saved evaluation), and Save writes them as ever.
+    if (pFrmIntegrado && pFrmIntegrado->FotosAlteradas && temLinhas(dm->pTableVisual))
+        gravaFotos();
     pFrmImprimir = new TpFrmImprimir(this);
     TTable* comp = dm->pTableComposicoes;
     TTable* vo2 = dm->pTableVO2Resultados;
