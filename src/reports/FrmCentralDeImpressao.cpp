@@ -146,7 +146,6 @@ void TpFrmCentralDeImpressao::iniciaDocumento(const QString& Titulo)
 {
     mostraRotulo(Traduz(QStringLiteral("Carregando módulo de impressão...")));
     show();
-    raise();
     ui->pLabelRelatorio->repaint();
     CriaRelatorio(this);
     if (!pFrmRelatorio)
