@@ -69,7 +69,8 @@ double pixelsDaFonte(const QWidget* w)
 
 } // namespace
 
-TpFrmRelatorio::TpFrmRelatorio(QWidget* owner) : QWidget(owner), ui(std::make_unique<Ui::TpFrmRelatorio>())
+// A window of its own that is never shown: as a child it would show inside its owner's window.
+TpFrmRelatorio::TpFrmRelatorio(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TpFrmRelatorio>())
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DontShowOnScreen);

@@ -6,6 +6,7 @@
 #include "RelatorioFixture.h"
 #include "ui_FrmRelatorio.h"
 
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 
