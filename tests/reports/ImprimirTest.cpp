@@ -9,6 +9,9 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QSettings>
 
@@ -193,6 +196,34 @@ TEST_F(ImprimirTest, WithoutAPrinterOkAsksForThePdfFile)
     EXPECT_TRUE(Printer().OutputFileName().isEmpty()); // the next report asks again
     pdf = escolhido;
     EXPECT_TRUE(paginas().value(0).contains(QStringLiteral("Tabagismo")));
+}
+
+// Every caption shows whole, in Portuguese and in English.
+TEST_F(ImprimirTest, EveryCaptionFitsItsBox)
+{
+    for (const int idioma : {0, 1}) {
+        SCOPED_TRACE(idioma ? "English" : "Portuguese");
+        dm->pIvDictionary->SetActiveLanguage(idioma);
+        EXPECT_EQ(caixa("Laudo")->text(), idioma ? QStringLiteral("Assessment Comments") : QStringLiteral("Comentários da Avaliação"));
+        for (const QCheckBox* b : dialogo->findChildren<QCheckBox*>())
+            EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+        for (const QGroupBox* g : dialogo->findChildren<QGroupBox*>())
+            EXPECT_LE(g->fontMetrics().horizontalAdvance(g->title()) + 16, g->width()) << g->title().toStdString();
+    }
+    dm->pIvDictionary->SetActiveLanguage(0);
+}
+
+// The dialog opens in the middle of the screen, not over its owner.
+TEST_F(ImprimirTest, OpensCentredOnTheScreen)
+{
+    QWidget dono;
+    dono.setGeometry(0, 0, 200, 100);
+    dono.show();
+    TpFrmImprimir d(&dono);
+    d.show();
+    const QPoint centro = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((d.geometry().center() - centro).manhattanLength(), 10); // give or take the frame
+    d.reject();
 }
 
 // The suggested file stays in its folder whatever the person's name holds.
