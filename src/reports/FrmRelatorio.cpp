@@ -8,7 +8,10 @@
 #include "Shape.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -324,15 +327,41 @@ void TpFrmRelatorio::desenhaControle(QPainter* p, QWidget* w, const QRect& r, do
     auto* rotulo = qobject_cast<QLabel*>(w);
     if (!rotulo || ehFigura(w) || rotulo->text().isEmpty())
         return;
-    QFont fonte = rotulo->font();
-    fonte.setPixelSize(std::max(1, arredonda(pixelsDaFonte(w) * s)));
-    p->setFont(fonte);
+    p->setFont(FonteImpressa(rotulo, s, r.width(), p->device()));
     const QVariant cor = w->property("CorDoTexto");
     p->setPen(cor.isValid() ? cor.value<QColor>() : QColor(Qt::black));
     int flags = int(rotulo->alignment());
     if (rotulo->wordWrap())
         flags |= Qt::TextWordWrap;
     p->drawText(r, flags, rotulo->text());
+}
+
+QFont TpFrmRelatorio::FonteImpressa(const QLabel* Rotulo, double s, int Largura, const QPaintDevice* Dispositivo)
+{
+    QFont fonte = Rotulo->font();
+    const int tamanho = std::max(1, arredonda(pixelsDaFonte(Rotulo) * s));
+    fonte.setPixelSize(tamanho);
+    // The widest piece that has to stay on one line: a line of the text, or a word of it when
+    // the label wraps.
+    const QRegularExpression separador(Rotulo->wordWrap() ? QStringLiteral("\\s+") : QStringLiteral("\n"));
+    const QStringList pedacos = Rotulo->text().split(separador, Qt::SkipEmptyParts);
+    auto maior = [&] {
+        const QFontMetricsF medida(fonte, const_cast<QPaintDevice*>(Dispositivo));
+        double m = 0;
+        for (const QString& pedaco : pedacos)
+            m = std::max(m, medida.horizontalAdvance(pedaco));
+        return m;
+    };
+    const double largura = maior();
+    if (Largura <= 0 || largura <= Largura)
+        return fonte;
+    // Sizes do not scale the width quite in proportion: the first guess is checked.
+    for (int t = int(std::floor(tamanho * Largura / largura)); t >= 1; --t) {
+        fonte.setPixelSize(t);
+        if (t == 1 || maior() <= Largura)
+            break;
+    }
+    return fonte;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // image. A panel's children are labels (data-aware or not), shapes, frames, pictures and empty
 // widgets that only mark a place (paint boxes).
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -16,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
+class QPaintDevice;
 class QPainter;
 class QTextDocument;
 
@@ -106,6 +109,10 @@ public:
 
     // Paints a panel and its children with the panel's origin at (x, y) of the canvas.
     void PintaPainel(QPainter* Canvas, QWidget* Painel, int x, int y);
+    // The font a label prints in, in a box Largura pixels of the device wide at scale s: the
+    // template's size at that scale, made smaller where the text would not fit whole (a word
+    // that cannot wrap, a translation longer than the caption it replaces).
+    static QFont FonteImpressa(const QLabel* Rotulo, double s, int Largura, const QPaintDevice* Dispositivo);
 
     // A title bar's look: background and text colours.
     static void PintaTarja(QWidget* Tarja, const QColor& Fundo, const QColor& Texto);

@@ -6,6 +6,9 @@
 #include "RelatorioFixture.h"
 #include "ui_FrmRelatorio.h"
 
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QtPrintSupport/QPrinter>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -245,6 +248,49 @@ TEST_F(MotorDePaginasTest, RichTextSlicesSplitBetweenLines)
         const QRegularExpression linha(QStringLiteral("\\bLinha%1\\b").arg(i));
         EXPECT_EQ(tudo.count(linha), 1) << i;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every caption of the template, and the page title of each section, prints whole in
+// Portuguese and in English, and at no less than nine tenths of its size: a translation
+// longer than its box is printed smaller, never cut.
+TEST_F(MotorDePaginasTest, EveryCaptionPrintsWholeInBothLanguages)
+{
+    const double s = relatorio->Escala();
+    QPaintDevice* impressora = &Printer().Device();
+    auto confere = [&](QLabel* rotulo, QWidget* painel) {
+        const int largura = relatorio->RetanguloNoPainel(rotulo, painel).width();
+        const int tamanho = TpFrmRelatorio::FonteImpressa(rotulo, s, 1 << 20, impressora).pixelSize();
+        const QFont fonte = TpFrmRelatorio::FonteImpressa(rotulo, s, largura, impressora);
+        const QFontMetricsF medida(fonte, impressora);
+        const QRegularExpression separador(rotulo->wordWrap() ? QStringLiteral("\\s+") : QStringLiteral("\n"));
+        for (const QString& pedaco : rotulo->text().split(separador, Qt::SkipEmptyParts))
+            EXPECT_LE(medida.horizontalAdvance(pedaco), largura) << rotulo->objectName().toStdString() << ": " << pedaco.toStdString();
+        EXPECT_GE(fonte.pixelSize() * 10, tamanho * 9) << rotulo->objectName().toStdString() << ": " << rotulo->text().toStdString();
+    };
+    for (const int idioma : {0, 1}) {
+        SCOPED_TRACE(idioma ? "English" : "Portuguese");
+        dm->pIvDictionary->SetActiveLanguage(idioma);
+        TpFrmRelatorio modelo;
+        EXPECT_EQ(modelo.ui->pPanelTituloDadosAvaliado->text(),
+                  idioma ? QStringLiteral("Evaluated Person's Data") : QStringLiteral("Dados do Avaliado"));
+        for (QLabel* rotulo : modelo.findChildren<QLabel*>()) {
+            if (rotulo->text().isEmpty() || !rotulo->pixmap().isNull())
+                continue;
+            QWidget* painel = rotulo;
+            while (painel->parentWidget() && painel->parentWidget() != &modelo)
+                painel = painel->parentWidget();
+            confere(rotulo, painel);
+        }
+        for (const char* titulo : {"Anamnese", "Somatotipo", "Análise Postural", "Comentários"}) {
+            modelo.ui->pLabelTitulo->setText(Traduz(QString::fromUtf8(titulo)));
+            confere(modelo.ui->pLabelTitulo, modelo.ui->pPanelCabecalho);
+        }
+    }
+    dm->pIvDictionary->SetActiveLanguage(0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // poppler-utils: the text of each page (ligatures normalised), the page count, a page as a
 // picture.
 #include "DataModuleKelvanu.h"
+#include "Formats.h"
 #include "FrmCentralDeImpressao.h"
 #include "ImprimeQt.h"
 #include "ModuloDeDados.h"
@@ -60,6 +61,7 @@ protected:
     void SetUp() override
     {
         ModuloDeDados::SetUp();
+        formatos = FormatSettings::Current(); // a change of language takes the system's separators
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             GTEST_SKIP() << "poppler-utils is needed to read the reports back";
         SqlDireto(folder, QStringLiteral(
@@ -85,6 +87,7 @@ protected:
         InstalaPreferenciasDoRelatorio(nullptr);
         pConfiguracao = nullptr;
         ModuloDeDados::TearDown();
+        FormatSettings::Current() = formatos;
     }
 
     // The tables open on the person and the evaluation.
@@ -177,6 +180,7 @@ protected:
 
     TConfiguracao cfg;
     QString pdf;
+    FormatSettings formatos;
 };
 
 // Where each text first appears in the page, in order; -1 for a text not found.
