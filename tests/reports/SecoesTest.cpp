@@ -4,6 +4,8 @@
 #include "MessageRecorder.h"
 #include "RelatorioFixture.h"
 
+#include <QRegularExpression>
+
 using namespace relatorio;
 
 namespace {
@@ -117,19 +119,47 @@ TEST_F(SecoesTest, SectionsPrintInTheirFixedOrderWhateverTheOrderTheyWereChosenI
     }
 }
 
+// The open evaluation's measures and components; on the chart and its legend the person's last
+// four evaluations up to the open one, oldest first, a later one left out.
 TEST_F(SecoesTest, SomatotypeMeasuresComponentsNotesAndTheChartsLegend)
 {
     somatotipo();
+    const struct
+    {
+        int exame;
+        const char* data;
+    } outras[] = {{1, "2022-01-20"}, {2, "2022-08-20"}, {3, "2023-02-20"}, {4, "2023-09-20"}, {6, "2025-01-20"}};
+    for (const auto& o : outras) {
+        QString sql = QStringLiteral("INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente, Data, Hora) "
+                                     "VALUES (%1, 'Avaliação Física', 1, '%2', '09:00:00');"
+                                     "INSERT INTO Composicoes (NumeroExame, Altura, PesoCorporal) VALUES (%1, 168, %3);")
+                          .arg(o.exame)
+                          .arg(QLatin1String(o.data))
+                          .arg(50 + 3 * o.exame);
+        for (int ordem = 1; ordem <= 8; ++ordem)
+            sql += QStringLiteral("INSERT INTO Somatotipo (NumeroExame, Ordem, Nome, Codigo, Medida1, Media) "
+                                  "VALUES (%1, %2, 'M%2', 'lVAR%2l', 20, 20);")
+                       .arg(o.exame)
+                       .arg(ordem);
+        SqlDireto(folder, sql);
+    }
     abre();
     ASSERT_TRUE(imprime({TSecao::Somatotipo}));
     const QStringList p = paginas();
     ASSERT_EQ(p.size(), 1);
     const QString& s = p[0];
     for (const char* t : {"Somatotipo", "Dobra Tricipital (mm)", "12,00", "14,00", "6,80", "9,60", "31,00", "36,00", "Endomorfia",
-                          "Notas do somatotipo"})
+                          "3,74", "5,35", "2,83", "Notas do somatotipo"})
         EXPECT_TRUE(s.contains(QString::fromUtf8(t))) << t << "\n" << s.toStdString();
-    // The legend names the evaluation by its date.
-    EXPECT_TRUE(s.contains(QStringLiteral("10/03/2024"))) << s.toStdString();
+    EXPECT_FALSE(s.contains(QStringLiteral("20,00"))) << "another evaluation's measures";
+    // The legend: each point's coordinates and the date of its evaluation.
+    QStringList legenda;
+    const QRegularExpression entrada(QStringLiteral("\\(-?[0-9,]+; -?[0-9,]+\\) - ([0-9/]+)"));
+    for (auto m = entrada.globalMatch(s); m.hasNext();)
+        legenda << m.next().captured(1);
+    EXPECT_EQ(legenda, QStringList({QStringLiteral("20/08/2022"), QStringLiteral("20/02/2023"), QStringLiteral("20/09/2023"),
+                                    QStringLiteral("10/03/2024")}))
+        << s.toStdString();
 }
 
 // Nine defects to a page, the photos on every page; fewer than four photos leave spots empty.
