@@ -100,6 +100,36 @@ TEST_F(CentralDeImpressaoTest, CancelInTheMiddleOfAJob)
     EXPECT_TRUE(paginas().value(0).contains(QStringLiteral("Comentario que nao deve sair")));
 }
 
+// Each section steps the progress bar through its own positions, from the start of the job to
+// its end (the bar starts at 0); a postural section of two pages shares the last 60 out among its eight photo spots.
+TEST_F(CentralDeImpressaoTest, EachSectionStepsItsProgress)
+{
+    somatotipo();
+    postura(10, {Qt::red});
+    laudo(LaudoRtf({QStringLiteral("Comentario curto.")}));
+    abre();
+    const struct
+    {
+        TSecao secao;
+        QList<int> passos;
+    } casos[] = {
+        {TSecao::Anamnese, {10, 20, 50, 80, 100, 0}},
+        {TSecao::ParQ, {10, 20, 40, 60, 80, 100, 0}},
+        {TSecao::Somatotipo, {10, 20, 50, 80, 100, 0}},
+        {TSecao::Postural, {10, 20, 40, 47, 54, 61, 68, 75, 82, 89, 96, 0}},
+        {TSecao::Laudo, {10, 20, 40, 60, 100, 0}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(DefinicaoDaSecao(c.secao).Valor);
+        TpFrmCentralDeImpressao centro;
+        centro.Secao(c.secao) = true;
+        QList<int> passos;
+        QObject::connect(centro.pProgressBar(), &QProgressBar::valueChanged, [&](int v) { passos << v; });
+        ASSERT_TRUE(centro.ImprimeSelecionados(QStringLiteral("t")));
+        EXPECT_EQ(passos, c.passos);
+    }
+}
+
 // Esc and the close box of the centre's window ask to stop, as Cancel does.
 TEST_F(CentralDeImpressaoTest, EscapeAsksToStop)
 {

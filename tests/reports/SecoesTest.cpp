@@ -1,6 +1,7 @@
 // Each report section printed to PDF and read back: its texts, where it sits among the others,
 // its pages, the PAR-Q ticks, the somatotype values and the postural defects with the photos.
 #include "FrmRelatorio.h"
+#include "ui_FrmRelatorio.h"
 #include "MessageRecorder.h"
 #include "RelatorioFixture.h"
 
@@ -234,6 +235,24 @@ TEST_F(SecoesTest, ShortOrMissingCommentStillGetsItsPanelAndPrintsTwiceFromTheSt
     abre();
     ASSERT_TRUE(imprime({TSecao::Laudo}));
     EXPECT_TRUE(paginas().value(0).contains(QStringLiteral("Primeira frase do laudo.")));
+    // The text panel keeps its designed height: its frame ends that far below the band, under
+    // the heading, subject and exam panels.
+    {
+        const TpFrmRelatorio modelo;
+        int fundo = 0;
+        for (const QWidget* painel : {modelo.ui->pPanelCabecalho, modelo.ui->pPanelDadosAvaliado, modelo.ui->pPanelDadosAvaliacao,
+                                      modelo.ui->pPanelLaudoCabecalho, modelo.ui->pPanelLaudo})
+            fundo += painel->height();
+        const QImage pagina = imagemDaPagina(1);
+        int ultimaLinha = -1; // the lowest row with any ink
+        for (int y = 0; y < pagina.height(); ++y)
+            for (int x = 0; x < pagina.width(); ++x)
+                if (qGray(pagina.pixel(x, y)) < 200) {
+                    ultimaLinha = y;
+                    break;
+                }
+        EXPECT_NEAR(ultimaLinha, fundo - 1, 2);
+    }
     ASSERT_TRUE(imprime({TSecao::Laudo}));
     const QStringList p = paginas();
     ASSERT_EQ(p.size(), 1);
