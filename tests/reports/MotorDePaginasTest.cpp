@@ -254,6 +254,45 @@ TEST_F(MotorDePaginasTest, RichTextSlicesSplitBetweenLines)
 
 namespace {
 
+// Charts: one into the place marker of a panel in the page flow, one at a fixed spot of the
+// page in units of which 107 make 44.59111 mm; each drawn into its rectangle of the page.
+TEST_F(MotorDePaginasTest, ChartsAtTheirPlaces)
+{
+    TpFrmRelatorio& r = *relatorio;
+    r.NovaPagina();
+    QRect noPainel;
+    const TGraficoImpresso verde = [&](QPainter* p, const QRect& ret) {
+        noPainel = ret;
+        p->fillRect(ret, QColor(0, 160, 0));
+    };
+    const int topo = r.iYAtual;
+    ASSERT_TRUE(r.ImprimePainelComGrafico(r.ui->pPanelLaudo, verde, r.ui->pPaintBoxLaudo));
+    EXPECT_EQ(noPainel, r.RetanguloNoPainel(r.ui->pPaintBoxLaudo, r.ui->pPanelLaudo).translated(r.iDeslocX, topo + r.iDeslocY));
+    EXPECT_EQ(r.iYAtual, topo + r.AlturaAjustada(r.ui->pPanelLaudo));
+    EXPECT_EQ(r.pUltimoPainel, r.ui->pPanelLaudo);
+    QRect fixo;
+    r.ImprimeGrafico([&](QPainter* p, const QRect& ret) {
+        fixo = ret;
+        p->fillRect(ret, QColor(0, 0, 200));
+    }, 107, 428, 214, 535);
+    const int c = int(std::trunc(r.fResolucaoHorizontal_dpi / 25.4 * 44.59111 + 0.5));
+    EXPECT_EQ(fixo.left(), int(std::trunc(107 * c / 107.0 + 0.5)) + r.iDeslocX);
+    EXPECT_EQ(fixo.top(), int(std::trunc(428 * c / 107.0 + 0.5)) + r.iDeslocY);
+    EXPECT_NEAR(fixo.width(), c, 1);
+    r.FinalizaImpressao();
+    // On the page drawn one pixel per unit: the panel's chart under the heading, the other at
+    // its spot whatever was placed before it.
+    const QImage pagina = imagemDaPagina(1);
+    const QPoint centro = (noPainel.center() - QPoint(r.iDeslocX, r.iDeslocY)) * 504 / r.iLarguraPagina_px;
+    const QColor verdeNaPagina = pagina.pixelColor(centro);
+    EXPECT_GT(verdeNaPagina.green(), 120);
+    EXPECT_LT(verdeNaPagina.red(), 60);
+    const QColor azul = pagina.pixelColor(160, 480);
+    EXPECT_GT(azul.blue(), 150);
+    EXPECT_LT(azul.red(), 60);
+    EXPECT_GT(pagina.pixelColor(100, 480).red(), 200); // left of the spot: paper
+}
+
 // Every caption of the template, and the page title of each section, prints whole in
 // Portuguese and in English, and at no less than nine tenths of its size: a translation
 // longer than its box is printed smaller, never cut.
