@@ -48,7 +48,13 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_mapa.size()); }
     QVariant data(const QModelIndex& i, int role) const override { return m_fonte->data(paraFonte(i), role); }
     bool setData(const QModelIndex& i, const QVariant& v, int role) override { return m_fonte->setData(paraFonte(i), v, role); }
-    Qt::ItemFlags flags(const QModelIndex& i) const override { return m_fonte->flags(paraFonte(i)); }
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        Qt::ItemFlags f = m_fonte->flags(paraFonte(i));
+        if (i.isValid() && i.column() < m_colunas.size() && m_colunas[i.column()].SomenteLeitura)
+            f &= ~Qt::ItemIsEditable;
+        return f;
+    }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_mapa.size()) {

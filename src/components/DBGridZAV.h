@@ -12,13 +12,14 @@
 class QDragMoveEvent;
 class QDropEvent;
 
-// An explicit column of the grid: the field it shows, its title ("" the field's label) and its
-// width in pixels (0 the default).
+// An explicit column of the grid: the field it shows, its title ("" the field's label), its
+// width in pixels (0 the default) and whether the user may not edit it there.
 struct TColunaGrid
 {
     QString Campo;
     QString Titulo;
     int Largura = 0;
+    bool SomenteLeitura = false;
 };
 
 // Where the drop marker is: a horizontal line under grid row Linha (0 the title row when titles

@@ -19,6 +19,7 @@
 #include "FrmProgramarSensor.h"
 #include "FrmResistencia.h"
 #include "frmComposicao.h"
+#include "DBLookupComboBox.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -68,7 +69,7 @@ void LigaVizinhosDoDataModule(TpDataModule& dm)
     };
     dm.Vizinhos.FormulaDaComposicaoAlterada = [] {
         if (pFrmComposicao)
-            pFrmComposicao->FormulaAlterada = true;
+            pFrmComposicao->FormulasAlteradas = true;
     };
     dm.Vizinhos.MedidasDaPerimetriaAlteradas = [] {
         if (pFrmPerimetria)

@@ -7,6 +7,7 @@
 #include "TempDir.h"
 #include "Tconfiguracao.h"
 #include "frmComposicao.h"
+#include "DBLookupComboBox.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -48,9 +49,9 @@ TEST(Vizinhos, TheDataModuleReachesTheConfigurationAndTheForms)
     pFrmPerimetria = new TpFrmPerimetria();
     v.MedidasDaComposicaoAlteradas();
     EXPECT_TRUE(pFrmComposicao->MedidasAlteradas);
-    EXPECT_FALSE(pFrmComposicao->FormulaAlterada);
+    EXPECT_FALSE(pFrmComposicao->FormulasAlteradas);
     v.FormulaDaComposicaoAlterada();
-    EXPECT_TRUE(pFrmComposicao->FormulaAlterada);
+    EXPECT_TRUE(pFrmComposicao->FormulasAlteradas);
     v.MedidasDaPerimetriaAlteradas();
     EXPECT_TRUE(pFrmPerimetria->MedidasAlteradas);
     // The formula box without the focus is not the one choosing.
