@@ -8,6 +8,7 @@
 #include "DBLookupComboBox.h"
 #include "DataModuleKelvanu.h"
 #include "FieldDataLink.h"
+#include "GuardaDoModulo.h"
 #include "Formats.h"
 #include "MessageService.h"
 #include "Parser.h"
@@ -257,28 +258,8 @@ void TpFrmComposicao::AtualizaFatorPesoIdeal(const TDataSet* composicoes)
 
 template<typename F> bool TpFrmComposicao::guarda(TDataSet* tabela, int linha, F&& operacao)
 {
-    try {
-        std::forward<F>(operacao)();
-        return true;
-    } catch (const EAbort&) {
-    } catch (const EDatabaseError& e) {
-        const auto* motor = dynamic_cast<const EDBEngineError*>(&e);
-        if (motor && motor->Code() == DbiErr::RecordChanged) {
-            // Another workstation wrote the row meanwhile: nothing was written here, and what
-            // was typed stays for the user.
-            if (TApplication* app = Application())
-                app->HandleException(this, e);
-        } else if (pDataModule) {
-            try {
-                pDataModule->MostraErroBanco(e, tabela, kUnidade, linha);
-            } catch (const EAbort&) {
-            }
-        }
-    } catch (const Exception& e) {
-        if (TApplication* app = Application())
-            app->HandleException(this, e);
-    }
-    return false;
+    // A row another workstation wrote meanwhile: what was typed stays for the user.
+    return GuardaDoModulo(this, tabela, kUnidade, linha, std::forward<F>(operacao));
 }
 
 bool TpFrmComposicao::formulaMetodo() const

@@ -55,6 +55,20 @@ bool TemArgumentoP(const QStringList& arguments)
     return false;
 }
 
+Composicao::TMultiplicadores LeMultiplicadoresDoPesoIdeal()
+{
+    Composicao::TMultiplicadores m;
+    if (const TConfiguracao* c = pConfiguracao) {
+        m.SedentarioMasc = c->MultiplicadorSedentarioMasc;
+        m.AtivoMasc = c->MultiplicadorAtivoMasc;
+        m.AtletaMasc = c->MultiplicadorAtletaMasc;
+        m.SedentarioFem = c->MultiplicadorSedentarioFem;
+        m.AtivoFem = c->MultiplicadorAtivoFem;
+        m.AtletaFem = c->MultiplicadorAtletaFem;
+    }
+    return m;
+}
+
 void LigaVizinhosDoDataModule(TpDataModule& dm)
 {
     // Each reads the global when it is needed: the forms come and go after the data module.
@@ -213,6 +227,7 @@ int KelvanoMain(TApplication& app)
                 pFrmPrincipal = new TpFrmPrincipal();
                 progresso(40);
                 pFrmComposicao = new TpFrmComposicao();
+                pFrmComposicao->LeMultiplicadores = LeMultiplicadoresDoPesoIdeal;
                 progresso(50);
                 pFrmPerimetria = new TpFrmPerimetria();
                 progresso(60);

@@ -36,9 +36,16 @@ TEST(Vizinhos, TheDataModuleReachesTheConfigurationAndTheForms)
     v.MedidasDaPerimetriaAlteradas();
     EXPECT_FALSE(v.FormulaNaCaixaDaComposicao(QStringLiteral("F")));
 
+    EXPECT_FLOAT_EQ(LeMultiplicadoresDoPesoIdeal().SedentarioFem, 1.22f);
+
     pConfiguracao = new TConfiguracao();
     pConfiguracao->ValorDasMedidas = 1;
     EXPECT_EQ(v.ValorDasMedidas(), 1);
+    // The composition form's ideal-weight factors are the configuration's.
+    pConfiguracao->MultiplicadorAtivoMasc = 1.5f;
+    pConfiguracao->MultiplicadorAtletaFem = 1.01f;
+    EXPECT_FLOAT_EQ(LeMultiplicadoresDoPesoIdeal().AtivoMasc, 1.5f);
+    EXPECT_FLOAT_EQ(LeMultiplicadoresDoPesoIdeal().AtletaFem, 1.01f);
     v.ProtocoloAtivo(1, 7);
     v.ProtocoloAtivo(0, 3);
     v.ProtocoloAtivo(2, 4); // any other ergometer is the treadmill
