@@ -195,9 +195,10 @@ TEST(CalculoComposicao, ResultsAreNeverInfiniteOrNaN)
 {
     // Weights at the edges of what a row can hold, and formulas that overflow.
     const double grande = std::numeric_limits<double>::max();
-    for (const Valor peso : {Valor(), Valor(0.0), Valor(grande), Valor(-grande), Valor(1e-308)}) {
+    for (const Valor peso : {Valor(), Valor(0.0), Valor(1e300), Valor(grande), Valor(-grande), Valor(1e-308)})
+    for (int fracionamento : {0, 1}) {
         for (const char* formula : {"50", "lPESOl", "lPESOl*lPESOl", "1e308*10"}) {
-            TComposicao linha = Linha(1);
+            TComposicao linha = Linha(fracionamento);
             linha.PesoCorporal = peso;
             const TResultado r = Calcula(linha, {QString::fromLatin1(formula), QStringLiteral("lPESOl*2"), QStringLiteral("1")}, 1e30f);
             for (const Valor& v : {r.Linha.PercentualDeGordura, r.Linha.PesoGordo, r.Linha.PesoMagro, r.Linha.PesoOsseo,

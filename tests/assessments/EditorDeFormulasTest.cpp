@@ -14,6 +14,7 @@
 #include "frmTesteDoProtocolo.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -181,6 +182,26 @@ TEST_F(EditorDeFormulasTest, KeypadParametersCEAndC)
     clica(QStringLiteral("pBotaoCE"));
     clica(QStringLiteral("pBotaoC"));
     EXPECT_EQ(mensagens.count(), 2);
+}
+
+TEST_F(EditorDeFormulasTest, AFullExpressionTakesNoTokenCutShort)
+{
+    abre();
+    escolheTeste();
+    const QString quase = QString(237, QLatin1Char('1'));
+    dm->pTableFormulas->Edit();
+    dm->pTableFormulas->FieldByName(QStringLiteral("Expressao"))->SetAsString(quase);
+    dm->pTableFormulas->Post();
+    MessageRecorder mensagens;
+    clica(QStringLiteral("pBotaoSQRT")); // five characters: no room
+    EXPECT_EQ(expressao(), quase);
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("A fórmula atingiu o tamanho máximo de 240 caracteres."));
+    clica(QStringLiteral("pBotaoMais"));
+    clica(QStringLiteral("pBotao1"));
+    clica(QStringLiteral("pBotao2"));
+    EXPECT_EQ(expressao(), quase + QStringLiteral("+12"));
+    EXPECT_EQ(mensagens.count(), 1);
 }
 
 TEST_F(EditorDeFormulasTest, TypedKeysAreTokensExceptInTheFormulaGrid)
@@ -419,6 +440,41 @@ TEST_F(EditorDeFormulasTest, AnotherWorkstationsWriteOfTheSameParameterIsNotOver
     // The row shows as stored now, and the editor closed.
     EXPECT_EQ(v->State(), TDataSetState::dsBrowse);
     EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TesteDoProtocolo, PromptTakesDigitsAndOneSeparatorTypedOrPasted)
+{
+    TpFrmTesteDoProtocolo prompt;
+    prompt.show();
+    QApplication::setActiveWindow(&prompt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prompt));
+    EXPECT_TRUE(prompt.pEditValor->hasFocus());
+    const QChar sep = FormatSettings::Current().DecimalSeparator;
+    const QChar outro = sep == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    for (const QString& t : {QStringLiteral("1"), QStringLiteral("-"), QStringLiteral("a"), QString(outro), QStringLiteral("5"),
+                             QString(sep), QString(outro), QStringLiteral("7")})
+        QTest::sendKeyEvent(QTest::Click, prompt.pEditValor, Qt::Key_unknown, t, Qt::NoModifier);
+    EXPECT_EQ(prompt.pEditValor->text(), QStringLiteral("1") + sep + QStringLiteral("57"));
+    QTest::keyClick(prompt.pEditValor, Qt::Key_Backspace);
+    EXPECT_EQ(prompt.pEditValor->text(), QStringLiteral("1") + sep + QStringLiteral("5"));
+
+    // A paste of a text with a letter puts back what was there; a number stays.
+    QApplication::clipboard()->setText(QStringLiteral("2x"));
+    QTest::keyClick(prompt.pEditValor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(prompt.pEditValor->text(), QStringLiteral("1") + sep + QStringLiteral("5"));
+    prompt.pEditValor->clear();
+    QApplication::clipboard()->setText(QStringLiteral("42"));
+    QTest::keyClick(prompt.pEditValor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(prompt.pEditValor->text(), QStringLiteral("42"));
+
+    // Enter closes it with Ok.
+    QTest::keyClick(prompt.pEditValor, Qt::Key_Return);
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_EQ(prompt.result(), int(mrOk));
 }
 
 } // namespace
