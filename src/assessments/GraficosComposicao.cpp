@@ -11,6 +11,7 @@
 #include <QLinearGradient>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -146,12 +147,13 @@ void TGraficosComposicao::AtualizaEvolucao(const QList<TAvaliacaoDaEvolucao>& av
         TSlotEvolucao& s = Evolucao[size_t(slot)];
         s.PesoCorporal = float(emDuasCasas(corporal));
         s.Data = a.Data;
-        SeriesEvolucao[0].Pontos << TPonto{x, Mostrado(corporal), Peso(Mostrado(corporal)), kAzul};
+        // The chart shows the slot's weights, as the table does.
+        SeriesEvolucao[0].Pontos << TPonto{x, Mostrado(s.PesoCorporal), Peso(Mostrado(s.PesoCorporal)), kAzul};
         if (magro != 0.0 && gordo != 0.0) {
             s.PesoMagro = float(emDuasCasas(magro));
             s.PesoGordo = float(emDuasCasas(gordo));
-            SeriesEvolucao[1].Pontos << TPonto{x, Mostrado(magro), Peso(Mostrado(magro)), kVerdeLimao};
-            SeriesEvolucao[2].Pontos << TPonto{x, Mostrado(gordo), Peso(Mostrado(gordo)), kVermelho};
+            SeriesEvolucao[1].Pontos << TPonto{x, Mostrado(s.PesoMagro), Peso(Mostrado(s.PesoMagro)), kVerdeLimao};
+            SeriesEvolucao[2].Pontos << TPonto{x, Mostrado(s.PesoGordo), Peso(Mostrado(s.PesoGordo)), kVermelho};
         } else {
             s.PesoMagro = 0;
             s.PesoGordo = 0;
@@ -287,7 +289,7 @@ public:
     void acrescenta(QBarSeries* serie, int conjunto, int conjuntos, int categoria, double valor, const QString& texto)
     {
         auto* item = new QGraphicsSimpleTextItem(texto, m_grafico);
-        item->setZValue(10);
+        item->setZValue(1000); // over the bars
         m_rotulos.append({serie, conjunto, conjuntos, categoria, valor, item});
     }
     QStringList textos() const
@@ -296,6 +298,12 @@ public:
         for (const Rotulo& r : m_rotulos)
             t << r.item->text();
         return t;
+    }
+    // In place now, and again once the chart has laid out what was just drawn.
+    void posicionaDepois()
+    {
+        posiciona();
+        QTimer::singleShot(0, this, &TRotulosDeBarras::posiciona);
     }
     void posiciona()
     {
@@ -385,6 +393,7 @@ QValueAxis* EixoDeValores(const QList<const TSerie*>& series, const QString& for
         }
     auto* eixo = new QValueAxis;
     eixo->setRange(menor < 0 ? menor * 1.15 : 0, maior > 0 ? maior * 1.15 : 1);
+    eixo->applyNiceNumbers();
     eixo->setLabelFormat(formato);
     return eixo;
 }
@@ -422,6 +431,7 @@ void DesenhaComposicao(QChart* grafico, const std::array<TSerie, 5>& series, int
     grafico->addAxis(y, Qt::AlignLeft);
     barras->attachAxis(x);
     barras->attachAxis(y);
+    Rotulos(grafico)->posicionaDepois();
 }
 
 void DesenhaEvolucao(QChart* grafico, const std::array<TSerie, 3>& series)
@@ -438,6 +448,7 @@ void DesenhaEvolucao(QChart* grafico, const std::array<TSerie, 3>& series)
     grafico->addAxis(y, Qt::AlignLeft);
     barras->attachAxis(x);
     barras->attachAxis(y);
+    Rotulos(grafico)->posicionaDepois();
 }
 
 void DesenhaProjecao(QChart* grafico, const std::array<TSerie, 3>& series, const QStringList& categorias)
@@ -454,6 +465,7 @@ void DesenhaProjecao(QChart* grafico, const std::array<TSerie, 3>& series, const
     barras->attachAxis(y);
     grafico->legend()->setVisible(true);
     grafico->legend()->setAlignment(Qt::AlignBottom);
+    Rotulos(grafico)->posicionaDepois();
 }
 
 QStringList RotulosDoGrafico(const QChart* grafico)

@@ -187,6 +187,9 @@ TpFrmComposicao::TpFrmComposicao(QWidget* owner) : QDialog(owner), ui(std::make_
 
     ui->pTabControlProtocolos->addTab(tr("Percentual de Gordura"));
     ui->pTabControlProtocolos->setDrawBase(false);
+    // A tab strip keeps its height however little room the page leaves.
+    ui->pTabControlProtocolos->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    ui->pTabControlProtocolos->setMinimumHeight(ui->pTabControlProtocolos->sizeHint().height());
 
     connect(pBotaoOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(pBotaoCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });

@@ -66,6 +66,9 @@ TpFrmEditorDeFormulas::TpFrmEditorDeFormulas(QWidget* owner)
     abas->addTab(tr("Percentual de Gordura"));
     abas->addTab(tr("Peso Ósseo"));
     abas->addTab(tr("Peso Residual"));
+    // A tab strip keeps its height however little room the page leaves.
+    abas->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    abas->setMinimumHeight(abas->sizeHint().height());
 
     if (TpDataModule* dm = pDataModule) {
         ui->pDBGridFormulas->SetDataSource(dm->pDataSourceFormulas);
@@ -76,11 +79,11 @@ TpFrmEditorDeFormulas::TpFrmEditorDeFormulas(QWidget* owner)
         ui->pDBEditNavProtocolos->SetDataSource(dm->pDataSourceFormulas);
         ui->pDBEditNavProtocolos->SetDataField(QStringLiteral("Nome"));
     }
-    ui->pDBGridFormulas->SetColunas({{QStringLiteral("Nome"), QString(), 220},
-                                     {QStringLiteral("Sexo"), QString(), 80},
-                                     {QStringLiteral("Individuo"), QString(), 90},
-                                     {QStringLiteral("IdadeMinima"), QString(), 80},
-                                     {QStringLiteral("IdadeMaxima"), QString(), 80}});
+    ui->pDBGridFormulas->SetColunas({{QStringLiteral("Nome"), QString(), 280},
+                                     {QStringLiteral("Sexo"), QString(), 90},
+                                     {QStringLiteral("Individuo"), QString(), 100},
+                                     {QStringLiteral("IdadeMinima"), QString(), 100},
+                                     {QStringLiteral("IdadeMaxima"), QString(), 100}});
     ui->pDBGridFormulas->setItemDelegateForColumn(1, new TDelegadoLista(ui->pDBGridFormulas, [] {
         return QStringList{Traduz(QStringLiteral("Ambos")), Traduz(QStringLiteral("Masculino")), Traduz(QStringLiteral("Feminino"))};
     }));
@@ -88,7 +91,7 @@ TpFrmEditorDeFormulas::TpFrmEditorDeFormulas(QWidget* owner)
         return QStringList{Traduz(QStringLiteral("Todos")), Traduz(QString::fromUtf8("Sedentário")), Traduz(QStringLiteral("Ativo")),
                            Traduz(QStringLiteral("Atleta"))};
     }));
-    ui->pDBGridParametros->SetColunas({{QStringLiteral("Nome"), QString(), 200, true}});
+    ui->pDBGridParametros->SetColunas({{QStringLiteral("Nome"), QString(), 225, true}});
     ui->pDBGridParametros->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->pDBGridVariaveis->SetColunas({{QStringLiteral("Nome"), QString(), 220}, {QStringLiteral("Tipo"), tr("Perímetro"), 80}});
     ui->pDBGridVariaveis->setItemDelegateForColumn(1, new TDelegadoLista(ui->pDBGridVariaveis, [] {

@@ -66,6 +66,8 @@ TEST_F(ComposicaoFormTest, ShowingTheSkinfoldMethodOpensOnTheMeasures)
     EXPECT_FALSE(grade->model()->flags(grade->model()->index(0, 4)) & Qt::ItemIsEditable);
     EXPECT_EQ(form->CopiaDados.size(), 2);
     EXPECT_EQ(achar<QTabBar>(QStringLiteral("pTabControlProtocolos"))->count(), 1);
+    // The formula tabs are there to be seen.
+    EXPECT_GT(achar<QTabBar>(QStringLiteral("pTabControlProtocolos"))->height(), 10);
     EXPECT_FALSE(achar<QWidget>(QStringLiteral("pPanelQuatroPartes"))->isVisible());
     EXPECT_EQ(form->pDBLookupComboBoxFormula->currentText(), kGordura);
     EXPECT_EQ(dm->pTableComposicoes->State(), TDataSetState::dsEdit);
