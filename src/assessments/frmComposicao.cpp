@@ -16,6 +16,7 @@
 #include "Registry.h"
 #include "Shape.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -184,6 +185,10 @@ TpFrmComposicao::TpFrmComposicao(QWidget* owner) : QDialog(owner), ui(std::make_
     ui->pDBGridZAVDados->verticalHeader()->hide();
     ui->pDBGridZAVDados->installEventFilter(this);
     ui->pDBGridZAVDados->viewport()->installEventFilter(this);
+    // Leaving the grid writes the measure being typed here, where a refusal is told and the
+    // form goes on, in place of the grid's own writing.
+    disconnect(qApp, &QApplication::focusChanged, ui->pDBGridZAVDados, nullptr);
+    connect(qApp, &QApplication::focusChanged, this, &TpFrmComposicao::focoMudou);
 
     ui->pTabControlProtocolos->addTab(tr("Percentual de Gordura"));
     ui->pTabControlProtocolos->setDrawBase(false);
@@ -229,6 +234,7 @@ TpFrmComposicao::TpFrmComposicao(QWidget* owner) : QDialog(owner), ui(std::make_
 
 TpFrmComposicao::~TpFrmComposicao()
 {
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     FormDestroy();
     if (pFrmComposicao == this)
         pFrmComposicao = nullptr;
@@ -1131,10 +1137,10 @@ bool TpFrmComposicao::pPageControlComposicaoCorporalChanging()
     TTable* dados = dm->pTableDados;
     TTable* comp = dm->pTableComposicoes;
     const TBookmark linha = Aberta(dados) ? dados->GetBookmark() : 0;
-    // What is being typed in a cell is written first.
-    ui->pTabControlProtocolos->setFocus(Qt::OtherFocusReason);
-    if (!EmEdicao(dados) || guarda(dados, __LINE__, [dados] { dados->CheckBrowseMode(); })) {
-    }
+    // What is being typed in a cell is written first; a measure that cannot be written (another
+    // workstation wrote the row meanwhile) keeps the user on the measures with what was typed.
+    if (!gravaMedida())
+        return false;
     dados->DisableControls();
     bool permite = true;
     if (dm->RecalcularComposicao || comp->FieldByName(QStringLiteral("PercentualDeGordura"))->IsNull()) {
@@ -1182,6 +1188,29 @@ void TpFrmComposicao::pTabSheetComposicaoCorporalShow()
         pDBEditPesoIdeal->setFocus(Qt::OtherFocusReason);
     else
         (quatroPartes() ? static_cast<QWidget*>(ui->pDBEditPesoMuscular) : ui->pDBEditPercentualDeGordura)->setFocus(Qt::OtherFocusReason);
+}
+
+bool TpFrmComposicao::gravaMedida()
+{
+    TTable* dados = pDataModule->pTableDados;
+    {
+        const QScopedValueRollback<bool> gravando(m_gravandoMedida, true);
+        QWidget* foco = focusWidget();
+        if (foco && (foco == ui->pDBGridZAVDados || ui->pDBGridZAVDados->isAncestorOf(foco)))
+            ui->pTabControlProtocolos->setFocus(Qt::OtherFocusReason); // the cell editor hands its text over
+    }
+    return !EmEdicao(dados) || guarda(dados, __LINE__, [dados] { dados->CheckBrowseMode(); });
+}
+
+void TpFrmComposicao::focoMudou(QWidget* antes, QWidget* agora)
+{
+    QTableView* grade = ui->pDBGridZAVDados;
+    const auto dentro = [grade](const QWidget* w) { return w && (w == grade || grade->isAncestorOf(w)); };
+    if (m_gravandoMedida || !dentro(antes) || dentro(agora) || !agora || !pDataModule)
+        return;
+    TTable* dados = pDataModule->pTableDados;
+    if (EmEdicao(dados))
+        guarda(dados, __LINE__, [dados] { dados->CheckBrowseMode(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1280,12 +1309,13 @@ bool TpFrmComposicao::FormClose(int resultado)
     TTable* formulas = dm->pTableFormulas;
     const bool ok = resultado == mrOk || resultado == mrComentarios;
 
-    // 1. A measure being typed is written first.
-    QWidget* foco = focusWidget();
-    if (foco && (foco == ui->pDBGridZAVDados || ui->pDBGridZAVDados->isAncestorOf(foco)))
-        ui->pTabControlProtocolos->setFocus(Qt::OtherFocusReason);
-    if (EmEdicao(dados) && !guarda(dados, __LINE__, [dados] { dados->CheckBrowseMode(); }))
-        return false;
+    // 1. A measure being typed is written first. Cancel closes whatever: a measure that cannot
+    // be written is dropped with the rest of what was typed.
+    if (!gravaMedida()) {
+        if (ok)
+            return false;
+        guarda(dados, __LINE__, [dados] { dados->Cancel(); });
+    }
     dados->DisableControls();
     struct Reabilita
     {

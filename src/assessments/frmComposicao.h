@@ -185,6 +185,8 @@ private:
     void trocaSeparador(QObject* caixa, QKeyEvent* e, bool permiteMenos);
     void filtraTeclaDaGrade(QObject* editor, QKeyEvent* e, bool* consumida);
     void lembraFormulas();
+    void focoMudou(QWidget* antes, QWidget* agora);
+    bool gravaMedida();
     template<typename F> bool guarda(TDataSet* tabela, int linha, F&& operacao);
 
     std::unique_ptr<Ui::TpFrmComposicao> ui;
@@ -197,6 +199,7 @@ private:
     bool m_mostrado = false;
     bool m_metodoFormulas = false;
     bool m_recalcularAoMostrar = false;
+    bool m_gravandoMedida = false; // the page change or the close writes the measure itself
     QHash<QString, QString> m_formulasEscolhidas; // the three names as the form last saw them
 };
 

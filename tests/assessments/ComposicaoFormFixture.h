@@ -76,11 +76,11 @@ protected:
     }
     void TearDown() override
     {
-        // A form left open gives its rows back before the tables close.
-        if (form && form->isVisible()) {
-            MessageRecorder respostas;
+        // A form left open gives its rows back before the tables close; what a failed test
+        // leaves pending is answered here, never waited for.
+        MessageRecorder respostas;
+        if (form && form->isVisible())
             form->done(mrCancel);
-        }
         form.reset();
         pFrmComposicao = nullptr;
         ModuloDeDados::TearDown();

@@ -391,6 +391,8 @@ TEST_F(ComposicaoFormTest, EvolutionTableAndReference)
     medidas(kTriceps, 20.0);
     medidas(kSubescapular, 10.0);
     abre();
+    dm->pQueryEvolucao->Last();
+    const int linhaDaConsulta = dm->pQueryEvolucao->RecNo();
     paginas()->setCurrentIndex(2); // calculates: 80 kg, 68 lean, 12 fat
     EXPECT_EQ(caixa(QStringLiteral("pEditPesoCorporalAvaliacao1")), QStringLiteral("90"));
     EXPECT_EQ(caixa(QStringLiteral("pEditPesoCorporalAvaliacao2")), QStringLiteral("80"));
@@ -410,8 +412,9 @@ TEST_F(ComposicaoFormTest, EvolutionTableAndReference)
     form->pBotaoOk->click();
     EXPECT_EQ(form->Graficos().AvaliacaoReferencia, -1);
     EXPECT_FALSE(achar<QCheckBox>(QStringLiteral("pCheckBoxReferencia1"))->isChecked());
-    // The evolution never moved the evaluation shown.
+    // The evolution never moved the evaluation shown, nor the evolution query.
     EXPECT_EQ(dm->pTableExames->FieldByName(QStringLiteral("Data"))->AsDate(), QDate(2024, 5, 6));
+    EXPECT_EQ(dm->pQueryEvolucao->RecNo(), linhaDaConsulta);
 }
 
 TEST_F(ComposicaoFormTest, AnotherWorkstationsWriteOfTheRowKeepsTheFormOpenWithNothingLost)
@@ -432,6 +435,35 @@ TEST_F(ComposicaoFormTest, AnotherWorkstationsWriteOfTheRowKeepsTheFormOpenWithN
     EXPECT_EQ(guardado(QStringLiteral("Composicoes"), QStringLiteral("PesoGordo"), exame), QString());
     form->pBotaoCancelar->click();
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ComposicaoFormTest, AMeasureAnotherWorkstationWroteKeepsTheUserOnTheMeasures)
+{
+    const int exame = avaliacaoComMedidas();
+    abre();
+    // A measure being typed here while another workstation writes the same row.
+    TTable* dados = dm->pTableDados;
+    ASSERT_TRUE(dados->Locate(QStringLiteral("Codigo"), {kTriceps}));
+    dados->Edit();
+    dados->FieldByName(QStringLiteral("Medida1"))->SetAsFloat(30);
+    SqlDireto(folder, QStringLiteral("UPDATE Dados SET Medida1 = 25 WHERE NumeroExame = %1 AND Codigo = '%2'").arg(exame).arg(kTriceps));
+    MessageRecorder mensagens;
+    paginas()->setCurrentIndex(1);
+    EXPECT_EQ(paginas()->currentIndex(), 0);
+    ASSERT_GE(mensagens.count(), 1);
+    EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("Outra estação de trabalho")));
+    EXPECT_EQ(SqlConsulta(folder, QStringLiteral("SELECT Medida1 FROM Dados WHERE NumeroExame = %1 AND Codigo = '%2'").arg(exame).arg(kTriceps)),
+              QStringList{"25.0"});
+    EXPECT_TRUE(vazio("PercentualDeGordura"));
+    // OK cannot write it either; Cancel drops it, puts back the measures of the show and closes.
+    mensagens.clear();
+    form->pBotaoOk->click();
+    EXPECT_TRUE(form->isVisible());
+    form->pBotaoCancelar->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(dados->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(SqlConsulta(folder, QStringLiteral("SELECT Medida1 FROM Dados WHERE NumeroExame = %1 AND Codigo = '%2'").arg(exame).arg(kTriceps)),
+              QStringList{"20.0"});
 }
 
 } // namespace

@@ -46,10 +46,10 @@ protected:
     }
     void TearDown() override
     {
-        if (form && form->isVisible()) {
-            MessageRecorder r;
+        // What a failed test leaves pending is answered here, never waited for.
+        MessageRecorder r;
+        if (form && form->isVisible())
             form->done(mrCancel);
-        }
         form.reset();
         ModuloDeDados::TearDown();
     }
@@ -230,19 +230,23 @@ TEST_F(EditorDeFormulasTest, TestAsksEachParameterOncePerTest)
     dm->pTableFormulas->FieldByName(QStringLiteral("Expressao"))->SetAsString(QStringLiteral("lVAR18l+lVAR18l*lVAR15l+lVAR18l"));
     dm->pTableFormulas->Post();
     const QString sep = QString(FormatSettings::Current().DecimalSeparator);
+    {
+        MessageRecorder mensagens;
+        mensagens.answer(digita(QStringLiteral("2") + sep + QStringLiteral("5"))); // triceps
+        mensagens.answer(digita(QStringLiteral("x")));                              // subscapular: refused
+        mensagens.answer(mrOk);                                                     // "Valor informado inválido."
+        mensagens.answer(digita(QStringLiteral("4")));                              // subscapular again
+        mensagens.answer(mrOk);                                                     // the result
+        for (int i = 0; i < 2; ++i)
+            mensagens.answer(mrCancel); // a prompt too many abandons the test
+        clica(QStringLiteral("pBotaoCalc"));
+        ASSERT_EQ(mensagens.count(), 5);
+        EXPECT_EQ(mensagens.records()[0].dialogName, QStringLiteral("pFrmTesteDoProtocolo"));
+        EXPECT_EQ(mensagens.records()[2].text, QStringLiteral("Valor informado inválido."));
+        EXPECT_EQ(form->ValoresDoTeste, (QStringList{"lVAR18l", FormatFloat(QStringLiteral("0.0"), 2.5), "lVAR15l", "4"}));
+    }
+    // The next test asks again: 1 + 1 x 1 + 1 = 3 in the prompt's box.
     MessageRecorder mensagens;
-    mensagens.answer(digita(QStringLiteral("2") + sep + QStringLiteral("5"))); // triceps
-    mensagens.answer(digita(QStringLiteral("x")));                              // subscapular: refused
-    mensagens.answer(mrOk);                                                     // "Valor informado inválido."
-    mensagens.answer(digita(QStringLiteral("4")));                              // subscapular again
-    mensagens.answer(mrOk);                                                     // the result
-    clica(QStringLiteral("pBotaoCalc"));
-    ASSERT_EQ(mensagens.count(), 5);
-    EXPECT_EQ(mensagens.records()[0].dialogName, QStringLiteral("pFrmTesteDoProtocolo"));
-    EXPECT_EQ(mensagens.records()[2].text, QStringLiteral("Valor informado inválido."));
-    EXPECT_EQ(form->ValoresDoTeste, (QStringList{"lVAR18l", FormatFloat(QStringLiteral("0.0"), 2.5), "lVAR15l", "4"}));
-    // 2.5 + 2.5 x 4 + 2.5 = 15, in the prompt's box.
-    mensagens.clear();
     mensagens.answer(digita(QStringLiteral("1")));
     mensagens.answer(digita(QStringLiteral("1")));
     mensagens.answer([](const MessageRecord& r) {
@@ -252,7 +256,7 @@ TEST_F(EditorDeFormulasTest, TestAsksEachParameterOncePerTest)
         EXPECT_EQ(p->pEditValor->text(), QStringLiteral("3"));
         return int(mrOk);
     });
-    // The next test asks again.
+    mensagens.answer(mrCancel);
     clica(QStringLiteral("pBotaoCalc"));
     EXPECT_EQ(mensagens.count(), 3);
 }
@@ -415,7 +419,10 @@ TEST_F(EditorDeFormulasTest, ClosingWithoutOkDropsWhatWasPending)
     parametro(QStringLiteral("lVAR18l"));
     dm->pTableVariaveis->Edit();
     dm->pTableVariaveis->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Outro nome"));
+    MessageRecorder mensagens;
     form->reject();
+    // Dropped without a question: the change is not written.
+    EXPECT_EQ(mensagens.count(), 0);
     EXPECT_EQ(dm->pTableVariaveis->State(), TDataSetState::dsBrowse);
     EXPECT_EQ(SqlConsulta(folder, QStringLiteral("SELECT Nome FROM VariaveisG WHERE Codigo = 'lVAR18l'")),
               QStringList{"Dobra Tricipital (mm)"});
