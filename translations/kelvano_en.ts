@@ -1493,6 +1493,540 @@ Photos can be imported from files.</translation>
         <source>A câmera ainda não enviou nenhuma imagem.</source>
         <translation>The camera has not sent any picture yet.</translation>
     </message>
+    <message>
+        <source>Duplo clique para mudar a referência da classificação e/ou fazer classificação automática</source>
+        <translation>Double-click to change the classification reference and/or classify automatically</translation>
+    </message>
+    <message>
+        <source>Clique para acessar a tabela de Aptidão Cardiorrespiratória</source>
+        <translation>Click to open the Cardiorespiratory Fitness table</translation>
+    </message>
+    <message>
+        <source>O peso corporal da avaliação não foi informado: o VO2 que depende dele não pode ser calculado.
+Informe o peso na anamnese.</source>
+        <translation>The body weight of the assessment was not entered: the VO2 that depends on it cannot be calculated.
+Enter the weight in the anamnesis.</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (N/C)</source>
+        <translation>Cardio Fitness (N/C)</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(N/C)</source>
+        <translation>Cardio Fit.(N/C)</translation>
+    </message>
+    <message>
+        <source>Existem zonas de treinamento com as mesmas características!</source>
+        <translation>There are training zones with the same characteristics!</translation>
+    </message>
+    <message>
+        <source>
+
+Corrija os percentuais.</source>
+        <translation>
+
+Correct the percentages.</translation>
+    </message>
+    <message>
+        <source>Erro ao informar o tempo!</source>
+        <translation>Error entering the time!</translation>
+    </message>
+    <message>
+        <source>Tem certeza de que deseja excluir o estágio &apos;</source>
+        <translation>Are you sure you want to delete the stage &apos;</translation>
+    </message>
+    <message>
+        <source>Será desfeita a marcação de último estágio e estágio de limiar!
+
+</source>
+        <translation>The last-stage and threshold-stage marks will be undone!
+
+</translation>
+    </message>
+    <message>
+        <source>Crie antes um estágio para a avaliação.</source>
+        <translation>First create a stage for the assessment.</translation>
+    </message>
+    <message>
+        <source>Nenhum estágio definido!</source>
+        <translation>No stage defined!</translation>
+    </message>
+    <message>
+        <source>Os dados do Teste de Esforço serão apagados!
+Deseja continuar?</source>
+        <translation>The Stress Test data will be erased!
+Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste ...</source>
+        <translation>VO2 obtained by the test ...</translation>
+    </message>
+    <message>
+        <source>VO2 não calculado</source>
+        <translation>VO2 not calculated</translation>
+    </message>
+    <message>
+        <source>É permitido no máximo 7 zonas de treinamento!</source>
+        <translation>At most 7 training zones are allowed!</translation>
+    </message>
+    <message>
+        <source>Confirma a exclusão da zona de treinamento</source>
+        <translation>Confirm deleting the training zone </translation>
+    </message>
+    <message>
+        <source>As zonas de treinamento atuais serão substituídas pelas zonas padrões.
+
+</source>
+        <translation>The current training zones will be replaced by the default zones.
+
+</translation>
+    </message>
+    <message>
+        <source>Confirma a substituição?</source>
+        <translation>Confirm the replacement?</translation>
+    </message>
+    <message>
+        <source>Marque o último estágio para atualização dos gráficos</source>
+        <translation>Mark the last stage to update the graphs</translation>
+    </message>
+    <message>
+        <source>Bruce - Esteira - Masculino - Sedentário</source>
+        <translation>Bruce - Treadmill - Male - Sedentary</translation>
+    </message>
+    <message>
+        <source>Bruce - Esteira - Masculino - Outros</source>
+        <translation>Bruce - Treadmill - Male - Others</translation>
+    </message>
+    <message>
+        <source>Bruce - Esteira - Feminino</source>
+        <translation>Bruce - Treadmill - Female</translation>
+    </message>
+    <message>
+        <source>Balke - Esteira</source>
+        <translation>Balke - Treadmill</translation>
+    </message>
+    <message>
+        <source>Astrand Submáximo - Bicicleta</source>
+        <translation>Astrand Submaximal - Cycle</translation>
+    </message>
+    <message>
+        <source>Lea e Febiger - Bicicleta</source>
+        <translation>Lea and Febiger - Cycle</translation>
+    </message>
+    <message>
+        <source>ACSM - Esteira</source>
+        <translation>ACSM - Treadmill</translation>
+    </message>
+    <message>
+        <source>ACSM - Bicicleta</source>
+        <translation>ACSM - Cycle</translation>
+    </message>
+    <message>
+        <source>Cooper (12 min)</source>
+        <translation>Cooper (12 min)</translation>
+    </message>
+    <message>
+        <source>Balke (15 min)</source>
+        <translation>Balke (15 min)</translation>
+    </message>
+    <message>
+        <source>1000 metros</source>
+        <translation>1000 metres</translation>
+    </message>
+    <message>
+        <source>2400 metros</source>
+        <translation>2400 metres</translation>
+    </message>
+    <message>
+        <source>3 quilômetros</source>
+        <translation>3 kilometres</translation>
+    </message>
+    <message>
+        <source>1609 metros</source>
+        <translation>1609 metres</translation>
+    </message>
+    <message>
+        <source>3200 metros</source>
+        <translation>3200 metres</translation>
+    </message>
+    <message>
+        <source>Banco - Katch e McArdle</source>
+        <translation>Bench - Katch and McArdle</translation>
+    </message>
+    <message>
+        <source>Banco - Nagle</source>
+        <translation>Bench - Nagle</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - Cooper 12 minutos</source>
+        <translation>VO2 obtained by the track test - Cooper 12 minutes</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - Balker 15 minutos</source>
+        <translation>VO2 obtained by the track test - Balke 15 minutes</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - 1000 metros</source>
+        <translation>VO2 obtained by the track test - 1000 metres</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - 2400 metros</source>
+        <translation>VO2 obtained by the track test - 2400 metres</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - 3 quilômetros</source>
+        <translation>VO2 obtained by the track test - 3 kilometres</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - 1609 metros</source>
+        <translation>VO2 obtained by the track test - 1609 metres</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - 3200 metros</source>
+        <translation>VO2 obtained by the track test - 3200 metres</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em banco - Katch e McArdle</source>
+        <translation>VO2 obtained by the bench test - Katch and McArdle</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em banco - Nagle</source>
+        <translation>VO2 obtained by the bench test - Nagle</translation>
+    </message>
+    <message>
+        <source>RUIM</source>
+        <translation>POOR</translation>
+    </message>
+    <message>
+        <source>BAIXO</source>
+        <translation>LOW</translation>
+    </message>
+    <message>
+        <source>MÉDIO</source>
+        <translation>AVERAGE</translation>
+    </message>
+    <message>
+        <source>BOM</source>
+        <translation>GOOD</translation>
+    </message>
+    <message>
+        <source>EXCELENTE</source>
+        <translation>EXCELLENT</translation>
+    </message>
+    <message>
+        <source>Atividade Moderada</source>
+        <translation>Moderate Activity</translation>
+    </message>
+    <message>
+        <source>Controle de Peso</source>
+        <translation>Weight Control</translation>
+    </message>
+    <message>
+        <source>Aeróbia</source>
+        <translation>Aerobic</translation>
+    </message>
+    <message>
+        <source>Limiar Anaeróbio</source>
+        <translation>Anaerobic Threshold</translation>
+    </message>
+    <message>
+        <source>Esforço Máximo</source>
+        <translation>Maximal Effort</translation>
+    </message>
+    <message>
+        <source>Muito Ruim</source>
+        <translation>Very Poor</translation>
+    </message>
+    <message>
+        <source>Ruim</source>
+        <translation>Poor</translation>
+    </message>
+    <message>
+        <source>Regular</source>
+        <translation>Fair</translation>
+    </message>
+    <message>
+        <source>Boa</source>
+        <translation>Good</translation>
+    </message>
+    <message>
+        <source>Excelente</source>
+        <translation>Excellent</translation>
+    </message>
+    <message>
+        <source>Superior</source>
+        <translation>Superior</translation>
+    </message>
+    <message>
+        <source>Muito Fraca</source>
+        <translation>Very Weak</translation>
+    </message>
+    <message>
+        <source>Fraca</source>
+        <translation>Weak</translation>
+    </message>
+    <message>
+        <source>Baixo</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Médio</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>Bom</source>
+        <translation>Good</translation>
+    </message>
+    <message>
+        <source>HOMENS</source>
+        <translation>MEN</translation>
+    </message>
+    <message>
+        <source>MULHERES</source>
+        <translation>WOMEN</translation>
+    </message>
+    <message>
+        <source>Estágio</source>
+        <translation>Stage</translation>
+    </message>
+    <message>
+        <source>Vel. (Km/h)</source>
+        <translation>Speed (km/h)</translation>
+    </message>
+    <message>
+        <source>Incl. (%)</source>
+        <translation>Grade (%)</translation>
+    </message>
+    <message>
+        <source>FC (bpm)</source>
+        <translation>HR (bpm)</translation>
+    </message>
+    <message>
+        <source>VO2</source>
+        <translation>VO2</translation>
+    </message>
+    <message>
+        <source>VE</source>
+        <translation>VE</translation>
+    </message>
+    <message>
+        <source>CAL/TOT</source>
+        <translation>CAL/TOT</translation>
+    </message>
+    <message>
+        <source>CAL/CH</source>
+        <translation>CAL/CHO</translation>
+    </message>
+    <message>
+        <source>CAL/G</source>
+        <translation>CAL/F</translation>
+    </message>
+    <message>
+        <source>% GORD</source>
+        <translation>% FAT</translation>
+    </message>
+    <message>
+        <source>Sel.</source>
+        <translation>Sel.</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Perc. Inf (%)</source>
+        <translation>Lower Perc. (%)</translation>
+    </message>
+    <message>
+        <source>Perc. Sup. (%)</source>
+        <translation>Upper Perc. (%)</translation>
+    </message>
+    <message>
+        <source>FC Inf. (bpm)</source>
+        <translation>Lower HR (bpm)</translation>
+    </message>
+    <message>
+        <source>FC Sup. (bpm)</source>
+        <translation>Upper HR (bpm)</translation>
+    </message>
+    <message>
+        <source>Vel. (</source>
+        <translation>Speed (</translation>
+    </message>
+    <message>
+        <source>Watts/kg</source>
+        <translation>Watts/kg</translation>
+    </message>
+    <message>
+        <source>Watts</source>
+        <translation>Watts</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (Cooper)</source>
+        <translation>Cardio Fitness (Cooper)</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(Cooper)</source>
+        <translation>Cardio Fit.(Cooper)</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (AHA)</source>
+        <translation>Cardio Fitness (AHA)</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(AHA)</source>
+        <translation>Cardio Fit.(AHA)</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (LA)</source>
+        <translation>Cardio Fitness (AT)</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(LA)</source>
+        <translation>Cardio Fit.(AT)</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (FitnessScore)</source>
+        <translation>Cardio Fitness (FitnessScore)</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(FitnessScore)</source>
+        <translation>Cardio Fit.(FitnessScore)</translation>
+    </message>
+    <message>
+        <source>Escolha incorreta do último estágio!</source>
+        <translation>Wrong choice of the last stage!</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como limiar.
+Nessa condição, não é possível escolhê-lo para último estágio.</source>
+        <translation>This stage is marked as the threshold.
+It cannot be chosen as the last stage.</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como recuperação.
+Nessa condição, não é possível escolhê-lo para último estágio.</source>
+        <translation>This stage is marked as recovery.
+It cannot be chosen as the last stage.</translation>
+    </message>
+    <message>
+        <source>Escolha incorreta do limiar!</source>
+        <translation>Wrong choice of the threshold!</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como último estágio.
+Nessa condição, não é possível escolhê-lo para limiar.
+</source>
+        <translation>This stage is marked as the last stage.
+It cannot be chosen as the threshold.
+</translation>
+    </message>
+    <message>
+        <source>Escolha incorreta do Limiar!</source>
+        <translation>Wrong choice of the Threshold!</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como recuperação .
+Nessa condição, não é possível escolhê-lo para limiar.</source>
+        <translation>This stage is marked as recovery.
+It cannot be chosen as the threshold.</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como o último estágio.
+Nessa condição, não é possível escolhê-lo para recuperação.
+</source>
+        <translation>This stage is marked as the last stage.
+It cannot be chosen as recovery.
+</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como o limiar.
+Nessa condição, não é possível escolhê-lo para recuperação.</source>
+        <translation>This stage is marked as the threshold.
+It cannot be chosen as recovery.</translation>
+    </message>
+    <message>
+        <source>O Limiar Ventilatório foi alterado, Os parâmetros foram recalculados
+ Confira os dados na tela e clique em OK</source>
+        <translation>The Ventilatory Threshold was changed, the parameters were recalculated
+ Check the data on the screen and click OK</translation>
+    </message>
+    <message>
+        <source>Carregando módulo de impressão...</source>
+        <translation>Loading the print module...</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar a impressão.</source>
+        <translation>Printing could not be started.</translation>
+    </message>
+    <message>
+        <source>Erro na impressão</source>
+        <translation>Printing error</translation>
+    </message>
+    <message>
+        <source>Erro na impressão.</source>
+        <translation>Printing error.</translation>
+    </message>
+    <message>
+        <source>Relatório</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Gravar o relatório em PDF</source>
+        <translation>Save the report as PDF</translation>
+    </message>
+    <message>
+        <source>Documentos PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Relatorio do iNUSK Kelvano</source>
+        <translation>iNUSK Kelvano Report</translation>
+    </message>
+    <message>
+        <source>Não fumante</source>
+        <translation>Non-smoker</translation>
+    </message>
+    <message>
+        <source>Ex-fumante</source>
+        <translation>Ex-smoker</translation>
+    </message>
+    <message>
+        <source>Fumante</source>
+        <translation>Smoker</translation>
+    </message>
+    <message>
+        <source>Anamnese</source>
+        <translation>Anamnesis</translation>
+    </message>
+    <message>
+        <source>Baixa</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Moderada</source>
+        <translation>Moderate</translation>
+    </message>
+    <message>
+        <source>Alta</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Comentários</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Somatotipo</source>
+        <translation>Somatotype</translation>
+    </message>
+    <message>
+        <source>Análise Postural</source>
+        <translation>Postural Analysis</translation>
+    </message>
+    <message>
+        <source>Laudo - p. </source>
+        <translation>Findings - p. </translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
@@ -1826,6 +2360,25 @@ Photos can be imported from files.</translation>
     </message>
 </context>
 <context>
+    <name>TpFrmAptCardio</name>
+    <message>
+        <source>Aptidão Cardiorespiratória</source>
+        <translation>Cardiorespiratory Fitness</translation>
+    </message>
+    <message>
+        <source>Limiar Anaeróbio</source>
+        <translation>Anaerobic Threshold</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
     <name>TpFrmAvaliado</name>
     <message>
         <source>Avaliado</source>
@@ -1992,6 +2545,10 @@ Photos can be imported from files.</translation>
     <message>
         <source>Imprimindo...</source>
         <translation>Printing...</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -3118,6 +3675,98 @@ Photos can be imported from files.</translation>
         <source>&amp;Cancelar</source>
         <translation>&amp;Cancel</translation>
     </message>
+    <message>
+        <source>Relatórios Genéricos</source>
+        <translation>General Reports</translation>
+    </message>
+    <message>
+        <source>Comentários da Avaliação</source>
+        <translation>Assessment Comments</translation>
+    </message>
+    <message>
+        <source>Anamnese</source>
+        <translation>Anamnesis</translation>
+    </message>
+    <message>
+        <source>Par-Q</source>
+        <translation>Par-Q</translation>
+    </message>
+    <message>
+        <source>Composição Corporal</source>
+        <translation>Body Composition</translation>
+    </message>
+    <message>
+        <source>Resultado da Composição</source>
+        <translation>Composition Result</translation>
+    </message>
+    <message>
+        <source>Evolução da Composição Corporal</source>
+        <translation>Body Composition History</translation>
+    </message>
+    <message>
+        <source>Parâmetros da Composição</source>
+        <translation>Composition Parameters</translation>
+    </message>
+    <message>
+        <source>Vitalete</source>
+        <translation>Vitalete</translation>
+    </message>
+    <message>
+        <source>Projeção da Composição Corporal</source>
+        <translation>Body Composition Projection</translation>
+    </message>
+    <message>
+        <source>Resistência Muscular</source>
+        <translation>Muscular Endurance</translation>
+    </message>
+    <message>
+        <source>Resultados</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Somatotipo</source>
+        <translation>Somatotype</translation>
+    </message>
+    <message>
+        <source>Flexibilidade - Sentar e Alcançar</source>
+        <translation>Flexibility - Sit and Reach</translation>
+    </message>
+    <message>
+        <source>Perimetria</source>
+        <translation>Perimetry</translation>
+    </message>
+    <message>
+        <source>Evolução</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Análise Postural</source>
+        <translation>Postural Analysis</translation>
+    </message>
+    <message>
+        <source>Avaliação de VO2</source>
+        <translation>VO2 Assessment</translation>
+    </message>
+    <message>
+        <source>Registros</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Graphs</translation>
+    </message>
+    <message>
+        <source>Flexibilidade - Ângulos</source>
+        <translation>Flexibility - Angles</translation>
+    </message>
+    <message>
+        <source>Interv. Classificação</source>
+        <translation>Classif. Intervals</translation>
+    </message>
+    <message>
+        <source>Periodização</source>
+        <translation>Periodization</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmInfoFormulasVO2</name>
@@ -3784,6 +4433,269 @@ Photos can be imported from files.</translation>
     </message>
 </context>
 <context>
+    <name>TpFrmRelatorio</name>
+    <message>
+        <source>Dados do Avaliado</source>
+        <translation>Evaluated Person&apos;s Data</translation>
+    </message>
+    <message>
+        <source>Nome:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Matrícula:</source>
+        <translation>Registration:</translation>
+    </message>
+    <message>
+        <source>Data de Nascimento:</source>
+        <translation>Date of Birth:</translation>
+    </message>
+    <message>
+        <source>Sexo:</source>
+        <translation>Sex:</translation>
+    </message>
+    <message>
+        <source>Idade:</source>
+        <translation>Age:</translation>
+    </message>
+    <message>
+        <source>anos</source>
+        <translation>years</translation>
+    </message>
+    <message>
+        <source>Peso:</source>
+        <translation>Weight:</translation>
+    </message>
+    <message>
+        <source>Altura:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>I.M.C:</source>
+        <translation>B.M.I:</translation>
+    </message>
+    <message>
+        <source>Indivíduo:</source>
+        <translation>Individual:</translation>
+    </message>
+    <message>
+        <source>Dados da Avaliação</source>
+        <translation>Evaluation Data</translation>
+    </message>
+    <message>
+        <source>Avaliação:</source>
+        <translation>Assessment:</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Hora:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Responsável:</source>
+        <translation>Evaluator:</translation>
+    </message>
+    <message>
+        <source>Registro:</source>
+        <translation>Licence:</translation>
+    </message>
+    <message>
+        <source>Anamnese</source>
+        <translation>Anamnesis</translation>
+    </message>
+    <message>
+        <source>Tabagismo</source>
+        <translation>Smoking</translation>
+    </message>
+    <message>
+        <source>Situação atual</source>
+        <translation>Current status</translation>
+    </message>
+    <message>
+        <source>Não classificado</source>
+        <translation>Not classified</translation>
+    </message>
+    <message>
+        <source>Cigarros/dia</source>
+        <translation>Cigarettes/day</translation>
+    </message>
+    <message>
+        <source>Tempo que fuma/fumou</source>
+        <translation>Time smoking/smoked</translation>
+    </message>
+    <message>
+        <source>meses</source>
+        <translation>months</translation>
+    </message>
+    <message>
+        <source>Tempo que parou</source>
+        <translation>Time since quitting</translation>
+    </message>
+    <message>
+        <source>Atividade física atual</source>
+        <translation>Current physical activity</translation>
+    </message>
+    <message>
+        <source>Periodicidade (dias/semana)</source>
+        <translation>Frequency (days/week)</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Intensidade</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>Leve</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>Alimentação</source>
+        <translation>Nutrition</translation>
+    </message>
+    <message>
+        <source>Refeições/dia</source>
+        <translation>Meals/day</translation>
+    </message>
+    <message>
+        <source>Observação</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Objetivo</source>
+        <translation>Objective</translation>
+    </message>
+    <message>
+        <source>Atividade física pretendida</source>
+        <translation>Intended physical activity</translation>
+    </message>
+    <message>
+        <source>Fatores de risco pessoal</source>
+        <translation>Personal risk factors</translation>
+    </message>
+    <message>
+        <source>Fatores de risco familiar</source>
+        <translation>Family risk factors</translation>
+    </message>
+    <message>
+        <source>Notas gerais</source>
+        <translation>General notes</translation>
+    </message>
+    <message>
+        <source>Questionário PAR-Q</source>
+        <translation>PAR-Q Questionnaire</translation>
+    </message>
+    <message>
+        <source>Perguntas</source>
+        <translation>Questions</translation>
+    </message>
+    <message>
+        <source>SIM</source>
+        <translation>YES</translation>
+    </message>
+    <message>
+        <source>NÃO</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>1 - Alguma vez um médico disse que você teria uma condição cardíaca, ou outra qualquer, indicando que você só pode fazer exercício com acompanhamento médico?</source>
+        <translation>1 - Has your doctor ever said that you have a heart condition, or any other condition, and that you should only do physical activity recommended by a doctor?</translation>
+    </message>
+    <message>
+        <source>2 - Você sente dor no peito quando faz exercício?</source>
+        <translation>2 - Do you feel pain in your chest when you do physical activity?</translation>
+    </message>
+    <message>
+        <source>3 - No mês passado você teve dor no peito quando não estava praticando exercícios?</source>
+        <translation>3 - In the past month, have you had chest pain when you were not doing physical activity?</translation>
+    </message>
+    <message>
+        <source>4 - Você perde o equilíbrio devido a tonturas ou tem perdas de consciência?</source>
+        <translation>4 - Do you lose your balance because of dizziness or do you ever lose consciousness?</translation>
+    </message>
+    <message>
+        <source>5 - Você tem problemas de juntas ou ossos que podem ter sido causados por atividade física?</source>
+        <translation>5 - Do you have a bone or joint problem that could be made worse by a change in your physical activity?</translation>
+    </message>
+    <message>
+        <source>6 - Seu médico está atualmente lhe prescrevendo remédios para pressão arterial ou problemas cardíacos?</source>
+        <translation>6 - Is your doctor currently prescribing drugs for your blood pressure or heart condition?</translation>
+    </message>
+    <message>
+        <source>7 - Você conhece alguma outra razão pela qual você não deveria fazer atividade física?</source>
+        <translation>7 - Do you know of any other reason why you should not do physical activity?</translation>
+    </message>
+    <message>
+        <source>Comentários</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Medidas e Resultados</source>
+        <translation>Measures and Results</translation>
+    </message>
+    <message>
+        <source>Dobra Tricipital (mm)</source>
+        <translation>Triceps Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Dobra Subescapular (mm)</source>
+        <translation>Subscapular Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Dobra Supraespinhale (mm)</source>
+        <translation>Supraspinale Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Dobra Panturrilha Medial (mm)</source>
+        <translation>Medial Calf Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Diâm. Bi Epicônd. Umeral (cm)</source>
+        <translation>Humerus Biepicondylar Br. (cm)</translation>
+    </message>
+    <message>
+        <source>Diâm. Bi Côndilo Femural (cm)</source>
+        <translation>Femur Bicondylar Br. (cm)</translation>
+    </message>
+    <message>
+        <source>Perímetro do Braço (cm)</source>
+        <translation>Arm Girth (cm)</translation>
+    </message>
+    <message>
+        <source>Perímetro da Panturrilha (cm)</source>
+        <translation>Calf Girth (cm)</translation>
+    </message>
+    <message>
+        <source>Endomorfia</source>
+        <translation>Endomorphy</translation>
+    </message>
+    <message>
+        <source>Mesomorfia</source>
+        <translation>Mesomorphy</translation>
+    </message>
+    <message>
+        <source>Ectomorfia</source>
+        <translation>Ectomorphy</translation>
+    </message>
+    <message>
+        <source>Notas</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Laudo</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Fotos</source>
+        <translation>Photos</translation>
+    </message>
+</context>
+<context>
     <name>TpFrmResistencia</name>
     <message>
         <source>Resistência Muscular</source>
@@ -3890,6 +4802,233 @@ Photos can be imported from files.</translation>
     <message>
         <source>Limiar Ventilatório</source>
         <translation>Ventilatory Threshold</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmVO2Manual</name>
+    <message>
+        <source>VO2 Indireto</source>
+        <translation>Indirect VO2</translation>
+    </message>
+    <message>
+        <source>Teste em Bicicleta ou Esteira</source>
+        <translation>Cycle or Treadmill Test</translation>
+    </message>
+    <message>
+        <source>Ergômetro:</source>
+        <translation>Ergometer:</translation>
+    </message>
+    <message>
+        <source>Esteira Rolante</source>
+        <translation>Treadmill</translation>
+    </message>
+    <message>
+        <source>Cicloergômetro</source>
+        <translation>Cycle Ergometer</translation>
+    </message>
+    <message>
+        <source>Protocolo:</source>
+        <translation>Protocol:</translation>
+    </message>
+    <message>
+        <source>FC (Repouso)</source>
+        <translation>HR (Rest)</translation>
+    </message>
+    <message>
+        <source>Marcar último estágio</source>
+        <translation>Mark last stage</translation>
+    </message>
+    <message>
+        <source>Marcar limiar</source>
+        <translation>Mark threshold</translation>
+    </message>
+    <message>
+        <source>Marcar Recuperação</source>
+        <translation>Mark Recovery</translation>
+    </message>
+    <message>
+        <source>Incluir Estágio</source>
+        <translation>Add Stage</translation>
+    </message>
+    <message>
+        <source>Excluir Estágio</source>
+        <translation>Delete Stage</translation>
+    </message>
+    <message>
+        <source>Resultados</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>VO2 máx. obtido</source>
+        <translation>VO2 max. obtained</translation>
+    </message>
+    <message>
+        <source>VO2 máx. previsto</source>
+        <translation>VO2 max. predicted</translation>
+    </message>
+    <message>
+        <source>FAI (%)</source>
+        <translation>FAI (%)</translation>
+    </message>
+    <message>
+        <source>Duração (min)</source>
+        <translation>Duration (min)</translation>
+    </message>
+    <message>
+        <source>FC máx. obtida</source>
+        <translation>Max. HR obtained</translation>
+    </message>
+    <message>
+        <source>FC máx. prevista</source>
+        <translation>Max. HR predicted</translation>
+    </message>
+    <message>
+        <source>FC submáxima</source>
+        <translation>Submaximal HR</translation>
+    </message>
+    <message>
+        <source>Potência máx.</source>
+        <translation>Max. power</translation>
+    </message>
+    <message>
+        <source>FC limiar</source>
+        <translation>Threshold HR</translation>
+    </message>
+    <message>
+        <source>VO2 limiar</source>
+        <translation>Threshold VO2</translation>
+    </message>
+    <message>
+        <source>Potência limiar</source>
+        <translation>Threshold power</translation>
+    </message>
+    <message>
+        <source>FC 2 min rec.</source>
+        <translation>HR 2 min rec.</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (N/C)</source>
+        <translation>Cardio Fitness (N/C)</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Graphs</translation>
+    </message>
+    <message>
+        <source>Exportar para prescrição</source>
+        <translation>Export for prescription</translation>
+    </message>
+    <message>
+        <source>Fitness Score</source>
+        <translation>Fitness Score</translation>
+    </message>
+    <message>
+        <source>Testes em Pista e Banco</source>
+        <translation>Track and Bench Tests</translation>
+    </message>
+    <message>
+        <source>Cooper (12 min)</source>
+        <translation>Cooper (12 min)</translation>
+    </message>
+    <message>
+        <source>Balke (15 min)</source>
+        <translation>Balke (15 min)</translation>
+    </message>
+    <message>
+        <source>1000 metros</source>
+        <translation>1000 metres</translation>
+    </message>
+    <message>
+        <source>2400 metros</source>
+        <translation>2400 metres</translation>
+    </message>
+    <message>
+        <source>3 quilômetros</source>
+        <translation>3 kilometres</translation>
+    </message>
+    <message>
+        <source>1609 metros</source>
+        <translation>1609 metres</translation>
+    </message>
+    <message>
+        <source>3200 metros</source>
+        <translation>3200 metres</translation>
+    </message>
+    <message>
+        <source>Banco - Katch e McArdle</source>
+        <translation>Bench - Katch and McArdle</translation>
+    </message>
+    <message>
+        <source>Banco - Nagle</source>
+        <translation>Bench - Nagle</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(N/C)</source>
+        <translation>Cardio Fit.(N/C)</translation>
+    </message>
+    <message>
+        <source>Zonas de Treinamento</source>
+        <translation>Training Zones</translation>
+    </message>
+    <message>
+        <source>Forma de determinar as Zonas de Treinamento</source>
+        <translation>How to determine the Training Zones</translation>
+    </message>
+    <message>
+        <source>Utilizar a FC máxima</source>
+        <translation>Use the maximal HR</translation>
+    </message>
+    <message>
+        <source>Utilizar a Reserva Cronotrópica</source>
+        <translation>Use the Chronotropic Reserve</translation>
+    </message>
+    <message>
+        <source>Utilizar a FC de limiar</source>
+        <translation>Use the threshold HR</translation>
+    </message>
+    <message>
+        <source>Informe a FC de repouso caso utilize a Reserva Cronotrópica para o cálculo das zonas de treinamento.</source>
+        <translation>Enter the resting HR when the Chronotropic Reserve is used to calculate the training zones.</translation>
+    </message>
+    <message>
+        <source>Atenção - A FC máxima prescrita supera a FC máxima atingida durante o teste!</source>
+        <translation>Attention - The prescribed maximal HR exceeds the maximal HR reached during the test!</translation>
+    </message>
+    <message>
+        <source>Inserir Linha</source>
+        <translation>Insert Row</translation>
+    </message>
+    <message>
+        <source>Excluir Linha</source>
+        <translation>Delete Row</translation>
+    </message>
+    <message>
+        <source>Recuperar Zonas Padrão</source>
+        <translation>Restore Default Zones</translation>
+    </message>
+    <message>
+        <source>Salvar Zonas como Padrão</source>
+        <translation>Save Zones as Default</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste ...</source>
+        <translation>VO2 obtained by the test ...</translation>
+    </message>
+    <message>
+        <source>Co&amp;mentários</source>
+        <translation>Co&amp;mments</translation>
     </message>
     <message>
         <source>&amp;Ok</source>
