@@ -1312,6 +1312,188 @@ The application will be closed.</translation>
         <translation>The sensor could not be programmed.</translation>
     </message>
     <message>
+        <source>não pode fazer parte do seu próprio cálculo!</source>
+        <translation>cannot be part of its own calculation!</translation>
+    </message>
+    <message>
+        <source>Parâmetro não encontrado.
+
+</source>
+        <translation>Parameter not found.
+
+</translation>
+    </message>
+    <message>
+        <source>Código: </source>
+        <translation>Code: </translation>
+    </message>
+    <message>
+        <source>Dados incompletos para o cálculo!</source>
+        <translation>Incomplete data for the calculation!</translation>
+    </message>
+    <message>
+        <source>Um erro ocorreu durante o cálculo.
+
+</source>
+        <translation>An error occurred during the calculation.
+
+</translation>
+    </message>
+    <message>
+        <source>Verifique os dados fornecidos ou o
+</source>
+        <translation>Check the data entered or the
+</translation>
+    </message>
+    <message>
+        <source>protocolo selecionado.</source>
+        <translation>selected protocol.</translation>
+    </message>
+    <message>
+        <source>Resultado inverossímil!
+
+Reveja os valores das dobras cutâneas.</source>
+        <translation>Implausible result!
+
+Check the skinfold values.</translation>
+    </message>
+    <message>
+        <source>Informe um valor que esteja entre 0 e 100.</source>
+        <translation>Enter a value between 0 and 100.</translation>
+    </message>
+    <message>
+        <source>O valor de peso magro deve ser maior que zero.</source>
+        <translation>The lean weight must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>Peso Muscular %</source>
+        <translation>Muscle Weight %</translation>
+    </message>
+    <message>
+        <source>Peso Magro %</source>
+        <translation>Lean Weight %</translation>
+    </message>
+    <message>
+        <source>Há parâmetros sem medidas: a composição corporal não foi calculada e os seus resultados foram apagados.</source>
+        <translation>Some parameters have no measures: the body composition was not calculated and its results were cleared.</translation>
+    </message>
+    <message>
+        <source>A fórmula atingiu o tamanho máximo de 240 caracteres.</source>
+        <translation>The formula has reached its maximum length of 240 characters.</translation>
+    </message>
+    <message>
+        <source>Deseja excluir o conteúdo do protocolo
+
+</source>
+        <translation>Do you want to clear the contents of the protocol
+
+</translation>
+    </message>
+    <message>
+        <source>Por favor, digite o valor do parâmetro</source>
+        <translation>Please type the value of the parameter</translation>
+    </message>
+    <message>
+        <source>Valor informado inválido.</source>
+        <translation>Invalid value.</translation>
+    </message>
+    <message>
+        <source>Erro de sintaxe na expressão!</source>
+        <translation>Syntax error in the expression!</translation>
+    </message>
+    <message>
+        <source>Não há resultado para a fórmula com os valores informados.</source>
+        <translation>The formula has no result with the values entered.</translation>
+    </message>
+    <message>
+        <source>Valor encontrado para a equação</source>
+        <translation>Value found for the equation</translation>
+    </message>
+    <message>
+        <source>Fórmula &apos;Coleta de Dados&apos; já existe!</source>
+        <translation>The &apos;Data Collection&apos; formula already exists!</translation>
+    </message>
+    <message>
+        <source>Operação cancelada</source>
+        <translation>Operation cancelled</translation>
+    </message>
+    <message>
+        <source>Deseja excluir a foto atual?</source>
+        <translation>Delete the current picture?</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar a imagem no arquivo:
+</source>
+        <translation>The picture could not be written to the file:
+</translation>
+    </message>
+    <message>
+        <source>Peso Corp. (Kg)</source>
+        <translation>Body Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (Kg)</source>
+        <translation>Fat Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Peso Magro (Kg)</source>
+        <translation>Lean Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Perc. Gord. (%)</source>
+        <translation>Fat Perc. (%)</translation>
+    </message>
+    <message>
+        <source>Bitmaps (*.bmp) e JPEG (*.jpg; *.jpeg)</source>
+        <translation>Bitmaps (*.bmp) and JPEG (*.jpg; *.jpeg)</translation>
+    </message>
+    <message>
+        <source>O número máximo de fotos foi atingido.</source>
+        <translation>The maximum number of photos has been reached.</translation>
+    </message>
+    <message>
+        <source>O arquivo escolhido é grande demais para ser uma foto.</source>
+        <translation>The chosen file is too large to be a photo.</translation>
+    </message>
+    <message>
+        <source>Formato de imagem não suportado!</source>
+        <translation>Image format not supported!</translation>
+    </message>
+    <message>
+        <source>Brilho</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Contraste</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Saturação</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Cor</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Ajusta Características do Vídeo</source>
+        <translation>Adjusts the Video Settings</translation>
+    </message>
+    <message>
+        <source>Há uma câmera neste computador, mas este usuário não tem permissão para usá-la.
+Para usar a câmera, o usuário precisa pertencer ao grupo &quot;video&quot; do sistema.
+
+As fotos podem ser importadas de arquivos.</source>
+        <translation>There is a camera in this computer, but this user is not allowed to use it.
+To use the camera, the user must belong to the system group &quot;video&quot;.
+
+Photos can be imported from files.</translation>
+    </message>
+    <message>
+        <source>A câmera ainda não enviou nenhuma imagem.</source>
+        <translation>The camera has not sent any picture yet.</translation>
+    </message>
+    <message>
         <source>Duplo clique para mudar a referência da classificação e/ou fazer classificação automática</source>
         <translation>Double-click to change the classification reference and/or classify automatically</translation>
     </message>
@@ -1768,56 +1950,6 @@ It cannot be chosen as recovery.</translation>
  Confira os dados na tela e clique em OK</source>
         <translation>The Ventilatory Threshold was changed, the parameters were recalculated
  Check the data on the screen and click OK</translation>
-    </message>
-    <message>
-        <source>Bitmaps (*.bmp) e JPEG (*.jpg; *.jpeg)</source>
-        <translation>Bitmaps (*.bmp) and JPEG (*.jpg; *.jpeg)</translation>
-    </message>
-    <message>
-        <source>O número máximo de fotos foi atingido.</source>
-        <translation>The maximum number of photos has been reached.</translation>
-    </message>
-    <message>
-        <source>O arquivo escolhido é grande demais para ser uma foto.</source>
-        <translation>The chosen file is too large to be a photo.</translation>
-    </message>
-    <message>
-        <source>Formato de imagem não suportado!</source>
-        <translation>Image format not supported!</translation>
-    </message>
-    <message>
-        <source>Brilho</source>
-        <translation>Brightness</translation>
-    </message>
-    <message>
-        <source>Contraste</source>
-        <translation>Contrast</translation>
-    </message>
-    <message>
-        <source>Saturação</source>
-        <translation>Saturation</translation>
-    </message>
-    <message>
-        <source>Cor</source>
-        <translation>Colour</translation>
-    </message>
-    <message>
-        <source>Ajusta Características do Vídeo</source>
-        <translation>Adjusts the Video Settings</translation>
-    </message>
-    <message>
-        <source>Há uma câmera neste computador, mas este usuário não tem permissão para usá-la.
-Para usar a câmera, o usuário precisa pertencer ao grupo &quot;video&quot; do sistema.
-
-As fotos podem ser importadas de arquivos.</source>
-        <translation>There is a camera in this computer, but this user is not allowed to use it.
-To use the camera, the user must belong to the system group &quot;video&quot;.
-
-Photos can be imported from files.</translation>
-    </message>
-    <message>
-        <source>A câmera ainda não enviou nenhuma imagem.</source>
-        <translation>The camera has not sent any picture yet.</translation>
     </message>
     <message>
         <source>Carregando módulo de impressão...</source>
@@ -2468,6 +2600,130 @@ Photos can be imported from files.</translation>
     <message>
         <source>Co&amp;mentários</source>
         <translation>Co&amp;mments</translation>
+    </message>
+    <message>
+        <source>Parâmetros</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Peso Corporal (kg)</source>
+        <translation>Body Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (kg)</source>
+        <translation>Fat Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Magro (kg)</source>
+        <translation>Lean Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Percentual de Gordura Corporal</source>
+        <translation>Body Fat Percentage</translation>
+    </message>
+    <message>
+        <source>Diferença do Peso Alvo (kg)</source>
+        <translation>Difference from Target Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Total de Água Corporal (litros)</source>
+        <translation>Total Body Water (liters)</translation>
+    </message>
+    <message>
+        <source>% do peso corporal</source>
+        <translation>% of body weight</translation>
+    </message>
+    <message>
+        <source>% do peso magro</source>
+        <translation>% of lean weight</translation>
+    </message>
+    <message>
+        <source>Peso Ósseo (kg)</source>
+        <translation>Bone Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Residual ou Visceral (kg)</source>
+        <translation>Residual or Visceral Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Muscular (kg)</source>
+        <translation>Muscle Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (%)</source>
+        <translation>Fat Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Magro %</source>
+        <translation>Lean Weight %</translation>
+    </message>
+    <message>
+        <source>Peso Ósseo (%)</source>
+        <translation>Bone Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Residual (%)</source>
+        <translation>Residual Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Corporal</source>
+        <translation>Body Weight</translation>
+    </message>
+    <message>
+        <source>Peso Magro</source>
+        <translation>Lean Weight</translation>
+    </message>
+    <message>
+        <source>Peso Gordo</source>
+        <translation>Fat Weight</translation>
+    </message>
+    <message>
+        <source>Referência</source>
+        <translation>Reference</translation>
+    </message>
+    <message>
+        <source>Atual</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>Alvo</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>% de Gordura</source>
+        <translation>Fat %</translation>
+    </message>
+    <message>
+        <source>Alterar Peso Corporal</source>
+        <translation>Change Body Weight</translation>
+    </message>
+    <message>
+        <source>(% de gordura constante)</source>
+        <translation>(constant fat %)</translation>
+    </message>
+    <message>
+        <source>Alterar % de Gordura</source>
+        <translation>Change Fat %</translation>
+    </message>
+    <message>
+        <source>(peso corporal constante)</source>
+        <translation>(constant body weight)</translation>
+    </message>
+    <message>
+        <source>&amp;Ajuda</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Comparativo - Atual x Desejado</source>
+        <translation>Comparison - Current x Desired</translation>
+    </message>
+    <message>
+        <source>Percentual de Gordura</source>
+        <translation>Body Fat Percentage</translation>
     </message>
 </context>
 <context>
@@ -3293,6 +3549,74 @@ Photos can be imported from files.</translation>
     <message>
         <source>&amp;Ok</source>
         <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>Expressão</source>
+        <translation>Expression</translation>
+    </message>
+    <message>
+        <source>Excluir último dado da fórmula</source>
+        <translation>Delete the last item of the formula</translation>
+    </message>
+    <message>
+        <source>Excluir toda a fórmula</source>
+        <translation>Delete the whole formula</translation>
+    </message>
+    <message>
+        <source>Testar a fórmula</source>
+        <translation>Test the formula</translation>
+    </message>
+    <message>
+        <source>&amp;Novo Protocolo</source>
+        <translation>&amp;New Protocol</translation>
+    </message>
+    <message>
+        <source>&amp;Excluir Protocolo</source>
+        <translation>&amp;Delete Protocol</translation>
+    </message>
+    <message>
+        <source>Dica - Protocolo Coleta de Dados</source>
+        <translation>Tip - Data Collection Protocol</translation>
+    </message>
+    <message>
+        <source>Localização da Medida</source>
+        <translation>Measuring Site</translation>
+    </message>
+    <message>
+        <source>Alterar &amp;Imagem</source>
+        <translation>Change &amp;Picture</translation>
+    </message>
+    <message>
+        <source>Incluir &amp;Parâmetro</source>
+        <translation>Add &amp;Parameter</translation>
+    </message>
+    <message>
+        <source>&amp;Excluir Parâmetro</source>
+        <translation>&amp;Delete Parameter</translation>
+    </message>
+    <message>
+        <source>E&amp;xcluir Imagem</source>
+        <translation>Delete P&amp;icture</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar Imagem em Disco</source>
+        <translation>&amp;Save Picture to Disk</translation>
+    </message>
+    <message>
+        <source>Percentual de Gordura</source>
+        <translation>Body Fat Percentage</translation>
+    </message>
+    <message>
+        <source>Peso Ósseo</source>
+        <translation>Bone Weight</translation>
+    </message>
+    <message>
+        <source>Peso Residual</source>
+        <translation>Residual Weight</translation>
+    </message>
+    <message>
+        <source>Perímetro</source>
+        <translation>Circumference</translation>
     </message>
 </context>
 <context>
@@ -4456,6 +4780,21 @@ Photos can be imported from files.</translation>
     <message>
         <source>Fim</source>
         <translation>End</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmTesteDoProtocolo</name>
+    <message>
+        <source>Teste do Protocolo</source>
+        <translation>Protocol Test</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
     </message>
 </context>
 <context>
