@@ -1,0 +1,48 @@
+#pragma once
+// A data module on the installation database of a temporary folder, with people and their
+// evaluations laid down by plain SQL, opened on one of them as the main window leaves it.
+#include "DataModuleKelvanu.h"
+#include "MessageRecorder.h"
+#include "ModuloDeDados.h"
+#include "SqlDireto.h"
+
+#include <QDate>
+
+class AvaliacaoFixture : public ModuloDeDados
+{
+protected:
+    // A person (id) with a birth date and a sex word.
+    void pessoa(int id, const QString& nascimento, const QString& sexo)
+    {
+        SqlDireto(folder, QStringLiteral("INSERT INTO Avaliados (ID, Nome, DataNascimento, Sexo) VALUES (%1, 'P%1', '%2', '%3');")
+                              .arg(id)
+                              .arg(nascimento, sexo));
+    }
+    // An evaluation of the person on a date, with its composition row.
+    void exame(int numero, int id, const QString& data, const QString& hora = QStringLiteral("10:00:00"))
+    {
+        SqlDireto(folder, QStringLiteral("INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente, Data, Hora) "
+                                         "VALUES (%1, 'Avaliação Física', %2, '%3', '%4');"
+                                         "INSERT INTO Composicoes (NumeroExame, Altura, PesoCorporal) VALUES (%1, 170, 70);")
+                              .arg(numero)
+                              .arg(id)
+                              .arg(data, hora));
+    }
+    void sql(const QString& texto) { SqlDireto(folder, texto); }
+    // Opens the tables and makes the person and the evaluation current.
+    void abre(int id, int numero)
+    {
+        if (!dm->pTableAvaliados->Active())
+            dm->AbreTabelas();
+        ASSERT_TRUE(dm->pTableAvaliados->Locate(QStringLiteral("ID"), {id}));
+        ASSERT_TRUE(dm->pTableExames->Locate(QStringLiteral("NumeroExame"), {numero}));
+    }
+    int exameAtual() const { return dm->pTableExames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger(); }
+    QString valor(const QString& consulta)
+    {
+        const QStringList linhas = SqlConsulta(folder, consulta);
+        return linhas.isEmpty() ? QString() : linhas.first();
+    }
+
+    MessageRecorder mensagens; // answers every question; mrOk unless a test queues another answer
+};
