@@ -1311,6 +1311,58 @@ The application will be closed.</translation>
         <source>Não foi possível programar o sensor.</source>
         <translation>The sensor could not be programmed.</translation>
     </message>
+    <message>
+        <source>Alterações pendentes! Deseja salvá-las?</source>
+        <translation>Pending changes! Do you want to save them?</translation>
+    </message>
+    <message>
+        <source>Perímetro</source>
+        <translation>Circumference</translation>
+    </message>
+    <message>
+        <source>Apoio de frente sobre o solo para homens</source>
+        <translation>Push-ups for men</translation>
+    </message>
+    <message>
+        <source>Apoio de frente sobre o solo para mulheres</source>
+        <translation>Push-ups for women</translation>
+    </message>
+    <message>
+        <source>Abdominal para homens</source>
+        <translation>Sit-ups for men</translation>
+    </message>
+    <message>
+        <source>Abdominal para mulheres</source>
+        <translation>Sit-ups for women</translation>
+    </message>
+    <message>
+        <source>Alcance máximo obtido para homens (cm)</source>
+        <translation>Maximal reach for men (cm)</translation>
+    </message>
+    <message>
+        <source>Alcance máximo obtido para mulheres (cm)</source>
+        <translation>Maximal reach for women (cm)</translation>
+    </message>
+    <message>
+        <source>Fraco</source>
+        <translation>Poor</translation>
+    </message>
+    <message>
+        <source>Regular</source>
+        <translation>Fair</translation>
+    </message>
+    <message>
+        <source>Médio</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>Bom</source>
+        <translation>Good</translation>
+    </message>
+    <message>
+        <source>Excelente</source>
+        <translation>Excellent</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
@@ -2729,6 +2781,26 @@ The application will be closed.</translation>
         <source>Co&amp;mentários</source>
         <translation>Co&amp;mments</translation>
     </message>
+    <message>
+        <source>Alcance Máximo (cm):</source>
+        <translation>Maximal Reach (cm):</translation>
+    </message>
+    <message>
+        <source>Avaliação:</source>
+        <translation>Rating:</translation>
+    </message>
+    <message>
+        <source>Alcance máximo obtido para homens (cm)</source>
+        <translation>Maximal reach for men (cm)</translation>
+    </message>
+    <message>
+        <source>Fonte: Pollock, M.L. e Wilmore, J.H. 1993.</source>
+        <translation>Source: Pollock, M.L. and Wilmore, J.H. 1993.</translation>
+    </message>
+    <message>
+        <source>Alcance máximo obtido para mulheres (cm)</source>
+        <translation>Maximal reach for women (cm)</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmImprimir</name>
@@ -3033,6 +3105,18 @@ The application will be closed.</translation>
     <message>
         <source>Co&amp;mentários</source>
         <translation>Co&amp;mments</translation>
+    </message>
+    <message>
+        <source>Medidas</source>
+        <translation>Measures</translation>
+    </message>
+    <message>
+        <source>Foto do Perímetro</source>
+        <translation>Circumference Picture</translation>
+    </message>
+    <message>
+        <source>Salvar a seleção dos perímetros</source>
+        <translation>Save the choice of circumferences</translation>
     </message>
 </context>
 <context>
@@ -3343,6 +3427,26 @@ The application will be closed.</translation>
         <source>Co&amp;mentários</source>
         <translation>Co&amp;mments</translation>
     </message>
+    <message>
+        <source>Apoio de frente sobre o solo</source>
+        <translation>Push-ups</translation>
+    </message>
+    <message>
+        <source>Número de repetições por minuto:</source>
+        <translation>Repetitions per minute:</translation>
+    </message>
+    <message>
+        <source>Avaliação:</source>
+        <translation>Rating:</translation>
+    </message>
+    <message>
+        <source>Abdominal</source>
+        <translation>Sit-ups</translation>
+    </message>
+    <message>
+        <source>Fonte: Pollock, M.L. e Wilmore, J.H. 1993.</source>
+        <translation>Source: Pollock, M.L. and Wilmore, J.H. 1993.</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmSobreKelvanu</name>
@@ -3384,6 +3488,78 @@ The application will be closed.</translation>
     <message>
         <source>Co&amp;mentários</source>
         <translation>Co&amp;mments</translation>
+    </message>
+    <message>
+        <source>Medidas</source>
+        <translation>Measures</translation>
+    </message>
+    <message>
+        <source>Altura :</source>
+        <translation>Height :</translation>
+    </message>
+    <message>
+        <source>Peso </source>
+        <translation>Weight </translation>
+    </message>
+    <message>
+        <source>(kg):</source>
+        <translation>(kg):</translation>
+    </message>
+    <message>
+        <source>Coordenadas da Somatocarta:</source>
+        <translation>Somatochart Coordinates:</translation>
+    </message>
+    <message>
+        <source>Foto do Parâmetro</source>
+        <translation>Parameter Picture</translation>
+    </message>
+    <message>
+        <source>Endomorfia</source>
+        <translation>Endomorphy</translation>
+    </message>
+    <message>
+        <source>Mesomorfia</source>
+        <translation>Mesomorphy</translation>
+    </message>
+    <message>
+        <source>Ectomorfia</source>
+        <translation>Ectomorphy</translation>
+    </message>
+    <message>
+        <source>Notas</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Tenha em mente que apenas as 5 primeiras linhas serão impressas</source>
+        <translation>Keep in mind that only the first 5 lines will be printed</translation>
+    </message>
+    <message>
+        <source>Evolução - Somatocarta</source>
+        <translation>Progress - Somatochart</translation>
+    </message>
+    <message>
+        <source>Somatocarta</source>
+        <translation>Somatochart</translation>
+    </message>
+    <message>
+        <source>Mostrar Coordenadas dos Pontos</source>
+        <translation>Show Point Coordinates</translation>
+    </message>
+    <message>
+        <source>Mostrar Linhas Internas</source>
+        <translation>Show Inner Lines</translation>
+    </message>
+    <message>
+        <source>Mostrar Figuras</source>
+        <translation>Show Figures</translation>
+    </message>
+    <message>
+        <source>Legenda</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <source>Mostrar</source>
+        <translation>Show</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "ClassificacaoPorIdade.h"
 
 #include <QDate>
+#include <QtGlobal>
 #include <QString>
 #include <array>
 
@@ -25,11 +26,12 @@ struct TNormaPorIdade
 
 // The grid's headings: cell (0,0), the age bands of row 0 and the classes of column 0, as
 // Portuguese source texts.
-inline constexpr const char* kTituloIdade = "Idade";
+inline constexpr const char* kTituloIdade = QT_TRANSLATE_NOOP("Kelvano", "Idade");
 inline constexpr std::array<const char*, 6> kFaixasEtarias = {"15 - 19", "20 - 29", "30 - 39",
                                                               "40 - 49", "50 - 59", "60 - 69"};
-inline constexpr std::array<const char*, 5> kClassesDaNorma = {"Fraco", "Regular", "Médio", "Bom", "Excelente"};
-inline constexpr const char* kFonteDasNormas = "Fonte: Pollock, M.L. e Wilmore, J.H. 1993.";
+inline constexpr std::array<const char*, 5> kClassesDaNorma = {
+    QT_TRANSLATE_NOOP("Kelvano", "Fraco"), QT_TRANSLATE_NOOP("Kelvano", "Regular"), QT_TRANSLATE_NOOP("Kelvano", "Médio"),
+    QT_TRANSLATE_NOOP("Kelvano", "Bom"), QT_TRANSLATE_NOOP("Kelvano", "Excelente")};
 
 const TNormaPorIdade& NormaApoio(bool Masculino);     // push-ups per minute
 const TNormaPorIdade& NormaAbdominal(bool Masculino); // sit-ups per minute

@@ -948,8 +948,8 @@ void TpFrmPrincipal::pTollbarButtonFecharClick()
 {
     TpDataModule* dm = pDataModule;
     auto limpa = [this, dm] {
-        if (pFrmPerimetria && pFrmPerimetria->pChartEvolucaoPerimetria->chart())
-            pFrmPerimetria->pChartEvolucaoPerimetria->chart()->removeAllSeries();
+        if (pFrmPerimetria)
+            pFrmPerimetria->LimpaGraficoEvolucao();
         limpaFotos();
         dm->FechaConsultaFlex();
     };

@@ -7,6 +7,7 @@
 #include "SqlDireto.h"
 
 #include <QDate>
+#include <ostream>
 
 class AvaliacaoFixture : public ModuloDeDados
 {
@@ -46,3 +47,9 @@ protected:
 
     MessageRecorder mensagens; // answers every question; mrOk unless a test queues another answer
 };
+
+// Texts in failure messages as text.
+static inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
