@@ -1363,6 +1363,18 @@ The application will be closed.</translation>
         <source>Excelente</source>
         <translation>Excellent</translation>
     </message>
+    <message>
+        <source>Parâmetro</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>(lb):</source>
+        <translation>(lb):</translation>
+    </message>
+    <message>
+        <source>(kg):</source>
+        <translation>(kg):</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>

@@ -6,7 +6,7 @@
 #include "DBGridZAV.h"
 #include "DBImage.h"
 #include "DataModuleKelvanu.h"
-#include "FiltroDeMedidas.h"
+#include "GradeDeMedidas.h"
 #include "GuardaDoModulo.h"
 #include "MessageService.h"
 #include "Registry.h"
@@ -17,9 +17,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLinearGradient>
-#include <QScreen>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QValueAxis>
@@ -110,16 +108,7 @@ TpFrmPerimetria::~TpFrmPerimetria()
 
 void TpFrmPerimetria::FormCreate()
 {
-    const QScreen* tela = QGuiApplication::primaryScreen();
-    const double ppi = tela ? tela->logicalDotsPerInch() : 96.0;
-    const auto largura = [ppi](int w) { return ppi == 96.0 ? w : int(w * ppi / 96.0); };
-    pDBGridZAVPerimetros->SetColunas({
-        {QStringLiteral("Nome"), Traduz(QStringLiteral("Perímetro")), largura(170), true},
-        {QStringLiteral("Medida1"), Traduz(QStringLiteral("Medida 1")), largura(64)},
-        {QStringLiteral("Medida2"), Traduz(QStringLiteral("Medida 2")), largura(64)},
-        {QStringLiteral("Medida3"), Traduz(QStringLiteral("Medida 3")), largura(64)},
-        {QStringLiteral("Media"), Traduz(QStringLiteral("Média")), largura(64), true},
-    });
+    ColunasDeMedidas(pDBGridZAVPerimetros, Traduz(QStringLiteral("Perímetro")), 170, 64);
 }
 
 bool TpFrmPerimetria::guarda(int linha, const std::function<void()>& operacao)
@@ -250,24 +239,7 @@ void TpFrmPerimetria::pDBGridZAVPerimetrosKeyPress(QObject*, QChar& Key)
 
 void TpFrmPerimetria::pDBEditCodigoDaVariavelChange()
 {
-    TpDataModule* dm = pDataModule;
-    if (!dm)
-        return;
-    bool achou = false;
-    try {
-        TTable* variaveis = dm->pTableVariaveis;
-        const QString codigo = pDBEditCodigoDaVariavel->text();
-        achou = variaveis->Active() && !codigo.isEmpty() && variaveis->FindKey({codigo});
-    } catch (const Exception&) {
-        achou = false; // no picture is all a failed lookup costs
-    }
-    if (achou) {
-        pDBJPEGImage->SetDataSource(dm->pDataSourceVariaveis);
-        pDBJPEGImage->SetDataField(QStringLiteral("Imagem"));
-    } else {
-        pDBJPEGImage->SetDataSource(nullptr);
-        pDBJPEGImage->clear();
-    }
+    MostraFotoDoParametro(pDBJPEGImage, pDBEditCodigoDaVariavel->text());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1079,6 +1079,10 @@ void TpFrmPrincipal::pBotaoSomatotipoClick()
         return;
     }
     pFrmSomatotipo = new TpFrmSomatotipo();
+    pFrmSomatotipo->AjustarSomatocarta = [](TSomatocarta* carta, int aparencia) {
+        if (pConfiguracao)
+            pConfiguracao->AjustarSomatocarta(carta, aparencia);
+    };
     MostraModulo(pFrmSomatotipo);
     salvarConformeAlterada(false);
     delete pFrmSomatotipo;

@@ -1,10 +1,16 @@
 #pragma once
 // A data module on the installation database of a temporary folder, with people and their
 // evaluations laid down by plain SQL, opened on one of them as the main window leaves it.
+#include "DBGridZAV.h"
 #include "DataModuleKelvanu.h"
 #include "MessageRecorder.h"
 #include "ModuloDeDados.h"
+#include "Somatotipo.h"
 #include "SqlDireto.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
 
 #include <QDate>
 #include <ostream>
@@ -47,6 +53,42 @@ protected:
 
     MessageRecorder mensagens; // answers every question; mrOk unless a test queues another answer
 };
+
+// Types into a cell of a data grid as the user does: F2, the text over what the cell held, Enter.
+inline void DigitaNaCelula(TDBGridZAV* g, int linha, int coluna, const QString& texto)
+{
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(linha, coluna));
+    QTest::keyClick(g, Qt::Key_F2);
+    QLineEdit* e = g->Editor();
+    ASSERT_NE(e, nullptr);
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+    QTest::keyClick(e, Qt::Key_Return);
+    // The grid hands the text over once the key is done with.
+    QCoreApplication::processEvents();
+}
+
+// The somatotype of eight measures (in the rows' order) scaled by fator, a height and a weight,
+// computed straight on a calculator.
+template<typename T>
+void CalculaSomatotipoDireto(TSomatotipo& s, const T (&medidas)[8], double fator, double altura, double peso)
+{
+    s.setCalculoAutomatico(false);
+    s.AjustaDobraTriceps(float(medidas[0] * fator));
+    s.AjustaDobraSubescapular(float(medidas[1] * fator));
+    s.AjustaDobraSupraespinhale(float(medidas[2] * fator));
+    s.AjustaDobraPerna(float(medidas[3] * fator));
+    s.AjustaDiametroUmero(float(medidas[4] * fator));
+    s.AjustaDiametroFemur(float(medidas[5] * fator));
+    s.AjustaPerimetroBraco(float(medidas[6] * fator));
+    s.AjustaPerimetroPerna(float(medidas[7] * fator));
+    s.AjustaAltura(float(altura));
+    s.AjustaPeso(float(peso));
+    s.CalcularEndomorfia();
+    s.CalcularMesomorfia();
+    s.CalcularEctomorfia();
+}
 
 // Texts in failure messages as text.
 static inline void PrintTo(const QString& s, std::ostream* os)

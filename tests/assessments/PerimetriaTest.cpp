@@ -5,7 +5,7 @@
 #include "AvaliacaoFixture.h"
 #include "DBGridZAV.h"
 #include "DBImage.h"
-#include "FiltroDeMedidas.h"
+#include "GradeDeMedidas.h"
 #include "Formats.h"
 #include "FrmPerimetria.h"
 #include "Registry.h"
@@ -113,7 +113,7 @@ TEST(EvolucaoPerimetria, TheChoiceIsExactlyTwentyBytes)
     EXPECT_EQ(SelecaoDosBytes(QByteArray(20, 2))[3], true) << "any byte but 0 is chosen";
 }
 
-TEST(FiltroDeMedidas, KeysOfAMeasure)
+TEST(GradeDeMedidas, KeysOfAMeasure)
 {
     const struct
     {
@@ -200,20 +200,6 @@ protected:
         dm->PerimetrosAlterados = true;
         form.show();
         form.pPageControlPerimetros->setCurrentWidget(form.pTabSheetEvolucao);
-    }
-    // Types into a cell of the grid as the user does.
-    static void digitaNaCelula(TDBGridZAV* g, int linha, int coluna, const QString& texto)
-    {
-        g->setFocus();
-        g->setCurrentIndex(g->model()->index(linha, coluna));
-        QTest::keyClick(g, Qt::Key_F2);
-        QLineEdit* e = g->Editor();
-        ASSERT_NE(e, nullptr);
-        e->selectAll();
-        QTest::keyClicks(e, texto);
-        QTest::keyClick(e, Qt::Key_Return);
-        // The grid hands the text over once the key is done with.
-        QCoreApplication::processEvents();
     }
 };
 
@@ -369,8 +355,8 @@ TEST_F(PerimetriaTest, CancelPutsTheMeasuresBackExactlyAndOkKeepsThem)
         dm->AvaliacaoAlterada = alterada;
         form.show();
         QApplication::setActiveWindow(&form);
-        digitaNaCelula(form.pDBGridZAVPerimetros, 0, 2, QStringLiteral("79,9"));
-        digitaNaCelula(form.pDBGridZAVPerimetros, 1, 1, QStringLiteral("99"));
+        DigitaNaCelula(form.pDBGridZAVPerimetros, 0, 2, QStringLiteral("79,9"));
+        DigitaNaCelula(form.pDBGridZAVPerimetros, 1, 1, QStringLiteral("99"));
         EXPECT_TRUE(form.MedidasAlteradas);
         EXPECT_TRUE(dm->AvaliacaoAlterada);
         EXPECT_NE(SqlConsulta(folder, QStringLiteral("SELECT Medida1, Medida2, Medida3, Media FROM perimetrosG ORDER BY Ordem")), antes);
@@ -380,7 +366,7 @@ TEST_F(PerimetriaTest, CancelPutsTheMeasuresBackExactlyAndOkKeepsThem)
     }
     form.show();
     QApplication::setActiveWindow(&form);
-    digitaNaCelula(form.pDBGridZAVPerimetros, 1, 1, QStringLiteral("99,5"));
+    DigitaNaCelula(form.pDBGridZAVPerimetros, 1, 1, QStringLiteral("99,5"));
     form.pBotaoOk->click();
     EXPECT_EQ(valor(QStringLiteral("SELECT Medida1 FROM perimetrosG WHERE Codigo = 'qua'")), QStringLiteral("99.5"));
     dm->Vizinhos.MedidasDaPerimetriaAlteradas = nullptr;
@@ -395,7 +381,7 @@ TEST_F(PerimetriaTest, AMeasureOverAnotherWorkstationsChangeIsRefusedAndKeptToCa
     dm->Vizinhos.MedidasDaPerimetriaAlteradas = [&form] { form.MedidasAlteradas = true; };
     form.show();
     QApplication::setActiveWindow(&form);
-    digitaNaCelula(form.pDBGridZAVPerimetros, 0, 1, QStringLiteral("81"));
+    DigitaNaCelula(form.pDBGridZAVPerimetros, 0, 1, QStringLiteral("81"));
     // Another workstation writes the same circumference meanwhile.
     sql(QStringLiteral("UPDATE perimetrosG SET Medida1 = 79 WHERE Codigo = 'cin';"));
     mensagens.clear();
@@ -418,14 +404,14 @@ TEST_F(PerimetriaTest, MeasureCellsTakeOnlyNonNegativeDecimals)
     TpFrmPerimetria form;
     form.show();
     QApplication::setActiveWindow(&form);
-    digitaNaCelula(form.pDBGridZAVPerimetros, 0, 1, QStringLiteral("-7.5.2"));
+    DigitaNaCelula(form.pDBGridZAVPerimetros, 0, 1, QStringLiteral("-7.5.2"));
     form.pBotaoOk->click();
     EXPECT_EQ(valor(QStringLiteral("SELECT Medida1 FROM perimetrosG")), QStringLiteral("7.52"));
     // With "." as the separator, a comma types it.
     FormatSettings::Current().DecimalSeparator = QLatin1Char('.');
     form.show();
     QApplication::setActiveWindow(&form);
-    digitaNaCelula(form.pDBGridZAVPerimetros, 0, 1, QStringLiteral("81,25"));
+    DigitaNaCelula(form.pDBGridZAVPerimetros, 0, 1, QStringLiteral("81,25"));
     form.pBotaoOk->click();
     EXPECT_EQ(valor(QStringLiteral("SELECT Medida1 FROM perimetrosG")), QStringLiteral("81.25"));
     // The name and the mean are not the user's to type.
