@@ -1375,6 +1375,18 @@ The application will be closed.</translation>
         <source>(kg):</source>
         <translation>(kg):</translation>
     </message>
+    <message>
+        <source>Articulação</source>
+        <translation>Joint</translation>
+    </message>
+    <message>
+        <source>Classificação 1</source>
+        <translation>Classification 1</translation>
+    </message>
+    <message>
+        <source>Classificação 2</source>
+        <translation>Classification 2</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
@@ -2769,6 +2781,22 @@ The application will be closed.</translation>
     <message>
         <source>Co&amp;mentários</source>
         <translation>Co&amp;mments</translation>
+    </message>
+    <message>
+        <source>Medidas e Classificações</source>
+        <translation>Measures and Classifications</translation>
+    </message>
+    <message>
+        <source>Tabela de Classificação</source>
+        <translation>Classification Table</translation>
+    </message>
+    <message>
+        <source>Fonte:</source>
+        <translation>Source:</translation>
+    </message>
+    <message>
+        <source>Imagem</source>
+        <translation>Picture</translation>
     </message>
 </context>
 <context>

@@ -63,6 +63,7 @@ inline void DigitaNaCelula(TDBGridZAV* g, int linha, int coluna, const QString& 
     QLineEdit* e = g->Editor();
     ASSERT_NE(e, nullptr);
     e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
     QTest::keyClicks(e, texto);
     QTest::keyClick(e, Qt::Key_Return);
     // The grid hands the text over once the key is done with.
