@@ -1,8 +1,8 @@
 #pragma once
 // A data module on the installation database of a temporary folder, with people and their
 // evaluations laid down by plain SQL, opened on one of them as the main window leaves it.
-#include "DBGridZAV.h"
 #include "DataModuleKelvanu.h"
+#include "DigitaNaCelula.h"
 #include "MessageRecorder.h"
 #include "ModuloDeDados.h"
 #include "Somatotipo.h"
@@ -53,22 +53,6 @@ protected:
 
     MessageRecorder mensagens; // answers every question; mrOk unless a test queues another answer
 };
-
-// Types into a cell of a data grid as the user does: F2, the text over what the cell held, Enter.
-inline void DigitaNaCelula(TDBGridZAV* g, int linha, int coluna, const QString& texto)
-{
-    g->setFocus();
-    g->setCurrentIndex(g->model()->index(linha, coluna));
-    QTest::keyClick(g, Qt::Key_F2);
-    QLineEdit* e = g->Editor();
-    ASSERT_NE(e, nullptr);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, texto);
-    QTest::keyClick(e, Qt::Key_Return);
-    // The grid hands the text over once the key is done with.
-    QCoreApplication::processEvents();
-}
 
 // The somatotype of eight measures (in the rows' order) scaled by fator, a height and a weight,
 // computed straight on a calculator.
