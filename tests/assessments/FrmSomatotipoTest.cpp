@@ -143,6 +143,31 @@ TEST_F(FrmSomatotipoTest, TypingMovesTheComponentsAndTheOpenPointOnlyAndCancelPu
     pFrmSomatotipo = nullptr;
 }
 
+TEST_F(FrmSomatotipoTest, CancelLeavesARowAnotherWorkstationWroteSince)
+{
+    avaliacao(1, QStringLiteral("2024-01-10"), 1.0);
+    abre(1, 1);
+    TpFrmSomatotipo form;
+    pFrmSomatotipo = &form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    // The first two rows are posted as the typing moves on; the third is still being edited.
+    DigitaNaCelula(form.pDBGridZAVSomatotipo, 0, 1, QStringLiteral("20"));
+    DigitaNaCelula(form.pDBGridZAVSomatotipo, 1, 1, QStringLiteral("15"));
+    DigitaNaCelula(form.pDBGridZAVSomatotipo, 2, 1, QStringLiteral("11"));
+    // Another workstation writes the first row of the same evaluation meanwhile.
+    sql(QStringLiteral("UPDATE Somatotipo SET Medida1 = 13, Media = 13 WHERE NumeroExame = 1 AND Ordem = 1;"));
+    mensagens.clear();
+    form.pBotaoCancelar->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(mensagens.count(), 0);
+    const QStringList linhas = linhasGravadas(1);
+    EXPECT_EQ(linhas.value(0), QStringLiteral("13.0|||13.0")) << "theirs";
+    EXPECT_EQ(linhas.value(1), QStringLiteral("14.0|||14.0")) << "put back";
+    EXPECT_EQ(linhas.value(2), QStringLiteral("10.0|||10.0")) << "never written";
+    pFrmSomatotipo = nullptr;
+}
+
 TEST_F(FrmSomatotipoTest, TheWeightUnitAndTheChartBoxesFollowTheConfiguration)
 {
     avaliacao(1, QStringLiteral("2024-01-10"), 1.0);
