@@ -52,9 +52,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex& i) const override
     {
         Qt::ItemFlags f = m_fonte->flags(paraFonte(i));
-        if (i.isValid() && i.column() < m_colunas.size() && m_colunas[i.column()].SomenteLeitura)
+        if (somenteLeitura(i.column()))
             f &= ~Qt::ItemIsEditable;
         return f;
+    }
+    bool somenteLeitura(int coluna) const { return coluna >= 0 && coluna < m_colunas.size() && m_colunas[coluna].SomenteLeitura; }
+    void ajustarSomenteLeitura(int coluna, bool v)
+    {
+        if (coluna >= 0 && coluna < m_colunas.size())
+            m_colunas[coluna].SomenteLeitura = v;
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
@@ -112,10 +118,16 @@ public:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         MarcaLinha(m_grade, option, index);
+        if (m_grade->OnDrawColumnCell)
+            m_grade->OnDrawColumnCell(m_grade, index.row(), index.column(), *option);
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+            // The view installs the delegate's own filter on a new editor just before this: the
+            // grid's, installed after it, sees the editor's keys first.
+            e->installEventFilter(m_grade);
+            m_grade->m_editor = e;
             e->setText(m_grade->GetEditText(index));
             return;
         }
@@ -188,6 +200,17 @@ void TDBGridZAV::SetDataSource(TDataSource* source)
 void TDBGridZAV::SetColunas(const QList<TColunaGrid>& colunas)
 {
     m_vista->definir(colunas);
+}
+
+void TDBGridZAV::SetColunaSomenteLeitura(int coluna, bool somenteLeitura)
+{
+    m_vista->ajustarSomenteLeitura(coluna, somenteLeitura);
+    viewport()->update();
+}
+
+bool TDBGridZAV::ColunaSomenteLeitura(int coluna) const
+{
+    return m_vista->somenteLeitura(coluna);
 }
 
 int TDBGridZAV::ColumnCount() const
@@ -420,8 +443,41 @@ bool TDBGridZAV::arrastoSobre(QDragMoveEvent* e, const QPoint& p)
     return false;
 }
 
+void TDBGridZAV::keyPressEvent(QKeyEvent* e)
+{
+    if (OnKeyDown) {
+        int tecla = e->key();
+        OnKeyDown(this, tecla, e->modifiers());
+        if (tecla == 0) {
+            e->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
 bool TDBGridZAV::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == m_editor && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (OnKeyDown) {
+            int tecla = k->key();
+            OnKeyDown(this, tecla, k->modifiers());
+            if (tecla == 0)
+                return true;
+        }
+        const QString texto = k->text();
+        if (OnKeyPress && texto.size() == 1 && texto.at(0).isPrint() && !(k->modifiers() & Qt::ControlModifier)) {
+            QChar tecla = texto.at(0);
+            OnKeyPress(this, tecla);
+            if (tecla.isNull())
+                return true;
+            if (tecla != texto.at(0)) {
+                m_editor->insert(QString(tecla)); // in place of the selection, as typing does
+                return true;
+            }
+        }
+    }
     // Drags over the title row, in the coordinates of the rows' area (y < 0).
     if (watched == horizontalHeader()->viewport() && (SinalizarArrasto || OnDragOver || OnDragDrop)) {
         switch (e->type()) {

@@ -6,15 +6,19 @@
 // cell texts, and the text last taken into or out of the cell editor.
 #include "DataSetModel.h"
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 
 class QDragMoveEvent;
+class QLineEdit;
 class QDropEvent;
+class QStyleOptionViewItem;
 
 // An explicit column of the grid: the field it shows, its title ("" the field's label), its
-// width in pixels (0 the default) and whether the user may not edit it there.
+// width in pixels (0 the default) and whether the grid leaves it unedited (code still writes the
+// field).
 struct TColunaGrid
 {
     QString Campo;
@@ -44,6 +48,14 @@ public:
     using TNotifyEvent = std::function<void(QObject* sender)>;
     using TDragOverEvent = std::function<void(QObject* sender, QObject* source, int x, int y, bool& accept)>;
     using TDragDropEvent = std::function<void(QObject* sender, QObject* source, int x, int y)>;
+    // Before a cell is drawn: its row and column in the grid and the look it will be drawn with,
+    // which the handler may change.
+    // A key pressed in the grid or its cell editor, before the grid handles it; a handler that
+    // sets Key to 0 consumes it.
+    using TKeyEvent = std::function<void(QObject* sender, int& Key, Qt::KeyboardModifiers Shift)>;
+    // A character typed into the cell editor; a handler may change it, or set it to 0 to drop it.
+    using TKeyPressEvent = std::function<void(QObject* sender, QChar& Key)>;
+    using TDrawColumnCellEvent = std::function<void(QObject* sender, int linha, int coluna, QStyleOptionViewItem& opcao)>;
 
     explicit TDBGridZAV(QWidget* parent = nullptr);
     ~TDBGridZAV() override;
@@ -54,6 +66,9 @@ public:
 
     // Explicit columns in place of every visible field; an empty list goes back to the fields.
     void SetColunas(const QList<TColunaGrid>& colunas);
+    // An explicit column made read-only or editable again, without laying the columns out anew.
+    void SetColunaSomenteLeitura(int coluna, bool somenteLeitura);
+    bool ColunaSomenteLeitura(int coluna) const;
     int ColumnCount() const; // columns shown
     TField* CampoDaColuna(int coluna) const;
 
@@ -61,6 +76,11 @@ public:
     TNotifyEvent OnDepoisScroll;
     TDragOverEvent OnDragOver; // decides whether a dragged item may drop here
     TDragDropEvent OnDragDrop;
+    TDrawColumnCellEvent OnDrawColumnCell;
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    // The cell editor while one is open.
+    QLineEdit* Editor() const { return m_editor; }
     QString TextoEmEdicao;
     bool SinalizarArrasto = false;
     bool MarcaLinhaAtiva() const { return m_marcaLinhaAtiva; }
@@ -82,6 +102,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
@@ -114,6 +135,7 @@ private:
     bool m_seguindo = false;
     bool m_rolando = false;
     TMarcaArrasto m_marca;
+    QPointer<QLineEdit> m_editor;
 };
 
 // A grid column whose values are chosen from a list only (a drop-down of the texts itens gives

@@ -98,15 +98,82 @@ TInstallRows PostureTemplate()
 
 // --- perimeters -------------------------------------------------------------------------
 
+struct Circumference
+{
+    int Sequencia;     // the parameter's code is "lVAR" + Sequencia + "l"
+    const char* Nome;  // the slot's name in the perimetry form
+    const char* Parametro; // the formula parameter's name, with its unit
+};
+
+// The usual circumference sites, in the order they are measured from head to foot. The arm
+// (flexed and tensed) and the calf are the somatotype's own parameters (28 and 36), so that a
+// perimeter measured there reaches the somatotype too; the others are numbered apart.
+const Circumference kCircumferences[] = {
+    {111, "Pescoço", "Perímetro do Pescoço (cm)"},
+    {112, "Ombros", "Perímetro dos Ombros (cm)"},
+    {113, "Tórax", "Perímetro do Tórax (cm)"},
+    {114, "Cintura", "Perímetro da Cintura (cm)"},
+    {115, "Abdômen", "Perímetro do Abdômen (cm)"},
+    {116, "Quadril", "Perímetro do Quadril (cm)"},
+    {117, "Braço Relaxado", "Perím. do Braço Relaxado (cm)"},
+    {28, "Braço Contraído", nullptr},
+    {118, "Antebraço", "Perímetro do Antebraço (cm)"},
+    {119, "Punho", "Perímetro do Punho (cm)"},
+    {120, "Coxa Proximal", "Perím. da Coxa Proximal (cm)"},
+    {121, "Coxa Medial", "Perímetro da Coxa Medial (cm)"},
+    {36, "Panturrilha", nullptr},
+    {122, "Tornozelo", "Perímetro do Tornozelo (cm)"},
+};
+
+const QString kCircumferenceSource = QStringLiteral(
+    "Sites and their order: Lohman TG, Roche AF, Martorell R (eds), Anthropometric Standardization Reference "
+    "Manual, Champaign IL: Human Kinetics 1988 (circumferences of the neck, shoulders, chest, waist, abdomen, hip, "
+    "arm relaxed and flexed, forearm, wrist, proximal and mid thigh, calf and ankle); the flexed arm and the calf "
+    "are measured as Carter JEL, Heath BH, Somatotyping: Development and Applications, Cambridge University Press "
+    "1990, so that they serve the somatotype.");
+
+TInstallRows PerimeterSites()
+{
+    QList<QVariantMap> rows;
+    int ordem = 0;
+    for (const Circumference& c : kCircumferences)
+        rows.append(QVariantMap{
+            {QStringLiteral("Nome"), QString::fromUtf8(c.Nome)},
+            {QStringLiteral("Ordem"), ++ordem},
+            {QStringLiteral("OrdemAux"), 0},
+            {QStringLiteral("Codigo"), QStringLiteral("lVAR%1l").arg(c.Sequencia)},
+        });
+    return {QStringLiteral("ConfiguraPerimetros.DB"), rows, kCircumferenceSource};
+}
+
+TInstallRows PerimeterParameters()
+{
+    QList<QVariantMap> rows;
+    for (const Circumference& c : kCircumferences) {
+        if (!c.Parametro)
+            continue; // a somatotype parameter, installed with those
+        rows.append(QVariantMap{
+            {QStringLiteral("Codigo"), QStringLiteral("lVAR%1l").arg(c.Sequencia)},
+            {QStringLiteral("Sequencia"), c.Sequencia},
+            {QStringLiteral("Nome"), QString::fromUtf8(c.Parametro)},
+            {QStringLiteral("Tipo"), 1},
+        });
+    }
+    return {QStringLiteral("VariaveisG.DB"), rows, kCircumferenceSource};
+}
+
 TInstallRows PerimeterNames()
 {
     QVariantMap row;
-    for (int i = 1; i <= 20; ++i)
+    int i = 0;
+    for (const Circumference& c : kCircumferences)
+        row.insert(QStringLiteral("Perimetro%1").arg(++i), QString::fromUtf8(c.Nome));
+    while (++i <= 20)
         row.insert(QStringLiteral("Perimetro%1").arg(i), QStringLiteral("Não Utilizado"));
     return {QStringLiteral("NomePerimetros.db"),
             {row},
-            QStringLiteral("No circumference is configured on installation, so every position holds \"Não Utilizado\" "
-                           "as a new evaluation writes unused positions.")};
+            QStringLiteral("The names of the installed circumference sites in their order; the positions left "
+                           "hold \"Não Utilizado\" as a new evaluation writes unused positions.")};
 }
 
 // --- somatotype parameters ----------------------------------------------------------------
@@ -554,6 +621,8 @@ QList<TInstallRows> BuildInstallRows()
     out.append(PostureTemplate());
     out.append(PerimeterNames());
     out.append(SomatotypeParameters());
+    out.append(PerimeterParameters());
+    out.append(PerimeterSites());
     out.append(CompositionParameters());
     out.append(CompositionFormulas());
     out.append(ClassificationLevels());

@@ -1,8 +1,9 @@
 #pragma once
 // The rows an installation lays into a new database so that the program can run: the exam
-// counter, the posture template, the perimeter names, the formula parameters of the somatotype
-// and of the body-composition formulas, those formulas, the classification levels and joints with
-// their norms, and the factory exercise-test protocols with their stages.
+// counter, the posture template, the usual circumference sites with their names, the formula
+// parameters of the circumferences, of the somatotype and of the body-composition formulas,
+// those formulas, the classification levels and joints with their norms, and the factory
+// exercise-test protocols with their stages.
 #include <QList>
 #include <QString>
 #include <QVariantMap>

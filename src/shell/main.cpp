@@ -876,8 +876,8 @@ void TpFrmPrincipal::pTollbarButtonFecharClick()
 {
     TpDataModule* dm = pDataModule;
     auto limpa = [this, dm] {
-        if (pFrmPerimetria && pFrmPerimetria->pChartEvolucaoPerimetria->chart())
-            pFrmPerimetria->pChartEvolucaoPerimetria->chart()->removeAllSeries();
+        if (pFrmPerimetria)
+            pFrmPerimetria->LimpaGraficoEvolucao();
         limpaFotos();
         dm->FechaConsultaFlex();
     };
@@ -1007,6 +1007,10 @@ void TpFrmPrincipal::pBotaoSomatotipoClick()
         return;
     }
     pFrmSomatotipo = new TpFrmSomatotipo();
+    pFrmSomatotipo->AjustarSomatocarta = [](TSomatocarta* carta, int aparencia) {
+        if (pConfiguracao)
+            pConfiguracao->AjustarSomatocarta(carta, aparencia);
+    };
     MostraModulo(pFrmSomatotipo);
     salvarConformeAlterada(false);
     delete pFrmSomatotipo;

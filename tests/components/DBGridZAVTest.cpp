@@ -410,4 +410,55 @@ TEST_F(DBGridZAVTest, EnterInACellEditorStaysInTheGrid)
     EXPECT_EQ(teclas.enter, 1);
 }
 
+// A column the form makes read-only is not edited by the grid (code still writes its field);
+// the form sees each key before the grid and each character typed into the cell editor, and
+// may change or drop it; it may change the look of any cell before it is drawn.
+TEST_F(DBGridZAVTest, ReadOnlyColumnsAndTheFormsKeyAndDrawingHooks)
+{
+    grade->SetColunas({{QStringLiteral("Numero"), QString()}, {QStringLiteral("Tipo"), QString(), 0, true}, {QStringLiteral("Peso"), QString()}});
+    EXPECT_TRUE(grade->ColunaSomenteLeitura(1));
+    EXPECT_FALSE(grade->model()->flags(grade->model()->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grade->model()->flags(grade->model()->index(0, 2)) & Qt::ItemIsEditable);
+    grade->SetColunaSomenteLeitura(1, false);
+    EXPECT_TRUE(grade->model()->flags(grade->model()->index(0, 1)) & Qt::ItemIsEditable);
+    grade->SetColunaSomenteLeitura(2, true);
+    EXPECT_FALSE(grade->model()->flags(grade->model()->index(0, 2)) & Qt::ItemIsEditable);
+    grade->SetColunaSomenteLeitura(2, false);
+
+    QList<int> teclas;
+    grade->OnKeyDown = [&](QObject*, int& tecla, Qt::KeyboardModifiers) {
+        teclas << tecla;
+        if (tecla == Qt::Key_Tab)
+            tecla = 0;
+    };
+    grade->OnKeyPress = [](QObject*, QChar& c) {
+        if (c == QLatin1Char('x'))
+            c = QChar();
+        else if (c == QLatin1Char('.'))
+            c = QLatin1Char(',');
+    };
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    grade->setFocus();
+    grade->setCurrentIndex(grade->model()->index(0, 1));
+    QTest::keyClick(grade, Qt::Key_Tab);
+    EXPECT_EQ(grade->currentIndex().column(), 1) << "the form took the Tab";
+    QTest::keyClick(grade, Qt::Key_F2);
+    ASSERT_NE(grade->Editor(), nullptr);
+    grade->Editor()->selectAll();
+    QTest::keyClicks(grade->Editor(), QStringLiteral("ax.b"));
+    EXPECT_EQ(grade->Editor()->text(), QStringLiteral("a,b"));
+    QTest::keyClick(grade->Editor(), Qt::Key_Tab);
+    EXPECT_EQ(teclas, (QList<int>{Qt::Key_Tab, Qt::Key_F2, Qt::Key_A, Qt::Key_X, Qt::Key_Period, Qt::Key_B, Qt::Key_Tab}));
+    EXPECT_NE(grade->Editor(), nullptr) << "the Tab in the editor went to the form";
+
+    QList<QPair<int, int>> desenhadas;
+    grade->OnDrawColumnCell = [&](QObject*, int linha, int coluna, QStyleOptionViewItem&) { desenhadas << qMakePair(linha, coluna); };
+    grade->viewport()->repaint();
+    EXPECT_TRUE(desenhadas.contains(qMakePair(0, 2)));
+    grade->OnKeyDown = nullptr;
+    grade->OnKeyPress = nullptr;
+    grade->OnDrawColumnCell = nullptr;
+}
+
 } // namespace
