@@ -1311,6 +1311,10 @@ The application will be closed.</translation>
         <source>Não foi possível programar o sensor.</source>
         <translation>The sensor could not be programmed.</translation>
     </message>
+    <message>
+        <source>(ilegível)</source>
+        <translation>(unreadable)</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>

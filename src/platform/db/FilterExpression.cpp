@@ -1,6 +1,7 @@
 #include "FilterExpression.h"
 
 #include "DbErrors.h"
+#include "Unreadable.h"
 
 #include <QDate>
 #include <QTime>
@@ -445,8 +446,8 @@ Value operandValue(const Operand& o, const std::function<QVariant(const QString&
     }
 
     const QVariant q = value(o.text);
-    if (!q.isValid() || q.isNull())
-        return v;
+    if (!q.isValid() || q.isNull() || IsUnreadable(q))
+        return v; // an unreadable value compares like null: never taken for another number
     switch (q.metaType().id()) {
     case QMetaType::QString: v.kind = Value::Kind::Text; v.text = q.toString(); break;
     case QMetaType::Bool:

@@ -246,11 +246,10 @@ int TRowSet::indexOf(qint64 id, const QByteArray& key) const
 {
     if (m_chunks.empty())
         return -1;
-    const Where w = locate(key, id);
-    const auto& c = m_chunks[size_t(w.chunk)];
-    if (w.offset >= int(c.size()) || c[size_t(w.offset)].id != id)
-        return -1;
-    return startOf(w.chunk) + w.offset;
+    Where w = locate(key, id);
+    if (!holds(w, id) && m_keysBuilt && m_keys.value(id) == key)
+        w = find(key, id);
+    return holds(w, id) ? startOf(w.chunk) + w.offset : -1;
 }
 
 int TRowSet::insert(qint64 id, const QByteArray& key)
@@ -288,7 +287,11 @@ int TRowSet::remove(qint64 id)
     const auto it = keys().constFind(id);
     if (it == m_keys.constEnd())
         return -1;
-    const Where w = locate(*it, id);
+    Where w = locate(*it, id);
+    if (!holds(w, id))
+        w = find(*it, id);
+    if (w.chunk < 0)
+        return -1;
     const int pos = startOf(w.chunk) + w.offset;
     auto& c = m_chunks[size_t(w.chunk)];
     c.erase(c.begin() + w.offset);
@@ -298,6 +301,42 @@ int TRowSet::remove(qint64 id)
     --m_size;
     m_startsValid = false;
     return pos;
+}
+
+bool TRowSet::holds(const Where& w, qint64 id) const
+{
+    return w.chunk >= 0 && size_t(w.chunk) < m_chunks.size() && w.offset < int(m_chunks[size_t(w.chunk)].size())
+        && m_chunks[size_t(w.chunk)][size_t(w.offset)].id == id;
+}
+
+// Where the row is when the search by its key did not land on it: rows SQLite ordered by values
+// that their keys cannot tell apart (integers beyond a double's precision) may stand in another
+// order than their ids give. Looked for among the entries with its key, then everywhere.
+TRowSet::Where TRowSet::find(const QByteArray& key, qint64 id) const
+{
+    auto keyLess = [](const Entry& e, const QByteArray* k) { return sortkey::Compare(e.key, *k) < 0; };
+    int lo = 0, hi = int(m_chunks.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (keyLess(m_chunks[size_t(mid)].back(), &key))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    for (int chunk = lo; chunk < int(m_chunks.size()); ++chunk) {
+        const auto& c = m_chunks[size_t(chunk)];
+        auto it = std::lower_bound(c.begin(), c.end(), &key, keyLess);
+        for (; it != c.end() && it->key == key; ++it)
+            if (it->id == id)
+                return {chunk, int(it - c.begin())};
+        if (it != c.end())
+            break;
+    }
+    for (size_t chunk = 0; chunk < m_chunks.size(); ++chunk)
+        for (size_t i = 0; i < m_chunks[chunk].size(); ++i)
+            if (m_chunks[chunk][i].id == id)
+                return {int(chunk), int(i)};
+    return {-1, -1};
 }
 
 int TRowSet::lowerBound(const QByteArray& keyPrefix) const

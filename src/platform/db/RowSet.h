@@ -64,6 +64,8 @@ private:
         int offset;
     };
     Where locate(const QByteArray& key, qint64 id) const; // where (key, id) is or would go
+    bool holds(const Where& w, qint64 id) const;           // the entry there is the row's
+    Where find(const QByteArray& key, qint64 id) const;    // where the row is; chunk -1 when absent
     void refreshStarts() const;
     int startOf(int chunk) const;
 

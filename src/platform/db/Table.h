@@ -72,7 +72,8 @@ protected:
     bool canInsert() const override;
     void initNewRecord(TRecord& values) override;
     QString tableKey() const override;
-    bool sqlCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, std::vector<RowEntry>* rows) override;
+    bool storedCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, const TakeRow& take,
+                          bool* ordered) override;
 
 private:
     struct LinkPair
@@ -90,7 +91,11 @@ private:
     void switchOrder(const QString& indexName, const QString& indexFieldNames);
     bool masterValues(QVariantList* values) const;
     QString sqlTable() const;
-    int searchKey(int* count, bool* exact);
+    std::optional<Found> searchKey(int* count, bool* exact);
+    void moveToFound(const Found& found);
+    QString searchColumnsSql() const;
+    QString orderSql(bool descending) const;
+    void readSearchRows(sql::Statement& st, const QVariantList& binds, const TakeRow& take);
     QString orderColumnSql(const OrderColumn& o) const; // the column the SQL sorts by
     bool folds(const OrderColumn& o) const;             // sorted by its fold column
     void appendFoldKey(qint64 id, const OrderColumn& o, const QByteArray& utf8, QByteArray* key);

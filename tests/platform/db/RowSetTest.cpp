@@ -85,6 +85,25 @@ TEST(RowSet, BulkBuiltRowsTakeChangesLikeAnyOther)
     EXPECT_EQ(rows.idAt(at + 3), -2);
 }
 
+// Rows SQLite ordered by values that their keys cannot tell apart (integers beyond a double's
+// precision) stand in an order their ids do not give: taking one out, or finding it, reaches
+// that row and never its neighbour.
+TEST(RowSet, ARowAmongEqualKeysOutOfIdOrderIsTheOneTakenOut)
+{
+    const QByteArray same = keyOf({qlonglong(9007199254740992)});
+    TRowSet rows;
+    rows.assignSorted({{keyOf({qlonglong(1)}), 1}, {same, 8}, {same, 7}, {keyOf({1.8e16}), 2}});
+    EXPECT_EQ(rows.indexOf(7), 2);
+    EXPECT_EQ(rows.indexOf(8), 1);
+    EXPECT_EQ(rows.remove(7), 2);
+    EXPECT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.idAt(1), 8);
+    EXPECT_EQ(rows.idAt(2), 2);
+    EXPECT_EQ(rows.remove(8), 1);
+    EXPECT_EQ(rows.idAt(1), 2);
+    EXPECT_EQ(rows.remove(8), -1);
+}
+
 // The keys order values as SQLite's ORDER BY orders them.
 TEST(RowSet, KeysOrderValuesAsSqliteDoes)
 {
