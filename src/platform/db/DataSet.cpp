@@ -209,6 +209,11 @@ QVector<int> TDataSet::neededColumns() const
     return cols;
 }
 
+const FilterExpression* TDataSet::activeFilter() const
+{
+    return m_filtered && !m_filter.IsEmpty() ? &m_filter : nullptr;
+}
+
 bool TDataSet::passesFilter(const TRecord& values) const
 {
     if (!m_filtered || m_filter.IsEmpty())
@@ -273,23 +278,20 @@ void TDataSet::placeRow(qint64 id, const TRecord* values, TRowSet& rows)
 
 void TDataSet::rebuildRows(qint64 keepId, int keepPos)
 {
-    std::vector<RowEntry> entries;
-    storedRows(neededColumns(), &entries);
     // Stored rows that an applied, not yet committed, cache inserted: the cache shows them.
     QSet<qint64> appliedIds;
     for (const auto& [temp, stored] : m_appliedInserts.asKeyValueRange())
         appliedIds.insert(stored.first);
-    std::vector<TRowSet::Entry> kept;
-    kept.reserve(entries.size());
-    for (RowEntry& e : entries) {
-        if (appliedIds.contains(e.id) || m_log.count(e.id))
-            continue;
-        if (m_filtered && !m_filter.IsEmpty() && !passesFilter(e.values))
-            continue;
-        kept.push_back({std::move(e.key), e.id});
-    }
+    const bool filtered = activeFilter() != nullptr;
     TRowSet rows;
-    rows.assignSorted(std::move(kept));
+    storedRows(neededColumns(), [&](RowEntry& e) {
+        if (appliedIds.contains(e.id) || m_log.count(e.id))
+            return;
+        if (filtered && !passesFilter(e.values))
+            return;
+        rows.appendSorted(e.id, e.key.constData(), e.key.size());
+    });
+    rows.squeeze();
     for (const auto& [id, ch] : m_log)
         if (ch.status != TUpdateStatus::usDeleted)
             placeRow(id, &ch.newValues, rows);

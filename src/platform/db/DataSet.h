@@ -192,8 +192,10 @@ protected:
     // What a concrete dataset provides.
     virtual void doOpen() = 0;  // builds the column definitions (StoredFields)
     virtual void doClose() {}
-    // The stored rows in range, in order, with their sort keys and the given columns filled in.
-    virtual void storedRows(const QVector<int>& columns, std::vector<RowEntry>* out) = 0;
+    // The stored rows in range, in order, each handed to take with its sort key and the given
+    // columns filled in (the others null). The entry is the store's to reuse for the next row.
+    // A store may leave out rows that the filter (activeFilter) refuses.
+    virtual void storedRows(const QVector<int>& columns, const std::function<void(RowEntry&)>& take) = 0;
     // One stored row; raises "Record/Key deleted." when it is gone.
     virtual TRecord fetchStored(qint64 id) = 0;
     // Several stored rows at once; rows that are gone are left out.
@@ -253,6 +255,8 @@ protected:
     TRecord rowValues(qint64 id, int pos = -1);
     static int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive);
     bool passesFilter(const TRecord& values) const;
+    // The filter in force, or null when the rows are not filtered.
+    const FilterExpression* activeFilter() const;
     // Whether a row with these values belongs to the rows shown: in range and through the filter.
     bool shows(const TRecord& values) const;
     // The error of a row deleted by another workstation, for a row that is gone from here.

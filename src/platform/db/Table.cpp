@@ -113,6 +113,8 @@ void TTable::forgetRuns()
     m_runs[0].reset();
     m_runs[1].reset();
     m_rowsSql.clear();
+    m_rowsSqlFilter.clear();
+    m_rowsSqlBinds.clear();
 }
 
 void TTable::doClose()
@@ -407,33 +409,56 @@ QByteArray TTable::sortKey(const TRecord& values) const
     return key;
 }
 
-// The text that reads the rows shown, with these columns' values: made again only when the
-// columns, the order or the master fields change.
-const QString& TTable::rowsSql(const QVector<int>& columns)
+// The text that reads the rows shown, with these columns' values, and the filter's values it
+// binds after the master fields': made again only when the columns, the order, the master
+// fields or the filter change.
+const QString& TTable::rowsSql(const QVector<int>& columns, QVariantList* filterBinds)
 {
-    if (!m_rowsSql.isEmpty() && columns == m_rowsSqlColumns)
+    const FilterExpression* filter = activeFilter();
+    const QString filterText = filter ? Filter() : QString();
+    if (!m_rowsSql.isEmpty() && columns == m_rowsSqlColumns && filterText == m_rowsSqlFilter) {
+        *filterBinds = m_rowsSqlBinds;
         return m_rowsSql;
-    QStringList sel{sql::Quote(sql::kRowIdColumn)};
-    QStringList order;
-    for (const OrderColumn& o : m_order) {
-        sel << orderColumnSql(o);
-        order << orderColumnSql(o);
     }
+    QStringList sel{sql::Quote(sql::kRowIdColumn)};
+    for (const OrderColumn& o : m_order)
+        sel << orderColumnSql(o);
     for (int c : columns)
         sel << sql::Quote(m_columns[c].Name);
-    order << sql::Quote(sql::kRowIdColumn);
     QStringList where;
     for (int i = 0; i < m_links.size(); ++i)
         where << QStringLiteral("%1 = ?%2").arg(sql::Quote(m_columns[m_links[i].detailColumn].Name)).arg(i + 1);
+    // What SQL can decide of the filter is decided by SQL; the rows it lets through are
+    // evaluated again with the filter's own columns.
+    QVariantList binds;
+    for (int i = 0; i < m_links.size(); ++i)
+        binds << QVariant();
+    const QString condition = filter ? filter->SqlCondition(
+                                           [this](const QString& field, QString* column, TFieldType* type) {
+                                               const int c = columnIndex(field);
+                                               if (c < 0)
+                                                   return false;
+                                               *column = sql::Quote(m_columns[c].Name);
+                                               *type = m_columns[c].DataType;
+                                               return true;
+                                           },
+                                           &binds)
+                                     : QString();
+    if (!condition.isEmpty())
+        where << condition;
+    binds.remove(0, m_links.size());
     m_rowsSql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
                     .arg(sel.join(QStringLiteral(", ")), sql::Quote(sqlTable()),
                          where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-                         order.join(QStringLiteral(", ")));
+                         orderSql(false));
     m_rowsSqlColumns = columns;
+    m_rowsSqlFilter = filterText;
+    m_rowsSqlBinds = binds;
+    *filterBinds = binds;
     return m_rowsSql;
 }
 
-void TTable::storedRows(const QVector<int>& columns, std::vector<RowEntry>* out)
+void TTable::storedRows(const QVector<int>& columns, const std::function<void(RowEntry&)>& take)
 {
     QVariantList key;
     if (!m_links.isEmpty()) {
@@ -445,21 +470,27 @@ void TTable::storedRows(const QVector<int>& columns, std::vector<RowEntry>* out)
     }
     // Prepared once per text (the values are bound), and reset however the reading ends: a
     // statement left mid-way would keep the file's read lock.
-    sql::Statement& st = statement(rowsSql(columns));
+    QVariantList filterBinds;
+    sql::Statement& st = statement(rowsSql(columns, &filterBinds));
     const auto reset = qScopeGuard([&st] { st.Reset(); });
+    int n = 0;
     for (int i = 0; i < m_links.size(); ++i)
-        st.Bind(i + 1, sql::ToStorage(key[i], m_columns[m_links[i].detailColumn].DataType));
+        st.Bind(++n, sql::ToStorage(key[i], m_columns[m_links[i].detailColumn].DataType));
+    for (const QVariant& v : std::as_const(filterBinds))
+        st.Bind(++n, v);
     const int firstValue = 1 + int(m_order.size());
+    // One entry for all the rows: a row costs no allocation of its own on the way.
+    RowEntry e{0, {}, {}};
+    if (!columns.isEmpty())
+        e.values = TRecord(m_columns.size());
     while (st.Step()) {
-        RowEntry e{st.Int64(0), {}, {}};
+        e.id = st.Int64(0);
+        e.key.truncate(0);
         for (int k = 0; k < m_order.size(); ++k)
             st.AppendSortKey(1 + k, &e.key);
-        if (!columns.isEmpty()) {
-            e.values = TRecord(m_columns.size());
-            for (int k = 0; k < columns.size(); ++k)
-                e.values[columns[k]] = st.Value(firstValue + k, m_columns[columns[k]].DataType);
-        }
-        out->push_back(std::move(e));
+        for (int k = 0; k < columns.size(); ++k)
+            e.values[columns[k]] = st.Value(firstValue + k, m_columns[columns[k]].DataType);
+        take(e);
     }
 }
 

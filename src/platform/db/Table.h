@@ -60,7 +60,7 @@ public:
 protected:
     void doOpen() override;
     void doClose() override;
-    void storedRows(const QVector<int>& columns, std::vector<RowEntry>* out) override;
+    void storedRows(const QVector<int>& columns, const std::function<void(RowEntry&)>& take) override;
     TRecord fetchStored(qint64 id) override;
     void fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* out) override;
     void fetchRun(const QVector<qint64>& ids, const QByteArray& startKey, int step, int span, QHash<qint64, TRecord>* out) override;
@@ -100,7 +100,7 @@ private:
     bool folds(const OrderColumn& o) const;             // sorted by its fold column
     void appendFoldKey(qint64 id, const OrderColumn& o, const QByteArray& utf8, QByteArray* key);
     QVariant orderValue(const OrderColumn& o, const QVariant& value) const; // its stored form
-    const QString& rowsSql(const QVector<int>& columns);
+    const QString& rowsSql(const QVector<int>& columns, QVariantList* filterBinds);
     TRecord readRow(sql::Statement& st, int first) const;
     TRecord checkStillAsRead(qint64 id, const TRecord& oldValues, const QVector<bool>& columns);
     void checkWritable() const;
@@ -126,6 +126,8 @@ private:
     std::unique_ptr<sql::Statement> m_runs[2]; // reading runs onwards and back
     QString m_rowsSql; // storedRows' text for m_rowsSqlColumns
     QVector<int> m_rowsSqlColumns;
+    QString m_rowsSqlFilter;      // the filter text m_rowsSql decides with
+    QVariantList m_rowsSqlBinds;  // and that filter's values
     QVariantList m_lastMasterKey;
     bool m_haveMasterKey = false;
 };

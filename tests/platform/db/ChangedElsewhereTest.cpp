@@ -125,6 +125,40 @@ TEST_F(ChangedElsewhereTest, ARowThatLeftTheFilterElsewhereIsNeitherShownNorEdit
     EXPECT_TRUE(t->IsEmpty());
 }
 
+// Two workstations writing one file through views the filter narrows in the file itself: each
+// view, read afresh, shows exactly the file's rows that pass, in order.
+TEST_F(ChangedElsewhereTest, FilteredViewsOnTwoWorkstationsShowWhatEachWroteThatPasses)
+{
+    auto filtered = [](TTable* t) {
+        t->SetFilter(QStringLiteral("Idade >= 30"));
+        t->SetFiltered(true);
+    };
+    TTable* t = openTable(QStringLiteral("Pessoas.DB"), QStringLiteral("ByNome"));
+    filtered(t);
+    ASSERT_EQ(column(t, QStringLiteral("Nome")), (QStringList{"Carlos", "Éder"}));
+
+    TTable* o = otherTable(QStringLiteral("Pessoas.DB"));
+    o->SetIndexName(QStringLiteral("ByNome"));
+    filtered(o);
+    ASSERT_TRUE(o->Locate(QStringLiteral("Codigo"), {1}));
+    o->Edit();
+    o->FieldByName(QStringLiteral("Idade"))->SetAsInteger(20); // Carlos leaves
+    o->Post();
+    o->Append();
+    o->FieldByName(QStringLiteral("Codigo"))->SetAsInteger(6);
+    o->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Fábio"));
+    o->FieldByName(QStringLiteral("Idade"))->SetAsInteger(50);
+    o->Post();
+    changeElsewhere(5, {{QStringLiteral("Idade"), 35}}); // Débora comes in
+
+    appendRow(t, {{QStringLiteral("Codigo"), 7}, {QStringLiteral("Nome"), QStringLiteral("bia")}, {QStringLiteral("Idade"), 33}});
+    t->Refresh();
+    EXPECT_EQ(column(t, QStringLiteral("Nome")), (QStringList{"bia", "Débora", "Éder", "Fábio"}));
+    o->Refresh();
+    EXPECT_EQ(column(o, QStringLiteral("Nome")), (QStringList{"bia", "Débora", "Éder", "Fábio"}));
+    EXPECT_EQ(rowCount(QStringLiteral("Pessoas")), 7);
+}
+
 TEST_F(ChangedElsewhereTest, ADetailRowMovedToAnotherMasterElsewhereIsNeitherShownNorActedOn)
 {
     TTable* detail = openExamsAndMeasures();

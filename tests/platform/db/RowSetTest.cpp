@@ -51,6 +51,7 @@ TEST(RowSet, AgreesWithASortedListThroughManyChanges)
             ASSERT_EQ(rows.size(), int(want.size()));
             for (int i = 0; i < rows.size(); ++i) {
                 ASSERT_EQ(rows.idAt(i), want[size_t(i)].second) << "at " << i;
+                ASSERT_EQ(rows.keyAt(i), want[size_t(i)].first) << "at " << i;
                 ASSERT_EQ(rows.indexOf(want[size_t(i)].second), i);
             }
             const QByteArray probe = keyOf({qlonglong(25)});
@@ -69,6 +70,8 @@ TEST(RowSet, BulkBuiltRowsTakeChangesLikeAnyOther)
         entries.push_back({keyOf({qlonglong(id * 2)}), id});
     TRowSet rows;
     rows.assignSorted(std::move(entries));
+    for (qint64 id = 1; id <= 2000; ++id)
+        ASSERT_EQ(rows.keyAt(rows.indexOf(id)), keyOf({qlonglong(id * 2)})) << id;
     EXPECT_EQ(rows.insert(5000, keyOf({qlonglong(7)})), 3); // between 6 and 8
     EXPECT_EQ(rows.remove(1), 0);
     EXPECT_EQ(rows.indexOf(5000), 2);
