@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -71,22 +72,31 @@ void resetPeak()
 // --- the raw side -----------------------------------------------------------------------------
 
 // What the opening reads, read with the SQLite C API: the exams of the old type (none), the
-// persons' ids and keys in name order, the highest ID, the first person's exams.
+// persons' ids and keys in name order, the highest ID, the first person's exams. Its memory is
+// kept from one reading to the next, so that after the first reading it measures SQLite alone
+// (page faults on fresh memory cost much on some machines).
 struct RawOpen
 {
-    std::vector<qint64> ids;                // persons in name order
-    std::vector<std::string> keys;          // their keys, end to end in blocks of 64 KB
-    std::vector<std::pair<quint32, quint32>> keyAt; // block and end of each key
-    std::vector<qint64> exams;     // the first person's
+    std::vector<qint64> ids;     // persons in name order
+    std::vector<char> keys;      // their keys, end to end
+    std::vector<quint32> ends;   // where each key ends
+    std::vector<qint64> exams;   // the first person's
     qint64 oldExams = 0;
     int maxId = 0;
 
-    explicit RawOpen(const QString& folder)
+    void read(const QString& folder)
     {
+        ids.clear();
+        keys.clear();
+        ends.clear();
+        exams.clear();
+        oldExams = 0;
+        maxId = 0;
         sqlite3* db = nullptr;
         const QByteArray path = QDir(folder).filePath(TDatabase::DatabaseFileName()).toUtf8();
         if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open " + path.toStdString());
+        const auto close = qScopeGuard([db] { sqlite3_close_v2(db); });
         sqlite3_busy_timeout(db, 10000);
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
         {
@@ -101,16 +111,11 @@ struct RawOpen
                                             "ORDER BY _ci_Nome, DataNascimento, _id"));
             while (sqlite3_step(persons) == SQLITE_ROW) {
                 ids.push_back(sqlite3_column_int64(persons, 0));
-                const auto* nome = reinterpret_cast<const char*>(sqlite3_column_text(persons, 1));
-                const size_t nomeSize = size_t(sqlite3_column_bytes(persons, 1));
-                const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(persons, 2));
-                const size_t dataSize = size_t(sqlite3_column_bytes(persons, 2));
-                if (keys.empty() || keys.back().size() + nomeSize + dataSize > keys.back().capacity()) {
-                    keys.emplace_back();
-                    keys.back().reserve(65536);
+                for (int c : {1, 2}) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(persons, c));
+                    keys.insert(keys.end(), text, text + sqlite3_column_bytes(persons, c));
                 }
-                keys.back().append(nome, nomeSize).append(data, dataSize);
-                keyAt.emplace_back(quint32(keys.size() - 1), quint32(keys.back().size()));
+                ends.push_back(quint32(keys.size()));
             }
         }
         {
@@ -126,7 +131,6 @@ struct RawOpen
             while (sqlite3_step(first) == SQLITE_ROW)
                 exams.push_back(sqlite3_column_int64(first, 0));
         }
-        sqlite3_close_v2(db);
     }
 };
 
@@ -139,8 +143,8 @@ void BM_OpenDataModule(benchmark::State& state)
     LadoALado lados(state, "open/raw");
     double held = 0, firstMs = 0, firstRawMs = 0, firstPeak = 0;
     bool first = true;
+    RawOpen raw;
     for (auto _ : state) {
-        std::unique_ptr<RawOpen> raw;
         resetPeak();
         const double heldBefore = heldMB();
         const double rssBefore = statusMB("VmRSS:");
@@ -157,19 +161,18 @@ void BM_OpenDataModule(benchmark::State& state)
             },
             [&] {
                 direto.start();
-                raw = std::make_unique<RawOpen>(b.folder);
+                raw.read(b.folder);
                 firstRawMs = first ? double(direto.nsecsElapsed()) / 1e6 : firstRawMs;
             });
         state.PauseTiming();
         first = false;
         TTable* t = pDataModule->pTableAvaliados;
-        lados.check(t->Active() && t->RecordCount() == int(raw->ids.size()) && t->GetBookmark() == raw->ids.front()
-                        && pDataModule->ProximoIDAvaliado == raw->maxId + 1 && raw->oldExams == 0
-                        && pDataModule->pTableExames->RecordCount() == int(raw->exams.size()),
+        lados.check(t->Active() && t->RecordCount() == int(raw.ids.size()) && t->GetBookmark() == raw.ids.front()
+                        && pDataModule->ProximoIDAvaliado == raw.maxId + 1 && raw.oldExams == 0
+                        && pDataModule->pTableExames->RecordCount() == int(raw.exams.size()),
                     "the data module and the raw side read other rows");
         delete pDataModule;
         pDataModule = nullptr;
-        raw.reset();
         state.ResumeTiming();
     }
     state.counters["held_MB"] = benchmark::Counter(held, benchmark::Counter::kAvgIterations);
