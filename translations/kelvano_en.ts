@@ -76,18 +76,18 @@
     <message>
         <source>Valor inválido!
 
-Use a tecla &apos;ESC&apos; para desfazer as alterações.</source>
+Use a tecla 'ESC' para desfazer as alterações.</source>
         <translation>Invalid value!
 
-Use the &apos;ESC&apos; key to undo the changes.</translation>
+Use the 'ESC' key to undo the changes.</translation>
     </message>
     <message>
         <source>
 
-Use a tecla &apos;ESC&apos; para desfazer as alterações.</source>
+Use a tecla 'ESC' para desfazer as alterações.</source>
         <translation>
 
-Use the &apos;ESC&apos; key to undo the changes.</translation>
+Use the 'ESC' key to undo the changes.</translation>
     </message>
     <message>
         <source>A faixa permitida é de 0 até </source>
@@ -96,10 +96,10 @@ Use the &apos;ESC&apos; key to undo the changes.</translation>
     <message>
         <source>
 
-Pressione &apos;ESC&apos; para desfazer as alterações.</source>
+Pressione 'ESC' para desfazer as alterações.</source>
         <translation>
 
-Press &apos;ESC&apos; to undo the changes.</translation>
+Press 'ESC' to undo the changes.</translation>
     </message>
     <message>
         <source>Valor fora da faixa permitida!</source>
@@ -142,8 +142,8 @@ It cannot be registered again!</translation>
 </translation>
     </message>
     <message>
-        <source>Tem certeza que deseja excluir o histórico &apos;</source>
-        <translation>Are you sure you want to delete the history &apos;</translation>
+        <source>Tem certeza que deseja excluir o histórico '</source>
+        <translation>Are you sure you want to delete the history '</translation>
     </message>
     <message>
         <source>Deseja excluir esta frase?</source>
@@ -206,14 +206,14 @@ It cannot be registered again!</translation>
         <translation>&amp;Print Message</translation>
     </message>
     <message>
-        <source>O programa &quot;%1&quot; não foi encontrado na pasta
+        <source>O programa "%1" não foi encontrado na pasta
 %2</source>
-        <translation>The program &quot;%1&quot; was not found in the folder
+        <translation>The program "%1" was not found in the folder
 %2</translation>
     </message>
     <message>
-        <source>Não foi possível iniciar o programa &quot;%1&quot;.</source>
-        <translation>The program &quot;%1&quot; could not be started.</translation>
+        <source>Não foi possível iniciar o programa "%1".</source>
+        <translation>The program "%1" could not be started.</translation>
     </message>
     <message>
         <source>Não foi possível imprimir a mensagem.</source>
@@ -399,7 +399,7 @@ Increase the resolution or decrease the font size.</translation>
         <source>Os dados do avaliado foram alterados!
 
 Deseja salvar as alterações?</source>
-        <translation>The evaluated person&apos;s data have changed!
+        <translation>The evaluated person's data have changed!
 
 Do you want to save the changes?</translation>
     </message>
@@ -475,7 +475,7 @@ Do you want to delete the evaluated person and their evaluations?</translation>
     </message>
     <message>
         <source>Favor informar o sexo do avaliado.</source>
-        <translation>Please enter the evaluated person&apos;s sex.</translation>
+        <translation>Please enter the evaluated person's sex.</translation>
     </message>
     <message>
         <source>&amp;Sim</source>
@@ -512,10 +512,10 @@ Código: </source>
 Code: </translation>
     </message>
     <message>
-        <source>Os parâmetros %1 e %2 têm o mesmo nome, &quot;%3&quot;, e uma avaliação não pode medir os dois.
+        <source>Os parâmetros %1 e %2 têm o mesmo nome, "%3", e uma avaliação não pode medir os dois.
 
 Dê nomes diferentes a eles no editor de fórmulas.</source>
-        <translation>The parameters %1 and %2 have the same name, &quot;%3&quot;, and an evaluation cannot measure both.
+        <translation>The parameters %1 and %2 have the same name, "%3", and an evaluation cannot measure both.
 
 Give them different names in the formula editor.</translation>
     </message>
@@ -724,13 +724,13 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
         <translation>Submaximal</translation>
     </message>
     <message>
-        <source>Mudando para &apos;</source>
-        <translation>Changing to &apos;</translation>
+        <source>Mudando para '</source>
+        <translation>Changing to '</translation>
     </message>
     <message>
-        <source>&apos;, todo o Protocolo será apagado!
+        <source>', todo o Protocolo será apagado!
 </source>
-        <translation>&apos;, the whole protocol will be erased!
+        <translation>', the whole protocol will be erased!
 </translation>
     </message>
     <message>
@@ -742,8 +742,8 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
         <translation>Delete this protocol and all its stages?</translation>
     </message>
     <message>
-        <source>Campo &apos;Nome&apos; não pode ficar em branco!</source>
-        <translation>Field &apos;Name&apos; cannot be left blank!</translation>
+        <source>Campo 'Nome' não pode ficar em branco!</source>
+        <translation>Field 'Name' cannot be left blank!</translation>
     </message>
     <message>
         <source>Já existe um protocolo com o mesmo número cadastrado.</source>
@@ -754,16 +754,16 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
         <translation>A protocol with the same name is already registered.</translation>
     </message>
     <message>
-        <source>Campo &apos;Tempo&apos;: os segundos vão de 00 a 59!</source>
-        <translation>Field &apos;Time&apos;: seconds go from 00 to 59!</translation>
+        <source>Campo 'Tempo': os segundos vão de 00 a 59!</source>
+        <translation>Field 'Time': seconds go from 00 to 59!</translation>
     </message>
     <message>
-        <source>Campo &apos;Tempo&apos; deve ter valor maior que o registro anterior!</source>
-        <translation>Field &apos;Time&apos; must be greater than in the previous record!</translation>
+        <source>Campo 'Tempo' deve ter valor maior que o registro anterior!</source>
+        <translation>Field 'Time' must be greater than in the previous record!</translation>
     </message>
     <message>
-        <source>Campo &apos;Tempo&apos; deve ter valor menor que o registro posterior!</source>
-        <translation>Field &apos;Time&apos; must be less than in the next record!</translation>
+        <source>Campo 'Tempo' deve ter valor menor que o registro posterior!</source>
+        <translation>Field 'Time' must be less than in the next record!</translation>
     </message>
     <message>
         <source>A carga não deve ser maior que 500 Watts</source>
@@ -952,7 +952,7 @@ Kelvano will load the default figure.</translation>
     <message>
         <source>Tendo em vista as respostas do Par-Q, é necessário autorização
 de um médico para a prática de exercícios físicos!</source>
-        <translation>In view of the PAR-Q answers, a physician&apos;s authorization
+        <translation>In view of the PAR-Q answers, a physician's authorization
 is required for the practice of physical exercise!</translation>
     </message>
     <message>
@@ -1172,12 +1172,12 @@ is required for the practice of physical exercise!</translation>
         <translation>Are you sure you want to delete the item?</translation>
     </message>
     <message>
-        <source>O perimetro &apos;</source>
-        <translation>The perimeter &apos;</translation>
+        <source>O perimetro '</source>
+        <translation>The perimeter '</translation>
     </message>
     <message>
-        <source>&apos; já foi incluído!</source>
-        <translation>&apos; has already been included!</translation>
+        <source>' já foi incluído!</source>
+        <translation>' has already been included!</translation>
     </message>
     <message>
         <source>Limite de 20 perímetros ultrapassado!
@@ -1190,18 +1190,18 @@ The operation will be stopped.</translation>
         <translation>Error reading the classification table from the database.</translation>
     </message>
     <message>
-        <source>Clique em &apos;Sim&apos; para acrescentar articulação ao final da lista,
+        <source>Clique em 'Sim' para acrescentar articulação ao final da lista,
 </source>
-        <translation>Click &apos;Yes&apos; to add the joint at the end of the list,
+        <translation>Click 'Yes' to add the joint at the end of the list,
 </translation>
     </message>
     <message>
-        <source>&apos;Não&apos; para inseri-la na posição &apos;</source>
-        <translation>&apos;No&apos; to insert it at position &apos;</translation>
+        <source>'Não' para inseri-la na posição '</source>
+        <translation>'No' to insert it at position '</translation>
     </message>
     <message>
-        <source>&apos; ou cancele a operação com &apos;Cancelar&apos;</source>
-        <translation>&apos; or cancel the operation with &apos;Cancel&apos;</translation>
+        <source>' ou cancele a operação com 'Cancelar'</source>
+        <translation>' or cancel the operation with 'Cancel'</translation>
     </message>
     <message>
         <source>Acrescentar no final da lista?</source>
@@ -1315,6 +1315,590 @@ The application will be closed.</translation>
         <source>(ilegível)</source>
         <translation>(unreadable)</translation>
     </message>
+<message>
+        <source>Duplo clique para mudar a referência da classificação e/ou fazer classificação automática</source>
+        <translation>Double-click to change the classification reference and/or classify automatically</translation>
+    </message>
+    <message>
+        <source>Clique para acessar a tabela de Aptidão Cardiorrespiratória</source>
+        <translation>Click to open the Cardiorespiratory Fitness table</translation>
+    </message>
+    <message>
+        <source>O peso corporal da avaliação não foi informado: o VO2 que depende dele não pode ser calculado.
+Informe o peso na anamnese.</source>
+        <translation>The body weight of the assessment was not entered: the VO2 that depends on it cannot be calculated.
+Enter the weight in the anamnesis.</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (N/C)</source>
+        <translation>Cardio Fitness (N/C)</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(N/C)</source>
+        <translation>Cardio Fit.(N/C)</translation>
+    </message>
+    <message>
+        <source>Existem zonas de treinamento com as mesmas características!</source>
+        <translation>There are training zones with the same characteristics!</translation>
+    </message>
+    <message>
+        <source>
+
+Corrija os percentuais.</source>
+        <translation>
+
+Correct the percentages.</translation>
+    </message>
+    <message>
+        <source>Erro ao informar o tempo!</source>
+        <translation>Error entering the time!</translation>
+    </message>
+    <message>
+        <source>Tem certeza de que deseja excluir o estágio '</source>
+        <translation>Are you sure you want to delete the stage '</translation>
+    </message>
+    <message>
+        <source>Será desfeita a marcação de último estágio e estágio de limiar!
+
+</source>
+        <translation>The last-stage and threshold-stage marks will be undone!
+
+</translation>
+    </message>
+    <message>
+        <source>Crie antes um estágio para a avaliação.</source>
+        <translation>First create a stage for the assessment.</translation>
+    </message>
+    <message>
+        <source>Nenhum estágio definido!</source>
+        <translation>No stage defined!</translation>
+    </message>
+    <message>
+        <source>Os dados do Teste de Esforço serão apagados!
+Deseja continuar?</source>
+        <translation>The Stress Test data will be erased!
+Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste ...</source>
+        <translation>VO2 obtained by the test ...</translation>
+    </message>
+    <message>
+        <source>VO2 não calculado</source>
+        <translation>VO2 not calculated</translation>
+    </message>
+    <message>
+        <source>É permitido no máximo 7 zonas de treinamento!</source>
+        <translation>At most 7 training zones are allowed!</translation>
+    </message>
+    <message>
+        <source>Confirma a exclusão da zona de treinamento</source>
+        <translation>Confirm deleting the training zone </translation>
+    </message>
+    <message>
+        <source>As zonas de treinamento atuais serão substituídas pelas zonas padrões.
+
+</source>
+        <translation>The current training zones will be replaced by the default zones.
+
+</translation>
+    </message>
+    <message>
+        <source>Confirma a substituição?</source>
+        <translation>Confirm the replacement?</translation>
+    </message>
+    <message>
+        <source>Marque o último estágio para atualização dos gráficos</source>
+        <translation>Mark the last stage to update the graphs</translation>
+    </message>
+    <message>
+        <source>Bruce - Esteira - Masculino - Sedentário</source>
+        <translation>Bruce - Treadmill - Male - Sedentary</translation>
+    </message>
+    <message>
+        <source>Bruce - Esteira - Masculino - Outros</source>
+        <translation>Bruce - Treadmill - Male - Others</translation>
+    </message>
+    <message>
+        <source>Bruce - Esteira - Feminino</source>
+        <translation>Bruce - Treadmill - Female</translation>
+    </message>
+    <message>
+        <source>Balke - Esteira</source>
+        <translation>Balke - Treadmill</translation>
+    </message>
+    <message>
+        <source>Astrand Submáximo - Bicicleta</source>
+        <translation>Astrand Submaximal - Cycle</translation>
+    </message>
+    <message>
+        <source>Lea e Febiger - Bicicleta</source>
+        <translation>Lea and Febiger - Cycle</translation>
+    </message>
+    <message>
+        <source>ACSM - Esteira</source>
+        <translation>ACSM - Treadmill</translation>
+    </message>
+    <message>
+        <source>ACSM - Bicicleta</source>
+        <translation>ACSM - Cycle</translation>
+    </message>
+    <message>
+        <source>Cooper (12 min)</source>
+        <translation>Cooper (12 min)</translation>
+    </message>
+    <message>
+        <source>Balke (15 min)</source>
+        <translation>Balke (15 min)</translation>
+    </message>
+    <message>
+        <source>1000 metros</source>
+        <translation>1000 metres</translation>
+    </message>
+    <message>
+        <source>2400 metros</source>
+        <translation>2400 metres</translation>
+    </message>
+    <message>
+        <source>3 quilômetros</source>
+        <translation>3 kilometres</translation>
+    </message>
+    <message>
+        <source>1609 metros</source>
+        <translation>1609 metres</translation>
+    </message>
+    <message>
+        <source>3200 metros</source>
+        <translation>3200 metres</translation>
+    </message>
+    <message>
+        <source>Banco - Katch e McArdle</source>
+        <translation>Bench - Katch and McArdle</translation>
+    </message>
+    <message>
+        <source>Banco - Nagle</source>
+        <translation>Bench - Nagle</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - Cooper 12 minutos</source>
+        <translation>VO2 obtained by the track test - Cooper 12 minutes</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - Balker 15 minutos</source>
+        <translation>VO2 obtained by the track test - Balke 15 minutes</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - 1000 metros</source>
+        <translation>VO2 obtained by the track test - 1000 metres</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - 2400 metros</source>
+        <translation>VO2 obtained by the track test - 2400 metres</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - 3 quilômetros</source>
+        <translation>VO2 obtained by the track test - 3 kilometres</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - 1609 metros</source>
+        <translation>VO2 obtained by the track test - 1609 metres</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - 3200 metros</source>
+        <translation>VO2 obtained by the track test - 3200 metres</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em banco - Katch e McArdle</source>
+        <translation>VO2 obtained by the bench test - Katch and McArdle</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em banco - Nagle</source>
+        <translation>VO2 obtained by the bench test - Nagle</translation>
+    </message>
+    <message>
+        <source>RUIM</source>
+        <translation>POOR</translation>
+    </message>
+    <message>
+        <source>BAIXO</source>
+        <translation>LOW</translation>
+    </message>
+    <message>
+        <source>MÉDIO</source>
+        <translation>AVERAGE</translation>
+    </message>
+    <message>
+        <source>BOM</source>
+        <translation>GOOD</translation>
+    </message>
+    <message>
+        <source>EXCELENTE</source>
+        <translation>EXCELLENT</translation>
+    </message>
+    <message>
+        <source>Atividade Moderada</source>
+        <translation>Moderate Activity</translation>
+    </message>
+    <message>
+        <source>Controle de Peso</source>
+        <translation>Weight Control</translation>
+    </message>
+    <message>
+        <source>Aeróbia</source>
+        <translation>Aerobic</translation>
+    </message>
+    <message>
+        <source>Limiar Anaeróbio</source>
+        <translation>Anaerobic Threshold</translation>
+    </message>
+    <message>
+        <source>Esforço Máximo</source>
+        <translation>Maximal Effort</translation>
+    </message>
+    <message>
+        <source>Muito Ruim</source>
+        <translation>Very Poor</translation>
+    </message>
+    <message>
+        <source>Ruim</source>
+        <translation>Poor</translation>
+    </message>
+    <message>
+        <source>Regular</source>
+        <translation>Fair</translation>
+    </message>
+    <message>
+        <source>Boa</source>
+        <translation>Good</translation>
+    </message>
+    <message>
+        <source>Excelente</source>
+        <translation>Excellent</translation>
+    </message>
+    <message>
+        <source>Superior</source>
+        <translation>Superior</translation>
+    </message>
+    <message>
+        <source>Muito Fraca</source>
+        <translation>Very Weak</translation>
+    </message>
+    <message>
+        <source>Fraca</source>
+        <translation>Weak</translation>
+    </message>
+    <message>
+        <source>Baixo</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Médio</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>Bom</source>
+        <translation>Good</translation>
+    </message>
+    <message>
+        <source>HOMENS</source>
+        <translation>MEN</translation>
+    </message>
+    <message>
+        <source>MULHERES</source>
+        <translation>WOMEN</translation>
+    </message>
+    <message>
+        <source>Estágio</source>
+        <translation>Stage</translation>
+    </message>
+    <message>
+        <source>Vel. (Km/h)</source>
+        <translation>Speed (km/h)</translation>
+    </message>
+    <message>
+        <source>Incl. (%)</source>
+        <translation>Grade (%)</translation>
+    </message>
+    <message>
+        <source>FC (bpm)</source>
+        <translation>HR (bpm)</translation>
+    </message>
+    <message>
+        <source>VO2</source>
+        <translation>VO2</translation>
+    </message>
+    <message>
+        <source>VE</source>
+        <translation>VE</translation>
+    </message>
+    <message>
+        <source>CAL/TOT</source>
+        <translation>CAL/TOT</translation>
+    </message>
+    <message>
+        <source>CAL/CH</source>
+        <translation>CAL/CHO</translation>
+    </message>
+    <message>
+        <source>CAL/G</source>
+        <translation>CAL/F</translation>
+    </message>
+    <message>
+        <source>% GORD</source>
+        <translation>% FAT</translation>
+    </message>
+    <message>
+        <source>Sel.</source>
+        <translation>Sel.</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Perc. Inf (%)</source>
+        <translation>Lower Perc. (%)</translation>
+    </message>
+    <message>
+        <source>Perc. Sup. (%)</source>
+        <translation>Upper Perc. (%)</translation>
+    </message>
+    <message>
+        <source>FC Inf. (bpm)</source>
+        <translation>Lower HR (bpm)</translation>
+    </message>
+    <message>
+        <source>FC Sup. (bpm)</source>
+        <translation>Upper HR (bpm)</translation>
+    </message>
+    <message>
+        <source>Vel. (</source>
+        <translation>Speed (</translation>
+    </message>
+    <message>
+        <source>Watts/kg</source>
+        <translation>Watts/kg</translation>
+    </message>
+    <message>
+        <source>Watts</source>
+        <translation>Watts</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (Cooper)</source>
+        <translation>Cardio Fitness (Cooper)</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(Cooper)</source>
+        <translation>Cardio Fit.(Cooper)</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (AHA)</source>
+        <translation>Cardio Fitness (AHA)</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(AHA)</source>
+        <translation>Cardio Fit.(AHA)</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (LA)</source>
+        <translation>Cardio Fitness (AT)</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(LA)</source>
+        <translation>Cardio Fit.(AT)</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (FitnessScore)</source>
+        <translation>Cardio Fitness (FitnessScore)</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(FitnessScore)</source>
+        <translation>Cardio Fit.(FitnessScore)</translation>
+    </message>
+    <message>
+        <source>Escolha incorreta do último estágio!</source>
+        <translation>Wrong choice of the last stage!</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como limiar.
+Nessa condição, não é possível escolhê-lo para último estágio.</source>
+        <translation>This stage is marked as the threshold.
+It cannot be chosen as the last stage.</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como recuperação.
+Nessa condição, não é possível escolhê-lo para último estágio.</source>
+        <translation>This stage is marked as recovery.
+It cannot be chosen as the last stage.</translation>
+    </message>
+    <message>
+        <source>Escolha incorreta do limiar!</source>
+        <translation>Wrong choice of the threshold!</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como último estágio.
+Nessa condição, não é possível escolhê-lo para limiar.
+</source>
+        <translation>This stage is marked as the last stage.
+It cannot be chosen as the threshold.
+</translation>
+    </message>
+    <message>
+        <source>Escolha incorreta do Limiar!</source>
+        <translation>Wrong choice of the Threshold!</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como recuperação .
+Nessa condição, não é possível escolhê-lo para limiar.</source>
+        <translation>This stage is marked as recovery.
+It cannot be chosen as the threshold.</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como o último estágio.
+Nessa condição, não é possível escolhê-lo para recuperação.
+</source>
+        <translation>This stage is marked as the last stage.
+It cannot be chosen as recovery.
+</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como o limiar.
+Nessa condição, não é possível escolhê-lo para recuperação.</source>
+        <translation>This stage is marked as the threshold.
+It cannot be chosen as recovery.</translation>
+    </message>
+    <message>
+        <source>O Limiar Ventilatório foi alterado, Os parâmetros foram recalculados
+ Confira os dados na tela e clique em OK</source>
+        <translation>The Ventilatory Threshold was changed, the parameters were recalculated
+ Check the data on the screen and click OK</translation>
+    </message>
+    <message>
+        <source>Bitmaps (*.bmp) e JPEG (*.jpg; *.jpeg)</source>
+        <translation>Bitmaps (*.bmp) and JPEG (*.jpg; *.jpeg)</translation>
+    </message>
+    <message>
+        <source>O número máximo de fotos foi atingido.</source>
+        <translation>The maximum number of photos has been reached.</translation>
+    </message>
+    <message>
+        <source>O arquivo escolhido é grande demais para ser uma foto.</source>
+        <translation>The chosen file is too large to be a photo.</translation>
+    </message>
+    <message>
+        <source>Formato de imagem não suportado!</source>
+        <translation>Image format not supported!</translation>
+    </message>
+    <message>
+        <source>Brilho</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Contraste</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Saturação</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Cor</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Ajusta Características do Vídeo</source>
+        <translation>Adjusts the Video Settings</translation>
+    </message>
+    <message>
+        <source>Há uma câmera neste computador, mas este usuário não tem permissão para usá-la.
+Para usar a câmera, o usuário precisa pertencer ao grupo "video" do sistema.
+
+As fotos podem ser importadas de arquivos.</source>
+        <translation>There is a camera in this computer, but this user is not allowed to use it.
+To use the camera, the user must belong to the system group "video".
+
+Photos can be imported from files.</translation>
+    </message>
+    <message>
+        <source>A câmera ainda não enviou nenhuma imagem.</source>
+        <translation>The camera has not sent any picture yet.</translation>
+    </message>
+    <message>
+        <source>Carregando módulo de impressão...</source>
+        <translation>Loading the print module...</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar a impressão.</source>
+        <translation>Printing could not be started.</translation>
+    </message>
+    <message>
+        <source>Erro na impressão</source>
+        <translation>Printing error</translation>
+    </message>
+    <message>
+        <source>Erro na impressão.</source>
+        <translation>Printing error.</translation>
+    </message>
+    <message>
+        <source>Relatório</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Gravar o relatório em PDF</source>
+        <translation>Save the report as PDF</translation>
+    </message>
+    <message>
+        <source>Documentos PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Relatorio do iNUSK Kelvano</source>
+        <translation>iNUSK Kelvano Report</translation>
+    </message>
+    <message>
+        <source>Não fumante</source>
+        <translation>Non-smoker</translation>
+    </message>
+    <message>
+        <source>Ex-fumante</source>
+        <translation>Ex-smoker</translation>
+    </message>
+    <message>
+        <source>Fumante</source>
+        <translation>Smoker</translation>
+    </message>
+    <message>
+        <source>Anamnese</source>
+        <translation>Anamnesis</translation>
+    </message>
+    <message>
+        <source>Baixa</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Moderada</source>
+        <translation>Moderate</translation>
+    </message>
+    <message>
+        <source>Alta</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Comentários</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Somatotipo</source>
+        <translation>Somatotype</translation>
+    </message>
+    <message>
+        <source>Análise Postural</source>
+        <translation>Postural Analysis</translation>
+    </message>
+    <message>
+        <source>Laudo - p. </source>
+        <translation>Findings - p. </translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
@@ -1328,7 +1912,7 @@ The application will be closed.</translation>
     </message>
     <message>
         <source>Dados do Avaliado</source>
-        <translation>Evaluated Person&apos;s Data</translation>
+        <translation>Evaluated Person's Data</translation>
     </message>
     <message>
         <source>Nome</source>
@@ -1551,8 +2135,8 @@ The application will be closed.</translation>
         <translation>Registered Medical History</translation>
     </message>
     <message>
-        <source>Tecle &apos;ESC&apos; para cancelar alterações</source>
-        <translation>Press &apos;ESC&apos; to cancel changes</translation>
+        <source>Tecle 'ESC' para cancelar alterações</source>
+        <translation>Press 'ESC' to cancel changes</translation>
     </message>
     <message>
         <source>&amp;Acrescentar</source>
@@ -1814,6 +2398,10 @@ The application will be closed.</translation>
     <message>
         <source>Imprimindo...</source>
         <translation>Printing...</translation>
+    </message>
+<message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -2748,6 +3336,98 @@ The application will be closed.</translation>
         <source>&amp;Cancelar</source>
         <translation>&amp;Cancel</translation>
     </message>
+<message>
+        <source>Relatórios Genéricos</source>
+        <translation>General Reports</translation>
+    </message>
+    <message>
+        <source>Comentários da Avaliação</source>
+        <translation>Assessment Comments</translation>
+    </message>
+    <message>
+        <source>Anamnese</source>
+        <translation>Anamnesis</translation>
+    </message>
+    <message>
+        <source>Par-Q</source>
+        <translation>Par-Q</translation>
+    </message>
+    <message>
+        <source>Composição Corporal</source>
+        <translation>Body Composition</translation>
+    </message>
+    <message>
+        <source>Resultado da Composição</source>
+        <translation>Composition Result</translation>
+    </message>
+    <message>
+        <source>Evolução da Composição Corporal</source>
+        <translation>Body Composition History</translation>
+    </message>
+    <message>
+        <source>Parâmetros da Composição</source>
+        <translation>Composition Parameters</translation>
+    </message>
+    <message>
+        <source>Vitalete</source>
+        <translation>Vitalete</translation>
+    </message>
+    <message>
+        <source>Projeção da Composição Corporal</source>
+        <translation>Body Composition Projection</translation>
+    </message>
+    <message>
+        <source>Resistência Muscular</source>
+        <translation>Muscular Endurance</translation>
+    </message>
+    <message>
+        <source>Resultados</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Somatotipo</source>
+        <translation>Somatotype</translation>
+    </message>
+    <message>
+        <source>Flexibilidade - Sentar e Alcançar</source>
+        <translation>Flexibility - Sit and Reach</translation>
+    </message>
+    <message>
+        <source>Perimetria</source>
+        <translation>Perimetry</translation>
+    </message>
+    <message>
+        <source>Evolução</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Análise Postural</source>
+        <translation>Postural Analysis</translation>
+    </message>
+    <message>
+        <source>Avaliação de VO2</source>
+        <translation>VO2 Assessment</translation>
+    </message>
+    <message>
+        <source>Registros</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Graphs</translation>
+    </message>
+    <message>
+        <source>Flexibilidade - Ângulos</source>
+        <translation>Flexibility - Angles</translation>
+    </message>
+    <message>
+        <source>Interv. Classificação</source>
+        <translation>Classif. Intervals</translation>
+    </message>
+    <message>
+        <source>Periodização</source>
+        <translation>Periodization</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmInfoFormulasVO2</name>
@@ -2800,20 +3480,20 @@ The application will be closed.</translation>
         <translation>Astrand Submaximal - Cycle</translation>
     </message>
     <message>
-        <source>Masculino:  VO2&apos; = (195 - 61) / (FCmáx - 61) x VO2carga</source>
-        <translation>Male:  VO2&apos; = (195 - 61) / (HRmax - 61) x VO2load</translation>
+        <source>Masculino:  VO2' = (195 - 61) / (FCmáx - 61) x VO2carga</source>
+        <translation>Male:  VO2' = (195 - 61) / (HRmax - 61) x VO2load</translation>
     </message>
     <message>
-        <source>Feminino:  VO2&apos; = (198 - 72) / (FCmáx - 72) x VO2carga</source>
-        <translation>Female:  VO2&apos; = (198 - 72) / (HRmax - 72) x VO2load</translation>
+        <source>Feminino:  VO2' = (198 - 72) / (FCmáx - 72) x VO2carga</source>
+        <translation>Female:  VO2' = (198 - 72) / (HRmax - 72) x VO2load</translation>
     </message>
     <message>
         <source>VO2carga = 0,014 x carga + 0,129   (carga em watts)</source>
         <translation>VO2load = 0.014 x load + 0.129   (load in watts)</translation>
     </message>
     <message>
-        <source>VO2 = VO2&apos; x (-0,009 x idade + 1,212) x (1000 / Peso)</source>
-        <translation>VO2 = VO2&apos; x (-0.009 x age + 1.212) x (1000 / Weight)</translation>
+        <source>VO2 = VO2' x (-0,009 x idade + 1,212) x (1000 / Peso)</source>
+        <translation>VO2 = VO2' x (-0.009 x age + 1.212) x (1000 / Weight)</translation>
     </message>
     <message>
         <source>VO2 em ml/kg/min, Peso em kg</source>
@@ -2852,12 +3532,12 @@ The application will be closed.</translation>
         <translation>ACSM - Cycle</translation>
     </message>
     <message>
-        <source>VO2&apos; = carga x 12 + 300</source>
-        <translation>VO2&apos; = load x 12 + 300</translation>
+        <source>VO2' = carga x 12 + 300</source>
+        <translation>VO2' = load x 12 + 300</translation>
     </message>
     <message>
-        <source>VO2&apos;&apos; = VO2&apos; x fator da idade:</source>
-        <translation>VO2&apos;&apos; = VO2&apos; x age factor:</translation>
+        <source>VO2'' = VO2' x fator da idade:</source>
+        <translation>VO2'' = VO2' x age factor:</translation>
     </message>
     <message>
         <source>idade &lt;= 19: 1,10;  19 &lt; idade &lt;= 24: 1,05;  24 &lt; idade &lt;= 29: 1,00;</source>
@@ -2876,8 +3556,8 @@ The application will be closed.</translation>
         <translation>age &gt; 64: 0.65</translation>
     </message>
     <message>
-        <source>VO2 = VO2&apos;&apos; / Peso</source>
-        <translation>VO2 = VO2&apos;&apos; / Weight</translation>
+        <source>VO2 = VO2'' / Peso</source>
+        <translation>VO2 = VO2'' / Weight</translation>
     </message>
     <message>
         <source>Visualizar a primeira página do resumo</source>
@@ -2929,6 +3609,94 @@ The application will be closed.</translation>
     <message>
         <source>Lateral Direita</source>
         <translation>Right Side</translation>
+    </message>
+<message>
+        <source>Vídeo</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Conecta/Desconecta Vídeo</source>
+        <translation>Connects/Disconnects Video</translation>
+    </message>
+    <message>
+        <source>Congelar</source>
+        <translation>Freeze</translation>
+    </message>
+    <message>
+        <source>Congela/Descongela Vídeo</source>
+        <translation>Freezes/Unfreezes Video</translation>
+    </message>
+    <message>
+        <source>Capturar</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <source>Captura Foto</source>
+        <translation>Captures Photo</translation>
+    </message>
+    <message>
+        <source>Zoom +</source>
+        <translation>Zoom +</translation>
+    </message>
+    <message>
+        <source>Aumenta Zoom</source>
+        <translation>Zooms In</translation>
+    </message>
+    <message>
+        <source>Zoom -</source>
+        <translation>Zoom -</translation>
+    </message>
+    <message>
+        <source>Diminue Zoom</source>
+        <translation>Zooms Out</translation>
+    </message>
+    <message>
+        <source>Marc.</source>
+        <translation>Mark.</translation>
+    </message>
+    <message>
+        <source>Mostra/Esconde Marcadores</source>
+        <translation>Shows/Hides Markers</translation>
+    </message>
+    <message>
+        <source>Simet.</source>
+        <translation>Symm.</translation>
+    </message>
+    <message>
+        <source>Mostra/Esconde Simetógrafo</source>
+        <translation>Shows/Hides Symmetrograph</translation>
+    </message>
+    <message>
+        <source>Importar</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Importa Imagem</source>
+        <translation>Imports Image</translation>
+    </message>
+    <message>
+        <source>Ajustar Video</source>
+        <translation>Adjust Video</translation>
+    </message>
+    <message>
+        <source>Ajusta Características do Vídeo</source>
+        <translation>Adjusts the Video Settings</translation>
+    </message>
+    <message>
+        <source>Proporcional</source>
+        <translation>Proportional</translation>
+    </message>
+    <message>
+        <source>Livre</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>Fixo</source>
+        <translation>Fixed</translation>
+    </message>
+    <message>
+        <source>Importa Imagem...</source>
+        <translation>Import Image...</translation>
     </message>
 </context>
 <context>
@@ -3063,7 +3831,7 @@ The application will be closed.</translation>
     </message>
     <message>
         <source>Abrir avaliação, criar nova avaliação ou alterar dados do avaliado</source>
-        <translation>Open an evaluation, create a new evaluation or change the evaluated person&apos;s data</translation>
+        <translation>Open an evaluation, create a new evaluation or change the evaluated person's data</translation>
     </message>
     <message>
         <source>&amp;Módulos</source>
@@ -3262,8 +4030,8 @@ The application will be closed.</translation>
         <translation>Online ST</translation>
     </message>
     <message>
-        <source>Acesso ao Teste de Esforço &quot;Online&quot;</source>
-        <translation>Access to the &quot;Online&quot; Stress Test</translation>
+        <source>Acesso ao Teste de Esforço "Online"</source>
+        <translation>Access to the "Online" Stress Test</translation>
     </message>
     <message>
         <source>VT</source>
@@ -3278,8 +4046,8 @@ The application will be closed.</translation>
         <translation>Manual ST</translation>
     </message>
     <message>
-        <source>Acesso ao Teste de Esforço &quot;Offline&quot;</source>
-        <translation>Access to the &quot;Offline&quot; Stress Test</translation>
+        <source>Acesso ao Teste de Esforço "Offline"</source>
+        <translation>Access to the "Offline" Stress Test</translation>
     </message>
     <message>
         <source>Comentários</source>
@@ -3397,8 +4165,8 @@ The application will be closed.</translation>
         <translation>Digital Physical Assessment</translation>
     </message>
     <message>
-        <source>Convertendo tabela &quot;Variaveis.DB&quot; ...</source>
-        <translation>Converting table &quot;Variaveis.DB&quot; ...</translation>
+        <source>Convertendo tabela "Variaveis.DB" ...</source>
+        <translation>Converting table "Variaveis.DB" ...</translation>
     </message>
 </context>
 <context>
@@ -3417,6 +4185,515 @@ The application will be closed.</translation>
     <message>
         <source>Limiar Ventilatório</source>
         <translation>Ventilatory Threshold</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmAptCardio</name>
+    <message>
+        <source>Aptidão Cardiorespiratória</source>
+        <translation>Cardiorespiratory Fitness</translation>
+    </message>
+    <message>
+        <source>Limiar Anaeróbio</source>
+        <translation>Anaerobic Threshold</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmRelatorio</name>
+    <message>
+        <source>Dados do Avaliado</source>
+        <translation>Evaluated Person's Data</translation>
+    </message>
+    <message>
+        <source>Nome:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Matrícula:</source>
+        <translation>Registration:</translation>
+    </message>
+    <message>
+        <source>Data de Nascimento:</source>
+        <translation>Date of Birth:</translation>
+    </message>
+    <message>
+        <source>Sexo:</source>
+        <translation>Sex:</translation>
+    </message>
+    <message>
+        <source>Idade:</source>
+        <translation>Age:</translation>
+    </message>
+    <message>
+        <source>anos</source>
+        <translation>years</translation>
+    </message>
+    <message>
+        <source>Peso:</source>
+        <translation>Weight:</translation>
+    </message>
+    <message>
+        <source>Altura:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>I.M.C:</source>
+        <translation>B.M.I:</translation>
+    </message>
+    <message>
+        <source>Indivíduo:</source>
+        <translation>Individual:</translation>
+    </message>
+    <message>
+        <source>Dados da Avaliação</source>
+        <translation>Evaluation Data</translation>
+    </message>
+    <message>
+        <source>Avaliação:</source>
+        <translation>Assessment:</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Hora:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Responsável:</source>
+        <translation>Evaluator:</translation>
+    </message>
+    <message>
+        <source>Registro:</source>
+        <translation>Licence:</translation>
+    </message>
+    <message>
+        <source>Anamnese</source>
+        <translation>Anamnesis</translation>
+    </message>
+    <message>
+        <source>Tabagismo</source>
+        <translation>Smoking</translation>
+    </message>
+    <message>
+        <source>Situação atual</source>
+        <translation>Current status</translation>
+    </message>
+    <message>
+        <source>Não classificado</source>
+        <translation>Not classified</translation>
+    </message>
+    <message>
+        <source>Cigarros/dia</source>
+        <translation>Cigarettes/day</translation>
+    </message>
+    <message>
+        <source>Tempo que fuma/fumou</source>
+        <translation>Time smoking/smoked</translation>
+    </message>
+    <message>
+        <source>meses</source>
+        <translation>months</translation>
+    </message>
+    <message>
+        <source>Tempo que parou</source>
+        <translation>Time since quitting</translation>
+    </message>
+    <message>
+        <source>Atividade física atual</source>
+        <translation>Current physical activity</translation>
+    </message>
+    <message>
+        <source>Periodicidade (dias/semana)</source>
+        <translation>Frequency (days/week)</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Intensidade</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>Leve</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>Alimentação</source>
+        <translation>Nutrition</translation>
+    </message>
+    <message>
+        <source>Refeições/dia</source>
+        <translation>Meals/day</translation>
+    </message>
+    <message>
+        <source>Observação</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Objetivo</source>
+        <translation>Objective</translation>
+    </message>
+    <message>
+        <source>Atividade física pretendida</source>
+        <translation>Intended physical activity</translation>
+    </message>
+    <message>
+        <source>Fatores de risco pessoal</source>
+        <translation>Personal risk factors</translation>
+    </message>
+    <message>
+        <source>Fatores de risco familiar</source>
+        <translation>Family risk factors</translation>
+    </message>
+    <message>
+        <source>Notas gerais</source>
+        <translation>General notes</translation>
+    </message>
+    <message>
+        <source>Questionário PAR-Q</source>
+        <translation>PAR-Q Questionnaire</translation>
+    </message>
+    <message>
+        <source>Perguntas</source>
+        <translation>Questions</translation>
+    </message>
+    <message>
+        <source>SIM</source>
+        <translation>YES</translation>
+    </message>
+    <message>
+        <source>NÃO</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>1 - Alguma vez um médico disse que você teria uma condição cardíaca, ou outra qualquer, indicando que você só pode fazer exercício com acompanhamento médico?</source>
+        <translation>1 - Has your doctor ever said that you have a heart condition, or any other condition, and that you should only do physical activity recommended by a doctor?</translation>
+    </message>
+    <message>
+        <source>2 - Você sente dor no peito quando faz exercício?</source>
+        <translation>2 - Do you feel pain in your chest when you do physical activity?</translation>
+    </message>
+    <message>
+        <source>3 - No mês passado você teve dor no peito quando não estava praticando exercícios?</source>
+        <translation>3 - In the past month, have you had chest pain when you were not doing physical activity?</translation>
+    </message>
+    <message>
+        <source>4 - Você perde o equilíbrio devido a tonturas ou tem perdas de consciência?</source>
+        <translation>4 - Do you lose your balance because of dizziness or do you ever lose consciousness?</translation>
+    </message>
+    <message>
+        <source>5 - Você tem problemas de juntas ou ossos que podem ter sido causados por atividade física?</source>
+        <translation>5 - Do you have a bone or joint problem that could be made worse by a change in your physical activity?</translation>
+    </message>
+    <message>
+        <source>6 - Seu médico está atualmente lhe prescrevendo remédios para pressão arterial ou problemas cardíacos?</source>
+        <translation>6 - Is your doctor currently prescribing drugs for your blood pressure or heart condition?</translation>
+    </message>
+    <message>
+        <source>7 - Você conhece alguma outra razão pela qual você não deveria fazer atividade física?</source>
+        <translation>7 - Do you know of any other reason why you should not do physical activity?</translation>
+    </message>
+    <message>
+        <source>Comentários</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Medidas e Resultados</source>
+        <translation>Measures and Results</translation>
+    </message>
+    <message>
+        <source>Dobra Tricipital (mm)</source>
+        <translation>Triceps Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Dobra Subescapular (mm)</source>
+        <translation>Subscapular Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Dobra Supraespinhale (mm)</source>
+        <translation>Supraspinale Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Dobra Panturrilha Medial (mm)</source>
+        <translation>Medial Calf Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Diâm. Bi Epicônd. Umeral (cm)</source>
+        <translation>Humerus Biepicondylar Br. (cm)</translation>
+    </message>
+    <message>
+        <source>Diâm. Bi Côndilo Femural (cm)</source>
+        <translation>Femur Bicondylar Br. (cm)</translation>
+    </message>
+    <message>
+        <source>Perímetro do Braço (cm)</source>
+        <translation>Arm Girth (cm)</translation>
+    </message>
+    <message>
+        <source>Perímetro da Panturrilha (cm)</source>
+        <translation>Calf Girth (cm)</translation>
+    </message>
+    <message>
+        <source>Endomorfia</source>
+        <translation>Endomorphy</translation>
+    </message>
+    <message>
+        <source>Mesomorfia</source>
+        <translation>Mesomorphy</translation>
+    </message>
+    <message>
+        <source>Ectomorfia</source>
+        <translation>Ectomorphy</translation>
+    </message>
+    <message>
+        <source>Notas</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Laudo</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Fotos</source>
+        <translation>Photos</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmVO2Manual</name>
+    <message>
+        <source>VO2 Indireto</source>
+        <translation>Indirect VO2</translation>
+    </message>
+    <message>
+        <source>Teste em Bicicleta ou Esteira</source>
+        <translation>Cycle or Treadmill Test</translation>
+    </message>
+    <message>
+        <source>Ergômetro:</source>
+        <translation>Ergometer:</translation>
+    </message>
+    <message>
+        <source>Esteira Rolante</source>
+        <translation>Treadmill</translation>
+    </message>
+    <message>
+        <source>Cicloergômetro</source>
+        <translation>Cycle Ergometer</translation>
+    </message>
+    <message>
+        <source>Protocolo:</source>
+        <translation>Protocol:</translation>
+    </message>
+    <message>
+        <source>FC (Repouso)</source>
+        <translation>HR (Rest)</translation>
+    </message>
+    <message>
+        <source>Marcar último estágio</source>
+        <translation>Mark last stage</translation>
+    </message>
+    <message>
+        <source>Marcar limiar</source>
+        <translation>Mark threshold</translation>
+    </message>
+    <message>
+        <source>Marcar Recuperação</source>
+        <translation>Mark Recovery</translation>
+    </message>
+    <message>
+        <source>Incluir Estágio</source>
+        <translation>Add Stage</translation>
+    </message>
+    <message>
+        <source>Excluir Estágio</source>
+        <translation>Delete Stage</translation>
+    </message>
+    <message>
+        <source>Resultados</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>VO2 máx. obtido</source>
+        <translation>VO2 max. obtained</translation>
+    </message>
+    <message>
+        <source>VO2 máx. previsto</source>
+        <translation>VO2 max. predicted</translation>
+    </message>
+    <message>
+        <source>FAI (%)</source>
+        <translation>FAI (%)</translation>
+    </message>
+    <message>
+        <source>Duração (min)</source>
+        <translation>Duration (min)</translation>
+    </message>
+    <message>
+        <source>FC máx. obtida</source>
+        <translation>Max. HR obtained</translation>
+    </message>
+    <message>
+        <source>FC máx. prevista</source>
+        <translation>Max. HR predicted</translation>
+    </message>
+    <message>
+        <source>FC submáxima</source>
+        <translation>Submaximal HR</translation>
+    </message>
+    <message>
+        <source>Potência máx.</source>
+        <translation>Max. power</translation>
+    </message>
+    <message>
+        <source>FC limiar</source>
+        <translation>Threshold HR</translation>
+    </message>
+    <message>
+        <source>VO2 limiar</source>
+        <translation>Threshold VO2</translation>
+    </message>
+    <message>
+        <source>Potência limiar</source>
+        <translation>Threshold power</translation>
+    </message>
+    <message>
+        <source>FC 2 min rec.</source>
+        <translation>HR 2 min rec.</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (N/C)</source>
+        <translation>Cardio Fitness (N/C)</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Graphs</translation>
+    </message>
+    <message>
+        <source>Exportar para prescrição</source>
+        <translation>Export for prescription</translation>
+    </message>
+    <message>
+        <source>Fitness Score</source>
+        <translation>Fitness Score</translation>
+    </message>
+    <message>
+        <source>Testes em Pista e Banco</source>
+        <translation>Track and Bench Tests</translation>
+    </message>
+    <message>
+        <source>Cooper (12 min)</source>
+        <translation>Cooper (12 min)</translation>
+    </message>
+    <message>
+        <source>Balke (15 min)</source>
+        <translation>Balke (15 min)</translation>
+    </message>
+    <message>
+        <source>1000 metros</source>
+        <translation>1000 metres</translation>
+    </message>
+    <message>
+        <source>2400 metros</source>
+        <translation>2400 metres</translation>
+    </message>
+    <message>
+        <source>3 quilômetros</source>
+        <translation>3 kilometres</translation>
+    </message>
+    <message>
+        <source>1609 metros</source>
+        <translation>1609 metres</translation>
+    </message>
+    <message>
+        <source>3200 metros</source>
+        <translation>3200 metres</translation>
+    </message>
+    <message>
+        <source>Banco - Katch e McArdle</source>
+        <translation>Bench - Katch and McArdle</translation>
+    </message>
+    <message>
+        <source>Banco - Nagle</source>
+        <translation>Bench - Nagle</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(N/C)</source>
+        <translation>Cardio Fit.(N/C)</translation>
+    </message>
+    <message>
+        <source>Zonas de Treinamento</source>
+        <translation>Training Zones</translation>
+    </message>
+    <message>
+        <source>Forma de determinar as Zonas de Treinamento</source>
+        <translation>How to determine the Training Zones</translation>
+    </message>
+    <message>
+        <source>Utilizar a FC máxima</source>
+        <translation>Use the maximal HR</translation>
+    </message>
+    <message>
+        <source>Utilizar a Reserva Cronotrópica</source>
+        <translation>Use the Chronotropic Reserve</translation>
+    </message>
+    <message>
+        <source>Utilizar a FC de limiar</source>
+        <translation>Use the threshold HR</translation>
+    </message>
+    <message>
+        <source>Informe a FC de repouso caso utilize a Reserva Cronotrópica para o cálculo das zonas de treinamento.</source>
+        <translation>Enter the resting HR when the Chronotropic Reserve is used to calculate the training zones.</translation>
+    </message>
+    <message>
+        <source>Atenção - A FC máxima prescrita supera a FC máxima atingida durante o teste!</source>
+        <translation>Attention - The prescribed maximal HR exceeds the maximal HR reached during the test!</translation>
+    </message>
+    <message>
+        <source>Inserir Linha</source>
+        <translation>Insert Row</translation>
+    </message>
+    <message>
+        <source>Excluir Linha</source>
+        <translation>Delete Row</translation>
+    </message>
+    <message>
+        <source>Recuperar Zonas Padrão</source>
+        <translation>Restore Default Zones</translation>
+    </message>
+    <message>
+        <source>Salvar Zonas como Padrão</source>
+        <translation>Save Zones as Default</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste ...</source>
+        <translation>VO2 obtained by the test ...</translation>
+    </message>
+    <message>
+        <source>Co&amp;mentários</source>
+        <translation>Co&amp;mments</translation>
     </message>
     <message>
         <source>&amp;Ok</source>
