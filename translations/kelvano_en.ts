@@ -2087,7 +2087,11 @@ It cannot be chosen as recovery.</translation>
         <source>Classificação 2</source>
         <translation>Classification 2</translation>
     </message>
-    </context>
+    <message>
+        <source>(ilegível)</source>
+        <translation>(unreadable)</translation>
+    </message>
+</context>
 <context>
     <name>TpFrmAnamnese</name>
     <message>

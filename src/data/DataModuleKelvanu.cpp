@@ -543,6 +543,18 @@ void TpDataModule::ConverteTipoDeExame()
     });
 }
 
+// The ID of the last person in the primary order (0 when there is none), asked of the file:
+// reading the persons again in that order would cost as much as the whole opening.
+int TpDataModule::UltimoIDAvaliado()
+{
+    TQuery ultimo;
+    ultimo.SetDatabase(pDatabaseKelvano);
+    ultimo.SetSQL(QStringLiteral("SELECT MAX(ID) AS ID FROM Avaliados"));
+    ultimo.SetFieldDefs({TFieldDef::Make(QStringLiteral("ID"), QStringLiteral("I"))});
+    ultimo.Open();
+    return ultimo.FieldByName(QStringLiteral("ID"))->AsInteger();
+}
+
 QList<TTable*> TpDataModule::TabelasNaOrdemDeAbertura() const
 {
     return {pTableAvaliados,     pTableSensores,        pTableExames,         pTableAnamneseEx,
@@ -599,7 +611,8 @@ void TpDataModule::AbreTabelas()
             ConverteTipoDeExame();
         }))
         return;
-    // 3.
+    // 3. The persons are read once, in the order they are browsed (step 14).
+    pTableAvaliados->SetIndexName(QStringLiteral("NomeDataNasc"));
     if (!open(pTableAvaliados, __LINE__) || !open(pTableSensores, __LINE__) || !open(pTableExames, __LINE__))
         return;
     // 4.
@@ -705,9 +718,7 @@ void TpDataModule::AbreTabelas()
     RecalcularComposicao = false;
     PermiteIncluirFormula = true;
     pTableAvaliados->DisableControls();
-    pTableAvaliados->SetIndexName(QString());
-    pTableAvaliados->Last();
-    ProximoIDAvaliado = pTableAvaliados->IsEmpty() ? 1 : pTableAvaliados->FieldByName(QStringLiteral("ID"))->AsInteger() + 1;
+    ProximoIDAvaliado = UltimoIDAvaliado() + 1;
     pTableAvaliados->SetIndexName(QStringLiteral("NomeDataNasc"));
     pTableAvaliados->First();
     pTableAvaliados->EnableControls();

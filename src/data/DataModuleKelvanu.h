@@ -185,6 +185,8 @@ public:
 
     // The tables in the order AbreTabelas opens them (for tests and the error report).
     QList<TTable*> TabelasNaOrdemDeAbertura() const;
+    // The ID of the last person in the primary order; 0 when there is none.
+    int UltimoIDAvaliado();
 
     // --- Dataset events and table rules (DataModuleRegras.cpp) ---
     void LigaEventosRegras(); // attaches the rules' handlers to the components

@@ -16,7 +16,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -194,6 +196,81 @@ TEST_F(DataModuleTest, NextNumbersComeFromTheLastRows)
     EXPECT_EQ(pDataModule->pTableAvaliados->IndexName(), QStringLiteral("NomeDataNasc"));
     // Browsing by name: the first row is Ana.
     EXPECT_EQ(pDataModule->pTableAvaliados->FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Ana"));
+}
+
+// The rows each statement hands back, by the table it reads, on every connection opened while
+// the count lives (the module opens its own connection when it opens its tables).
+class RowsRead
+{
+public:
+    RowsRead()
+    {
+        s_current = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&attach));
+    }
+    ~RowsRead()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&attach));
+        s_current = nullptr;
+    }
+    RowsRead(const RowsRead&) = delete;
+    RowsRead& operator=(const RowsRead&) = delete;
+
+    int from(const QString& sqlTable) const
+    {
+        const QRegularExpression reads(QStringLiteral("\\bFROM\\s+\"?%1\"?(\\s|$)").arg(sqlTable));
+        int n = 0;
+        for (const auto& [text, rows] : m_rows.asKeyValueRange())
+            if (reads.match(text).hasMatch())
+                n += rows;
+        return n;
+    }
+
+private:
+    static int attach(sqlite3* db, const char**, const sqlite3_api_routines*)
+    {
+        sqlite3_trace_v2(
+            db, SQLITE_TRACE_ROW,
+            [](unsigned, void*, void* stmt, void*) {
+                if (s_current)
+                    ++s_current->m_rows[QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)))];
+                return 0;
+            },
+            nullptr);
+        return SQLITE_OK;
+    }
+    static inline RowsRead* s_current = nullptr;
+    QHash<QString, int> m_rows;
+};
+
+// What the opening costs grows with the register: the persons are read once, in the order they
+// are browsed, and of the evaluations only the current person's; the check for exams of the old
+// type reads none of the others.
+TEST_F(DataModuleTest, TheOpeningReadsEachPersonOnceAndOnlyTheCurrentPersonsEvaluations)
+{
+    create();
+    delete pDataModule;
+    pDataModule = nullptr;
+    rawSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80) "
+                          "INSERT INTO Avaliados (ID, Nome, DataNascimento) SELECT 81 - i, 'Pessoa ' || i, '1980-01-01' FROM n "
+                          "WHERE i <= 40;"
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80) "
+                          "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente, Data) "
+                          "SELECT i, 'Avaliação Física', 41 + i % 40, '2024-05-01' FROM n;"));
+    RowsRead rows;
+    MessageRecorder messages;
+    create()->AbreTabelas();
+    ASSERT_EQ(messages.count(), 0);
+    TTable* avaliados = pDataModule->pTableAvaliados;
+    ASSERT_EQ(avaliados->RecordCount(), 40);
+    EXPECT_EQ(avaliados->FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Pessoa 1"));
+    EXPECT_EQ(pDataModule->ProximoIDAvaliado, 81);
+    ASSERT_EQ(pDataModule->pTableExames->RecordCount(), 2); // exams 39 and 79, of person 80
+    // Besides the rows themselves, a few rows of the current person read whole.
+    EXPECT_GE(rows.from(QStringLiteral("Avaliados")), 40);
+    EXPECT_LT(rows.from(QStringLiteral("Avaliados")), 40 + 10);
+    EXPECT_GE(rows.from(QStringLiteral("Avaliacoes")), 2);
+    EXPECT_LT(rows.from(QStringLiteral("Avaliacoes")), 2 + 10);
 }
 
 TEST_F(DataModuleTest, ATableThatFailsToOpenIsReportedAndLeavesTheLaterOnesClosed)
