@@ -1031,6 +1031,42 @@ TEST_F(AnamneseTest, TheTargetWeightFollowsTheConditionJustChosen)
     }
 }
 
+// Each sex and condition takes its own one of the six multipliers.
+TEST_F(AnamneseTest, EachSexAndConditionTakesItsOwnTargetWeightMultiplier)
+{
+    TConfiguracao& c = *pConfiguracao;
+    const struct
+    {
+        const char* sexo;
+        const char* escolhido;
+        float TConfiguracao::*multiplicador;
+        float valor; // a different one for each
+    } casos[] = {
+        {"Masculino", "Sedentário", &TConfiguracao::MultiplicadorSedentarioMasc, 1.31f},
+        {"Masculino", "Ativo", &TConfiguracao::MultiplicadorAtivoMasc, 1.32f},
+        {"Masculino", "Atleta", &TConfiguracao::MultiplicadorAtletaMasc, 1.33f},
+        {"Feminino", "Sedentário", &TConfiguracao::MultiplicadorSedentarioFem, 1.34f},
+        {"Feminino", "Ativo", &TConfiguracao::MultiplicadorAtivoFem, 1.35f},
+        {"Feminino", "Atleta", &TConfiguracao::MultiplicadorAtletaFem, 1.36f},
+    };
+    for (const auto& k : casos)
+        c.*k.multiplicador = k.valor;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.sexo) + " " + k.escolhido);
+        pessoa(QString::fromLatin1(k.sexo));
+        // Another condition stored, so that the one chosen is a change.
+        avaliacao({{QStringLiteral("Individuo"), QString::fromUtf8(k.escolhido) == QStringLiteral("Atleta") ? QStringLiteral("Ativo")
+                                                                                                     : QStringLiteral("Atleta")},
+                   {QStringLiteral("PesoMagro"), 50.0}});
+        MessageRecorder mensagens({mrYes});
+        abre();
+        escolhe(QStringLiteral("pDBComboBoxCondicionamento"), QString::fromUtf8(k.escolhido));
+        EXPECT_NEAR(dm->pTableComposicoes->FieldByName(QStringLiteral("PesoIdeal"))->AsFloat(), 50 * double(k.valor), 1e-9);
+        clica(QStringLiteral("pBotaoCancelar"));
+        form.reset();
+    }
+}
+
 TEST_F(AnamneseTest, LibraryEntriesAreAddedChosenAndDeletedOnTheirPages)
 {
     pessoa();
