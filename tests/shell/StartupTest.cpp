@@ -476,6 +476,8 @@ Execucao executa(const QStringList& args, const TempDir& home, bool comum = fals
         if (programa.isEmpty())
             return r;
         UsuarioComum::Prepara(p, mascara);
+        // The test's own folder may lie where that user cannot go.
+        p.setWorkingDirectory(home.path());
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KELVANO_UNATTENDED"), QStringLiteral("1"));
