@@ -21,6 +21,7 @@
 #include "main.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -510,6 +511,36 @@ TEST_F(AnamneseTest, OkWithAnEmptyFeetBoxKeepsTheStoredHeightOrAsksForOne)
         form.reset();
         principal->Estado = 10;
     }
+}
+
+// The feet and inches boxes take digits only, pasted as typed: a paste with anything else
+// leaves the box as it was.
+TEST_F(AnamneseTest, TheFeetAndInchesBoxesRefuseAPasteTheyWouldRefuseTyped)
+{
+    pConfiguracao->UnidadeDeMedida = 0;
+    pessoa();
+    avaliacao();
+    MessageRecorder mensagens;
+    abre();
+    // The feet box holds one digit, the inches box two.
+    const struct
+    {
+        const char* caixa;
+        const char* colado;
+        const char* fica;
+    } casos[] = {{"EdFt", "a", "5"},  {"EdFt", "-", "5"},  {"EdFt", "6", "6"},   {"Edin", "1a", "5"},
+                 {"Edin", "-1", "5"}, {"Edin", " 6", "5"}, {"Edin", "11", "11"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caixa) + " " + c.colado);
+        auto* caixa = achar<QLineEdit>(QString::fromLatin1(c.caixa));
+        caixa->setText(QStringLiteral("5"));
+        caixa->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.colado));
+        caixa->paste();
+        EXPECT_EQ(caixa->text(), QString::fromLatin1(c.fica));
+    }
+    clica(QStringLiteral("pBotaoCancelar"));
+    form.reset();
 }
 
 TEST_F(AnamneseTest, FeetAndInchesTypedWithTabBetweenThemAreStoredAsTyped)

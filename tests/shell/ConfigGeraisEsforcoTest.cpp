@@ -583,6 +583,10 @@ TEST_F(ConfigGeraisEsforcoTest, TheFormulaPagesOpenOnTheChosenFormulaAndGiveTheF
         QTest::keyClicks(f2, QStringLiteral("-2a"));
         f2->insert(QString(sep) + QStringLiteral("5"));
         EXPECT_EQ(f2->text(), QStringLiteral("-2") + sep + QStringLiteral("5"));
+        // Nor pasted.
+        QApplication::clipboard()->setText(QStringLiteral("7b"));
+        f2->paste();
+        EXPECT_EQ(f2->text(), QStringLiteral("-2") + sep + QStringLiteral("5"));
         return int(mrOk);
     });
     achar<QComboBox>("pComboBoxFormulaVO2")->setCurrentIndex(0);

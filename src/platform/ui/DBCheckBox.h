@@ -12,7 +12,6 @@ public:
     explicit TDBCheckBox(QWidget* parent = nullptr);
     ~TDBCheckBox() override;
 
-
     QString ValueChecked() const { return m_valueChecked; }
     void SetValueChecked(const QString& v);
     QString ValueUnchecked() const { return m_valueUnchecked; }
