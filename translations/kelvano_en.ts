@@ -2091,7 +2091,103 @@ It cannot be chosen as recovery.</translation>
         <source>(ilegível)</source>
         <translation>(unreadable)</translation>
     </message>
-</context>
+<message>
+        <source>Anterior</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Lateral Esquerda</source>
+        <translation>Left Side</translation>
+    </message>
+    <message>
+        <source>Posterior</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Lateral Direita</source>
+        <translation>Right Side</translation>
+    </message>
+    <message>
+        <source>Ombro - flexão</source>
+        <translation>Shoulder - flexion</translation>
+    </message>
+    <message>
+        <source>Ombro - extensão</source>
+        <translation>Shoulder - extension</translation>
+    </message>
+    <message>
+        <source>Ombro - abdução</source>
+        <translation>Shoulder - abduction</translation>
+    </message>
+    <message>
+        <source>Ombro - rotação interna</source>
+        <translation>Shoulder - internal rotation</translation>
+    </message>
+    <message>
+        <source>Ombro - rotação externa</source>
+        <translation>Shoulder - external rotation</translation>
+    </message>
+    <message>
+        <source>Cotovelo - flexão</source>
+        <translation>Elbow - flexion</translation>
+    </message>
+    <message>
+        <source>Antebraço - pronação</source>
+        <translation>Forearm - pronation</translation>
+    </message>
+    <message>
+        <source>Antebraço - supinação</source>
+        <translation>Forearm - supination</translation>
+    </message>
+    <message>
+        <source>Punho - flexão</source>
+        <translation>Wrist - flexion</translation>
+    </message>
+    <message>
+        <source>Punho - extensão</source>
+        <translation>Wrist - extension</translation>
+    </message>
+    <message>
+        <source>Quadril - flexão</source>
+        <translation>Hip - flexion</translation>
+    </message>
+    <message>
+        <source>Quadril - extensão</source>
+        <translation>Hip - extension</translation>
+    </message>
+    <message>
+        <source>Quadril - abdução</source>
+        <translation>Hip - abduction</translation>
+    </message>
+    <message>
+        <source>Quadril - adução</source>
+        <translation>Hip - adduction</translation>
+    </message>
+    <message>
+        <source>Quadril - rotação interna</source>
+        <translation>Hip - internal rotation</translation>
+    </message>
+    <message>
+        <source>Quadril - rotação externa</source>
+        <translation>Hip - external rotation</translation>
+    </message>
+    <message>
+        <source>Joelho - flexão</source>
+        <translation>Knee - flexion</translation>
+    </message>
+    <message>
+        <source>Tornozelo - dorsiflexão</source>
+        <translation>Ankle - dorsiflexion</translation>
+    </message>
+    <message>
+        <source>Tornozelo - flexão plantar</source>
+        <translation>Ankle - plantar flexion</translation>
+    </message>
+    <message>
+        <source>Convertendo tabela "%1" ...</source>
+        <translation>Converting table "%1" ...</translation>
+    </message>
+    </context>
 <context>
     <name>TpFrmAnamnese</name>
     <message>

@@ -1,5 +1,7 @@
 #include "DBGridZAV.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QHeaderView>
@@ -162,9 +164,11 @@ TDBGridZAV::TDBGridZAV(QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     connect(m_vista, &QAbstractItemModel::modelReset, this, [this] {
+        // A column is never narrower than its title needs: the titles follow the language, and
+        // the fonts differ from system to system.
         for (int c = 0; c < m_vista->colunas().size(); ++c)
             if (m_vista->colunas()[c].Largura > 0)
-                setColumnWidth(c, m_vista->colunas()[c].Largura);
+                setColumnWidth(c, std::max(m_vista->colunas()[c].Largura, horizontalHeader()->sectionSizeHint(c)));
         seguirLinhaAtual();
     });
     connect(qApp, &QApplication::focusChanged, this, &TDBGridZAV::focoMudou);

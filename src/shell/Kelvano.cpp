@@ -115,11 +115,9 @@ void LigaVizinhosDoDataModule(TpDataModule& dm)
         pergunta.pLabelMensagem()->setText(texto);
         return MessageService::Exec(&pergunta) == mrYes;
     };
-    dm.Vizinhos.MostraConversao = [](bool visivel) {
-        if (!pFrmSplashKelvanu)
-            return;
-        pFrmSplashKelvanu->pLabelConversao()->setVisible(visivel);
-        pFrmSplashKelvanu->repaint();
+    dm.Vizinhos.MostraConversao = [](bool visivel, const QString& tabela) {
+        if (pFrmSplashKelvanu)
+            pFrmSplashKelvanu->MostraConversao(visivel, tabela);
     };
 }
 
@@ -210,7 +208,7 @@ int KelvanoMain(TApplication& app)
         CriaFrmVO2Manual = [](QWidget* dono) -> QDialog* { return new TpFrmVO2Manual(dono, AjustesDoTesteManual()); };
         progresso(5);
         // 6.
-        pDataModule = new TpDataModule(&app);
+        pDataModule = new TpDataModule(&app, idioma); // a database installed now speaks the language chosen
         LigaVizinhosDoDataModule(*pDataModule);
         pDataModule->pIvDictionary->SetActiveLanguage(idioma);
         // The units the user works in, read where the configuration keeps them.

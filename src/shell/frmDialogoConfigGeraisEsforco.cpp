@@ -7,6 +7,7 @@
 #include "frmDialogoConfigGeraisInterno.h"
 
 #include "Application.h"
+#include "CharacterValidator.h"
 #include "DBGridZAV.h"
 #include "DataModuleKelvanu.h"
 #include "Formats.h"
@@ -146,8 +147,10 @@ void TpFrmDialogoConfigGerais::ligaEsforco()
         connect(b, &QRadioButton::clicked, this, &TpFrmDialogoConfigGerais::pRadioEstagiosClick);
     ui->pMaskEditCalVE->installEventFilter(this);
     for (QLineEdit* e : {ui->pEdSedentaryLeft, ui->pEdSedentaryRight, ui->pEdActiveLeft, ui->pEdActiveRight, ui->pEdAthletLeft,
-                         ui->pEdAthletRight})
+                         ui->pEdAthletRight}) {
         e->installEventFilter(this);
+        AcceptOnly(e, IsDigit); // digits only, typed or pasted
+    }
 }
 
 void TpFrmDialogoConfigGerais::traduzEsforco()
@@ -261,14 +264,8 @@ bool TpFrmDialogoConfigGerais::filtroEsforco(QObject* watched, QEvent* e)
         return false;
     }
     if (ehZona(watched)) {
-        if (e->type() == QEvent::KeyPress) {
-            const QString t = static_cast<QKeyEvent*>(e)->text();
-            // Digits only; Backspace and the moving keys carry no printable text.
-            if (t.size() == 1 && t[0].isPrint() && !(t[0] >= u'0' && t[0] <= u'9'))
-                return true;
-        } else if (e->type() == QEvent::FocusOut) {
+        if (e->type() == QEvent::FocusOut)
             ZonaAlterada = true;
-        }
         return false;
     }
     auto* grade = qobject_cast<TDBGridZAV*>(watched);

@@ -127,6 +127,10 @@ TEST_F(DBGridZAVTest, RowsAndColumnsFollowTheFilteredDetail)
     EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("22"));
     EXPECT_EQ(grade->columnWidth(0), 70);
     EXPECT_EQ(grade->PegaValorCelula(1), QStringLiteral("22"));
+    // A column narrower than its title is widened to show it whole.
+    grade->SetColunas({{QStringLiteral("Peso"), QStringLiteral("Peso corporal medido em quilogramas"), 20}});
+    EXPECT_GT(grade->columnWidth(0), 20);
+    EXPECT_GE(grade->columnWidth(0), grade->horizontalHeader()->sectionSizeHint(0));
     EXPECT_EQ(grade->PegaValorCelula(-1), QString());
 }
 
