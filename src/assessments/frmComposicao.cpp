@@ -47,11 +47,6 @@ const QString kSoAtivas = QStringLiteral("Ativa=TRUE");
 
 enum Pagina { PaginaMedidas = 0, PaginaComposicao = 1, PaginaEvolucao = 2, PaginaProjecao = 3 };
 
-bool EmEdicao(const TDataSet* t)
-{
-    return t && (t->State() == TDataSetState::dsEdit || t->State() == TDataSetState::dsInsert);
-}
-
 bool Aberta(const TDataSet* t)
 {
     return t && t->Active() && !t->IsEmpty();

@@ -38,11 +38,6 @@ const QString kExpressaoColeta =
     QStringLiteral("(lVAR15l+lVAR37l+lVAR18l+lVAR19l+lVAR16l+lVAR17l+lVAR86l+lVAR20l+lVAR25l+lVAR26l+lVAR55l+lVAR57l+lVAR51l)*0");
 constexpr int kTamanhoDaExpressao = 240;
 
-bool EmEdicao(const TDataSet* t)
-{
-    return t && (t->State() == TDataSetState::dsEdit || t->State() == TDataSetState::dsInsert);
-}
-
 
 } // namespace
 

@@ -752,7 +752,8 @@ TEST_F(InstalacaoTest, NamedRowsAreInstalledInTheChosenLanguage)
     } casos[] = {
         {"SELECT NomeG1 || '|' || NomeG2 || '|' || NomeG3 || '|' || NomeG4 FROM ProtocoloVisual",
          "Anterior|Lateral Esquerda|Posterior|Lateral Direita", "Front|Left Side|Back|Right Side"},
-        {"SELECT Perimetro1 || '|' || Perimetro20 FROM NomePerimetros", "Não Utilizado|Não Utilizado", "Not Used|Not Used"},
+        {"SELECT Perimetro1 || '|' || Perimetro14 || '|' || Perimetro20 FROM NomePerimetros", "Pescoço|Tornozelo|Não Utilizado",
+         "Neck|Ankle|Not Used"},
         {"SELECT Nome FROM Articulacoes WHERE Codigo = 'lFLEX1l'", "Ombro - flexão", "Shoulder - flexion"},
         {"SELECT Nome FROM Articulacoes WHERE Codigo = 'lFLEX19l'", "Tornozelo - flexão plantar", "Ankle - plantar flexion"},
         {"SELECT group_concat(DISTINCT Tipo) FROM (SELECT Tipo FROM ProtocolosTE ORDER BY Tipo DESC)", "Submáximo,Máximo",
