@@ -42,8 +42,13 @@ bool GuardaLaudo(QObject* tabela, const QString& unidade, int linha, const std::
                                  QStringLiteral("iNUSK Kelvano"), MB_OK | MB_ICONWARNING);
             return false;
         }
-        if (pDataModule)
-            pDataModule->MostraErroBanco(e, tabela, unidade, linha);
+        // The report ends here: the callers stop on false, and a report that ends the program
+        // has already asked it to.
+        try {
+            if (pDataModule)
+                pDataModule->MostraErroBanco(e, tabela, unidade, linha);
+        } catch (const EAbort&) {
+        }
     }
     return false;
 }

@@ -280,6 +280,13 @@ TEST_F(ArvoreFrasesTest, RenamingChecksForDuplicatesAndIgnoresAnEmptyOrUnchanged
         EXPECT_EQ(Linhas(), linhas);
         EXPECT_EQ(Nos(), nos);
     }
+    // Every piece of the message is in the user's language.
+    a->dm->pIvDictionary->SetActiveLanguage(1);
+    mensagens.clear();
+    Renomeia(QStringLiteral("Treino"), QStringLiteral("Corrida"), QStringLiteral("Natação"));
+    a->dm->pIvDictionary->SetActiveLanguage(0);
+    EXPECT_EQ(Avisos(), QStringList{"There is already a Phrase named Natação in this Phrase Group."});
+    EXPECT_EQ(mensagens.last().caption, QStringLiteral("Attention!"));
     // A phrase of another group may have the name.
     Renomeia(QStringLiteral("Treino"), QStringLiteral("Natação"), QStringLiteral("Natação livre"));
     EXPECT_TRUE(Linhas().contains(QStringLiteral("Treino|Natação livre|Laudo|NADE")));
@@ -462,6 +469,113 @@ TEST_F(ArvoreFrasesTest, TheMenuNamesTheSelectedNodeAndEnablesWhatItAllows)
     for (const char* a : {"pMenuInserirFrase", "pMenuObservarFrase", "pMenuDeletar", "pMenuRenomear", "pMenuCriarFrase"})
         EXPECT_FALSE(W<QAction>(a)->isEnabled()) << a;
     EXPECT_TRUE(W<QAction>("pMenuCriarGrupo")->isEnabled());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Two workstations
+
+// Each workstation's tree shows the library as it was when it was built; the other one changes
+// it meanwhile. What this one does then is decided on the rows as stored: nobody's rows are
+// overwritten or deleted, and no key clash reaches the database error report.
+TEST_F(ArvoreFrasesTest, AnotherWorkstationsChangesMeanwhileAreNeitherLostNorBroken)
+{
+    using Acao = std::function<void(ArvoreFrasesTest*)>;
+    const auto seleciona = [](const char* grupo, const char* frase = "") {
+        return [=](ArvoreFrasesTest* t) { t->Seleciona(QString::fromUtf8(grupo), QString::fromUtf8(frase)); };
+    };
+    const auto aciona = [](const char* acao) { return [=](ArvoreFrasesTest* t) { t->Aciona(acao); }; };
+    const auto poe = [](const char* grupo, const char* frase) {
+        return [=](ArvoreFrasesTest* t) {
+            t->outra->Adiciona(QString::fromUtf8(grupo), QString::fromUtf8(frase), *frase ? QStringLiteral("dela") : QString());
+        };
+    };
+    // The other workstation's first phrase of an empty group takes over its placeholder.
+    const auto assume = [](const char* grupo, const char* frase) {
+        return [=](ArvoreFrasesTest* t) {
+            ASSERT_TRUE(t->outra->Localiza(QString::fromUtf8(grupo), QString()));
+            t->outra->frases.Edit();
+            t->outra->frases.FieldByName(QStringLiteral("Mnemonico"))->SetAsString(QString::fromUtf8(frase));
+            t->outra->frases.FieldByName(QStringLiteral("Texto"))->SetAsBytes(OutraEstacao::Rtf(QStringLiteral("dela")));
+            t->outra->frases.Post();
+        };
+    };
+    const struct
+    {
+        const char* caso;
+        QList<std::array<const char*, 3>> antes; // rows before this workstation builds its tree
+        Acao delaa;                              // the other workstation, afterwards
+        QList<Acao> aqui;                        // then this one
+        QStringList linhas;
+        QStringList avisos;
+    } casos[] = {
+        {"a new group while the other made the next name", {{"Grupo1", "", ""}}, poe("Grupo2", ""),
+         {aciona("pMenuCriarGrupo")}, {"Grupo1||Laudo|", "Grupo2||Laudo|", "Grupo3||Laudo|"}, {}},
+        {"a new phrase in a group the other gave its first phrase", {{"G", "", ""}}, assume("G", "Frase1"),
+         {seleciona("G"), aciona("pMenuCriarFrase")}, {"G|Frase1|Laudo|dela", "G|Frase2|Laudo|"}, {}},
+        {"deleting a group the other gave a phrase", {{"G", "", ""}}, assume("G", "Dela"),
+         {seleciona("G"), aciona("pMenuDeletar")}, {"G|Dela|Laudo|dela"}, {"O Grupo G possui Frases.\n"}},
+        {"moving onto a group the other gave a phrase", {{"X", "P", "minha"}, {"Y", "", ""}}, assume("Y", "Q"),
+         {seleciona("X", "P"), [](ArvoreFrasesTest* t) { EXPECT_TRUE(t->Solta(t->Arvore()->viewport(), t->PontoDe("Y"))); }},
+         {"X||Laudo|", "Y|P|Laudo|minha", "Y|Q|Laudo|dela"}, {}},
+        {"deleting what was the group's only phrase when the other added one", {{"G", "P", "minha"}}, poe("G", "Q"),
+         {seleciona("G", "P"), [](ArvoreFrasesTest* t) { t->mensagens.answer(mrYes); t->Aciona("pMenuDeletar"); }},
+         {"G|Q|Laudo|dela"}, {}},
+        {"renaming a group the other added to", {{"G", "P", "minha"}}, poe("G", "Q"),
+         {[](ArvoreFrasesTest* t) { t->Renomeia("G", {}, "S"); }}, {"S|P|Laudo|minha", "S|Q|Laudo|dela"}, {}},
+        {"renaming a group to a name the other took", {{"G", "P", "minha"}}, poe("S", ""),
+         {[](ArvoreFrasesTest* t) { t->Renomeia("G", {}, "S"); }}, {"G|P|Laudo|minha", "S||Laudo|"},
+         {"Já existe um Grupo de Frases com o nome S"}},
+        {"renaming a phrase to a name the other took", {{"G", "P", "minha"}}, poe("G", "Q"),
+         {[](ArvoreFrasesTest* t) { t->Renomeia("G", "P", "Q"); }}, {"G|P|Laudo|minha", "G|Q|Laudo|dela"},
+         {"Já existe uma Frase com o nome Q neste Grupo de Frases."}},
+        {"renaming a phrase the other deleted",
+         {{"G", "P", "minha"}, {"G", "R", "x"}},
+         [](ArvoreFrasesTest* t) {
+             ASSERT_TRUE(t->outra->Localiza("G", "P"));
+             t->outra->frases.Delete();
+         },
+         {[](ArvoreFrasesTest* t) { t->Renomeia("G", "P", "Nova"); }}, {"G|R|Laudo|x"}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        form.reset();
+        SqlDireto(folder, QStringLiteral("DELETE FROM frases"));
+        for (const auto& l : c.antes)
+            outra->Adiciona(QString::fromUtf8(l[0]), QString::fromUtf8(l[1]), QString::fromUtf8(l[2]));
+        Abre();
+        Arvore()->expandAll();
+        c.delaa(this);
+        mensagens.clear();
+        for (const Acao& acao : c.aqui)
+            acao(this);
+        EXPECT_EQ(Linhas(), c.linhas);
+        QStringList avisos = Avisos();
+        avisos.removeAll(QStringLiteral("A Frase P está prestes a ser Excluída.\nUma vez Excluída, não poderá mais ser utilizada.\n"
+                                        "Confirma a Exclusão da Frase P ?"));
+        EXPECT_EQ(avisos, c.avisos);
+        EXPECT_EQ(a->dm->pTableFrases->State(), TDataSetState::dsBrowse);
+    }
+}
+
+// A library that another workstation keeps locked is only busy: this one says so, changes
+// nothing, and can do it once the lock is gone.
+TEST_F(ArvoreFrasesTest, ALockedLibraryIsToldAsBusyAndTheChangeCanBeRepeated)
+{
+    Abre();
+    a->dm->pDatabaseKelvano->SetBusyTimeout(100);
+    {
+        TravaDireta trava(folder, "BEGIN IMMEDIATE");
+        Aciona("pMenuCriarGrupo");
+    }
+    EXPECT_EQ(Nos(), QStringList{"Grupo1"});
+    EXPECT_EQ(Linhas(), QStringList{"Grupo1||Laudo|"});
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("A base de dados está sendo usada por outra estação de trabalho")))
+        << mensagens.last().text.toStdString();
+    EXPECT_EQ(a->dm->pTableFrases->State(), TDataSetState::dsBrowse);
+    Aciona("pMenuCriarGrupo");
+    EXPECT_EQ(Nos(), (QStringList{"Grupo1", "Grupo2"}));
+    EXPECT_EQ(Linhas(), (QStringList{"Grupo1||Laudo|", "Grupo2||Laudo|"}));
 }
 
 // ---------------------------------------------------------------------------------------------
