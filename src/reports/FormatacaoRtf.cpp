@@ -29,6 +29,7 @@ TUpDown::TUpDown(QWidget* parent) : QSpinBox(parent)
     setValue(10);
     // Only the arrows are used: the number is the size edit's.
     setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     lineEdit()->setReadOnly(true);
     lineEdit()->setVisible(false);
 }

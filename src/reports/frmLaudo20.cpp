@@ -236,6 +236,7 @@ void TpFrmLaudo::FormShow()
         pTableFrases->Tag = 5;
     }
     ui->pDBRichEditLaudo->setFocus(Qt::OtherFocusReason);
+    ui->pDBRichEditLaudo->moveCursor(QTextCursor::Start); // the comments are read from their start
     ui->pDBRichEditLaudo->document()->setModified(false);
     habilitaSalvar(false);
     AtualizaRolagem();
@@ -360,6 +361,7 @@ void TpFrmLaudo::pPanelTextoResize()
     ui->pScrollBarHoriz->setRange(0, std::max(0, maximo));
     ui->pScrollBarHoriz->setPageStep(std::max(1, ui->pPanelTexto->width()));
     ui->pScrollBarHoriz->setSingleStep(20);
+    AtualizaRolagem();
 }
 
 void TpFrmLaudo::pScrollBarHorizScroll()

@@ -97,6 +97,7 @@ private:
     void montaBarra();
     void ligaComandos();
     void ligaArvore();
+    void atualizaComandosDaArvore(); // the tree's commands for the selected node
     void habilitaSalvar(bool sim);
     void salvaLayoutDaBarra();
     void carregaLayoutDaBarra();

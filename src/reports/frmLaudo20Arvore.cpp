@@ -147,6 +147,9 @@ QTreeWidgetItem* TpFrmLaudo::noSelecionado() const
 void TpFrmLaudo::ligaArvore()
 {
     QTreeWidget* arvore = ui->pArvoreFrases;
+    // Names are edited in place from F2 and "Renomear": a click on the selected phrase starts
+    // a drag or a key command, never an editor that would swallow them.
+    arvore->setEditTriggers(QAbstractItemView::EditKeyPressed);
     arvore->setItemDelegate(new EditorDeNome(arvore, [this](QTreeWidgetItem* no, QString texto) {
         // Decided once the editor has closed: a message shown while it commits would commit it again.
         QTimer::singleShot(0, this, [this, no, texto] {
@@ -159,9 +162,13 @@ void TpFrmLaudo::ligaArvore()
     arvore->viewport()->setAcceptDrops(true);
     ui->pDBRichEditLaudo->viewport()->installEventFilter(this);
     connect(arvore, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* no) {
+        // Opened once the double click is over: the click before it would otherwise go on to
+        // edit the phrase's name behind the dialog.
         if (no && no->parent())
-            pMenuObservarFraseClick();
+            QTimer::singleShot(0, this, &TpFrmLaudo::pMenuObservarFraseClick);
     });
+    // The commands' shortcuts follow the selection as the menus do.
+    connect(arvore, &QTreeWidget::itemSelectionChanged, this, &TpFrmLaudo::atualizaComandosDaArvore);
     connect(arvore, &QWidget::customContextMenuRequested, this,
             [this, arvore](const QPoint& p) { pPopupMenuArvore->popup(arvore->viewport()->mapToGlobal(p)); });
 }
@@ -534,14 +541,19 @@ void TpFrmLaudo::pMenuAtualizarArvoreClick()
 void TpFrmLaudo::AtualizaMenuArvore()
 {
     QTreeWidget* arvore = ui->pArvoreFrases;
-    if (arvore->topLevelItemCount() == 0) {
+    if (arvore->topLevelItemCount() > 0 && !noSelecionado())
+        arvore->setCurrentItem(arvore->topLevelItem(0));
+    atualizaComandosDaArvore();
+}
+
+void TpFrmLaudo::atualizaComandosDaArvore()
+{
+    const QTreeWidgetItem* no = noSelecionado();
+    if (ui->pArvoreFrases->topLevelItemCount() == 0 || !no) {
         for (QAction* a : {ui->pMenuCriarFrase, ui->pMenuObservarFrase, ui->pMenuInserirFrase, ui->pMenuDeletar, ui->pMenuRenomear})
             a->setEnabled(false);
         return;
     }
-    if (!noSelecionado())
-        arvore->setCurrentItem(arvore->topLevelItem(0));
-    const QTreeWidgetItem* no = noSelecionado();
     ui->pMenuDeletar->setEnabled(true);
     ui->pMenuRenomear->setEnabled(true);
     ui->pMenuCriarFrase->setEnabled(true);

@@ -311,6 +311,8 @@ TEST_F(ArvoreFrasesTest, ALabelIsEditedInPlaceUpToTheStoredLength)
     Abre();
     Arvore()->expandAll();
     Seleciona(QStringLiteral("Treino"), QStringLiteral("Corrida"));
+    // A click on the selected phrase starts no editor: F2 or "Renomear" does.
+    EXPECT_EQ(Arvore()->editTriggers(), QAbstractItemView::EditKeyPressed);
     Aciona("pMenuRenomear");
     auto* editor = Arvore()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
@@ -459,9 +461,13 @@ TEST_F(ArvoreFrasesTest, TheMenuNamesTheSelectedNodeAndEnablesWhatItAllows)
     // The pop-up menu and the main menu carry the same items.
     EXPECT_EQ(popup->actions(), W<QMenu>("pMenuArvore")->actions());
 
+    // Without opening a menu, the commands (and so their shortcuts) follow the selection.
     Seleciona(QStringLiteral("Vazio"));
-    form->AtualizaMenuArvore();
     EXPECT_TRUE(W<QAction>("pMenuDeletar")->isEnabled());
+    EXPECT_FALSE(W<QAction>("pMenuObservarFrase")->isEnabled());
+    Seleciona(QStringLiteral("Treino"), QStringLiteral("Corrida & cia"));
+    EXPECT_TRUE(W<QAction>("pMenuObservarFrase")->isEnabled());
+    Seleciona(QStringLiteral("Vazio"));
 
     while (Arvore()->topLevelItemCount())
         delete Arvore()->topLevelItem(0);
@@ -617,9 +623,12 @@ TEST_F(ArvoreFrasesTest, ObservingAPhraseOpensItsEditorOnItsRow)
     // A double click on a phrase opens it too; on a group nothing opens.
     mensagens.clear();
     emit Arvore()->itemDoubleClicked(No(QStringLiteral("Treino")), 0);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(mensagens.records().isEmpty());
     Seleciona(QStringLiteral("Treino"), QStringLiteral("Corrida"));
     emit Arvore()->itemDoubleClicked(No(QStringLiteral("Treino"), QStringLiteral("Corrida")), 0);
+    EXPECT_TRUE(mensagens.records().isEmpty()); // once the double click is over
+    QCoreApplication::processEvents();
     ASSERT_EQ(mensagens.count(), 1);
     EXPECT_EQ(mensagens.last().caption, QStringLiteral("Frase: Corrida      Grupo: Treino"));
 }

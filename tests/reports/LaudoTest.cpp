@@ -372,6 +372,20 @@ TEST_F(LaudoTest, TheTextIsAsWideAsThePrintedPageAndTheCaretStaysInView)
     EXPECT_EQ(t->verticalScrollBar()->value(), 0);
 }
 
+TEST_F(LaudoTest, SavedCommentsOpenAtTheirStartWithThePageNotScrolled)
+{
+    Abre();
+    Digita(QStringLiteral("palavra ").repeated(12).trimmed());
+    Clica("pBotaoSalvar");
+    Clica("pBotaoSair");
+    Abre();
+    form->resize(620, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Texto()->textCursor().position(), 0);
+    EXPECT_EQ(W<QScrollBar>("pScrollBarHoriz")->value(), 0);
+    EXPECT_EQ(Texto()->x(), 35);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Window behaviour
 
