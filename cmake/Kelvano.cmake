@@ -6,6 +6,7 @@ function(kelvano_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  kelvano_precompile(${name} ${KELVANO_PCH_LIB})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
@@ -18,6 +19,7 @@ function(kelvano_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  kelvano_precompile(${name} ${KELVANO_PCH_TEST})
   # Tests of one folder that share an outside resource (KELVANO_TEST_RESOURCE_LOCK) run one at a time.
   set(lock_props "")
   if(KELVANO_TEST_RESOURCE_LOCK)
@@ -45,14 +47,25 @@ function(kelvano_folder_library name)
   kelvano_library(${name} SOURCES ${srcs} LIBS ${ARG_LIBS})
 endfunction()
 
-# kelvano_folder_tests(LIBS ...): one test binary per *Test.cpp in the current folder.
+# kelvano_folder_tests(LIBS ...): one test binary for the *Test.cpp files of the current folder,
+# named after the folder (tests/platform/db -> platform_db_tests); each test still runs in a
+# process of its own. One binary a folder keeps the link and precompiled-header work per folder,
+# not per file. The target's name is in KELVANO_FOLDER_TEST_TARGET for the folder's own settings.
 function(kelvano_folder_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Fixture.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*Fixture.h)
-  foreach(t ${tests})
-    get_filename_component(n ${t} NAME_WE)
-    kelvano_test(${n} SOURCES ${t} ${helpers} LIBS ${ARG_LIBS})
-    target_include_directories(${n} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  endforeach()
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" name "${folder}_tests")
+  kelvano_test(${name} SOURCES ${tests} ${helpers} LIBS ${ARG_LIBS} TIMEOUT ${ARG_TIMEOUT})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  set(KELVANO_FOLDER_TEST_TARGET ${name} PARENT_SCOPE)
+endfunction()
+
+# kelvano_precompile(<target> <headers...>): the heavy headers that nearly every unit of
+# the target includes, compiled once for it.
+function(kelvano_precompile target)
+  if(KELVANO_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
 endfunction()

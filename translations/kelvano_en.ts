@@ -1419,6 +1419,56 @@ The application will be closed.</translation>
         <source>&amp;Deletar Grupo </source>
         <translation>&amp;Delete Group </translation>
     </message>
+    <message>
+        <source>Bitmaps (*.bmp) e JPEG (*.jpg; *.jpeg)</source>
+        <translation>Bitmaps (*.bmp) and JPEG (*.jpg; *.jpeg)</translation>
+    </message>
+    <message>
+        <source>O número máximo de fotos foi atingido.</source>
+        <translation>The maximum number of photos has been reached.</translation>
+    </message>
+    <message>
+        <source>O arquivo escolhido é grande demais para ser uma foto.</source>
+        <translation>The chosen file is too large to be a photo.</translation>
+    </message>
+    <message>
+        <source>Formato de imagem não suportado!</source>
+        <translation>Image format not supported!</translation>
+    </message>
+    <message>
+        <source>Brilho</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Contraste</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Saturação</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Cor</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Ajusta Características do Vídeo</source>
+        <translation>Adjusts the Video Settings</translation>
+    </message>
+    <message>
+        <source>Há uma câmera neste computador, mas este usuário não tem permissão para usá-la.
+Para usar a câmera, o usuário precisa pertencer ao grupo &quot;video&quot; do sistema.
+
+As fotos podem ser importadas de arquivos.</source>
+        <translation>There is a camera in this computer, but this user is not allowed to use it.
+To use the camera, the user must belong to the system group &quot;video&quot;.
+
+Photos can be imported from files.</translation>
+    </message>
+    <message>
+        <source>A câmera ainda não enviou nenhuma imagem.</source>
+        <translation>The camera has not sent any picture yet.</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
@@ -3140,6 +3190,94 @@ The application will be closed.</translation>
     <message>
         <source>Lateral Direita</source>
         <translation>Right Side</translation>
+    </message>
+    <message>
+        <source>Vídeo</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Conecta/Desconecta Vídeo</source>
+        <translation>Connects/Disconnects Video</translation>
+    </message>
+    <message>
+        <source>Congelar</source>
+        <translation>Freeze</translation>
+    </message>
+    <message>
+        <source>Congela/Descongela Vídeo</source>
+        <translation>Freezes/Unfreezes Video</translation>
+    </message>
+    <message>
+        <source>Capturar</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <source>Captura Foto</source>
+        <translation>Captures Photo</translation>
+    </message>
+    <message>
+        <source>Zoom +</source>
+        <translation>Zoom +</translation>
+    </message>
+    <message>
+        <source>Aumenta Zoom</source>
+        <translation>Zooms In</translation>
+    </message>
+    <message>
+        <source>Zoom -</source>
+        <translation>Zoom -</translation>
+    </message>
+    <message>
+        <source>Diminue Zoom</source>
+        <translation>Zooms Out</translation>
+    </message>
+    <message>
+        <source>Marc.</source>
+        <translation>Mark.</translation>
+    </message>
+    <message>
+        <source>Mostra/Esconde Marcadores</source>
+        <translation>Shows/Hides Markers</translation>
+    </message>
+    <message>
+        <source>Simet.</source>
+        <translation>Symm.</translation>
+    </message>
+    <message>
+        <source>Mostra/Esconde Simetógrafo</source>
+        <translation>Shows/Hides Symmetrograph</translation>
+    </message>
+    <message>
+        <source>Importar</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Importa Imagem</source>
+        <translation>Imports Image</translation>
+    </message>
+    <message>
+        <source>Ajustar Video</source>
+        <translation>Adjust Video</translation>
+    </message>
+    <message>
+        <source>Ajusta Características do Vídeo</source>
+        <translation>Adjusts the Video Settings</translation>
+    </message>
+    <message>
+        <source>Proporcional</source>
+        <translation>Proportional</translation>
+    </message>
+    <message>
+        <source>Livre</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>Fixo</source>
+        <translation>Fixed</translation>
+    </message>
+    <message>
+        <source>Importa Imagem...</source>
+        <translation>Import Image...</translation>
     </message>
 </context>
 <context>

@@ -220,6 +220,11 @@ int KelvanoMain(TApplication& app)
                 pFrmFlexSA = new TpFrmFlexSA();
                 progresso(80);
                 pFrmIntegrado = new TpFrmIntegrado();
+                pFrmIntegrado->CoresDosMarcadores = [] {
+                    if (!pConfiguracao)
+                        return TCoresDosMarcadores{};
+                    return TCoresDosMarcadores{pConfiguracao->CorSim, pConfiguracao->CorMarcadorHorz, pConfiguracao->CorMarcadorVert};
+                };
                 progresso(90);
                 pFrmProgSensor = new TpFrmProgSensor();
                 progresso(100);

@@ -8,6 +8,7 @@
 #include "FrmFlexibilidade.h"
 #include "FrmFlexibilidadeSA.h"
 #include "FrmImprimir.h"
+#include "FotosPosturais.h"
 #include "FrmIntegrado.h"
 #include "FrmMsgOnLine.h"
 #include "FrmPerimetria.h"
@@ -48,11 +49,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-
-#include <csetjmp>
-#include <cstdio>
-#include <jerror.h>
-#include <jpeglib.h>
 
 TpFrmPrincipal* pFrmPrincipal = nullptr;
 QDialog* pFrmVO2Manual = nullptr;
@@ -684,82 +680,13 @@ void TpFrmPrincipal::AbreAvaliacao()
 
 void TpFrmPrincipal::limpaFotos()
 {
-    m_fotosGravadas.clear();
     if (!pFrmIntegrado)
         return;
+    pFrmIntegrado->FotosGravadas.clear();
     pFrmIntegrado->pImageList.clear();
     for (QLabel* l : {pFrmIntegrado->pImage1, pFrmIntegrado->pImage2, pFrmIntegrado->pImage3, pFrmIntegrado->pImage4})
         l->clear();
 }
-
-namespace {
-// The picture the bytes hold, decoded as a true-colour JPEG; a null picture when they do not
-// hold one whole JPEG picture. A picture cut short or with a damaged data segment still decodes,
-// into grey or garbled rows, with a warning that says so: here it counts as damaged. Warnings
-// about harmless oddities (stray bytes before a marker, an unknown JFIF version) do not.
-// Between setjmp and the jumps to it only plain data and the picture on the heap change.
-QImage decodificaJpeg(const QByteArray& bytes)
-{
-    struct Erro
-    {
-        jpeg_error_mgr base;
-        std::jmp_buf salto;
-        bool danificado;
-    };
-    if (bytes.isEmpty())
-        return {};
-    const auto imagem = std::make_unique<QImage>();
-    jpeg_decompress_struct info;
-    Erro erro;
-    erro.danificado = false;
-    info.err = jpeg_std_error(&erro.base);
-    erro.base.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<Erro*>(c->err)->salto, 1); };
-    erro.base.emit_message = [](j_common_ptr c, int nivel) {
-        const int codigo = c->err->msg_code;
-        if (nivel < 0 && (codigo == JWRN_JPEG_EOF || codigo == JWRN_HIT_MARKER || codigo == JWRN_MUST_RESYNC))
-            reinterpret_cast<Erro*>(c->err)->danificado = true;
-    };
-    jpeg_create_decompress(&info);
-    if (setjmp(erro.salto)) {
-        jpeg_destroy_decompress(&info);
-        return {};
-    }
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    // Four-colour pictures come as inverted CMYK, as photo programs write them.
-    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA; // the bytes of QImage::Format_RGB32
-#else
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_ARGB;
-#endif
-    jpeg_start_decompress(&info);
-    *imagem = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
-    if (imagem->isNull())
-        longjmp(erro.salto, 1); // too large to hold
-    JSAMPARRAY linhaCmyk = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                          info.output_width * 4, 1)
-                                : nullptr;
-    while (info.output_scanline < info.output_height && !erro.danificado) {
-        const int y = int(info.output_scanline);
-        JSAMPROW destino = imagem->scanLine(y);
-        if (!cmyk) {
-            jpeg_read_scanlines(&info, &destino, 1);
-            continue;
-        }
-        jpeg_read_scanlines(&info, linhaCmyk, 1);
-        const JSAMPLE* c = linhaCmyk[0];
-        auto* pixel = reinterpret_cast<QRgb*>(destino);
-        for (JDIMENSION x = 0; x < info.output_width; ++x, c += 4)
-            pixel[x] = qRgb(c[3] * c[0] / 255, c[3] * c[1] / 255, c[3] * c[2] / 255);
-    }
-    if (!erro.danificado)
-        jpeg_finish_decompress(&info);
-    const bool inteiro = !erro.danificado;
-    jpeg_destroy_decompress(&info);
-    return inteiro ? std::move(*imagem) : QImage();
-}
-} // namespace
 
 void TpFrmPrincipal::carregaFotos()
 {
@@ -773,7 +700,7 @@ void TpFrmPrincipal::carregaFotos()
         const QByteArray bytes = visual->FieldByName(QStringLiteral("Foto%1").arg(k))->Value().toByteArray();
         if (bytes.isEmpty())
             continue;
-        QImage foto = decodificaJpeg(bytes);
+        QImage foto = DecodificaJpeg(bytes);
         if (foto.isNull()) {
             danificadas << QString::number(k); // skipped: the stored bytes stay as they are
             continue;
@@ -781,7 +708,7 @@ void TpFrmPrincipal::carregaFotos()
         if (foto.size() != tamanho)
             foto = foto.scaled(tamanho, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         pFrmIntegrado->pImageList << foto;
-        m_fotosGravadas << qMakePair(foto, bytes);
+        pFrmIntegrado->FotosGravadas << qMakePair(foto, bytes);
     }
     QLabel* figuras[] = {pFrmIntegrado->pImage1, pFrmIntegrado->pImage2, pFrmIntegrado->pImage3, pFrmIntegrado->pImage4};
     for (int k = 0; k < pFrmIntegrado->pImageList.size() && k < 4; ++k)
@@ -802,7 +729,7 @@ void TpFrmPrincipal::gravaFotos()
         const QImage& foto = pFrmIntegrado->pImageList[k];
         // An untouched photo keeps its stored bytes: never re-encoded or stretched.
         QByteArray bytes;
-        for (const auto& [imagem, gravada] : m_fotosGravadas)
+        for (const auto& [imagem, gravada] : pFrmIntegrado->FotosGravadas)
             if (imagem == foto) {
                 bytes = gravada;
                 break;

@@ -104,8 +104,6 @@ private:
     std::unique_ptr<Ui::TpFrmPrincipal> ui;
     QLabel* m_painel[2] = {nullptr, nullptr};
     bool m_mostrado = false;
-    // The photos as loaded, with their stored bytes: an untouched photo is stored back as it was.
-    QList<QPair<QImage, QByteArray>> m_fotosGravadas;
 };
 
 extern TpFrmPrincipal* pFrmPrincipal;
