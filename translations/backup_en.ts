@@ -137,6 +137,26 @@ Close iNUSKKelvano on every workstation and try again.</translation>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Estes arquivos da pasta da base de dados ficaram fora do backup, porque o nome deles não pode ser restaurado:</source>
+        <translation>These files of the database folder were left out of the backup, because their names cannot be restored:</translation>
+    </message>
+    <message>
+        <source>Esse arquivo contém um membro cujo tamanho não confere com os dados compactados:</source>
+        <translation>This file holds a member whose size does not match its compressed data:</translation>
+    </message>
+    <message>
+        <source>Não há espaço livre suficiente no disco da base de dados para restaurar esse arquivo.</source>
+        <translation>There is not enough free space on the database disk to restore this file.</translation>
+    </message>
+    <message>
+        <source>Necessário:</source>
+        <translation>Needed:</translation>
+    </message>
+    <message>
+        <source>Disponível:</source>
+        <translation>Available:</translation>
+    </message>
 </context>
 <context>
     <name>TpFormBackup</name>

@@ -1469,6 +1469,464 @@ Photos can be imported from files.</translation>
         <source>A câmera ainda não enviou nenhuma imagem.</source>
         <translation>The camera has not sent any picture yet.</translation>
     </message>
+    <message>
+        <source>Duplo clique para mudar a referência da classificação e/ou fazer classificação automática</source>
+        <translation>Double-click to change the classification reference and/or classify automatically</translation>
+    </message>
+    <message>
+        <source>Clique para acessar a tabela de Aptidão Cardiorrespiratória</source>
+        <translation>Click to open the Cardiorespiratory Fitness table</translation>
+    </message>
+    <message>
+        <source>O peso corporal da avaliação não foi informado: o VO2 que depende dele não pode ser calculado.
+Informe o peso na anamnese.</source>
+        <translation>The body weight of the assessment was not entered: the VO2 that depends on it cannot be calculated.
+Enter the weight in the anamnesis.</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (N/C)</source>
+        <translation>Cardio Fitness (N/C)</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(N/C)</source>
+        <translation>Cardio Fit.(N/C)</translation>
+    </message>
+    <message>
+        <source>Existem zonas de treinamento com as mesmas características!</source>
+        <translation>There are training zones with the same characteristics!</translation>
+    </message>
+    <message>
+        <source>
+
+Corrija os percentuais.</source>
+        <translation>
+
+Correct the percentages.</translation>
+    </message>
+    <message>
+        <source>Erro ao informar o tempo!</source>
+        <translation>Error entering the time!</translation>
+    </message>
+    <message>
+        <source>Tem certeza de que deseja excluir o estágio &apos;</source>
+        <translation>Are you sure you want to delete the stage &apos;</translation>
+    </message>
+    <message>
+        <source>Será desfeita a marcação de último estágio e estágio de limiar!
+
+</source>
+        <translation>The last-stage and threshold-stage marks will be undone!
+
+</translation>
+    </message>
+    <message>
+        <source>Crie antes um estágio para a avaliação.</source>
+        <translation>First create a stage for the assessment.</translation>
+    </message>
+    <message>
+        <source>Nenhum estágio definido!</source>
+        <translation>No stage defined!</translation>
+    </message>
+    <message>
+        <source>Os dados do Teste de Esforço serão apagados!
+Deseja continuar?</source>
+        <translation>The Stress Test data will be erased!
+Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste ...</source>
+        <translation>VO2 obtained by the test ...</translation>
+    </message>
+    <message>
+        <source>VO2 não calculado</source>
+        <translation>VO2 not calculated</translation>
+    </message>
+    <message>
+        <source>É permitido no máximo 7 zonas de treinamento!</source>
+        <translation>At most 7 training zones are allowed!</translation>
+    </message>
+    <message>
+        <source>Confirma a exclusão da zona de treinamento</source>
+        <translation>Confirm deleting the training zone </translation>
+    </message>
+    <message>
+        <source>As zonas de treinamento atuais serão substituídas pelas zonas padrões.
+
+</source>
+        <translation>The current training zones will be replaced by the default zones.
+
+</translation>
+    </message>
+    <message>
+        <source>Confirma a substituição?</source>
+        <translation>Confirm the replacement?</translation>
+    </message>
+    <message>
+        <source>Marque o último estágio para atualização dos gráficos</source>
+        <translation>Mark the last stage to update the graphs</translation>
+    </message>
+    <message>
+        <source>Bruce - Esteira - Masculino - Sedentário</source>
+        <translation>Bruce - Treadmill - Male - Sedentary</translation>
+    </message>
+    <message>
+        <source>Bruce - Esteira - Masculino - Outros</source>
+        <translation>Bruce - Treadmill - Male - Others</translation>
+    </message>
+    <message>
+        <source>Bruce - Esteira - Feminino</source>
+        <translation>Bruce - Treadmill - Female</translation>
+    </message>
+    <message>
+        <source>Balke - Esteira</source>
+        <translation>Balke - Treadmill</translation>
+    </message>
+    <message>
+        <source>Astrand Submáximo - Bicicleta</source>
+        <translation>Astrand Submaximal - Cycle</translation>
+    </message>
+    <message>
+        <source>Lea e Febiger - Bicicleta</source>
+        <translation>Lea and Febiger - Cycle</translation>
+    </message>
+    <message>
+        <source>ACSM - Esteira</source>
+        <translation>ACSM - Treadmill</translation>
+    </message>
+    <message>
+        <source>ACSM - Bicicleta</source>
+        <translation>ACSM - Cycle</translation>
+    </message>
+    <message>
+        <source>Cooper (12 min)</source>
+        <translation>Cooper (12 min)</translation>
+    </message>
+    <message>
+        <source>Balke (15 min)</source>
+        <translation>Balke (15 min)</translation>
+    </message>
+    <message>
+        <source>1000 metros</source>
+        <translation>1000 metres</translation>
+    </message>
+    <message>
+        <source>2400 metros</source>
+        <translation>2400 metres</translation>
+    </message>
+    <message>
+        <source>3 quilômetros</source>
+        <translation>3 kilometres</translation>
+    </message>
+    <message>
+        <source>1609 metros</source>
+        <translation>1609 metres</translation>
+    </message>
+    <message>
+        <source>3200 metros</source>
+        <translation>3200 metres</translation>
+    </message>
+    <message>
+        <source>Banco - Katch e McArdle</source>
+        <translation>Bench - Katch and McArdle</translation>
+    </message>
+    <message>
+        <source>Banco - Nagle</source>
+        <translation>Bench - Nagle</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - Cooper 12 minutos</source>
+        <translation>VO2 obtained by the track test - Cooper 12 minutes</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - Balker 15 minutos</source>
+        <translation>VO2 obtained by the track test - Balke 15 minutes</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - 1000 metros</source>
+        <translation>VO2 obtained by the track test - 1000 metres</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - 2400 metros</source>
+        <translation>VO2 obtained by the track test - 2400 metres</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - 3 quilômetros</source>
+        <translation>VO2 obtained by the track test - 3 kilometres</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - 1609 metros</source>
+        <translation>VO2 obtained by the track test - 1609 metres</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em pista - 3200 metros</source>
+        <translation>VO2 obtained by the track test - 3200 metres</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em banco - Katch e McArdle</source>
+        <translation>VO2 obtained by the bench test - Katch and McArdle</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste em banco - Nagle</source>
+        <translation>VO2 obtained by the bench test - Nagle</translation>
+    </message>
+    <message>
+        <source>RUIM</source>
+        <translation>POOR</translation>
+    </message>
+    <message>
+        <source>BAIXO</source>
+        <translation>LOW</translation>
+    </message>
+    <message>
+        <source>MÉDIO</source>
+        <translation>AVERAGE</translation>
+    </message>
+    <message>
+        <source>BOM</source>
+        <translation>GOOD</translation>
+    </message>
+    <message>
+        <source>EXCELENTE</source>
+        <translation>EXCELLENT</translation>
+    </message>
+    <message>
+        <source>Atividade Moderada</source>
+        <translation>Moderate Activity</translation>
+    </message>
+    <message>
+        <source>Controle de Peso</source>
+        <translation>Weight Control</translation>
+    </message>
+    <message>
+        <source>Aeróbia</source>
+        <translation>Aerobic</translation>
+    </message>
+    <message>
+        <source>Limiar Anaeróbio</source>
+        <translation>Anaerobic Threshold</translation>
+    </message>
+    <message>
+        <source>Esforço Máximo</source>
+        <translation>Maximal Effort</translation>
+    </message>
+    <message>
+        <source>Muito Ruim</source>
+        <translation>Very Poor</translation>
+    </message>
+    <message>
+        <source>Ruim</source>
+        <translation>Poor</translation>
+    </message>
+    <message>
+        <source>Regular</source>
+        <translation>Fair</translation>
+    </message>
+    <message>
+        <source>Boa</source>
+        <translation>Good</translation>
+    </message>
+    <message>
+        <source>Excelente</source>
+        <translation>Excellent</translation>
+    </message>
+    <message>
+        <source>Superior</source>
+        <translation>Superior</translation>
+    </message>
+    <message>
+        <source>Muito Fraca</source>
+        <translation>Very Weak</translation>
+    </message>
+    <message>
+        <source>Fraca</source>
+        <translation>Weak</translation>
+    </message>
+    <message>
+        <source>Baixo</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Médio</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>Bom</source>
+        <translation>Good</translation>
+    </message>
+    <message>
+        <source>HOMENS</source>
+        <translation>MEN</translation>
+    </message>
+    <message>
+        <source>MULHERES</source>
+        <translation>WOMEN</translation>
+    </message>
+    <message>
+        <source>Estágio</source>
+        <translation>Stage</translation>
+    </message>
+    <message>
+        <source>Vel. (Km/h)</source>
+        <translation>Speed (km/h)</translation>
+    </message>
+    <message>
+        <source>Incl. (%)</source>
+        <translation>Grade (%)</translation>
+    </message>
+    <message>
+        <source>FC (bpm)</source>
+        <translation>HR (bpm)</translation>
+    </message>
+    <message>
+        <source>VO2</source>
+        <translation>VO2</translation>
+    </message>
+    <message>
+        <source>VE</source>
+        <translation>VE</translation>
+    </message>
+    <message>
+        <source>CAL/TOT</source>
+        <translation>CAL/TOT</translation>
+    </message>
+    <message>
+        <source>CAL/CH</source>
+        <translation>CAL/CHO</translation>
+    </message>
+    <message>
+        <source>CAL/G</source>
+        <translation>CAL/F</translation>
+    </message>
+    <message>
+        <source>% GORD</source>
+        <translation>% FAT</translation>
+    </message>
+    <message>
+        <source>Sel.</source>
+        <translation>Sel.</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Perc. Inf (%)</source>
+        <translation>Lower Perc. (%)</translation>
+    </message>
+    <message>
+        <source>Perc. Sup. (%)</source>
+        <translation>Upper Perc. (%)</translation>
+    </message>
+    <message>
+        <source>FC Inf. (bpm)</source>
+        <translation>Lower HR (bpm)</translation>
+    </message>
+    <message>
+        <source>FC Sup. (bpm)</source>
+        <translation>Upper HR (bpm)</translation>
+    </message>
+    <message>
+        <source>Vel. (</source>
+        <translation>Speed (</translation>
+    </message>
+    <message>
+        <source>Watts/kg</source>
+        <translation>Watts/kg</translation>
+    </message>
+    <message>
+        <source>Watts</source>
+        <translation>Watts</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (Cooper)</source>
+        <translation>Cardio Fitness (Cooper)</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(Cooper)</source>
+        <translation>Cardio Fit.(Cooper)</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (AHA)</source>
+        <translation>Cardio Fitness (AHA)</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(AHA)</source>
+        <translation>Cardio Fit.(AHA)</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (LA)</source>
+        <translation>Cardio Fitness (AT)</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(LA)</source>
+        <translation>Cardio Fit.(AT)</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (FitnessScore)</source>
+        <translation>Cardio Fitness (FitnessScore)</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(FitnessScore)</source>
+        <translation>Cardio Fit.(FitnessScore)</translation>
+    </message>
+    <message>
+        <source>Escolha incorreta do último estágio!</source>
+        <translation>Wrong choice of the last stage!</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como limiar.
+Nessa condição, não é possível escolhê-lo para último estágio.</source>
+        <translation>This stage is marked as the threshold.
+It cannot be chosen as the last stage.</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como recuperação.
+Nessa condição, não é possível escolhê-lo para último estágio.</source>
+        <translation>This stage is marked as recovery.
+It cannot be chosen as the last stage.</translation>
+    </message>
+    <message>
+        <source>Escolha incorreta do limiar!</source>
+        <translation>Wrong choice of the threshold!</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como último estágio.
+Nessa condição, não é possível escolhê-lo para limiar.
+</source>
+        <translation>This stage is marked as the last stage.
+It cannot be chosen as the threshold.
+</translation>
+    </message>
+    <message>
+        <source>Escolha incorreta do Limiar!</source>
+        <translation>Wrong choice of the Threshold!</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como recuperação .
+Nessa condição, não é possível escolhê-lo para limiar.</source>
+        <translation>This stage is marked as recovery.
+It cannot be chosen as the threshold.</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como o último estágio.
+Nessa condição, não é possível escolhê-lo para recuperação.
+</source>
+        <translation>This stage is marked as the last stage.
+It cannot be chosen as recovery.
+</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como o limiar.
+Nessa condição, não é possível escolhê-lo para recuperação.</source>
+        <translation>This stage is marked as the threshold.
+It cannot be chosen as recovery.</translation>
+    </message>
+    <message>
+        <source>O Limiar Ventilatório foi alterado, Os parâmetros foram recalculados
+ Confira os dados na tela e clique em OK</source>
+        <translation>The Ventilatory Threshold was changed, the parameters were recalculated
+ Check the data on the screen and click OK</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
@@ -1799,6 +2257,25 @@ Photos can be imported from files.</translation>
     <message>
         <source>Observações para Alimentação</source>
         <translation>Nutrition Remarks</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmAptCardio</name>
+    <message>
+        <source>Aptidão Cardiorespiratória</source>
+        <translation>Cardiorespiratory Fitness</translation>
+    </message>
+    <message>
+        <source>Limiar Anaeróbio</source>
+        <translation>Anaerobic Threshold</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -3922,6 +4399,233 @@ Photos can be imported from files.</translation>
     <message>
         <source>Limiar Ventilatório</source>
         <translation>Ventilatory Threshold</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmVO2Manual</name>
+    <message>
+        <source>VO2 Indireto</source>
+        <translation>Indirect VO2</translation>
+    </message>
+    <message>
+        <source>Teste em Bicicleta ou Esteira</source>
+        <translation>Cycle or Treadmill Test</translation>
+    </message>
+    <message>
+        <source>Ergômetro:</source>
+        <translation>Ergometer:</translation>
+    </message>
+    <message>
+        <source>Esteira Rolante</source>
+        <translation>Treadmill</translation>
+    </message>
+    <message>
+        <source>Cicloergômetro</source>
+        <translation>Cycle Ergometer</translation>
+    </message>
+    <message>
+        <source>Protocolo:</source>
+        <translation>Protocol:</translation>
+    </message>
+    <message>
+        <source>FC (Repouso)</source>
+        <translation>HR (Rest)</translation>
+    </message>
+    <message>
+        <source>Marcar último estágio</source>
+        <translation>Mark last stage</translation>
+    </message>
+    <message>
+        <source>Marcar limiar</source>
+        <translation>Mark threshold</translation>
+    </message>
+    <message>
+        <source>Marcar Recuperação</source>
+        <translation>Mark Recovery</translation>
+    </message>
+    <message>
+        <source>Incluir Estágio</source>
+        <translation>Add Stage</translation>
+    </message>
+    <message>
+        <source>Excluir Estágio</source>
+        <translation>Delete Stage</translation>
+    </message>
+    <message>
+        <source>Resultados</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>VO2 máx. obtido</source>
+        <translation>VO2 max. obtained</translation>
+    </message>
+    <message>
+        <source>VO2 máx. previsto</source>
+        <translation>VO2 max. predicted</translation>
+    </message>
+    <message>
+        <source>FAI (%)</source>
+        <translation>FAI (%)</translation>
+    </message>
+    <message>
+        <source>Duração (min)</source>
+        <translation>Duration (min)</translation>
+    </message>
+    <message>
+        <source>FC máx. obtida</source>
+        <translation>Max. HR obtained</translation>
+    </message>
+    <message>
+        <source>FC máx. prevista</source>
+        <translation>Max. HR predicted</translation>
+    </message>
+    <message>
+        <source>FC submáxima</source>
+        <translation>Submaximal HR</translation>
+    </message>
+    <message>
+        <source>Potência máx.</source>
+        <translation>Max. power</translation>
+    </message>
+    <message>
+        <source>FC limiar</source>
+        <translation>Threshold HR</translation>
+    </message>
+    <message>
+        <source>VO2 limiar</source>
+        <translation>Threshold VO2</translation>
+    </message>
+    <message>
+        <source>Potência limiar</source>
+        <translation>Threshold power</translation>
+    </message>
+    <message>
+        <source>FC 2 min rec.</source>
+        <translation>HR 2 min rec.</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardio (N/C)</source>
+        <translation>Cardio Fitness (N/C)</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Graphs</translation>
+    </message>
+    <message>
+        <source>Exportar para prescrição</source>
+        <translation>Export for prescription</translation>
+    </message>
+    <message>
+        <source>Fitness Score</source>
+        <translation>Fitness Score</translation>
+    </message>
+    <message>
+        <source>Testes em Pista e Banco</source>
+        <translation>Track and Bench Tests</translation>
+    </message>
+    <message>
+        <source>Cooper (12 min)</source>
+        <translation>Cooper (12 min)</translation>
+    </message>
+    <message>
+        <source>Balke (15 min)</source>
+        <translation>Balke (15 min)</translation>
+    </message>
+    <message>
+        <source>1000 metros</source>
+        <translation>1000 metres</translation>
+    </message>
+    <message>
+        <source>2400 metros</source>
+        <translation>2400 metres</translation>
+    </message>
+    <message>
+        <source>3 quilômetros</source>
+        <translation>3 kilometres</translation>
+    </message>
+    <message>
+        <source>1609 metros</source>
+        <translation>1609 metres</translation>
+    </message>
+    <message>
+        <source>3200 metros</source>
+        <translation>3200 metres</translation>
+    </message>
+    <message>
+        <source>Banco - Katch e McArdle</source>
+        <translation>Bench - Katch and McArdle</translation>
+    </message>
+    <message>
+        <source>Banco - Nagle</source>
+        <translation>Bench - Nagle</translation>
+    </message>
+    <message>
+        <source>Apt. Cardio(N/C)</source>
+        <translation>Cardio Fit.(N/C)</translation>
+    </message>
+    <message>
+        <source>Zonas de Treinamento</source>
+        <translation>Training Zones</translation>
+    </message>
+    <message>
+        <source>Forma de determinar as Zonas de Treinamento</source>
+        <translation>How to determine the Training Zones</translation>
+    </message>
+    <message>
+        <source>Utilizar a FC máxima</source>
+        <translation>Use the maximal HR</translation>
+    </message>
+    <message>
+        <source>Utilizar a Reserva Cronotrópica</source>
+        <translation>Use the Chronotropic Reserve</translation>
+    </message>
+    <message>
+        <source>Utilizar a FC de limiar</source>
+        <translation>Use the threshold HR</translation>
+    </message>
+    <message>
+        <source>Informe a FC de repouso caso utilize a Reserva Cronotrópica para o cálculo das zonas de treinamento.</source>
+        <translation>Enter the resting HR when the Chronotropic Reserve is used to calculate the training zones.</translation>
+    </message>
+    <message>
+        <source>Atenção - A FC máxima prescrita supera a FC máxima atingida durante o teste!</source>
+        <translation>Attention - The prescribed maximal HR exceeds the maximal HR reached during the test!</translation>
+    </message>
+    <message>
+        <source>Inserir Linha</source>
+        <translation>Insert Row</translation>
+    </message>
+    <message>
+        <source>Excluir Linha</source>
+        <translation>Delete Row</translation>
+    </message>
+    <message>
+        <source>Recuperar Zonas Padrão</source>
+        <translation>Restore Default Zones</translation>
+    </message>
+    <message>
+        <source>Salvar Zonas como Padrão</source>
+        <translation>Save Zones as Default</translation>
+    </message>
+    <message>
+        <source>VO2 obtido pelo teste ...</source>
+        <translation>VO2 obtained by the test ...</translation>
+    </message>
+    <message>
+        <source>Co&amp;mentários</source>
+        <translation>Co&amp;mments</translation>
     </message>
     <message>
         <source>&amp;Ok</source>

@@ -486,6 +486,63 @@ void AppendProtocol(QList<TInstallRows>& out, const Protocol& p, const QString& 
     out.append({stageTable, stageRows, p.Source});
 }
 
+// --- exercise-test reference data ---------------------------------------------------------
+
+TInstallRows CalorieTable()
+{
+    // RQ, kcal per litre of oxygen, per cent of the energy from carbohydrate.
+    static const double rows[][3] = {
+        {0.707, 4.686, 0.0},  {0.71, 4.690, 1.10}, {0.72, 4.702, 4.76}, {0.73, 4.714, 8.40}, {0.74, 4.727, 12.0},
+        {0.75, 4.739, 15.6},  {0.76, 4.751, 19.2}, {0.77, 4.764, 22.8}, {0.78, 4.776, 26.3}, {0.79, 4.788, 29.9},
+        {0.80, 4.801, 33.4},  {0.81, 4.813, 36.9}, {0.82, 4.825, 40.3}, {0.83, 4.838, 43.8}, {0.84, 4.850, 47.2},
+        {0.85, 4.862, 50.7},  {0.86, 4.875, 54.1}, {0.87, 4.887, 57.5}, {0.88, 4.899, 60.8}, {0.89, 4.911, 64.2},
+        {0.90, 4.924, 67.5},  {0.91, 4.936, 70.8}, {0.92, 4.948, 74.1}, {0.93, 4.961, 77.4}, {0.94, 4.973, 80.7},
+        {0.95, 4.985, 84.0},  {0.96, 4.998, 87.2}, {0.97, 5.010, 90.4}, {0.98, 5.022, 93.6}, {0.99, 5.035, 96.8},
+        {1.00, 5.047, 100.0},
+    };
+    QList<QVariantMap> out;
+    for (const auto& r : rows)
+        out.append(QVariantMap{{QStringLiteral("RQ"), r[0]},
+                               {QStringLiteral("Cal_l"), r[1]},
+                               {QStringLiteral("PorcentagemCHO"), r[2]},
+                               {QStringLiteral("PorcentagemFAT"), std::round((100.0 - r[2]) * 100) / 100}});
+    return {QStringLiteral("CaloriasGal.DB"), out,
+            QStringLiteral("Thermal equivalents of oxygen for the non-protein respiratory quotient: Zuntz N, Schumburg, "
+                           "1901, as tabulated by Lusk G, The Elements of the Science of Nutrition, 1928 (kcal per litre "
+                           "of O2 and per cent of the energy from carbohydrate and fat; the grams are not carried).")};
+}
+
+// The fitness-score classes by sex and age. Read in table order, a row decides when its IDADE is
+// above the person's age and its SCORE above the whole part of the VO2: so each age band gives one
+// row per class, with the band's upper age + 1 and the class's upper VO2 + 1, the top class open.
+TInstallRows FitnessScoreRows()
+{
+    struct Band
+    {
+        int idadeAcima; // first age outside the band
+        int limites[4]; // upper VO2 of the classes 0 to 3
+    };
+    static const Band homens[] = {
+        {21, {24, 33, 42, 52}}, {30, {22, 30, 38, 48}}, {40, {19, 26, 35, 44}}, {50, {17, 24, 33, 42}}, {1000, {15, 22, 30, 40}}};
+    static const Band mulheres[] = {
+        {21, {23, 30, 37, 48}}, {30, {19, 27, 33, 44}}, {40, {16, 23, 30, 41}}, {50, {14, 20, 27, 37}}, {1000, {12, 17, 23, 34}}};
+    QList<QVariantMap> out;
+    auto bands = [&out](const QString& sexo, const Band* b, int n) {
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 5; ++c)
+                out.append(QVariantMap{{QStringLiteral("SEXO"), sexo},
+                                       {QStringLiteral("IDADE"), b[i].idadeAcima},
+                                       {QStringLiteral("SCORE"), c < 4 ? b[i].limites[c] + 1 : 1000},
+                                       {QStringLiteral("CLASSIFICACAO"), c}});
+    };
+    bands(QStringLiteral("M"), homens, 5);
+    bands(QStringLiteral("F"), mulheres, 5);
+    return {QStringLiteral("FitnesScore.DB"), out,
+            QStringLiteral("Not published with the program: built from its own FitnessScore classification table of "
+                           "maximal VO2 by sex and age band (0-20, 20-29, 30-39, 40-49, 50-99; classes 0 RUIM to 4 "
+                           "EXCELENTE), so that the score code and the FitnessScore class of one test agree.")};
+}
+
 QList<TInstallRows> BuildInstallRows()
 {
     QList<TInstallRows> out;
@@ -499,6 +556,8 @@ QList<TInstallRows> BuildInstallRows()
     out.append(CompositionFormulas());
     out.append(ClassificationLevels());
     out.append(Joints());
+    out.append(CalorieTable());
+    out.append(FitnessScoreRows());
     // The user's protocols start as copies of the factory set, with the same numbers.
     const QList<Protocol> protocols = FactoryProtocols();
     for (const Protocol& p : protocols)

@@ -562,6 +562,13 @@ QList<TTableDef> BuildTables()
         Frases(),
         Sensores(),
         FitnesScore(),
+        // Energy equivalents by respiratory quotient, looked up on RQ (installation rows).
+        Table(QStringLiteral("CaloriasGal.DB"),
+              {F("RQ", "N"), F("Cal_l", "N"), F("PorcentagemCHO", "N"), F("PorcentagemFAT", "N"), F("GramasCHO", "N"),
+               F("GramasFAT", "N")},
+              {Key({"RQ"})}),
+        // The user's default training zones; empty until "Salvar Zonas como Padrão".
+        Table(QStringLiteral("ZonasPadrao.db"), {F("Tipo", "A30"), F("PercInf", "I"), F("PercSup", "I")}),
         SingleFieldList(QStringLiteral("HistMedicoCadast.db"), QStringLiteral("Historico"), QStringLiteral("A100")),
         SingleFieldList(QStringLiteral("AtividadesAnamnese.db"), QStringLiteral("Atividade"), QStringLiteral("A40")),
         SingleFieldList(QStringLiteral("ObjetivosAnamnese.db"), QStringLiteral("Objetivo"), QStringLiteral("A40")),
@@ -573,12 +580,6 @@ QList<TTableDef> BuildTables()
 QList<TTableDef> BuildWorkingTables()
 {
     return {
-        // Energy equivalents by respiratory quotient, looked up on RQ.
-        Table(QStringLiteral("CaloriasGal.DB"),
-              {F("RQ", "N"), F("Cal_l", "N"), F("PorcentagemCHO", "N"), F("PorcentagemFAT", "N"), F("GramasCHO", "N"),
-               F("GramasFAT", "N")},
-              {Key({"RQ"})}, true),
-        Table(QStringLiteral("ZonasPadrao.db"), {F("Tipo", "A30"), F("PercInf", "I"), F("PercSup", "I")}),
         Table(QStringLiteral("VO2ResEstagiosTmp"), StageResultFields(true), {Key({"NumeroExame", "NumeroEstagio"})}),
         Table(QStringLiteral("FlexTmp"), {F("Medida1", "I"), F("NivelClass1", "I"), F("Medida2", "I"), F("NivelClass2", "I")}),
     };

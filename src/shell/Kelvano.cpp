@@ -18,6 +18,7 @@
 #include "FrmPerimetria.h"
 #include "FrmProgramarSensor.h"
 #include "FrmResistencia.h"
+#include "FrmVO2Manual.h"
 #include "frmComposicao.h"
 
 #include <QComboBox>
@@ -44,6 +45,21 @@ QStringList VerificaTela(int ppi, int width, int height)
     if ((width == 800 || height == 600) && ppi > 96)
         return {titulo, QStringLiteral("\n\nAumente a resolução ou diminua o tamanho da fonte.")};
     return {};
+}
+
+TAjustesTesteManual AjustesDoTesteManual()
+{
+    TAjustesTesteManual a;
+    if (!pConfiguracao)
+        return a;
+    a.TipoErgometro = pConfiguracao->TipoErgometro;
+    a.NumProtocoloAtivoEsteira = pConfiguracao->NumProtocoloAtivoEsteira;
+    a.NumProtocoloAtivoBicicleta = pConfiguracao->NumProtocoloAtivoBicicleta;
+    a.TipoClassAptCardio = pConfiguracao->TipoClassAptCardio;
+    a.FormaDetZonaTrein = pConfiguracao->FormaDetZonaTrein;
+    a.CalVE = pConfiguracao->CalVE;
+    a.UnidadeDePotencia = pConfiguracao->UnidadeDePotencia;
+    return a;
 }
 
 bool TemArgumentoP(const QStringList& arguments)
@@ -176,6 +192,7 @@ int KelvanoMain(TApplication& app)
         // 5.
         pConfiguracao = new TConfiguracao();
         TpFrmConfigOnLine::UnidadeDeMedida = [] { return pConfiguracao ? pConfiguracao->UnidadeDeMedida : 1; };
+        CriaFrmVO2Manual = [](QWidget* dono) -> QDialog* { return new TpFrmVO2Manual(dono, AjustesDoTesteManual()); };
         progresso(5);
         // 6.
         pDataModule = new TpDataModule(&app);

@@ -127,8 +127,8 @@ TEST(SchemaTables, NamesAreUniqueAndEveryTableIsWellFormed)
             }
         }
     }
-    EXPECT_EQ(KelvanoTables().size(), 37);
-    EXPECT_EQ(KelvanoWorkingTables().size(), 4);
+    EXPECT_EQ(KelvanoTables().size(), 39);
+    EXPECT_EQ(KelvanoWorkingTables().size(), 2);
 }
 
 TEST(SchemaTables, EveryIndexNamesFieldsOfItsTable)
@@ -439,9 +439,12 @@ TEST(SchemaComponents, EveryDeclaredFieldExistsOnce)
             seen.insert(Fold(f));
         }
     }
-    // Every table of the installation database has a component of the data module.
+    // Every table of the installation database has a component of the data module, but the
+    // energy equivalents and the default zones, which the offline test form opens itself.
+    const QSet<QString> tablesOfForms{Fold(QStringLiteral("CaloriasGal.DB")), Fold(QStringLiteral("ZonasPadrao.db"))};
     for (const TTableDef& t : KelvanoTables())
-        EXPECT_TRUE(tablesWithComponent.contains(Fold(t.TableName))) << t.TableName.toStdString();
+        EXPECT_TRUE(tablesWithComponent.contains(Fold(t.TableName)) || tablesOfForms.contains(Fold(t.TableName)))
+            << t.TableName.toStdString();
     EXPECT_EQ(KelvanoComponentFields().size(), 38);
 }
 

@@ -50,15 +50,10 @@ protected:
     // aoProgramar runs when the command arrives.
     void Receptor(const QByteArray& resposta, std::function<void()> aoProgramar = {})
     {
-        // The first "I" is answered: the program repeats it until an answer comes, and answers to
-        // the repeats would land in the programming's reply as a timing-dependent error.
-        auto sincronizado = std::make_shared<bool>(false);
-        receptor.Responde([resposta, aoProgramar, sincronizado](const QByteArray& r) {
-            QByteArray saida;
-            if (r.contains('I') && !*sincronizado) {
-                saida += 'I';
-                *sincronizado = true;
-            }
+        // Every "I" is answered, as the device does: the program repeats it until an answer
+        // comes, and drains the answers to the repeats before it programs.
+        receptor.Responde([resposta, aoProgramar](const QByteArray& r) {
+            QByteArray saida(r.count('I'), 'I');
             if (r.contains('=')) {
                 saida += resposta;
                 if (aoProgramar)

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
 #include <utility>
 
@@ -32,6 +33,7 @@ TParPty::TParPty()
 
 TParPty::~TParPty()
 {
+    FAtrasadas.reset();
     FechaMestre();
     if (FEscravo >= 0)
         ::close(FEscravo);
@@ -61,15 +63,23 @@ void TParPty::Bombeia()
         FEntrada += novos;
         if (FResposta) {
             const QByteArray resposta = FResposta(novos);
-            if (!resposta.isEmpty())
+            if (resposta.isEmpty())
+                continue;
+            if (FAtrasoMs <= 0) {
                 Escreve(resposta);
+                continue;
+            }
+            if (!FAtrasadas)
+                FAtrasadas = std::make_unique<QObject>();
+            QTimer::singleShot(FAtrasoMs, Qt::PreciseTimer, FAtrasadas.get(), [this, resposta] { Escreve(resposta); });
         }
     }
 }
 
-void TParPty::Responde(std::function<QByteArray(const QByteArray&)> resposta)
+void TParPty::Responde(std::function<QByteArray(const QByteArray&)> resposta, int atrasoMs)
 {
     FResposta = std::move(resposta);
+    FAtrasoMs = atrasoMs;
     if (!FNotificador && FMestre >= 0) {
         FNotificador = std::make_unique<QSocketNotifier>(FMestre, QSocketNotifier::Read);
         QObject::connect(FNotificador.get(), &QSocketNotifier::activated, [this] { Bombeia(); });

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class QSocketNotifier;
 
 class TParPty
@@ -31,8 +32,10 @@ public:
     void FechaMestre();
 
     // Plays the device by itself: whenever the program has sent bytes, resposta gets them and
-    // what it returns is sent back. Runs while the program's events are processed.
-    void Responde(std::function<QByteArray(const QByteArray& recebido)> resposta);
+    // what it returns is sent back, atrasoMs later when given (a device that answers late; its
+    // answers still on their way are sent even after Responde is changed). Runs while the
+    // program's events are processed.
+    void Responde(std::function<QByteArray(const QByteArray& recebido)> resposta, int atrasoMs = 0);
     // Everything the program has sent so far that no Le took.
     QByteArray Recebido();
 
@@ -40,7 +43,9 @@ private:
     void Bombeia();
 
     std::function<QByteArray(const QByteArray&)> FResposta;
+    int FAtrasoMs = 0;
     std::unique_ptr<QSocketNotifier> FNotificador;
+    std::unique_ptr<QObject> FAtrasadas; // owns the timers of the late answers
     QByteArray FEntrada;
     int FMestre = -1;
     int FEscravo = -1;

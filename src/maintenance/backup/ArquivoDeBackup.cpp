@@ -9,14 +9,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -158,7 +163,84 @@ bool arquivoDaMaquinaria(const QString& nome)
     return false;
 }
 
+// Control characters (NUL, the C0 and C1 sets) and format characters (direction marks and
+// overrides, invisible joiners): a name holding one shows as another name, or not at all.
+bool invisivel(char32_t c)
+{
+    const QChar::Category k = QChar::category(c);
+    return k == QChar::Other_Control || k == QChar::Other_Format;
+}
+
+bool temInvisivel(const QString& nome)
+{
+    const QList<uint> letras = nome.toUcs4();
+    return std::any_of(letras.cbegin(), letras.cend(), [](uint c) { return invisivel(char32_t(c)); });
+}
+
+// The name bytes as text when they are UTF-8.
+std::optional<QString> comoUtf8(const QByteArray& cru)
+{
+    // A byte-order mark at the start is a character of the name, not to be skipped.
+    QStringDecoder decodifica(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString texto = decodifica(cru);
+    if (decodifica.hasError())
+        return std::nullopt;
+    return texto;
+}
+
+// A member's name as the archive stores it. Any byte of the C0 set or DEL is refused whatever
+// the encoding; a UTF-8 name is read as such; another is read by the archive library as CP437,
+// whose upper half holds no control or format character.
+bool nomeCruValido(const QByteArray& cru)
+{
+    if (std::any_of(cru.cbegin(), cru.cend(), [](char b) { return uchar(b) < 0x20 || uchar(b) == 0x7F; }))
+        return false;
+    const std::optional<QString> texto = comoUtf8(cru);
+    return !texto || !temInvisivel(*texto);
+}
+
+std::function<quint64(const QString&)>& medidaDoEspaco()
+{
+    static std::function<quint64(const QString&)> medida;
+    return medida;
+}
+
 } // namespace
+
+QString NomeVisivel(const QByteArray& nomeCru)
+{
+    // "\x1B" for a byte or a character of one byte, "\u202E" for a wider character.
+    auto escape = [](uint c) {
+        const bool byte = c < 0x100;
+        return (byte ? QStringLiteral("\\x") : QStringLiteral("\\u"))
+            + QString::number(c, 16).toUpper().rightJustified(byte ? 2 : 4, QLatin1Char('0'));
+    };
+    QString out;
+    const std::optional<QString> texto = comoUtf8(nomeCru);
+    if (!texto) {
+        for (char b : nomeCru)
+            out += uchar(b) < 0x20 || uchar(b) >= 0x7F ? escape(uchar(b)) : QString(QLatin1Char(b));
+        return out;
+    }
+    for (uint c : texto->toUcs4())
+        out += invisivel(char32_t(c)) ? escape(c) : QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+    return out;
+}
+
+quint64 EspacoLivre(const QString& pasta)
+{
+    if (medidaDoEspaco())
+        return medidaDoEspaco()(pasta);
+    struct statvfs st{};
+    if (::statvfs(QFile::encodeName(pasta).constData(), &st) != 0)
+        return 0;
+    return quint64(st.f_bavail) * quint64(st.f_frsize);
+}
+
+void AjustarEspacoLivre(std::function<quint64(const QString&)> medida)
+{
+    medidaDoEspaco() = std::move(medida);
+}
 
 QString FormataTamanho(quint64 n)
 {
@@ -218,17 +300,32 @@ bool GuardadoSemCompressao(const QString& membro)
 
 bool NomeDeMembroValido(const QString& nome)
 {
-    return NomeDeArquivoValido(nome) && nome != QLatin1String("..") && !arquivoDaMaquinaria(nome);
+    return NomeDeArquivoValido(nome) && !temInvisivel(nome) && nome != QLatin1String("..") && !arquivoDaMaquinaria(nome);
 }
 
-QStringList ArquivosDaPasta(const QString& pastaDaBase)
+namespace {
+// The folder's plain, visible files but its machinery, split by whether a restore takes the name.
+QStringList arquivosDaPasta(const QString& pastaDaBase, bool restauraveis)
 {
     QStringList out;
     const QDir pasta(pastaDaBase);
-    for (const QString& nome : pasta.entryList(QDir::Files | QDir::NoSymLinks, QDir::Name))
-        if (!arquivoDaMaquinaria(nome))
-            out << nome;
+    for (const QString& nome : pasta.entryList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+        if (arquivoDaMaquinaria(nome) || NomeDeMembroValido(nome) != restauraveis)
+            continue;
+        out << (restauraveis ? nome : NomeVisivel(QFile::encodeName(nome)));
+    }
     return out;
+}
+} // namespace
+
+QStringList ArquivosDaPasta(const QString& pastaDaBase)
+{
+    return arquivosDaPasta(pastaDaBase, true);
+}
+
+QStringList ArquivosDeixados(const QString& pastaDaBase)
+{
+    return arquivosDaPasta(pastaDaBase, false);
 }
 
 void CriaBackup(const QString& pastaDaBase, const QString& arquivo, const Progresso& progresso)
@@ -339,6 +436,64 @@ struct Entrada
     quint64 tamanho;
 };
 
+template<typename T>
+T le(const QByteArray& b, qint64 pos)
+{
+    return qFromLittleEndian<T>(b.constData() + pos);
+}
+
+// The members' names exactly as the archive stores them, in the order of its central directory
+// (the archive library's order). The library hands names out through its encoding guess, which
+// makes control bytes printable, and even raw with any NUL turned into a blank; so the
+// directory is read here. Nothing when it does not read as the library read it.
+std::optional<QList<QByteArray>> nomesCrus(const QString& arquivo, quint64 entradas)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 tamanho = f.size();
+    // The end record: its signature, 22 bytes and the archive comment close the file.
+    const qint64 cauda = qMin<qint64>(tamanho, 22 + 0xFFFF);
+    if (cauda < 22 || !f.seek(tamanho - cauda))
+        return std::nullopt;
+    const QByteArray fim = f.read(cauda);
+    qint64 pos = fim.size() - 22;
+    while (pos >= 0 && !(le<quint32>(fim, pos) == 0x06054b50 && pos + 22 + le<quint16>(fim, pos + 20) == fim.size()))
+        --pos;
+    if (pos < 0)
+        return std::nullopt;
+    quint64 total = le<quint16>(fim, pos + 10);
+    quint64 tamanhoDir = le<quint32>(fim, pos + 12);
+    quint64 inicio = le<quint32>(fim, pos + 16);
+    if (total == 0xFFFF || tamanhoDir == 0xFFFFFFFF || inicio == 0xFFFFFFFF) {
+        // Zip64: the locator just before the end record tells where its own end record is.
+        if (pos < 20 || le<quint32>(fim, pos - 20) != 0x07064b50 || !f.seek(qint64(le<quint64>(fim, pos - 12))))
+            return std::nullopt;
+        const QByteArray fim64 = f.read(56);
+        if (fim64.size() < 56 || le<quint32>(fim64, 0) != 0x06064b50)
+            return std::nullopt;
+        total = le<quint64>(fim64, 32);
+        tamanhoDir = le<quint64>(fim64, 40);
+        inicio = le<quint64>(fim64, 48);
+    }
+    if (total != entradas || inicio > quint64(tamanho) || tamanhoDir > quint64(tamanho) - inicio || !f.seek(qint64(inicio)))
+        return std::nullopt;
+    const QByteArray dir = f.read(qint64(tamanhoDir));
+    QList<QByteArray> nomes;
+    qint64 p = 0;
+    for (quint64 i = 0; i < total; ++i) {
+        if (p + 46 > dir.size() || le<quint32>(dir, p) != 0x02014b50)
+            return std::nullopt;
+        const qint64 nome = le<quint16>(dir, p + 28);
+        const qint64 resto = qint64(le<quint16>(dir, p + 30)) + le<quint16>(dir, p + 32);
+        if (p + 46 + nome + resto > dir.size())
+            return std::nullopt;
+        nomes << dir.mid(p + 46, nome);
+        p += 46 + nome + resto;
+    }
+    return nomes;
+}
+
 // Opens an archive for a restore and checks it whole before anything is written.
 QList<Entrada> verifica(zip_t** z, const QString& arquivo, const QString& pastaDaBase)
 {
@@ -354,14 +509,24 @@ QList<Entrada> verifica(zip_t** z, const QString& arquivo, const QString& pastaD
     QList<Entrada> entradas;
     QSet<QString> vistos;
     const zip_int64_t n = zip_get_num_entries(*z, 0);
+    const std::optional<QList<QByteArray>> crus = nomesCrus(arquivo, quint64(qMax<zip_int64_t>(n, 0)));
+    if (!crus)
+        throw EBackup(EBackup::Tipo::Invalido, QDir::toNativeSeparators(arquivo));
+    quint64 total = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(*z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
+        if (zip_stat_index(*z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)
+            || !(st.valid & ZIP_STAT_COMP_SIZE))
             throw EBackup(EBackup::Tipo::Invalido, QDir::toNativeSeparators(arquivo));
+        const QByteArray& cru = (*crus)[i];
         const QString nome = QString::fromUtf8(st.name);
-        if (!NomeDeMembroValido(nome) || vistos.contains(nome.toLower()))
-            throw EBackup(EBackup::Tipo::MembroInvalido, nome);
+        if (!nomeCruValido(cru) || !NomeDeMembroValido(nome) || vistos.contains(nome.toLower()))
+            throw EBackup(EBackup::Tipo::MembroInvalido, NomeVisivel(cru));
+        // A few kilobytes that claim to be a gigabyte are no backup of this program.
+        if (st.size / kExpansaoMaxima >= qMax<quint64>(st.comp_size, 1))
+            throw EBackup(EBackup::Tipo::TamanhoInvalido, nome);
+        total = st.size > std::numeric_limits<quint64>::max() - total ? std::numeric_limits<quint64>::max() : total + st.size;
         // A link, a folder or a device is no file to restore, whatever its name.
         zip_uint8_t sistema = 0;
         zip_uint32_t atributos = 0;
@@ -379,6 +544,11 @@ QList<Entrada> verifica(zip_t** z, const QString& arquivo, const QString& pastaD
     }
     if (!std::any_of(entradas.cbegin(), entradas.cend(), [](const Entrada& e) { return e.nome == kBase; }))
         throw EBackup(EBackup::Tipo::SemBaseNoArquivo, QDir::toNativeSeparators(arquivo));
+    // Every member is written beside the files it replaces before those go.
+    const quint64 livre = EspacoLivre(pastaDaBase);
+    if (total > livre || livre - total < kReservaDeEspaco)
+        throw EBackup::SemEspaco(total > std::numeric_limits<quint64>::max() - kReservaDeEspaco ? total : total + kReservaDeEspaco,
+                                 livre);
     return entradas;
 }
 
@@ -417,6 +587,9 @@ void extrai(zip_t* z, const Entrada& e, const QString& para, const Progresso& pr
             falha(QStringLiteral("%1: %2").arg(e.nome, QString::fromLocal8Bit(zip_file_strerror(fecha.f))));
         if (n == 0)
             break;
+        // What comes past the declared size is never written.
+        if (quint64(n) > e.tamanho - lidos)
+            throw EBackup(EBackup::Tipo::TamanhoInvalido, e.nome);
         for (zip_int64_t escrito = 0; escrito < n;) {
             const ssize_t w = ::write(fd, buffer.constData() + escrito, size_t(n - escrito));
             if (w < 0 && errno == EINTR)

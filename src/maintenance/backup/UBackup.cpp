@@ -489,8 +489,15 @@ void TpFormBackup::pSpeedButtonCriarClick()
              QStringLiteral("\n\n") + e.Message());
         return;
     }
-    MessageService::Show(Traduz(QStringLiteral("Operação concluída com sucesso!")), QStringLiteral("Backup"),
-                         MB_OK | MB_ICONINFORMATION, this);
+    QString concluido = Traduz(QStringLiteral("Operação concluída com sucesso!"));
+    // Files whose names no restore would take are not in the archive: the user is told which.
+    const QStringList deixados = backup::ArquivosDeixados(base);
+    if (!deixados.isEmpty())
+        concluido += QStringLiteral("\n\n") +
+                     Traduz(QStringLiteral("Estes arquivos da pasta da base de dados ficaram fora do backup, porque o nome "
+                                           "deles não pode ser restaurado:")) +
+                     QStringLiteral("\n") + deixados.join(QLatin1Char('\n'));
+    MessageService::Show(concluido, QStringLiteral("Backup"), MB_OK | MB_ICONINFORMATION, this);
 }
 
 void TpFormBackup::pSpeedButtonRestaurarClick()
@@ -538,6 +545,15 @@ void TpFormBackup::pSpeedButtonRestaurarClick()
         case backup::EBackup::Tipo::MembroInvalido:
             return Traduz(QStringLiteral("Esse arquivo contém um nome que não pode ser restaurado:")) + QStringLiteral("\n") +
                    e.Detalhe() + QStringLiteral("\n\n") + Traduz(QStringLiteral("Nada foi restaurado."));
+        case backup::EBackup::Tipo::TamanhoInvalido:
+            return Traduz(QStringLiteral("Esse arquivo contém um membro cujo tamanho não confere com os dados compactados:")) +
+                   QStringLiteral("\n") + e.Detalhe() + QStringLiteral("\n\n") + Traduz(QStringLiteral("Nada foi restaurado."));
+        case backup::EBackup::Tipo::SemEspaco:
+            return Traduz(QStringLiteral("Não há espaço livre suficiente no disco da base de dados para restaurar esse arquivo.")) +
+                   QStringLiteral("\n\n") + Traduz(QStringLiteral("Necessário:")) + QStringLiteral(" ") +
+                   backup::FormataTamanho(e.Necessario) + QStringLiteral("\n") + Traduz(QStringLiteral("Disponível:")) +
+                   QStringLiteral(" ") + backup::FormataTamanho(e.Disponivel) + QStringLiteral("\n\n") +
+                   Traduz(QStringLiteral("Nada foi restaurado."));
         case backup::EBackup::Tipo::SemBaseNoArquivo:
             return Traduz(QStringLiteral("Esse arquivo não contém a base de dados.")) + QStringLiteral("\n\n") +
                    Traduz(QStringLiteral("Nada foi restaurado."));

@@ -31,6 +31,8 @@ QList<TTableDef> monta()
         "ZonasTrein.db",          "FitnesScore.DB",
         // Tables of the schema the list has always missed: they are verified and repaired too.
         "VariaveisG.DB",          "Articulacoes.DB",      "Sensores.DB",
+        // The reference and default tables of the offline exercise test.
+        "CaloriasGal.DB",         "ZonasPadrao.db",
     };
     QList<TTableDef> out;
     for (const char* nome : nomes) {

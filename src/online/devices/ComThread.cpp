@@ -9,6 +9,8 @@
 
 #include <climits>
 
+#include <poll.h>
+
 // The reader: lives on its own thread with the port, which Qt requires to be used from one
 // thread only; writes and line changes reach it as blocking calls from the owner.
 class TComport : public QObject
@@ -84,6 +86,9 @@ public:
                 if (!FPorta)
                     break;
                 const QSerialPort::SerialPortError e = FPorta->error();
+                // A read of nothing while waiting (see Falhou) was already let pass.
+                if (e == QSerialPort::NoError && !prazo.hasExpired())
+                    continue;
                 Descarta();
                 if (e == QSerialPort::TimeoutError || prazo.hasExpired())
                     return TEscrita::Tempo;
@@ -152,6 +157,15 @@ private:
             FDono->DepoisDaLeitura(*FPorta);
     }
 
+    // Whether the device went away (hung up, or the descriptor is no longer valid).
+    bool Desligado() const
+    {
+        if (!FPorta || !FPorta->isOpen())
+            return true;
+        pollfd p{int(FPorta->handle()), POLLIN, 0};
+        return ::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    }
+
     void Corta()
     {
         if (FIntervalo)
@@ -183,11 +197,16 @@ private:
         case QSerialPort::NotOpenError:
             return;
         case QSerialPort::ReadError:
-            // A terminal may signal input and then have none to give (a read of 0 bytes); only
-            // a port that does nothing else any more has failed.
-            if (++FiLeiturasVazias < kLeiturasVaziasMaximas) {
-                if (FPorta)
-                    FPorta->clearError();
+        case QSerialPort::ResourceError:
+            // A terminal may signal input and then have none to give. Qt takes that read of 0
+            // bytes for a failure and names it after whatever errno an earlier call left: EAGAIN
+            // makes it a ResourceError, and Qt then stops watching the port. Only a device that
+            // hung up, or a port that does nothing else any more, has failed.
+            if (FPorta && !Desligado() && ++FiLeiturasVazias < kLeiturasVaziasMaximas) {
+                FPorta->clearError();
+                // Reading again makes Qt watch the port again.
+                if (e == QSerialPort::ResourceError)
+                    QMetaObject::invokeMethod(this, [this] { Leu(); }, Qt::QueuedConnection);
                 return;
             }
             break;

@@ -74,12 +74,17 @@ int TZentrilo::Inicializar()
     FPorta->SetRts(true);
     FEstado = edSinc;
     FStatus = emSinc;
+    FSincEnviados = FSincRespostas = 0;
     try {
         EsperaProcessando([this] { return FStatus != emSinc; }, LimiteSincronizacaoMs, FRelogio,
                           [this] {
-                              if (FStatus == emSinc)
+                              if (FStatus == emSinc) {
                                   Escreve(QByteArrayLiteral("I"));
+                                  ++FSincEnviados;
+                              }
                           });
+        if (FStatus == parado)
+            DescartaRespostas();
     } catch (...) {
         FStatus = naoInicializado;
         FEstado = edOcioso;
@@ -90,6 +95,18 @@ int TZentrilo::Inicializar()
     FStatus = naoInicializado;
     FEstado = edOcioso;
     return inSemResposta;
+}
+
+void TZentrilo::DescartaRespostas()
+{
+    FUltimoDescarte = FRelogio();
+    EsperaProcessando(
+        [this] {
+            return FEstado != edDescarte || FSincRespostas >= FSincEnviados || FRelogio() - FUltimoDescarte >= SilencioMs;
+        },
+        LimiteDescarteMs, FRelogio);
+    if (FEstado == edDescarte) // unless a handler run meanwhile moved on
+        FEstado = edOcioso;
 }
 
 void TZentrilo::IniciarPolling()
@@ -148,6 +165,8 @@ void TZentrilo::SerialPacketReceived(QObject* Sender, QByteArray& pacote)
 {
     Q_UNUSED(Sender);
     Decodifica(pacote, FPorta->InstanteDoPacote());
+    if (FEstado == edDescarte)
+        FUltimoDescarte = FRelogio();
 }
 
 void TZentrilo::Decodifica(const QByteArray& pacote, qint64 instante)
@@ -157,9 +176,14 @@ void TZentrilo::Decodifica(const QByteArray& pacote, qint64 instante)
         switch (FEstado) {
         case edSinc:
             if (b == 'I') {
+                ++FSincRespostas;
                 FStatus = parado;
-                FEstado = edOcioso;
+                FEstado = edDescarte;
             }
+            break;
+        case edDescarte:
+            if (b == 'I')
+                ++FSincRespostas;
             break;
         case edDado:
             if (instante - FInstanteSensor <= IntervaloMaximoDoPar) {

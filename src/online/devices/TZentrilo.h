@@ -9,6 +9,10 @@
 // more than IntervaloMaximoDoPar ms after its sensor byte belongs to another pair (a byte was
 // lost) and is taken as a sensor byte instead. No value is ever built from a misaligned pair.
 //
+// Every "I" sent while synchronising is answered, and answers come late: those still on their
+// way when the first one is decoded are drained before Inicializar returns, so none is ever read
+// as a sensor byte or a programming answer.
+//
 // Used from the user-interface thread; packets reach the decoder there.
 #include "Espera.h"
 
@@ -41,6 +45,10 @@ public:
     enum : int { inOk = 0, inPortaFalhou = 10, inSemResposta = 20 };
     static constexpr int LimiteSincronizacaoMs = 1000;
     static constexpr int PulsoDtrMs = 500;
+    // Draining the answers of the synchronisation ends when every "I" sent has been answered,
+    // after SilencioMs without a byte (a receiver that skipped some), or at LimiteDescarteMs.
+    static constexpr int SilencioMs = 100;
+    static constexpr int LimiteDescarteMs = 1000;
 
     explicit TZentrilo(QObject* AOwner = nullptr);
     ~TZentrilo() override; // closes the port
@@ -54,7 +62,7 @@ public:
     void AlteraPorta(const QString& porta);
     // Opens the port, raises DTR and RTS and synchronises: 0 synchronised, 10 the port did not
     // open, 20 no answer within 1000 ms (the port stays open). Processes the window's events
-    // while it waits.
+    // while it waits; once synchronised, also while it drains the late answers.
     int Inicializar();
     void IniciarPolling();
     void PararPolling();
@@ -82,8 +90,10 @@ public:
     void AjustarTemporizador(std::unique_ptr<TTemporizador> temporizador);
 
 private:
-    enum TEstado { edOcioso = 0, edSinc = 1, edSensor = 2, edDado = 3, edA = 4, edS = 5 };
+    // edDescarte: synchronised, the answers still coming are dropped.
+    enum TEstado { edOcioso = 0, edSinc = 1, edSensor = 2, edDado = 3, edA = 4, edS = 5, edDescarte = 6 };
     void BaixaLinhas();
+    void DescartaRespostas();
     void FimDoPulso();
     void Escreve(const QByteArray& bytes);
 
@@ -92,6 +102,9 @@ private:
     int FEstado = edOcioso;
     unsigned char FSensor = 0;
     qint64 FInstanteSensor = 0;
+    int FSincEnviados = 0;  // "I"s written by this synchronisation
+    int FSincRespostas = 0; // "I"s received for them
+    qint64 FUltimoDescarte = 0; // clock reading when the last drained byte came
     TAdvancedCom* FPorta;
     TRelogio FRelogio;
     std::unique_ptr<TTemporizador> FPulso;

@@ -260,10 +260,29 @@ void ReplaceFile(const QString& folder, const QString& newFile, const QString& k
     SincronizaPasta(QFileInfo(keepOldAs).path());
 }
 
+namespace {
+RecoverResult recoverFrom(const QString& source, const QString& dest);
+} // namespace
+
 RecoverResult Recover(const QString& source, const QString& dest)
 {
     if (!QFileInfo(source).isFile())
         throw EDBEngineError(DbiErr::CannotOpen, QStringLiteral("There is no database file %1.").arg(source));
+    // A first page that no longer reads: the tables are read from a copy whose first page is
+    // made anew over the pages of the table list.
+    const QString firstPageAnew = dest + QStringLiteral(".page1");
+    struct Remove
+    {
+        QString file;
+        ~Remove() { discard(file); }
+    } removeCopy{firstPageAnew};
+    const QString from = sql::RebuildFirstPage(source, firstPageAnew) ? firstPageAnew : source;
+    return recoverFrom(from, dest);
+}
+
+namespace {
+RecoverResult recoverFrom(const QString& source, const QString& dest)
+{
     createPrivate(dest);
     RecoverResult result;
     try {
@@ -453,5 +472,6 @@ RecoverResult Recover(const QString& source, const QString& dest)
     }
     return result;
 }
+} // namespace
 
 } // namespace dbfile

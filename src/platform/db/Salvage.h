@@ -10,6 +10,15 @@ namespace sql {
 // True for the errors of a damaged file (as opposed to a busy one, a full disk, a bad request).
 bool IsDamage(const EDBEngineError& e);
 
+// A database file whose first page no longer reads (its header or the root of the table list
+// written over, as by a torn write at its start): when the leaf pages of the table list are
+// found among the other pages, writes to dest (a new file, readable by its owner only) a copy of
+// source whose first page is made anew over them, so that every table reads from its own
+// pages again. What the lost header held (the free-page list, the user version) is not brought
+// back. Returns false, writing nothing, when the first page reads or nothing can be made of the
+// rest. Raises EDBEngineError when dest cannot be written.
+bool RebuildFirstPage(const QString& source, const QString& dest);
+
 class SalvageReader
 {
 public:

@@ -84,6 +84,8 @@ TEST(Nomes, DefaultNameTypedNamesMembersAndStoredSuffixes)
         {"Kelvano.uso.lck", true, false},
         {"Kelvano.sqlite3-journal", true, false},
         {"Kelvano.sqlite3-wal", true, false},
+        {"fdp\u202Etxt.exe", true, false}, // a direction override
+        {"a\u200Db.txt", true, false},     // an invisible joiner
     };
     for (const auto& c : casos) {
         const QString nome = QString::fromUtf8(c.nome);
@@ -370,6 +372,144 @@ TEST_F(ArquivoDeBackupTest, ArchivesThatMustNotBeRestoredChangeNothing)
         }
         QFile::remove(zip);
         EXPECT_EQ(fixture::Retrato(dir.path()), antes);
+    }
+}
+
+// Member names are checked as the archive stores them, whatever the archive library makes of
+// them for show: a name with a NUL, a terminal escape, a control byte or a direction or format
+// character is refused with the name written out as escapes, and nothing is written anywhere.
+TEST_F(ArquivoDeBackupTest, MemberNamesWithControlOrFormatCharactersAreRefusedAsStored)
+{
+    CriaBackup(base, arquivo(QStringLiteral("bom.zip")));
+    const QByteArray banco = fixture::Conteudo(arquivo(QStringLiteral("bom.zip")), QStringLiteral("Kelvano.sqlite3"));
+    const struct
+    {
+        QByteArray nome;
+        const char* visivel;
+    } casos[] = {
+        {QByteArray("AVALI\0ADOS.DB", 13), "AVALI\\x00ADOS.DB"},
+        {"\x1B]0;titulo\x07.DB", "\\x1B]0;titulo\\x07.DB"},
+        {"EVIL\x01.DB", "EVIL\\x01.DB"},
+        {"DEL\x7F.DB", "DEL\\x7F.DB"},
+        {"linha\n.DB", "linha\\x0A.DB"},
+        {"a\xC2\x85" ".DB", "a\\x85.DB"},                   // a control character of the C1 set
+        {"fdp\xE2\x80\xAE" "BD.sqlite3", "fdp\\u202EBD.sqlite3"}, // right-to-left override
+        {"a\xE2\x81\xA6" "b.DB", "a\\u2066b.DB"},               // left-to-right isolate
+        {"a\xE2\x80\x8E" "b.DB", "a\\u200Eb.DB"},               // left-to-right mark
+        {"\xEF\xBB\xBF" "bom.DB", "\\uFEFFbom.DB"},              // a byte-order mark
+        {"a\xE2\x80\x8D" "b.DB", "a\\u200Db.DB"},               // zero-width joiner
+    };
+    const auto antes = fixture::Retrato(dir.path());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.visivel);
+        const QString zip = dir.file(QStringLiteral("caso.zip"));
+        fixture::CriaZip(zip, {Membro{"Kelvano.sqlite3", banco}, Membro{c.nome, "x"}}, &kComentario);
+        try {
+            RestauraBackup(zip, base);
+            ADD_FAILURE() << "restored";
+        } catch (const EBackup& e) {
+            EXPECT_EQ(int(e.tipo()), int(EBackup::Tipo::MembroInvalido));
+            EXPECT_EQ(e.Detalhe(), QString::fromUtf8(c.visivel));
+        }
+        QFile::remove(zip);
+        EXPECT_EQ(fixture::Retrato(dir.path()), antes);
+    }
+    // Letters beyond ASCII are no control characters.
+    const QString zip = dir.file(QStringLiteral("acentos.zip"));
+    fixture::CriaZip(zip, {Membro{"Kelvano.sqlite3", banco}, Membro{"cópia de avaliação.txt", "x"}}, &kComentario);
+    RestauraBackup(zip, base);
+    EXPECT_TRUE(QFileInfo::exists(QDir(base).filePath(QStringLiteral("cópia de avaliação.txt"))));
+}
+
+// A file of the folder whose name no restore would take is left out of a backup, which stays
+// restorable, and is named as NomeVisivel writes it.
+TEST_F(ArquivoDeBackupTest, FilesWhoseNamesARestoreRefusesAreLeftOutOfTheBackupAndNamed)
+{
+    escreveArquivo(QDir(base).filePath(QStringLiteral("KELVANO.LOG")), "log");
+    escreveArquivo(QDir(base).filePath(QStringLiteral("nota\u202Etxt.exe")), "n");
+    escreveArquivo(QDir(base).filePath(QStringLiteral("a\\b.txt")), "b");
+    EXPECT_EQ(ArquivosDaPasta(base), (QStringList{QStringLiteral("KELVANO.LOG"), QStringLiteral("Kelvano.sqlite3")}));
+    EXPECT_EQ(ArquivosDeixados(base), (QStringList{QStringLiteral("a\\b.txt"), QStringLiteral("nota\\u202Etxt.exe")}));
+    CriaBackup(base, arquivo());
+    const QString outra = dir.file(QStringLiteral("outra"));
+    fixture::InstalaBase(outra);
+    RestauraBackup(arquivo(), outra);
+    EXPECT_EQ(fixture::Retrato(outra).value(QStringLiteral("KELVANO.LOG")), QByteArray("log"));
+}
+
+// The free space a restore is measured against, set by the test while it lives.
+struct EspacoLivreDeTeste
+{
+    explicit EspacoLivreDeTeste(quint64* livre)
+    {
+        AjustarEspacoLivre([livre](const QString&) { return *livre; });
+    }
+    ~EspacoLivreDeTeste() { AjustarEspacoLivre({}); }
+};
+
+// Before anything is extracted the declared sizes are weighed against the free space and each
+// member's expansion against what deflate can do; a member that grows past its declared size
+// is stopped there. Every refusal leaves everything as it was.
+TEST_F(ArquivoDeBackupTest, ARestoreNeedsRoomForTheDeclaredSizesAndStopsAMemberThatGrowsPastItsOwn)
+{
+    EXPECT_GT(EspacoLivre(base), quint64(0));
+    const QByteArray zeros(8 << 20, '\0');
+    escreveArquivo(QDir(base).filePath(QStringLiteral("ZEROS.BIN")), zeros); // deflate's best ratio
+    CriaBackup(base, arquivo());
+    quint64 declarado = 0;
+    for (const QString& m : fixture::Membros(arquivo()))
+        declarado += quint64(fixture::Conteudo(arquivo(), m).size());
+    const QString outra = dir.file(QStringLiteral("outra"));
+    fixture::InstalaBase(outra);
+    const auto antes = fixture::Retrato(outra);
+    quint64 livre = declarado + kReservaDeEspaco - 1;
+    {
+        EspacoLivreDeTeste espaco(&livre);
+        try {
+            RestauraBackup(arquivo(), outra);
+            ADD_FAILURE() << "restored";
+        } catch (const EBackup& e) {
+            EXPECT_EQ(e.tipo(), EBackup::Tipo::SemEspaco);
+            EXPECT_EQ(e.Necessario, declarado + kReservaDeEspaco);
+            EXPECT_EQ(e.Disponivel, livre);
+        }
+        EXPECT_EQ(fixture::Retrato(outra), antes);
+        livre = declarado + kReservaDeEspaco;
+        RestauraBackup(arquivo(), outra);
+        EXPECT_EQ(fixture::Retrato(outra).value(QStringLiteral("ZEROS.BIN")), zeros);
+    }
+
+    const QByteArray banco = fixture::Conteudo(arquivo(), QStringLiteral("Kelvano.sqlite3"));
+    const auto depois = fixture::Retrato(outra);
+    const struct
+    {
+        const char* caso;
+        QByteArray dados;
+        quint32 declarado;
+    } casos[] = {
+        // A few kilobytes that claim a gigabyte: refused before anything is written.
+        {"a bomb", QByteArray(4000, 'b'), quint32(1) << 30},
+        // A megabyte that claims 4 KB: stopped at 4 KB.
+        {"a member that grows", QByteArray(1 << 20, 'g'), 4096},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString zip = dir.file(QStringLiteral("caso.zip"));
+        fixture::CriaZip(zip, {Membro{"Kelvano.sqlite3", banco}, Membro{"GRANDE.BIN", c.dados}}, &kComentario);
+        fixture::DeclaraTamanho(zip, "GRANDE.BIN", c.declarado);
+        quint64 lidos = 0;
+        Progresso p;
+        p.Parte = [&](quint64 n) { lidos += n; };
+        try {
+            RestauraBackup(zip, outra, p);
+            ADD_FAILURE() << "restored";
+        } catch (const EBackup& e) {
+            EXPECT_EQ(e.tipo(), EBackup::Tipo::TamanhoInvalido) << e.Detalhe().toStdString();
+            EXPECT_EQ(e.Detalhe(), QStringLiteral("GRANDE.BIN"));
+        }
+        EXPECT_LE(lidos, quint64(banco.size()) + qMin<quint64>(c.declarado, c.dados.size()));
+        QFile::remove(zip);
+        EXPECT_EQ(fixture::Retrato(outra), depois);
     }
 }
 

@@ -9,7 +9,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <QtEndian>
 #include <zip.h>
+
+#include <functional>
+#include <utility>
 
 namespace fixture {
 
@@ -32,6 +36,53 @@ QString ArquivoDaBase(const QString& pasta)
     return QDir(pasta).filePath(TDatabase::DatabaseFileName());
 }
 
+namespace {
+// A name with a NUL goes to the library with 0xFF in its place, put back in the file afterwards.
+QByteArray semNul(const QByteArray& nome)
+{
+    QByteArray out = nome;
+    out.replace('\0', '\xFF');
+    return out;
+}
+
+// Calls muda(record, position of the name) for each local header and central directory entry
+// of the archive's bytes whose name is nome.
+template<typename F>
+void cadaRegistro(QByteArray& bytes, const QByteArray& nome, F muda)
+{
+    for (const auto& [assinatura, nomeEm] : {std::pair<QByteArray, int>{QByteArray("PK\x03\x04", 4), 30},
+                                            std::pair<QByteArray, int>{QByteArray("PK\x01\x02", 4), 46}}) {
+        for (qsizetype p = bytes.indexOf(assinatura); p >= 0; p = bytes.indexOf(assinatura, p + 1)) {
+            const int tamanhoDoNome = qFromLittleEndian<quint16>(bytes.constData() + p + (nomeEm == 30 ? 26 : 28));
+            if (bytes.mid(p + nomeEm, tamanhoDoNome) == nome)
+                muda(p, nomeEm == 46);
+        }
+    }
+}
+
+void reescreve(const QString& arquivo, const std::function<void(QByteArray&)>& muda)
+{
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    muda(bytes);
+    f.seek(0);
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+} // namespace
+
+void DeclaraTamanho(const QString& arquivo, const QByteArray& membro, quint32 tamanho)
+{
+    int mudados = 0;
+    reescreve(arquivo, [&](QByteArray& bytes) {
+        cadaRegistro(bytes, membro, [&](qsizetype p, bool central) {
+            qToLittleEndian<quint32>(tamanho, bytes.data() + p + (central ? 24 : 22));
+            ++mudados;
+        });
+    });
+    ASSERT_EQ(mudados, 2) << membro.constData();
+}
+
 void CriaZip(const QString& arquivo, const QList<Membro>& membros, const QByteArray* comentario)
 {
     int erro = 0;
@@ -39,7 +90,7 @@ void CriaZip(const QString& arquivo, const QList<Membro>& membros, const QByteAr
     ASSERT_NE(z, nullptr) << erro;
     for (const Membro& m : membros) {
         zip_source_t* s = zip_source_buffer(z, m.dados.constData(), zip_uint64_t(m.dados.size()), 0);
-        const zip_int64_t i = zip_file_add(z, m.nome.constData(), s, ZIP_FL_ENC_RAW);
+        const zip_int64_t i = zip_file_add(z, semNul(m.nome).constData(), s, ZIP_FL_ENC_RAW);
         ASSERT_GE(i, 0) << zip_strerror(z);
         ASSERT_EQ(zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, m.modoUnix << 16), 0);
     }
@@ -47,6 +98,15 @@ void CriaZip(const QString& arquivo, const QList<Membro>& membros, const QByteAr
         ASSERT_EQ(zip_set_archive_comment(z, comentario->constData(), zip_uint16_t(comentario->size())), 0);
     }
     ASSERT_EQ(zip_close(z), 0) << zip_strerror(z);
+    for (const Membro& m : membros) {
+        if (!m.nome.contains('\0'))
+            continue;
+        reescreve(arquivo, [&](QByteArray& bytes) {
+            cadaRegistro(bytes, semNul(m.nome), [&](qsizetype p, bool central) {
+                bytes.replace(p + (central ? 46 : 30), m.nome.size(), m.nome);
+            });
+        });
+    }
 }
 
 namespace {

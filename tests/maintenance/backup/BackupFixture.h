@@ -45,8 +45,12 @@ struct Membro
     QByteArray dados;
     quint32 modoUnix = 0100600; // a plain file; 0120777 makes a symbolic link
 };
-// Writes an archive with these members; the comment is left out when comentario is null.
+// Writes an archive with these members, names byte for byte (a NUL included); the comment is
+// left out when comentario is null.
 void CriaZip(const QString& arquivo, const QList<Membro>& membros, const QByteArray* comentario);
+// Makes a member of an archive declare another uncompressed size, in its local header and in
+// the central directory alike (its data and checksum stay as they were).
+void DeclaraTamanho(const QString& arquivo, const QByteArray& membro, quint32 tamanho);
 // The members' names of an archive and its comment.
 QStringList Membros(const QString& arquivo);
 QByteArray Comentario(const QString& arquivo);

@@ -363,6 +363,58 @@ TEST_F(UBackupTest, RestoreThroughTheForm)
     EXPECT_FALSE(dataGravada()); // a restore is no backup
 }
 
+// Each refused restore says why, names what it refused as escapes, and restores nothing.
+TEST_F(UBackupTest, ARefusedRestoreSaysWhyAndRestoresNothing)
+{
+    const QString bom = QDir(destino).filePath(QStringLiteral("bom.zip"));
+    backup::CriaBackup(base, bom);
+    const QByteArray banco = fixture::Conteudo(bom, QStringLiteral("Kelvano.sqlite3"));
+    const QString caso = QDir(destino).filePath(QStringLiteral("caso.zip"));
+    auto restaura = [&] {
+        form->SelecionaArquivoRestaurar(caso);
+        MessageRecorder m({mrYes});
+        clica("pSpeedButtonRestaurar");
+        return textos(m).last();
+    };
+    const auto antes = fixture::Retrato(base);
+    const QString nada = QStringLiteral("\n\nNada foi restaurado.");
+
+    fixture::CriaZip(caso, {fixture::Membro{"Kelvano.sqlite3", banco}, fixture::Membro{"fdp\xE2\x80\xAE" "BD.txt", "x"}},
+                     &backup::kComentario);
+    EXPECT_EQ(restaura(), QStringLiteral("Esse arquivo contém um nome que não pode ser restaurado:\nfdp\\u202EBD.txt") + nada);
+
+    fixture::CriaZip(caso, {fixture::Membro{"Kelvano.sqlite3", banco}, fixture::Membro{"GRANDE.BIN", QByteArray(4000, 'b')}},
+                     &backup::kComentario);
+    fixture::DeclaraTamanho(caso, "GRANDE.BIN", quint32(1) << 30);
+    EXPECT_EQ(restaura(),
+              QStringLiteral("Esse arquivo contém um membro cujo tamanho não confere com os dados compactados:\nGRANDE.BIN") + nada);
+
+    backup::AjustarEspacoLivre([](const QString&) { return quint64(1536); });
+    QFile::copy(bom, caso + QStringLiteral(".tmp"));
+    QFile::remove(caso);
+    QFile::rename(caso + QStringLiteral(".tmp"), caso);
+    const QString texto = restaura();
+    backup::AjustarEspacoLivre({});
+    const QString necessario =
+        backup::FormataTamanho(quint64(banco.size()) + backup::kReservaDeEspaco);
+    EXPECT_EQ(texto, QStringLiteral("Não há espaço livre suficiente no disco da base de dados para restaurar esse arquivo.\n\n"
+                                    "Necessário: ") + necessario + QStringLiteral("\nDisponível: 1,50 KB") + nada);
+    EXPECT_EQ(fixture::Retrato(base), antes);
+}
+
+// A backup tells which files of the folder it left out because no restore would take their names.
+TEST_F(UBackupTest, ABackupNamesTheFilesItLeftOut)
+{
+    QFile f(QDir(base).filePath(QStringLiteral("nota\u202Etxt.exe")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    MessageRecorder m;
+    m.answer(nome(QStringLiteral("meu")));
+    clica("pSpeedButtonCriar");
+    EXPECT_EQ(textos(m).last(), kSucesso + QStringLiteral("\n\nEstes arquivos da pasta da base de dados ficaram fora do backup, "
+                                                          "porque o nome deles não pode ser restaurado:\nnota\\u202Etxt.exe"));
+}
+
 // While a restore or a repair holds the database folder, the main program does not start on it.
 TEST_F(UBackupTest, TheMainProgramDoesNotOpenADatabaseBeingRestored)
 {

@@ -41,6 +41,11 @@ void RasgaPagina(const QString& arquivo, int pagina)
     escreve(arquivo, qint64(pagina - 1) * kPagina, QByteArray(kPagina / 2, '\0'));
 }
 
+void ZeraPagina(const QString& arquivo, int pagina)
+{
+    escreve(arquivo, qint64(pagina - 1) * kPagina, QByteArray(kPagina, '\0'));
+}
+
 void QuebraIndice(const QString& arquivo, const QString& indice)
 {
     QList<int> paginas = Paginas(arquivo, indice, "leaf") + Paginas(arquivo, indice, "internal");

@@ -30,7 +30,7 @@ TEST(TabelasDoReparo, TheListInItsOrderThenTheTablesItMissed)
         "ProtocolosTEDef.DB",     "ProtocoloVisual.db",   "Resistencia.db",        "Responsaveis.DB",
         "Somatotipo.db",          "Usuario.DB",           "VO2ResEstagios.db",     "VO2Resultados.db",
         "ZonasTrein.db",          "FitnesScore.DB",       "VariaveisG.DB",         "Articulacoes.DB",
-        "Sensores.DB",
+        "Sensores.DB",            "CaloriasGal.DB",       "ZonasPadrao.db",
     };
     QStringList nomes;
     for (const TTableDef& t : TabelasDoReparo())

@@ -1,6 +1,6 @@
 // The repair program's form driven headless by its components' names, over a real database in a
-// temporary folder: selection, verification, repairs of a torn table page, a broken index and a
-// truncated file with every readable row kept, damage outside the repaired table, key violations
+// temporary folder: selection, verification, repairs of a torn table page, a broken index, a
+// truncated file and a zeroed first page with every readable row kept, damage outside the repaired table, key violations
 // and unreadable values kept apart, numbered backups at their limit, re-creation, index rebuild,
 // packing, the locks, printing.
 #include "DanoFixture.h"
@@ -129,7 +129,7 @@ TEST_F(ReparoTblTest, SelectingATableOrAllOfThem)
 {
     auto* combo = form->findChild<QComboBox*>(QStringLiteral("pComboBoxTabelas"));
     ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->count(), 38);
+    EXPECT_EQ(combo->count(), 40); // "Todas as bases" and the 39 tables
     EXPECT_EQ(combo->itemText(0), QStringLiteral("Todas as bases"));
     EXPECT_EQ(form->Linhas(), QStringList{QStringLiteral("Selecione uma base de dados.")});
     auto* operacao = form->findChild<QMenu*>(QStringLiteral("pMenuOperacao"));
@@ -251,6 +251,29 @@ TEST_F(ReparoTblTest, ATruncatedFileIsRecoveredWholeKeepingTheReadableRows)
     for (const QString& f : QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         EXPECT_TRUE(f == TDatabase::DatabaseFileName() || f == QLatin1String("ReparadorBAK") || f.endsWith(QLatin1String(".lck")))
             << f.toStdString();
+}
+
+// A file whose first page is zeroed (its header and the root of the table list) keeps every
+// table on pages of its own: it is recovered whole, with every row of every table.
+TEST_F(ReparoTblTest, AFileWhoseFirstPageIsZeroedIsRecoveredWithEveryRow)
+{
+    pessoas(2000);
+    const QStringList antes = linhas();
+    const QString formulas = QStringLiteral("SELECT * FROM FormulasG ORDER BY 1");
+    const QStringList antesFormulas = consulta(formulas);
+    ASSERT_FALSE(antesFormulas.isEmpty());
+    fecha();
+    dano::ZeraPagina(arquivo(), 1);
+    abre();
+    form->Selecionar(0);
+    clica("pBotaoRepararTabela");
+    const QString texto = form->Linhas().join(QLatin1Char('\n'));
+    EXPECT_TRUE(memo().contains(QStringLiteral("O arquivo da base de dados está danificado e será recuperado por inteiro.")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Restaure um backup"))) << texto.toStdString();
+    EXPECT_EQ(linhas(), antes);
+    EXPECT_EQ(consulta(formulas), antesFormulas);
+    comoOProgramaPrincipalAbre();
 }
 
 // A row that no longer matches its index is damage of its own table: repairing that table mends

@@ -6,6 +6,7 @@
 #include "PtyPar.h"
 
 #include <QCoreApplication>
+#include <QSerialPort>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,16 @@ void Escuta(TComThread& porta, Recebido& r)
         r.pacotes.append(pacote);
         r.bytes += pacote;
     };
+}
+
+// Opened on the pseudo-terminal with packets of 2 bytes, what it receives going into r.
+void AbreComPacotesDe2(TComThread& porta, const TParPty& pty, Recebido& r)
+{
+    porta.SetPort(pty.Escravo());
+    porta.SetPacketSize(2);
+    porta.SetTimeout(10);
+    Escuta(porta, r);
+    porta.ComInit();
 }
 
 TEST(ComThread, OpeningAMissingPortReturnsWithItsTextAndRaisesNothing)
@@ -207,12 +218,8 @@ TEST(ComThread, AnswersArrivingWhileWritesWaitAreNoFailure)
     TParPty pty;
     pty.Responde([](const QByteArray& r) { return r; }); // echoes at once
     TComThread porta;
-    porta.SetPort(pty.Escravo());
-    porta.SetPacketSize(2);
-    porta.SetTimeout(10);
     Recebido r;
-    Escuta(porta, r);
-    porta.ComInit();
+    AbreComPacotesDe2(porta, pty, r);
     ASSERT_TRUE(porta.Aberta());
     QByteArray enviado;
     for (int i = 0; i < 300 && porta.Aberta(); ++i) {
@@ -224,6 +231,45 @@ TEST(ComThread, AnswersArrivingWhileWritesWaitAreNoFailure)
     ASSERT_TRUE(ProcessaAte([&] { return r.bytes.size() >= enviado.size() || !porta.Aberta(); }));
     EXPECT_TRUE(porta.Aberta()) << porta.Erro().toStdString();
     EXPECT_EQ(r.bytes, enviado);
+}
+
+// Qt reports a read that gave nothing as ReadError or, when errno still held EAGAIN from an
+// earlier call, as ResourceError (it happens while writes wait for answers on a busy machine):
+// neither closes a port whose device is still there, and reading goes on; the device gone, it
+// does.
+TEST(ComThread, AReadOfNothingReportedAsAnErrorIsNoFailureWhileTheDeviceIsThere)
+{
+    struct Porta : TComThread
+    {
+        // Reports e on the reader thread and takes in what that made the reader tell.
+        void Relata(QSerialPort::SerialPortError e)
+        {
+            NoLeitor([e](QSerialPort* p) {
+                if (p)
+                    emit p->errorOccurred(e);
+            });
+            NoLeitor([](QSerialPort*) {}); // what the report queued there has run
+            QCoreApplication::sendPostedEvents();
+        }
+    };
+    TParPty pty;
+    Porta porta;
+    Recebido r;
+    AbreComPacotesDe2(porta, pty, r);
+    ASSERT_TRUE(porta.Aberta());
+    for (const auto e : {QSerialPort::ReadError, QSerialPort::ResourceError}) {
+        SCOPED_TRACE(int(e));
+        porta.Relata(e);
+        EXPECT_TRUE(porta.Aberta()) << porta.Erro().toStdString();
+        pty.Escreve("ab");
+        ASSERT_TRUE(ProcessaAte([&] { return r.bytes.endsWith("ab") || !porta.Aberta(); }));
+        EXPECT_TRUE(porta.Aberta()) << porta.Erro().toStdString();
+        EXPECT_TRUE(r.bytes.endsWith("ab"));
+    }
+    // Once the device has hung up, the first such report closes the port.
+    pty.FechaMestre();
+    porta.Relata(QSerialPort::ResourceError);
+    EXPECT_FALSE(porta.Aberta());
 }
 
 TEST(ComThread, AHandlerMayCloseThePortItReadsFrom)

@@ -1,7 +1,7 @@
 // The heart-rate receiver driver: the decoder as a table (pairs, skipped bytes, packets split at
 // every position, lost bytes), and the driver against a receiver played on a pseudo-terminal
-// (synchronisation with a right, a wrong and no answer, streaming, programming, the DTR pulse,
-// closing twice, and a receiver that goes away).
+// (synchronisation with a right, a wrong, a late and no answer, streaming, programming, the DTR
+// pulse, closing twice, and a receiver that goes away).
 #include "AdvancedCom.h"
 #include "PtyPar.h"
 #include "TZentrilo.h"
@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+
+#include <utility>
 
 namespace {
 
@@ -132,14 +134,20 @@ protected:
         relogio.passo = 50;
         z->AjustarRelogio(relogio.Relogio());
     }
-    // A receiver that answers the synchronisation.
-    void Sincroniza()
+    // A receiver that answers every "I" of the synchronisation, as the device does, atrasoMs
+    // late. The clock stands almost still meanwhile, so the driver's wait for the answers still
+    // on their way ends by counting them, never by a pause this test does not control.
+    void Sincroniza(int atrasoMs = 0)
     {
-        pty.Responde([](const QByteArray& r) { return r.contains('I') ? QByteArray("I") : QByteArray(); });
+        pty.Responde([](const QByteArray& r) { return QByteArray(r.count('I'), 'I'); }, atrasoMs);
+        const qint64 passo = std::exchange(relogio.passo, 1);
         ASSERT_EQ(z->Inicializar(), TZentrilo::inOk);
+        relogio.passo = passo;
         pty.Responde({});
         pty.Recebido();
     }
+    // Events processed for a while, as a driver's caller would before its next step.
+    static void Espera(int ms) { ProcessaAte([] { return false; }, ms); }
 
     TParPty pty;
     std::unique_ptr<TZentrilo> z;
@@ -211,6 +219,54 @@ TEST_F(ZentriloTest, APairSplitOverTwoWritesOfTheReceiverDecodesTheSame)
         ASSERT_TRUE(ProcessaAte([&] { return pares.size() == 3; })) << corte;
         EXPECT_EQ(pares, esperado) << corte;
     }
+}
+
+// The receiver answers every "I" 15 ms late while the driver sends one every few ms: the answers
+// still coming when the first one is decoded belong to the synchronisation, and are read neither
+// as the first pairs of the stream nor as the answer to a programming command.
+TEST_F(ZentriloTest, LateAnswersToTheSynchronisationAreNeitherPairsNorProgrammingAnswers)
+{
+    for (int partida = 0; partida < 5; ++partida) {
+        SCOPED_TRACE(partida);
+        Sincroniza(15);
+        z->IniciarPolling();
+        EXPECT_EQ(pty.Le(1), QByteArray("S"));
+        Espera(60); // whatever was still on its way has come by now
+        pares.clear();
+        pty.Escreve(QByteArray("\x05\x48\x03\x82", 4));
+        ASSERT_TRUE(ProcessaAte([&] { return pares.size() >= 2; }));
+        Espera(20);
+        EXPECT_EQ(pares, (QList<Par>{{5, 72}, {3, 130}}));
+        z->Fechar();
+    }
+    for (int partida = 0; partida < 5; ++partida) {
+        SCOPED_TRACE(partida);
+        Sincroniza(15);
+        ASSERT_TRUE(z->ProgramarSensor(5, 9));
+        EXPECT_EQ(pty.Le(3), QByteArray("=\x05\x09", 3));
+        Espera(60);
+        EXPECT_EQ(z->Status(), emProgramacao);
+        pty.Escreve("A");
+        ASSERT_TRUE(ProcessaAte([&] { return z->Status() != emProgramacao; }));
+        EXPECT_EQ(z->Status(), emAtencao);
+        z->Fechar();
+    }
+}
+
+// A receiver that answers only the first "I" is not waited for beyond a short silence.
+TEST_F(ZentriloTest, AReceiverThatAnswersOnlyOnceIsNotWaitedForLong)
+{
+    bool respondeu = false;
+    pty.Responde([&](const QByteArray& r) {
+        if (respondeu || !r.contains('I'))
+            return QByteArray();
+        respondeu = true;
+        return QByteArray("I");
+    });
+    const qint64 antes = relogio.agora;
+    EXPECT_EQ(z->Inicializar(), TZentrilo::inOk);
+    EXPECT_EQ(z->Status(), parado);
+    EXPECT_LT(relogio.agora - antes, TZentrilo::LimiteSincronizacaoMs);
 }
 
 TEST_F(ZentriloTest, ProgrammingSendsBothNumbersAndFollowsTheAnswers)

@@ -1,0 +1,1806 @@
+#include "FrmVO2Manual.h"
+#include "ui_FrmVO2Manual.h"
+
+#include "Application.h"
+#include "DataModuleKelvanu.h"
+#include "DataSource.h"
+#include "FrmAptCardio.h"
+#include "MessageService.h"
+#include "TabelaEstagios.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QScopeGuard>
+#include <QShowEvent>
+
+#include <cmath>
+
+namespace {
+
+const QString kUnidade = QStringLiteral("FrmVO2Manual");
+
+TpDataModule* dm()
+{
+    return pDataModule;
+}
+
+TTable* resultado()
+{
+    return pDataModule->pTableVO2Resultados;
+}
+
+TField* R(const char* nome)
+{
+    return resultado()->FieldByName(QString::fromLatin1(nome));
+}
+
+// The working table's columns for each ergometer: field, title, width.
+QList<TColunaGrid> ColunasEsteira()
+{
+    return {{QStringLiteral("NumeroEstagio"), Traduz(QStringLiteral("Estágio")), 52}, {QStringLiteral("Tempo"), Traduz(QStringLiteral("Tempo")), 57},
+            {QStringLiteral("Velocidade"), Traduz(QStringLiteral("Vel. (Km/h)")), 70},  {QStringLiteral("Elevacao"), Traduz(QStringLiteral("Incl. (%)")), 60},
+            {QStringLiteral("FC"), Traduz(QStringLiteral("FC (bpm)")), 60},             {QStringLiteral("VO2Obtido"), Traduz(QStringLiteral("VO2")), 57},
+            {QStringLiteral("VE"), Traduz(QStringLiteral("VE")), 50},                   {QStringLiteral("CalTot"), Traduz(QStringLiteral("CAL/TOT")), 62},
+            {QStringLiteral("CalCarb"), Traduz(QStringLiteral("CAL/CH")), 62},          {QStringLiteral("CalGord"), Traduz(QStringLiteral("CAL/G")), 62},
+            {QStringLiteral("PercGord"), Traduz(QStringLiteral("% GORD")), 62},         {QStringLiteral("UltimoEstagio"), Traduz(QStringLiteral("Sel.")), 40}};
+}
+
+QList<TColunaGrid> ColunasBicicleta()
+{
+    QList<TColunaGrid> c = ColunasEsteira();
+    c[2].Titulo = Traduz(QStringLiteral("Carga (W)"));
+    c.removeAt(3);
+    return c;
+}
+
+const char* const kCamposResultadoDoTeste[] = {"FCMaxObt", "DuracaoTeste", "VO2MaxObt", "FAI", "PotMaxObt"};
+
+} // namespace
+
+TpFrmVO2Manual::TpFrmVO2Manual(QWidget* owner, const TAjustesTesteManual& ajustes)
+    : QDialog(owner), ui(new Ui::TpFrmVO2Manual), m_ajustes(ajustes)
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("pFrmVO2Manual"));
+    // FormCreate: the predicted maximal heart rate of the evaluation's age.
+    Idade = vo2::IdadeDoAvaliado(dm()->pTableComposicoes->Active() ? dm()->pTableComposicoes->FieldByName(QStringLiteral("Idade"))->Value()
+                                                                    : QVariant(),
+                                 dm()->pTableAvaliados->Active()
+                                     ? dm()->pTableAvaliados->FieldByName(QStringLiteral("DataNascimento"))->AsDate()
+                                     : QDate());
+    FCMaxPrevista = vo2::FCMaxPrevista(Idade);
+
+    m_estagios = new TTabelaEstagios(dm()->pDatabaseKelvano, this);
+    m_fonteEstagios = new TDataSource(this);
+    m_fonteEstagios->SetDataSet(m_estagios);
+    ui->pDBGridProtocoloEsteira->SetDataSource(m_fonteEstagios);
+    ui->pDBGridProtocoloBicicleta->SetDataSource(m_fonteEstagios);
+    ui->pDBGridZonasTrein->SetDataSource(dm()->pDataSourceZonasTrein);
+
+    TDataSource* res = dm()->pDataSourceVO2Resultados;
+    const std::pair<TDBEdit*, const char*> ligados[] = {
+        {ui->DBEdit1, "FCRepouso"},        {ui->DBEdit7, "FCRepouso"},        {ui->pDBEditPotMaxObt, "PotMaxObt"},
+        {ui->pDBEditFCMaxPrev, "FCMaxPrev"}, {ui->pDBEditDurTeste, "DuracaoTeste"}, {ui->pDBEditFCMaxObt, "FCMaxObt"},
+        {ui->DBEdit11, "PotLimiar"},       {ui->DBEdit12, "FCLimiar"},        {ui->DBEdit13, "VO2Limiar"},
+        {ui->pDBEditVO2MaxObt, "VO2MaxObt"}, {ui->pDBEditVO2MaxPrev, "VO2MaxPrev"}, {ui->pDBEditFAI, "FAI"},
+        {ui->pDBEditFCSubMax, "FCSubMax"}};
+    for (const auto& [edit, campo] : ligados) {
+        edit->SetDataSource(res);
+        edit->SetDataField(QString::fromLatin1(campo));
+    }
+    for (TDBComboBox* c : {ui->pDBComboBoxAptCardio, ui->pDBComboBoxAptCardio2}) {
+        c->SetDataSource(res);
+        c->SetDataField(QStringLiteral("AptidaoCardioresp"));
+        c->setToolTip(Traduz(QStringLiteral("Duplo clique para mudar a referência da classificação e/ou fazer classificação automática")));
+        c->installEventFilter(this);
+        if (c->lineEdit())
+            c->lineEdit()->installEventFilter(this);
+    }
+    for (QPushButton* b : {ui->BitBtn1, ui->BitBtn2}) {
+        b->setToolTip(Traduz(QStringLiteral("Clique para acessar a tabela de Aptidão Cardiorrespiratória")));
+        connect(b, &QPushButton::clicked, this, &TpFrmVO2Manual::pDBComboBoxAptCardioDblClick);
+    }
+    ui->pDBLookupComboBoxProtocolo->SetListSource(dm()->pDataSourceProtocolosVO2);
+    ui->pDBLookupComboBoxProtocolo->SetKeyField(QStringLiteral("Nome"));
+    ui->pDBLookupComboBoxProtocolo->SetListField(QStringLiteral("Nome"));
+    ui->pDBLookupComboBoxProtocolo->SetDataSource(res);
+    ui->pDBLookupComboBoxProtocolo->SetDataField(QStringLiteral("NomeProtocolo"));
+
+    for (TDBGridZAV* g : {ui->pDBGridProtocoloEsteira, ui->pDBGridProtocoloBicicleta}) {
+        g->SetColunas(g == ui->pDBGridProtocoloEsteira ? ColunasEsteira() : ColunasBicicleta());
+        g->installEventFilter(this);
+        connect(g, &QAbstractItemView::clicked, this, [this, g](const QModelIndex& i) { celulaClicada(g, i.column()); });
+    }
+    ui->pDBGridZonasTrein->SetColunas({{QStringLiteral("Tipo"), Traduz(QStringLiteral("Descrição")), 220},
+                                       {QStringLiteral("PercInf"), Traduz(QStringLiteral("Perc. Inf (%)")), 90},
+                                       {QStringLiteral("PercSup"), Traduz(QStringLiteral("Perc. Sup. (%)")), 90},
+                                       {QStringLiteral("FCInf"), Traduz(QStringLiteral("FC Inf. (bpm)")), 90},
+                                       {QStringLiteral("FCSup"), Traduz(QStringLiteral("FC Sup. (bpm)")), 90}});
+
+    connect(ui->pBotaoOk, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(ui->pBotaoCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(ui->pBotaoLaudo, &QPushButton::clicked, this, &TpFrmVO2Manual::pBotaoLaudoClick);
+    connect(ui->pComboBoxErgometro, qOverload<int>(&QComboBox::activated), this, &TpFrmVO2Manual::pComboBoxErgometroChange);
+    connect(ui->pPageControlTEManual, &QTabWidget::currentChanged, this, &TpFrmVO2Manual::pPageControlTEManualChange);
+    ui->pRadioFCMaxima->setProperty("tag", 0);
+    ui->pRadioReserva->setProperty("tag", 1);
+    ui->pRadioFCLimiar->setProperty("tag", 2);
+    for (QRadioButton* r : {ui->pRadioFCMaxima, ui->pRadioReserva, ui->pRadioFCLimiar})
+        connect(r, &QRadioButton::clicked, this, &TpFrmVO2Manual::pRadioFCMaximaClick);
+    connect(ui->Button4, &QPushButton::clicked, this, &TpFrmVO2Manual::Button4Click);
+    connect(ui->Button7, &QPushButton::clicked, this, &TpFrmVO2Manual::Button7Click);
+    connect(ui->Button3, &QPushButton::clicked, this, &TpFrmVO2Manual::Button3Click);
+    connect(ui->Button6, &QPushButton::clicked, this, &TpFrmVO2Manual::Button6Click);
+    connect(ui->pBotaoIncluirEstagio, &QPushButton::clicked, this, [this] {
+        try {
+            m_estagios->Append();
+        } catch (const Exception& e) {
+            if (TApplication* app = Application())
+                app->HandleException(this, e);
+        }
+    });
+    connect(ui->pBotaoExcluirEstagio, &QPushButton::clicked, this, [this] {
+        try {
+            if (!m_estagios->IsEmpty())
+                m_estagios->Delete();
+        } catch (const EAbort&) {
+        }
+    });
+}
+
+TpFrmVO2Manual::~TpFrmVO2Manual()
+{
+    if (!m_fechado && m_mostrando)
+        FormClose(mrCancel);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+bool TpFrmVO2Manual::esteira() const
+{
+    return vo2::MesmaPalavra(R("Ergometro")->AsString(), QStringLiteral("Esteira"));
+}
+
+bool TpFrmVO2Manual::emMph() const
+{
+    return R("TipoVelProtocolo")->AsString().trimmed().compare(QLatin1String("mph"), Qt::CaseInsensitive) == 0;
+}
+
+int TpFrmVO2Manual::indiceDaLinha() const
+{
+    return m_estagios->FieldByName(QStringLiteral("NumeroEstagio"))->AsInteger() - 1;
+}
+
+void TpFrmVO2Manual::garanteArrays(int k)
+{
+    if (k < 0)
+        return;
+    while (Tempos.size() <= k) {
+        Tempos << -1;
+        FCs << -1;
+        Potencias << -1;
+        VEs << -1;
+    }
+    NumEstagios = int(Tempos.size());
+}
+
+void TpFrmVO2Manual::editaEstagio()
+{
+    if (m_estagios->State() == TDataSetState::dsBrowse)
+        m_estagios->Edit();
+}
+
+void TpFrmVO2Manual::editaResultado()
+{
+    if (resultado()->State() == TDataSetState::dsBrowse)
+        resultado()->Edit();
+}
+
+void TpFrmVO2Manual::alterou()
+{
+    EstagiosAlterados = true;
+    dm()->AvaliacaoAlterada = true;
+}
+
+vo2::TPessoa TpFrmVO2Manual::pessoa() const
+{
+    return {Peso, Idade, Sexo, Condicionamento};
+}
+
+vo2::TEstagio TpFrmVO2Manual::estagioAtual(int i) const
+{
+    vo2::TEstagio e;
+    e.Tempos = Tempos;
+    e.FCs = FCs;
+    e.Potencias = Potencias;
+    e.Indice = i;
+    e.Velocidade = m_estagios->FieldByName(QStringLiteral("Velocidade"))->AsFloat();
+    e.Elevacao = m_estagios->FieldByName(QStringLiteral("Elevacao"))->AsFloat();
+    e.VelocidadeEmMph = emMph();
+    e.SuporteDasMaos = m_estagios->FieldByName(QStringLiteral("SuporteDasMaos"))->AsBoolean();
+    return e;
+}
+
+void TpFrmVO2Manual::avisaSemPeso()
+{
+    // Said once a showing: the anamnesis is where the body mass is typed.
+    if (m_avisouSemPeso)
+        return;
+    m_avisouSemPeso = true;
+    MessageService::Show(Traduz(QStringLiteral("O peso corporal da avaliação não foi informado: o VO2 que depende dele não "
+                                               "pode ser calculado.\nInforme o peso na anamnese.")),
+                         Traduz(QStringLiteral("Atenção")), MB_OK | MB_ICONWARNING, this);
+}
+
+void TpFrmVO2Manual::erroDoBanco(const Exception& e, QObject* tabela, int linha)
+{
+    dm()->MostraErroBanco(e, tabela, kUnidade, linha);
+}
+
+TDBGridZAV* TpFrmVO2Manual::gradeAtual() const
+{
+    return ui->pComboBoxErgometro->currentIndex() == 1 ? ui->pDBGridProtocoloBicicleta : ui->pDBGridProtocoloEsteira;
+}
+
+void TpFrmVO2Manual::ajustaTituloVelocidade()
+{
+    QList<TColunaGrid> c = ColunasEsteira();
+    c[2].Titulo = Traduz(QStringLiteral("Vel. (")) + R("TipoVelProtocolo")->AsString() + QLatin1Char(')');
+    ui->pDBGridProtocoloEsteira->SetColunas(c);
+}
+
+void TpFrmVO2Manual::mostraGrade()
+{
+    const bool bicicleta = ui->pComboBoxErgometro->currentIndex() == 1;
+    ui->pDBGridProtocoloBicicleta->setVisible(bicicleta);
+    ui->pDBGridProtocoloEsteira->setVisible(!bicicleta);
+    if (!bicicleta)
+        ajustaTituloVelocidade();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing
+
+void TpFrmVO2Manual::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous() && !m_mostrando)
+        FormShow();
+    FormActivate();
+}
+
+void TpFrmVO2Manual::FormActivate()
+{
+    // The threshold analysis moved the threshold: what was recomputed is to be checked here.
+    if (!dm()->LimiarAlterado)
+        return;
+    dm()->LimiarAlterado = false;
+    MessageService::Show(Traduz(QStringLiteral("O Limiar Ventilatório foi alterado, Os parâmetros foram recalculados\n Confira os dados na tela e clique em OK")),
+                         Traduz(QStringLiteral("Atenção")), MB_OK | MB_ICONINFORMATION, this);
+}
+
+void TpFrmVO2Manual::FormShow()
+{
+    m_mostrando = true;
+    m_emFormShow = true;
+    const auto fimDaExibicao = qScopeGuard([this] { m_emFormShow = false; });
+    m_fechado = false;
+    ui->pLabelWatts->setText(m_ajustes.UnidadeDePotencia == 1 ? Traduz(QStringLiteral("Watts/kg")) : Traduz(QStringLiteral("Watts")));
+    // The working table: new and empty, this form's own.
+    m_estagios->Close();
+    m_estagios->Open();
+    // The energy equivalents and the fitness-score rows, read once a showing.
+    m_calorias.clear();
+    m_fitnessScore.clear();
+    try {
+        TTable calorias;
+        calorias.SetDatabase(dm()->pDatabaseKelvano);
+        calorias.SetTableName(QStringLiteral("CaloriasGal.DB"));
+        calorias.SetReadOnly(true);
+        calorias.Open();
+        for (calorias.First(); !calorias.Eof(); calorias.Next())
+            m_calorias.append({calorias.FieldByName(QStringLiteral("RQ"))->AsFloat(),
+                               calorias.FieldByName(QStringLiteral("Cal_l"))->AsFloat(),
+                               calorias.FieldByName(QStringLiteral("PorcentagemCHO"))->AsFloat()});
+        TTable* fs = dm()->pTableFitnessScore;
+        if (fs->Active())
+            for (fs->First(); !fs->Eof(); fs->Next())
+                m_fitnessScore.append({fs->FieldByName(QStringLiteral("SEXO"))->AsString(), fs->FieldByName(QStringLiteral("IDADE"))->AsInteger(),
+                                       fs->FieldByName(QStringLiteral("SCORE"))->AsInteger(),
+                                       fs->FieldByName(QStringLiteral("CLASSIFICACAO"))->AsInteger()});
+    } catch (const EDatabaseError& e) {
+        erroDoBanco(e, dm()->pTableFitnessScore, __LINE__);
+    }
+    m_vo2PrevistoCalculado = false;
+    m_avisouSemPeso = false;
+
+    TTable* comp = dm()->pTableComposicoes;
+    Sexo = vo2::SexoDe(dm()->pTableAvaliados->FieldByName(QStringLiteral("Sexo"))->AsString());
+    Condicionamento = vo2::CondicionamentoDe(comp->FieldByName(QStringLiteral("Individuo"))->AsString());
+    Peso = comp->FieldByName(QStringLiteral("PesoCorporal"))->AsFloat();
+    Idade = vo2::IdadeDoAvaliado(comp->FieldByName(QStringLiteral("Idade"))->Value(),
+                                 dm()->pTableAvaliados->FieldByName(QStringLiteral("DataNascimento"))->AsDate());
+    FatorVE = m_ajustes.CalVE;
+
+    AvaliacaoAlteradaAoMostrar = dm()->AvaliacaoAlterada;
+    dm()->AvaliacaoAlterada = false;
+    EstagiosAlterados = false;
+    try {
+        resultado()->Edit();
+    } catch (const EDatabaseError& e) {
+        erroDoBanco(e, resultado(), __LINE__);
+        return;
+    }
+
+    if (R("FonteAptCardio")->IsNull())
+        R("FonteAptCardio")->SetAsInteger(m_ajustes.TipoClassAptCardio);
+    delete pFrmAptCardio;
+    pFrmAptCardio = new TpFrmAptCardio(this, Sexo, Condicionamento, R("FonteAptCardio")->AsInteger());
+    AtualizarRotulosAptidao();
+
+    LigaEventosResultado(true);
+    LigaEventosEstagios(true);
+    const int tipoTeste = R("TipoTeste")->AsInteger();
+    const bool testeDeCampo = !R("TipoTeste")->IsNull() && tipoTeste != 0 && tipoTeste != 1;
+    const bool temGravados = !dm()->pTableVO2ResEstagios->IsEmpty();
+    if (temGravados || testeDeCampo) {
+        IndiceLimiar = -1;
+        CarregarEstagiosGravados();
+        CarregarVetores();
+        m_nomeProtocolo = R("NomeProtocolo")->AsString();
+        FormulaAtual = vo2::SelecionarFormulaVO2(R("FormulaVO2")->Value(), R("Ergometro")->AsString(), R("NomeProtocolo")->AsString(),
+                                                 R("TipoProtocolo")->AsString(), Sexo, Condicionamento);
+        if (R("FCLimiar")->IsNull() || R("VO2Limiar")->IsNull() || R("PotLimiar")->IsNull())
+            AtualizarResultadosLimiar();
+    } else {
+        const int ergometro = m_ajustes.TipoErgometro;
+        dm()->SelecionaProtocolo(ergometro, ergometro == 1 ? m_ajustes.NumProtocoloAtivoBicicleta : m_ajustes.NumProtocoloAtivoEsteira,
+                                 QString());
+        CarregarEstagiosProtocolo();
+        EstagiosAlterados = true;
+    }
+    PrepararZonas();
+    preencheClasses();
+    if (pFrmAptCardio && Idade != 0)
+        pFrmAptCardio->AjustarIdade(Idade);
+
+    if (R("TipoTeste")->IsNull() || tipoTeste < 2) {
+        ui->pPageControlTEManual->setCurrentWidget(ui->pTabSheetErgometros);
+        if (temGravados)
+            CalcularResultados(true);
+        ui->pComboBoxTipoTeste->setCurrentIndex(-1);
+    } else if (tipoTeste <= 10) {
+        ui->pPageControlTEManual->setCurrentWidget(ui->pTabSheetOutros);
+        ui->pComboBoxTipoTeste->setCurrentIndex(tipoTeste - 2);
+    }
+    const QString ergometro = R("Ergometro")->AsString();
+    if (vo2::MesmaPalavra(ergometro, QStringLiteral("Esteira")))
+        ui->pComboBoxErgometro->setCurrentIndex(0);
+    else if (vo2::MesmaPalavra(ergometro, QStringLiteral("Bicicleta")))
+        ui->pComboBoxErgometro->setCurrentIndex(1);
+    dm()->FiltraProtocolos(short(ui->pComboBoxErgometro->currentIndex()));
+    mostraGrade();
+    if (MarcaUltimo)
+        m_estagios->GotoRow(*MarcaUltimo);
+
+    // The threshold is marked again on its row: the energy of every stage and the threshold
+    // results follow it.
+    if (MarcaLimiar) {
+        ui->pRadioButtonMarcarLimiar->setChecked(true);
+        const TBookmark linha = *MarcaLimiar;
+        m_estagios->GotoRow(linha);
+        MarcarEstagio();
+        m_estagios->GotoRow(linha);
+        MarcarEstagio();
+        ui->pRadioButtonMarcarUltimoEstagio->setChecked(true);
+    }
+    ui->pEdit2MinRec->setText(FCRecuperacao > 0 || MarcaRecuperacao ? QString::number(FCRecuperacao) : QString());
+    m_carregando = false;
+    // Showing stored stages is not editing them: marking the threshold again above changed nothing.
+    if (temGravados || testeDeCampo) {
+        EstagiosAlterados = false;
+        dm()->AvaliacaoAlterada = false;
+    }
+}
+
+void TpFrmVO2Manual::preencheClasses()
+{
+    QStringList nomes;
+    if (pFrmAptCardio)
+        pFrmAptCardio->PegarClassificacoes(nomes);
+    const QString guardada = R("AptidaoCardioresp")->AsString();
+    for (TDBComboBox* c : {ui->pDBComboBoxAptCardio, ui->pDBComboBoxAptCardio2}) {
+        const QSignalBlocker b(c);
+        c->clear();
+        c->addItems(nomes);
+        // Filling a list selects its first item: the box shows the stored class, or none.
+        c->setCurrentIndex(guardada.isEmpty() ? -1 : c->findText(guardada, Qt::MatchFixedString));
+    }
+    // A class stored in the other language is shown in this one.
+    const int k = vo2::IndiceDaClasse(R("FonteAptCardio")->AsInteger(), R("AptidaoCardioresp")->AsString());
+    if (k >= 0 && k < nomes.size() && R("AptidaoCardioresp")->AsString() != nomes[k]) {
+        const bool alterada = dm()->AvaliacaoAlterada;
+        R("AptidaoCardioresp")->SetAsString(nomes[k]);
+        dm()->AvaliacaoAlterada = alterada;
+    }
+}
+
+void TpFrmVO2Manual::AtualizarRotulosAptidao()
+{
+    static const char* const rotulos[][2] = {
+        {QT_TRANSLATE_NOOP("Kelvano", "Aptidão Cardio (Cooper)"), QT_TRANSLATE_NOOP("Kelvano", "Apt. Cardio(Cooper)")},
+        {QT_TRANSLATE_NOOP("Kelvano", "Aptidão Cardio (AHA)"), QT_TRANSLATE_NOOP("Kelvano", "Apt. Cardio(AHA)")},
+        {QT_TRANSLATE_NOOP("Kelvano", "Aptidão Cardio (LA)"), QT_TRANSLATE_NOOP("Kelvano", "Apt. Cardio(LA)")},
+        {QT_TRANSLATE_NOOP("Kelvano", "Aptidão Cardio (FitnessScore)"), QT_TRANSLATE_NOOP("Kelvano", "Apt. Cardio(FitnessScore)")}};
+    TField* fonte = R("FonteAptCardio");
+    if (fonte->IsNull()) {
+        ui->pLabelAptCardio->setText(Traduz(QStringLiteral("Aptidão Cardio (N/C)")));
+        ui->pLabelAptCardio2->setText(Traduz(QStringLiteral("Apt. Cardio(N/C)")));
+        return;
+    }
+    const int f = fonte->AsInteger();
+    if (f < 0 || f > 3)
+        return;
+    ui->pLabelAptCardio->setText(Traduz(QString::fromUtf8(rotulos[f][0])));
+    ui->pLabelAptCardio2->setText(Traduz(QString::fromUtf8(rotulos[f][1])));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Field events
+
+void TpFrmVO2Manual::LigaEventosResultado(bool ligar)
+{
+    TField* nome = R("NomeProtocolo");
+    TField* limiar = R("FCLimiar");
+    m_fcRepouso = R("FCRepouso");
+    if (ligar) {
+        nome->OnValidate = [this](TField* f) { NomeProtocoloValidate(f); };
+        nome->OnChange = [this](TField* f) { NomeProtocoloChange(f); };
+        limiar->OnChange = [this](TField*) {
+            if (R("FormaCalcZonasTrein")->AsInteger() == 2 && !R("FormaCalcZonasTrein")->IsNull())
+                RecalcularZonas();
+        };
+        m_fcRepousoOriginal = m_fcRepouso->OnChange;
+        m_fcRepouso->OnChange = [this](TField*) {
+            if (R("FormaCalcZonasTrein")->AsInteger() == 1)
+                RecalcularZonas();
+            dm()->AvaliacaoAlterada = true;
+        };
+        TTable* z = dm()->pTableZonasTrein;
+        z->FieldByName(QStringLiteral("PercInf"))->OnChange = [this](TField* f) { CalcularFCZona(f); };
+        z->FieldByName(QStringLiteral("PercSup"))->OnChange = [this](TField* f) { CalcularFCZona(f); };
+        z->OnPostError = [](TDataSet*, EDatabaseError& e, TDataAction& acao) {
+            const auto* motor = dynamic_cast<const EDBEngineError*>(&e);
+            if (motor && motor->Code() == DbiErr::KeyViolation) {
+                acao = TDataAction::daAbort;
+                MessageService::Show(Traduz(QStringLiteral("Existem zonas de treinamento com as mesmas características!")) +
+                                         Traduz(QStringLiteral("\n\nCorrija os percentuais.")),
+                                     QStringLiteral("Kelvano"), MB_OK | MB_ICONERROR);
+            }
+        };
+    } else {
+        nome->OnValidate = nullptr;
+        nome->OnChange = nullptr;
+        limiar->OnChange = nullptr;
+        m_fcRepouso->OnChange = m_fcRepousoOriginal;
+        TTable* z = dm()->pTableZonasTrein;
+        if (z->Active()) {
+            z->FieldByName(QStringLiteral("PercInf"))->OnChange = nullptr;
+            z->FieldByName(QStringLiteral("PercSup"))->OnChange = nullptr;
+        }
+        z->OnPostError = nullptr;
+    }
+}
+
+void TpFrmVO2Manual::LigaEventosEstagios(bool ligar)
+{
+    auto campo = [this](const char* n) { return m_estagios->FieldByName(QString::fromLatin1(n)); };
+    if (!ligar) {
+        for (const char* n : {"Tempo", "FC", "Velocidade", "Elevacao", "VE", "UltimoEstagio"}) {
+            campo(n)->OnChange = nullptr;
+            campo(n)->OnValidate = nullptr;
+            campo(n)->OnSetText = nullptr;
+        }
+        m_estagios->AfterInsert = nullptr;
+        m_estagios->BeforeDelete = nullptr;
+        m_estagios->AfterDelete = nullptr;
+        return;
+    }
+    campo("Tempo")->OnValidate = [this](TField* f) { TempoValidate(f); };
+    campo("Tempo")->OnChange = [this](TField* f) { TempoChange(f); };
+    campo("FC")->OnChange = [this](TField* f) { FCChange(f); };
+    campo("Velocidade")->OnChange = [this](TField* f) { VelocidadeChange(f); };
+    campo("Elevacao")->OnChange = [this](TField* f) { VelocidadeChange(f); };
+    campo("VE")->OnSetText = [this](TField* f, const QString& t) { VESetText(f, t); };
+    campo("VE")->OnChange = [this](TField* f) { VEChange(f); };
+    campo("UltimoEstagio")->OnChange = [this](TField* f) { UltimoEstagioChange(f); };
+    m_estagios->AfterInsert = [this](TDataSet* d) { EstagiosAfterInsert(d); };
+    m_estagios->BeforeDelete = [this](TDataSet* d) { EstagiosBeforeDelete(d); };
+    m_estagios->AfterDelete = [this](TDataSet* d) { EstagiosAfterDelete(d); };
+    for (const char* n : {"Velocidade", "Elevacao"})
+        campo(n)->OnGetText = [](TField* s, QString& t, bool d) { pDataModule->pTableVO2ResEstagiosVelocidadeGetText(s, t, d); };
+}
+
+void TpFrmVO2Manual::TempoValidate(TField* f)
+{
+    if (m_carregando || f->IsNull())
+        return;
+    const auto t = vo2::MinutosDe(f->AsString());
+    const int k = indiceDaLinha();
+    const float baixo = k > 0 && k - 1 < Tempos.size() ? Tempos[k - 1] : -1.0f;
+    const bool ultima = k + 1 >= NumEstagios;
+    const float alto = !ultima && k + 1 < Tempos.size() && Tempos[k + 1] != -1 ? Tempos[k + 1] : 10000.0f;
+    if (!t || *t < baixo || *t > alto) {
+        MessageService::Show(Traduz(QStringLiteral("Erro ao informar o tempo!")), Traduz(QStringLiteral("Atenção")),
+                             MB_OK | MB_ICONERROR, this);
+        Abort();
+    }
+}
+
+void TpFrmVO2Manual::TempoChange(TField* f)
+{
+    if (m_carregando)
+        return;
+    const int k = indiceDaLinha();
+    garanteArrays(k);
+    if (k < 0)
+        return;
+    const auto t = vo2::MinutosDe(f->AsString());
+    TField* fc = m_estagios->FieldByName(QStringLiteral("FC"));
+    TField* vel = m_estagios->FieldByName(QStringLiteral("Velocidade"));
+    TField* elev = m_estagios->FieldByName(QStringLiteral("Elevacao"));
+    if (!t) {
+        FCs[k] = -1;
+        Potencias[k] = -1;
+        Tempos[k] = -1;
+    } else {
+        Tempos[k] = *t;
+        if (!fc->IsNull())
+            FCs[k] = fc->AsInteger();
+        if (esteira() && !vel->IsNull() && !elev->IsNull())
+            Potencias[k] = vo2::CalcularPotenciaEsteira(elev->AsFloat(), vel->AsFloat(), Peso, emMph());
+        else if (!esteira() && !vel->IsNull())
+            Potencias[k] = float(vel->AsFloat());
+    }
+    if (MarcaUltimo && m_estagios->GetBookmark() == *MarcaUltimo)
+        recalculaResultadosNaLinha(false);
+    else {
+        if (FormulaAtual == vo2::fvAstrand)
+            recalculaResultadosNaLinha(true);
+        if (k == IndiceLimiar && R("FonteAptCardio")->AsInteger() == 2)
+            R("AptidaoCardioresp")->Clear();
+    }
+    if (FormulaAtual <= vo2::fvBruceFeminino || FormulaAtual == vo2::fvAstrand)
+        CalcularVO2Estagio(FormulaAtual, k);
+    alterou();
+}
+
+void TpFrmVO2Manual::FCChange(TField* f)
+{
+    if (m_carregando)
+        return;
+    const int k = indiceDaLinha();
+    garanteArrays(k);
+    if (k < 0)
+        return;
+    if (f->IsNull())
+        FCs[k] = -1;
+    else {
+        FCs[k] = f->AsInteger();
+        Tempos[k] = vo2::MinutosDe(m_estagios->FieldByName(QStringLiteral("Tempo"))->AsString()).value_or(-1.0f);
+    }
+    CalcularVO2Estagio(FormulaAtual == vo2::fvAstrand ? vo2::fvAstrand : -1, k);
+    // The first stage and the threshold stage bound the quotient of every stage up to the threshold.
+    if (k == 0 || k == IndiceLimiar) {
+        const TBookmark aqui = m_estagios->GetBookmark();
+        const bool limiar = k == IndiceLimiar && k != 0;
+        if (m_estagios->State() != TDataSetState::dsBrowse)
+            m_estagios->Post();
+        m_estagios->DisableControls();
+        const auto religa = qScopeGuard([this] { m_estagios->EnableControls(); });
+        for (int j = 0; j <= IndiceLimiar && j < m_estagios->RecordCount(); ++j) {
+            m_estagios->SetRecNo(j + 1);
+            CalcularVO2Estagio(-1, indiceDaLinha());
+            if (m_estagios->State() != TDataSetState::dsBrowse)
+                m_estagios->Post();
+        }
+        m_estagios->GotoRow(aqui);
+        if (limiar) {
+            editaResultado();
+            R("FCLimiar")->SetAsInteger(FCs[k]);
+        }
+        editaEstagio();
+    }
+    if (MarcaUltimo && m_estagios->GetBookmark() == *MarcaUltimo)
+        recalculaResultadosNaLinha(false);
+    else if (FormulaAtual == vo2::fvAstrand)
+        recalculaResultadosNaLinha(true);
+    alterou();
+}
+
+void TpFrmVO2Manual::VelocidadeChange(TField*)
+{
+    if (m_carregando)
+        return;
+    const int k = indiceDaLinha();
+    garanteArrays(k);
+    if (k < 0)
+        return;
+    TField* vel = m_estagios->FieldByName(QStringLiteral("Velocidade"));
+    TField* elev = m_estagios->FieldByName(QStringLiteral("Elevacao"));
+    const float tempo = vo2::MinutosDe(m_estagios->FieldByName(QStringLiteral("Tempo"))->AsString()).value_or(-1.0f);
+    if (esteira()) {
+        if (vel->IsNull() || elev->IsNull())
+            Potencias[k] = -1;
+        else {
+            Tempos[k] = tempo;
+            Potencias[k] = vo2::CalcularPotenciaEsteira(elev->AsFloat(), vel->AsFloat(), Peso, emMph());
+            m_estagios->FieldByName(QStringLiteral("Potencia"))->SetAsFloat(Potencias[k]);
+        }
+    } else {
+        if (vel->IsNull())
+            Potencias[k] = -1;
+        else {
+            Tempos[k] = tempo;
+            Potencias[k] = float(vel->AsFloat());
+            m_estagios->FieldByName(QStringLiteral("Potencia"))->SetAsFloat(Potencias[k]);
+        }
+    }
+    if (FormulaAtual >= vo2::fvBalke && FormulaAtual <= vo2::fvACSMBicicleta)
+        CalcularVO2Estagio(FormulaAtual, k);
+    if (MarcaUltimo && m_estagios->GetBookmark() == *MarcaUltimo)
+        recalculaResultadosNaLinha(false);
+    else {
+        if (FormulaAtual == vo2::fvAstrand)
+            recalculaResultadosNaLinha(true);
+        if (k == IndiceLimiar) {
+            TField* pot = m_estagios->FieldByName(QStringLiteral("Potencia"));
+            if (pot->IsNull())
+                R("PotLimiar")->Clear();
+            else
+                R("PotLimiar")->SetAsFloat(pot->AsFloat());
+        }
+    }
+    alterou();
+}
+
+void TpFrmVO2Manual::VESetText(TField* f, const QString& texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (ok)
+        f->SetAsFloat(std::ceil(n * FatorVE - 1e-9));
+    else
+        f->SetAsString(texto);
+}
+
+void TpFrmVO2Manual::VEChange(TField* f)
+{
+    if (m_carregando)
+        return;
+    const int k = indiceDaLinha();
+    garanteArrays(k);
+    if (k >= 0)
+        VEs[k] = f->IsNull() ? -1 : int(f->AsFloat());
+    alterou();
+}
+
+void TpFrmVO2Manual::UltimoEstagioChange(TField* f)
+{
+    if (m_carregando)
+        return;
+    const TBookmark aqui = m_estagios->GetBookmark();
+    const int v = f->AsInteger();
+    if (v == 0) {
+        if (MarcaRecuperacao && *MarcaRecuperacao == aqui)
+            MarcaRecuperacao.reset();
+        if (MarcaUltimo && *MarcaUltimo == aqui) {
+            R("TipoTeste")->SetAsInteger(0);
+            MarcaUltimo.reset();
+            recalculaResultadosNaLinha(false);
+        }
+        if (MarcaLimiar && *MarcaLimiar == aqui) {
+            MarcaLimiar.reset();
+            IndiceLimiar = -1;
+            AtualizarResultadosLimiar();
+            if (R("FormaCalcZonasTrein")->AsInteger() == 2)
+                RecalcularZonas();
+            // No threshold, no quotient: the energy of every stage goes.
+            const bool editando = m_estagios->State() != TDataSetState::dsBrowse;
+            if (editando)
+                m_estagios->Post();
+            m_estagios->DisableControls();
+            for (m_estagios->First(); !m_estagios->Eof(); m_estagios->Next()) {
+                CalcularVO2Estagio(-1, indiceDaLinha());
+                if (m_estagios->State() != TDataSetState::dsBrowse)
+                    m_estagios->Post();
+            }
+            m_estagios->GotoRow(aqui);
+            m_estagios->EnableControls();
+            if (editando)
+                editaEstagio();
+        }
+    } else if (v == 1) {
+        if (!R("TipoTeste")->IsNull() && R("TipoTeste")->AsInteger() != 1) {
+            for (const char* n : {"DistanciaPista", "TempoPista", "AlturaBanco", "FC"})
+                R(n)->Clear();
+            ui->pComboBoxTipoTeste->setCurrentIndex(-1);
+        }
+        if (MarcaUltimo && *MarcaUltimo != aqui) {
+            const TBookmark antiga = *MarcaUltimo;
+            MarcaUltimo.reset();
+            const bool editando = m_estagios->State() != TDataSetState::dsBrowse;
+            if (editando)
+                m_estagios->Post();
+            m_estagios->DisableControls();
+            if (m_estagios->GotoRow(antiga)) {
+                m_estagios->Edit();
+                m_carregando = true;
+                m_estagios->FieldByName(QStringLiteral("UltimoEstagio"))->SetAsInteger(0);
+                m_carregando = false;
+                m_estagios->Post();
+            }
+            m_estagios->GotoRow(aqui);
+            m_estagios->EnableControls();
+            editaEstagio();
+        }
+        MarcaUltimo = aqui;
+        NumUltimoEstagio = indiceDaLinha() + 1;
+        recalculaResultadosNaLinha(false);
+    } else if (v == 2) {
+        const bool editando = m_estagios->State() != TDataSetState::dsBrowse;
+        if (editando)
+            m_estagios->Post();
+        m_estagios->DisableControls();
+        if (MarcaLimiar && *MarcaLimiar != aqui && m_estagios->GotoRow(*MarcaLimiar)) {
+            m_estagios->Edit();
+            m_carregando = true;
+            m_estagios->FieldByName(QStringLiteral("UltimoEstagio"))->SetAsInteger(0);
+            m_carregando = false;
+            m_estagios->Post();
+        }
+        m_estagios->GotoRow(aqui);
+        MarcaLimiar = aqui;
+        IndiceLimiar = indiceDaLinha();
+        for (m_estagios->First(); !m_estagios->Eof(); m_estagios->Next()) {
+            CalcularVO2Estagio(-1, indiceDaLinha());
+            if (m_estagios->State() != TDataSetState::dsBrowse)
+                m_estagios->Post();
+        }
+        m_estagios->GotoRow(aqui);
+        m_estagios->EnableControls();
+        AtualizarResultadosLimiar();
+        if (R("FormaCalcZonasTrein")->AsInteger() == 2)
+            RecalcularZonas();
+        if (editando)
+            editaEstagio();
+    } else if (v == 4) {
+        if (MarcaRecuperacao && *MarcaRecuperacao != aqui) {
+            const bool editando = m_estagios->State() != TDataSetState::dsBrowse;
+            if (editando)
+                m_estagios->Post();
+            if (m_estagios->GotoRow(*MarcaRecuperacao)) {
+                m_estagios->Edit();
+                m_carregando = true;
+                m_estagios->FieldByName(QStringLiteral("UltimoEstagio"))->SetAsInteger(0);
+                m_carregando = false;
+                m_estagios->Post();
+            }
+            m_estagios->GotoRow(aqui);
+            if (editando)
+                editaEstagio();
+        }
+        MarcaRecuperacao = aqui;
+    }
+    alterou();
+}
+
+void TpFrmVO2Manual::EstagiosAfterInsert(TDataSet*)
+{
+    if (m_carregando)
+        return;
+    const int n = m_estagios->RecordCount();
+    garanteArrays(n);
+    m_estagios->FieldByName(QStringLiteral("NumeroExame"))->SetAsInteger(R("NumeroExame")->AsInteger());
+    m_estagios->FieldByName(QStringLiteral("NumeroEstagio"))->SetAsInteger(n + 1);
+    m_estagios->Post();
+    m_estagios->Last();
+    m_estagios->Edit();
+    alterou();
+}
+
+void TpFrmVO2Manual::EstagiosBeforeDelete(TDataSet*)
+{
+    if (m_carregando)
+        return;
+    const int numero = indiceDaLinha() + 1;
+    const bool marcas = MarcaUltimo || MarcaLimiar || MarcaRecuperacao;
+    QString texto = Traduz(QStringLiteral("Tem certeza de que deseja excluir o estágio '")) + QString::number(numero) + QStringLiteral("'?");
+    if (marcas)
+        texto = Traduz(QStringLiteral("Será desfeita a marcação de último estágio e estágio de limiar!\n\n")) + texto;
+    if (MessageService::Show(texto, Traduz(QStringLiteral("Atenção")), MB_YESNO | MB_ICONQUESTION, this) != mrYes)
+        Abort();
+    if (marcas) {
+        const TBookmark aqui = m_estagios->GetBookmark();
+        for (auto marca : {MarcaUltimo, MarcaLimiar, MarcaRecuperacao}) {
+            if (marca && m_estagios->GotoRow(*marca)) {
+                m_estagios->Edit();
+                m_estagios->FieldByName(QStringLiteral("UltimoEstagio"))->SetAsInteger(0);
+                if (m_estagios->State() != TDataSetState::dsBrowse)
+                    m_estagios->Post();
+            }
+        }
+        NumUltimoEstagio = -1;
+        FCPico = FCLimiarEstagio = FCRecuperacao = 0;
+        VO2Pico = VO2LimiarEstagio = 0;
+        ui->pEdit2MinRec->clear();
+        m_estagios->GotoRow(aqui);
+    }
+    setProperty("estagioExcluido", numero);
+}
+
+void TpFrmVO2Manual::EstagiosAfterDelete(TDataSet*)
+{
+    if (m_carregando)
+        return;
+    const int numero = property("estagioExcluido").toInt();
+    const int k = numero - 1;
+    if (k >= 0 && k < Tempos.size()) {
+        Tempos.removeAt(k);
+        FCs.removeAt(k);
+        Potencias.removeAt(k);
+        VEs.removeAt(k);
+        NumEstagios = int(Tempos.size());
+    }
+    try {
+        m_estagios->DisableControls();
+        const auto religa = qScopeGuard([this] { m_estagios->EnableControls(); });
+        m_carregando = true;
+        const auto fim = qScopeGuard([this] { m_carregando = false; });
+        for (int n = numero + 1;; ++n) {
+            if (!m_estagios->Locate(QStringLiteral("NumeroEstagio"), {n}))
+                break;
+            m_estagios->Edit();
+            m_estagios->FieldByName(QStringLiteral("NumeroEstagio"))->SetAsInteger(n - 1);
+            m_estagios->Post();
+        }
+        m_estagios->Locate(QStringLiteral("NumeroEstagio"), {numero});
+    } catch (const EDatabaseError& e) {
+        erroDoBanco(e, m_estagios, __LINE__);
+    }
+    alterou();
+}
+
+void TpFrmVO2Manual::celulaClicada(TDBGridZAV* grade, int coluna)
+{
+    TField* campo = grade->CampoDaColuna(coluna);
+    if (campo && campo->FieldName() == QLatin1String("UltimoEstagio"))
+        MarcarEstagio();
+}
+
+bool TpFrmVO2Manual::eventFilter(QObject* o, QEvent* e)
+{
+    auto* caixa = qobject_cast<QComboBox*>(o);
+    if (!caixa && o->parent())
+        caixa = qobject_cast<QComboBox*>(o->parent());
+    const bool caixaDeClasse = caixa == ui->pDBComboBoxAptCardio || caixa == ui->pDBComboBoxAptCardio2;
+    if (caixaDeClasse && e->type() == QEvent::MouseButtonDblClick) {
+        pDBComboBoxAptCardioDblClick();
+        return true;
+    }
+    // The class is chosen, never typed.
+    if (caixaDeClasse && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (!k->text().isEmpty() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Escape)
+            return true;
+    }
+    auto* grade = qobject_cast<TDBGridZAV*>(o);
+    if ((grade == ui->pDBGridProtocoloEsteira || grade == ui->pDBGridProtocoloBicicleta) && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        TField* campo = grade->CampoDaColuna(grade->currentIndex().column());
+        if (k->key() == Qt::Key_Space && campo && campo->FieldName() == QLatin1String("UltimoEstagio")) {
+            MarcarEstagio();
+            return true;
+        }
+        if (k->key() == Qt::Key_Insert || (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier)))
+            return true;
+        if (k->key() == Qt::Key_Down) {
+            if (m_estagios->State() != TDataSetState::dsBrowse)
+                m_estagios->Post();
+            if (m_estagios->RecNo() < m_estagios->RecordCount())
+                m_estagios->Next();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Marks
+
+void TpFrmVO2Manual::MarcarEstagio()
+{
+    if (m_estagios->IsEmpty()) {
+        MessageService::Show(Traduz(QStringLiteral("Crie antes um estágio para a avaliação.")),
+                             Traduz(QStringLiteral("Nenhum estágio definido!")), MB_OK | MB_ICONERROR, this);
+        return;
+    }
+    editaEstagio();
+    TField* codigo = m_estagios->FieldByName(QStringLiteral("UltimoEstagio"));
+    TField* fc = m_estagios->FieldByName(QStringLiteral("FC"));
+    TField* vo2 = m_estagios->FieldByName(QStringLiteral("VO2Obtido"));
+    const int atual = codigo->AsInteger();
+    auto recusa = [this](const char* titulo, const char* texto) {
+        MessageService::Show(Traduz(QString::fromUtf8(texto)), Traduz(QString::fromUtf8(titulo)), MB_OK | MB_ICONERROR, this);
+    };
+    if (ui->pRadioButtonMarcarUltimoEstagio->isChecked()) {
+        if (atual == 2)
+            recusa(QT_TRANSLATE_NOOP("Kelvano", "Escolha incorreta do último estágio!"),
+                   QT_TRANSLATE_NOOP("Kelvano", "Este estágio está marcado como limiar.\nNessa condição, não é possível escolhê-lo para último estágio."));
+        else if (atual == 4)
+            recusa(QT_TRANSLATE_NOOP("Kelvano", "Escolha incorreta do último estágio!"),
+                   QT_TRANSLATE_NOOP("Kelvano", "Este estágio está marcado como recuperação.\nNessa condição, não é possível escolhê-lo para último estágio."));
+        else if (atual == 1) {
+            NumUltimoEstagio = -1;
+            FCPico = 0;
+            VO2Pico = 0;
+            codigo->SetAsInteger(0);
+        } else {
+            NumUltimoEstagio = indiceDaLinha() + 1;
+            FCPico = fc->AsInteger();
+            VO2Pico = vo2->AsFloat();
+            codigo->SetAsInteger(1);
+        }
+    } else if (ui->pRadioButtonMarcarLimiar->isChecked()) {
+        if (atual == 1)
+            recusa(QT_TRANSLATE_NOOP("Kelvano", "Escolha incorreta do limiar!"),
+                   QT_TRANSLATE_NOOP("Kelvano", "Este estágio está marcado como último estágio.\nNessa condição, não é possível escolhê-lo para limiar.\n"));
+        else if (atual == 4)
+            recusa(QT_TRANSLATE_NOOP("Kelvano", "Escolha incorreta do Limiar!"),
+                   QT_TRANSLATE_NOOP("Kelvano", "Este estágio está marcado como recuperação .\nNessa condição, não é possível escolhê-lo para limiar."));
+        else if (atual == 2) {
+            IndiceLimiar = -1;
+            FCLimiarEstagio = 0;
+            VO2LimiarEstagio = 0;
+            if (!m_emFormShow && R("FonteAptCardio")->AsInteger() == 2)
+                R("AptidaoCardioresp")->Clear();
+            codigo->SetAsInteger(0);
+        } else {
+            FCLimiarEstagio = fc->AsInteger();
+            VO2LimiarEstagio = vo2->AsFloat();
+            codigo->SetAsInteger(2);
+        }
+    } else if (ui->pRadioButtonMarcarRecuperacao->isChecked()) {
+        if (atual == 1)
+            recusa(QT_TRANSLATE_NOOP("Kelvano", "Escolha incorreta do último estágio!"),
+                   QT_TRANSLATE_NOOP("Kelvano", "Este estágio está marcado como o último estágio.\nNessa condição, não é possível escolhê-lo para recuperação.\n"));
+        else if (atual == 2)
+            recusa(QT_TRANSLATE_NOOP("Kelvano", "Escolha incorreta do último estágio!"),
+                   QT_TRANSLATE_NOOP("Kelvano", "Este estágio está marcado como o limiar.\nNessa condição, não é possível escolhê-lo para recuperação."));
+        else if (atual == 4) {
+            ui->pEdit2MinRec->clear();
+            FCRecuperacao = 0;
+            codigo->SetAsInteger(0);
+        } else {
+            ui->pEdit2MinRec->setText(fc->IsNull() ? QString() : QString::number(fc->AsInteger()));
+            FCRecuperacao = fc->AsInteger();
+            codigo->SetAsInteger(4);
+        }
+    }
+    if (m_estagios->State() != TDataSetState::dsBrowse)
+        m_estagios->Post();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading and writing back the stages
+
+void TpFrmVO2Manual::CarregarEstagiosProtocolo()
+{
+    TField* nome = R("NomeProtocolo");
+    auto validar = nome->OnValidate;
+    auto mudar = nome->OnChange;
+    nome->OnValidate = nullptr;
+    nome->OnChange = nullptr;
+    const auto volta = qScopeGuard([&] {
+        nome->OnValidate = validar;
+        nome->OnChange = mudar;
+    });
+    TTable* prot = dm()->pTableProtocolosVO2;
+    TTable* est = dm()->pTableEstagiosVO2;
+    editaResultado();
+    R("Ergometro")->SetValue(prot->FieldByName(QStringLiteral("Ergometro"))->Value());
+    nome->SetValue(prot->FieldByName(QStringLiteral("Nome"))->Value());
+    m_nomeProtocolo = nome->AsString();
+    R("TipoProtocolo")->SetValue(prot->FieldByName(QStringLiteral("Tipo"))->Value());
+    R("TipoVelProtocolo")->SetValue(prot->FieldByName(QStringLiteral("Tipo_Velocidade"))->Value());
+    if (!prot->FieldByName(QStringLiteral("FormulaVO2"))->IsNull())
+        R("FormulaVO2")->SetValue(prot->FieldByName(QStringLiteral("FormulaVO2"))->Value());
+    Tempos = QVector<float>(est->RecordCount(), -1);
+    FCs = QVector<int>(est->RecordCount(), -1);
+    Potencias = QVector<float>(est->RecordCount(), -1);
+    VEs = QVector<int>(est->RecordCount(), -1);
+    NumEstagios = est->RecordCount();
+    FormulaAtual = vo2::SelecionarFormulaVO2(R("FormulaVO2")->Value(), R("Ergometro")->AsString(), nome->AsString(),
+                                             R("TipoProtocolo")->AsString(), Sexo, Condicionamento);
+    const bool ehEsteira = esteira();
+    const int exame = R("NumeroExame")->AsInteger();
+    auto insercao = m_estagios->AfterInsert;
+    auto validaTempo = m_estagios->FieldByName(QStringLiteral("Tempo"))->OnValidate;
+    m_estagios->AfterInsert = nullptr;
+    m_estagios->FieldByName(QStringLiteral("Tempo"))->OnValidate = nullptr;
+    const auto religa = qScopeGuard([&] {
+        m_estagios->AfterInsert = insercao;
+        m_estagios->FieldByName(QStringLiteral("Tempo"))->OnValidate = validaTempo;
+    });
+    m_estagios->DisableControls();
+    const auto mostra = qScopeGuard([this] { m_estagios->EnableControls(); });
+    try {
+        int numero = 0;
+        for (est->First(); !est->Eof(); est->Next()) {
+            m_estagios->Append();
+            m_estagios->FieldByName(QStringLiteral("NumeroExame"))->SetAsInteger(exame);
+            // The protocol's stages are numbered here 1, 2, 3 ... whatever the protocol holds.
+            m_estagios->FieldByName(QStringLiteral("NumeroEstagio"))->SetAsInteger(++numero);
+            m_estagios->FieldByName(QStringLiteral("Tempo"))->SetValue(est->FieldByName(QStringLiteral("Tempo"))->Value());
+            m_estagios->FieldByName(QStringLiteral("Velocidade"))->SetValue(est->FieldByName(QStringLiteral("Velocidade"))->Value());
+            if (ehEsteira)
+                m_estagios->FieldByName(QStringLiteral("Elevacao"))->SetValue(est->FieldByName(QStringLiteral("Elevacao"))->Value());
+            m_estagios->FieldByName(QStringLiteral("TempoRampaProva"))
+                ->SetValue(est->FieldByName(QStringLiteral("TempoRampaProva"))->Value());
+            m_estagios->Post();
+        }
+        m_estagios->First();
+    } catch (const EDatabaseError& e) {
+        erroDoBanco(e, m_estagios, __LINE__);
+    }
+}
+
+void TpFrmVO2Manual::CarregarEstagiosGravados()
+{
+    TTable* gravados = dm()->pTableVO2ResEstagios;
+    FCLimiarEstagio = 0;
+    VO2LimiarEstagio = 0;
+    m_carregando = true;
+    const auto fim = qScopeGuard([this] { m_carregando = false; });
+    m_estagios->DisableControls();
+    const auto mostra = qScopeGuard([this] { m_estagios->EnableControls(); });
+    try {
+        int numero = 0;
+        for (gravados->First(); !gravados->Eof(); gravados->Next()) {
+            m_estagios->Append();
+            for (TField* origem : gravados->Fields())
+                if (TField* destino = m_estagios->FindField(origem->FieldName()))
+                    destino->SetValue(origem->Value());
+            // Stored numbers with gaps, or past the rows, index nothing: the rows are 1 to n.
+            m_estagios->FieldByName(QStringLiteral("NumeroEstagio"))->SetAsInteger(++numero);
+            const int codigo = gravados->FieldByName(QStringLiteral("UltimoEstagio"))->AsInteger();
+            const int fc = gravados->FieldByName(QStringLiteral("FC"))->AsInteger();
+            const double vo2 = gravados->FieldByName(QStringLiteral("VO2Obtido"))->AsFloat();
+            if (codigo == 1) {
+                FCPico = fc;
+                VO2Pico = vo2;
+            } else if (codigo == 2) {
+                FCLimiarEstagio = fc;
+                VO2LimiarEstagio = vo2;
+                IndiceLimiar = numero - 1;
+            } else if (codigo == 4)
+                FCRecuperacao = fc;
+            m_estagios->Post();
+        }
+        m_estagios->First();
+    } catch (const EDatabaseError& e) {
+        erroDoBanco(e, m_estagios, __LINE__);
+    }
+}
+
+void TpFrmVO2Manual::CarregarVetores()
+{
+    const int n = m_estagios->RecordCount();
+    Tempos = QVector<float>(n, -1);
+    FCs = QVector<int>(n, -1);
+    Potencias = QVector<float>(n, -1);
+    VEs = QVector<int>(n, -1);
+    NumEstagios = n;
+    MarcaUltimo.reset();
+    MarcaLimiar.reset();
+    MarcaRecuperacao.reset();
+    const bool ehEsteira = esteira();
+    int k = 0;
+    for (m_estagios->First(); !m_estagios->Eof(); m_estagios->Next(), ++k) {
+        auto campo = [this](const char* c) { return m_estagios->FieldByName(QString::fromLatin1(c)); };
+        Tempos[k] = vo2::MinutosDe(campo("Tempo")->AsString()).value_or(-1.0f);
+        FCs[k] = campo("FC")->IsNull() ? -1 : campo("FC")->AsInteger();
+        if (ehEsteira && !campo("Velocidade")->IsNull() && !campo("Elevacao")->IsNull())
+            Potencias[k] = vo2::CalcularPotenciaEsteira(campo("Elevacao")->AsFloat(), campo("Velocidade")->AsFloat(), Peso, emMph());
+        else if (!ehEsteira && !campo("Velocidade")->IsNull())
+            Potencias[k] = float(campo("Velocidade")->AsFloat());
+        VEs[k] = campo("VE")->IsNull() ? -1 : int(campo("VE")->AsFloat());
+        const int codigo = campo("UltimoEstagio")->AsInteger();
+        if (codigo == 1 && !MarcaUltimo) {
+            MarcaUltimo = m_estagios->GetBookmark();
+            NumUltimoEstagio = k + 1;
+        } else if (codigo == 2 && !MarcaLimiar) {
+            MarcaLimiar = m_estagios->GetBookmark();
+            IndiceLimiar = k;
+        } else if (codigo == 4 && !MarcaRecuperacao)
+            MarcaRecuperacao = m_estagios->GetBookmark();
+    }
+    m_estagios->First();
+}
+
+void TpFrmVO2Manual::SalvarEstagios()
+{
+    TTable* gravados = dm()->pTableVO2ResEstagios;
+    if (m_estagios->State() != TDataSetState::dsBrowse)
+        m_estagios->Post();
+    int ultimo = 0;
+    gravados->First();
+    for (m_estagios->First(); !m_estagios->Eof(); m_estagios->Next()) {
+        if (gravados->Eof())
+            gravados->Append();
+        else
+            gravados->Edit();
+        for (TField* origem : m_estagios->Fields())
+            if (TField* destino = gravados->FindField(origem->FieldName()))
+                destino->SetValue(origem->Value());
+        ultimo = m_estagios->FieldByName(QStringLiteral("NumeroEstagio"))->AsInteger();
+        gravados->Post();
+        // The row written may move (its number changed): go on after it.
+        gravados->Locate(QStringLiteral("NumeroEstagio"), {ultimo});
+        gravados->Next();
+    }
+    // Stored rows past the new count go.
+    gravados->First();
+    while (!gravados->Eof()) {
+        if (gravados->FieldByName(QStringLiteral("NumeroEstagio"))->AsInteger() > ultimo)
+            gravados->Delete();
+        else
+            gravados->Next();
+    }
+}
+
+bool TpFrmVO2Manual::LimparEstagios()
+{
+    if (m_estagios->IsEmpty())
+        return true;
+    bool sim = false;
+    const QString texto = Traduz(QStringLiteral("Os dados do Teste de Esforço serão apagados!\nDeseja continuar?"));
+    if (dm()->Vizinhos.ConfirmaProtocolo)
+        sim = dm()->Vizinhos.ConfirmaProtocolo(texto);
+    else
+        sim = MessageService::Show(texto, Traduz(QStringLiteral("Atenção")), MB_YESNO | MB_ICONQUESTION, this) == mrYes;
+    if (!sim)
+        return false;
+    MarcaUltimo.reset();
+    MarcaLimiar.reset();
+    MarcaRecuperacao.reset();
+    IndiceLimiar = -1;
+    NumUltimoEstagio = -1;
+    FCPico = FCLimiarEstagio = FCRecuperacao = 0;
+    VO2Pico = VO2LimiarEstagio = 0;
+    try {
+        m_carregando = true;
+        const auto fim = qScopeGuard([this] { m_carregando = false; });
+        m_estagios->DisableControls();
+        const auto mostra = qScopeGuard([this] { m_estagios->EnableControls(); });
+        if (m_estagios->State() != TDataSetState::dsBrowse)
+            m_estagios->Cancel();
+        m_estagios->First();
+        while (!m_estagios->IsEmpty())
+            m_estagios->Delete();
+    } catch (const EDatabaseError& e) {
+        erroDoBanco(e, m_estagios, __LINE__);
+        return false;
+    }
+    editaResultado();
+    for (const char* n : {"FCMaxObt", "DuracaoTeste", "VO2MaxObt", "FAI", "PotMaxObt", "AptidaoCardioresp", "FormulaVO2"})
+        R(n)->Clear();
+    Tempos.clear();
+    FCs.clear();
+    Potencias.clear();
+    VEs.clear();
+    NumEstagios = 0;
+    ui->pEdit2MinRec->clear();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ergometer and protocol
+
+void TpFrmVO2Manual::pComboBoxErgometroChange(int indice)
+{
+    if (!LimparEstagios()) {
+        const QSignalBlocker b(ui->pComboBoxErgometro);
+        ui->pComboBoxErgometro->setCurrentIndex(vo2::MesmaPalavra(R("Ergometro")->AsString(), QStringLiteral("Bicicleta")) ? 1 : 0);
+        return;
+    }
+    dm()->FiltraProtocolos(short(indice));
+    dm()->SelecionaProtocolo(indice, indice == 1 ? m_ajustes.NumProtocoloAtivoBicicleta : m_ajustes.NumProtocoloAtivoEsteira, QString());
+    CarregarEstagiosProtocolo();
+    mostraGrade();
+    alterou();
+}
+
+void TpFrmVO2Manual::NomeProtocoloValidate(TField* f)
+{
+    if (f->AsString() == m_nomeProtocolo)
+        Abort();
+    if (!LimparEstagios())
+        Abort();
+}
+
+void TpFrmVO2Manual::NomeProtocoloChange(TField* f)
+{
+    const int ergometro = ui->pComboBoxErgometro->currentIndex();
+    dm()->SelecionaProtocolo(ergometro, 0, f->AsString());
+    CarregarEstagiosProtocolo();
+    ajustaTituloVelocidade();
+    alterou();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Results
+
+void TpFrmVO2Manual::CalcularVO2Estagio(int codigo, int i)
+{
+    TField* campoVO2 = m_estagios->FieldByName(QStringLiteral("VO2Obtido"));
+    std::optional<double> vo2;
+    if (codigo >= 0 && codigo <= 7) {
+        vo2 = vo2::CalcularVO2Formula(codigo, estagioAtual(i), pessoa());
+        if (!vo2)
+            avisaSemPeso();
+    } else {
+        if (campoVO2->IsNull())
+            return;
+        vo2 = campoVO2->AsFloat();
+    }
+    editaEstagio();
+    if (vo2)
+        campoVO2->SetAsFloat(*vo2);
+    else
+        campoVO2->Clear();
+    const auto gasto = vo2 ? vo2::CalcularGastoEnergetico(Peso * *vo2 * 0.001, FCs, i, IndiceLimiar, m_calorias) : std::nullopt;
+    auto grava = [this](const char* n, std::optional<double> v) {
+        TField* f = m_estagios->FieldByName(QString::fromLatin1(n));
+        if (v)
+            f->SetAsFloat(*v);
+        else
+            f->Clear();
+    };
+    // Energy that can no longer be computed is cleared, never left from an earlier threshold.
+    grava("CalTot", gasto ? std::optional<double>(gasto->CalTot) : std::nullopt);
+    grava("CalCarb", gasto ? std::optional<double>(gasto->CalCarb) : std::nullopt);
+    grava("CalGord", gasto ? std::optional<double>(gasto->CalGord) : std::nullopt);
+    grava("PercGord", gasto ? std::optional<double>(gasto->PercGord) : std::nullopt);
+    if (i == IndiceLimiar && i >= 0) {
+        editaResultado();
+        if (vo2)
+            R("VO2Limiar")->SetAsFloat(*vo2);
+        else
+            R("VO2Limiar")->Clear();
+        if (R("AptidaoCardioresp")->AsString().isEmpty() && R("FonteAptCardio")->AsInteger() == 2 && pFrmAptCardio) {
+            pFrmAptCardio->AjustarVO2Limiar(vo2.value_or(-1));
+            R("AptidaoCardioresp")->SetAsString(pFrmAptCardio->Classificacao);
+        }
+    }
+}
+
+void TpFrmVO2Manual::recalculaResultadosNaLinha(bool reposicionar)
+{
+    if (R("FonteAptCardio")->AsInteger() != 2)
+        R("AptidaoCardioresp")->Clear();
+    CalcularResultados(reposicionar);
+}
+
+std::optional<double> TpFrmVO2Manual::CalcularVO2Teste(int tipo)
+{
+    editaResultado();
+    std::optional<double> r = 0.0;
+    if (tipo == 1) {
+        const int i = indiceDaLinha();
+        r = vo2::CalcularVO2Formula(FormulaAtual, estagioAtual(i), pessoa());
+        const QStringList rotulos = vo2::RotulosDasFormulas();
+        ui->pLabelTipoVO2->setText(FormulaAtual >= 0 && FormulaAtual < rotulos.size() ? Traduz(rotulos[FormulaAtual])
+                                                                                      : Traduz(QStringLiteral("VO2 obtido pelo teste ...")));
+    } else if (tipo >= 2 && tipo <= 10) {
+        vo2::TTesteCampo t;
+        t.DistanciaPista = R("DistanciaPista")->AsInteger();
+        t.TempoPista = vo2::SegundosDe(R("TempoPista")->AsString()).value_or(0);
+        t.FC = R("FC")->AsInteger();
+        t.AlturaBanco = R("AlturaBanco")->AsInteger();
+        r = vo2::CalcularVO2TesteCampo(tipo, t, pessoa());
+        ui->pLabelTipoVO2->setText(Traduz(vo2::RotuloDoTeste(tipo)));
+    }
+    if (!r)
+        avisaSemPeso();
+    R("TipoTeste")->SetAsInteger(tipo);
+    return r;
+}
+
+double TpFrmVO2Manual::CalcularVO2Previsto()
+{
+    if (m_vo2PrevistoCalculado)
+        return R("VO2MaxPrev")->AsFloat();
+    m_vo2PrevistoCalculado = true;
+    return vo2::CalcularVO2Previsto(Sexo, Condicionamento, Idade);
+}
+
+void TpFrmVO2Manual::CalcularResultados(bool reposicionar)
+{
+    editaResultado();
+    if (!MarcaUltimo) {
+        for (const char* n : kCamposResultadoDoTeste)
+            R(n)->Clear();
+        if (R("FonteAptCardio")->AsInteger() != 2)
+            R("AptidaoCardioresp")->Clear();
+        ui->pLabelTipoVO2->setText(Traduz(QStringLiteral("VO2 não calculado")));
+        return;
+    }
+    std::optional<TBookmark> volta;
+    const bool editando = m_estagios->State() != TDataSetState::dsBrowse;
+    if (reposicionar) {
+        if (editando)
+            m_estagios->Post();
+        m_estagios->DisableControls();
+        volta = m_estagios->GetBookmark();
+        m_estagios->GotoRow(*MarcaUltimo);
+    }
+    const auto vo2max = CalcularVO2Teste(1);
+    const double previsto = CalcularVO2Previsto();
+    if (vo2max)
+        R("VO2MaxObt")->SetAsFloat(*vo2max);
+    else
+        R("VO2MaxObt")->Clear();
+    R("VO2MaxPrev")->SetAsFloat(previsto);
+    const auto fai = vo2max ? vo2::CalcularFAI(previsto, *vo2max) : std::nullopt;
+    if (fai)
+        R("FAI")->SetAsFloat(*fai);
+    else
+        R("FAI")->Clear();
+    if (pFrmAptCardio) {
+        pFrmAptCardio->AjustarVO2(vo2max.value_or(-1));
+        if (R("AptidaoCardioresp")->AsString().isEmpty() && R("FonteAptCardio")->AsInteger() != 2)
+            R("AptidaoCardioresp")->SetAsString(pFrmAptCardio->Classificacao);
+    }
+    const int fcMax = vo2::FCMaxPrevista(Idade);
+    R("FCMaxPrev")->SetAsInteger(fcMax);
+    R("FCSubMax")->SetAsInteger(vo2::FCSubMaxima(fcMax));
+    TField* fc = m_estagios->FieldByName(QStringLiteral("FC"));
+    if (fc->IsNull())
+        R("FCMaxObt")->Clear();
+    else
+        R("FCMaxObt")->SetAsInteger(fc->AsInteger());
+    const int k = indiceDaLinha();
+    if (k >= 0 && k < Tempos.size() && Tempos[k] != -1)
+        R("DuracaoTeste")->SetAsFloat(Tempos[k]);
+    else
+        R("DuracaoTeste")->Clear();
+    if (k >= 0 && k < Potencias.size() && Potencias[k] != -1)
+        R("PotMaxObt")->SetAsFloat(Potencias[k]);
+    else
+        R("PotMaxObt")->Clear();
+    FCPico = fc->AsInteger();
+    VO2Pico = vo2max.value_or(0);
+    if (reposicionar) {
+        m_estagios->GotoRow(*volta);
+        m_estagios->EnableControls();
+        if (editando)
+            editaEstagio();
+    }
+}
+
+void TpFrmVO2Manual::AtualizarResultadosLimiar()
+{
+    editaResultado();
+    if (IndiceLimiar == -1 || !MarcaLimiar) {
+        for (const char* n : {"FCLimiar", "VO2Limiar", "PotLimiar"})
+            if (!R(n)->IsNull())
+                R(n)->Clear();
+        return;
+    }
+    const TBookmark aqui = m_estagios->GetBookmark();
+    const bool outra = aqui != *MarcaLimiar;
+    const bool editando = m_estagios->State() != TDataSetState::dsBrowse;
+    if (outra) {
+        if (editando)
+            m_estagios->Post();
+        m_estagios->DisableControls();
+        m_estagios->GotoRow(*MarcaLimiar);
+    }
+    auto copia = [this](const char* de, const char* para) {
+        TField* f = m_estagios->FieldByName(QString::fromLatin1(de));
+        if (!f->IsNull())
+            R(para)->SetValue(f->Value());
+    };
+    copia("FC", "FCLimiar");
+    copia("VO2Obtido", "VO2Limiar");
+    copia("Potencia", "PotLimiar");
+    if (outra) {
+        m_estagios->GotoRow(aqui);
+        m_estagios->EnableControls();
+        if (editando)
+            editaEstagio();
+    }
+}
+
+void TpFrmVO2Manual::ClassificarFitnessScore()
+{
+    const auto codigo = vo2::ClassificarFitnessScore(m_fitnessScore, Sexo, Idade, VO2Pico);
+    if (codigo) {
+        CodigoFitnessScore = *codigo;
+        if (*codigo >= 0)
+            ui->pEdFitnessScore->setText(Traduz(vo2::NomesFitnessScore().at(*codigo)));
+    }
+    FitnessScoreClassificado = true;
+}
+
+void TpFrmVO2Manual::pDBComboBoxAptCardioDblClick()
+{
+    if (!pFrmAptCardio)
+        return;
+    pFrmAptCardio->AjustarVO2(R("VO2MaxObt")->IsNull() ? 0 : R("VO2MaxObt")->AsFloat());
+    pFrmAptCardio->AjustarVO2Limiar(R("VO2Limiar")->IsNull() ? 0 : R("VO2Limiar")->AsFloat());
+    pFrmAptCardio->FormShow();
+    const int r = MessageService::Exec(pFrmAptCardio);
+    if (r != mrOk) {
+        pFrmAptCardio->VoltarReferencia();
+        return;
+    }
+    editaResultado();
+    R("AptidaoCardioresp")->SetAsString(pFrmAptCardio->Classificacao);
+    R("FonteAptCardio")->SetAsInteger(pFrmAptCardio->Referencia);
+    preencheClasses();
+    AtualizarRotulosAptidao();
+    dm()->AvaliacaoAlterada = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Training zones
+
+void TpFrmVO2Manual::CalcularFCZona(TField* campo)
+{
+    const bool inferior = campo->FieldName() == QLatin1String("PercInf");
+    bool& guarda = m_guardaZona[inferior ? 0 : 1];
+    if (guarda)
+        return;
+    guarda = true;
+    const auto solta = qScopeGuard([&guarda] { guarda = false; });
+    TTable* z = dm()->pTableZonasTrein;
+    const int metodo = R("FormaCalcZonasTrein")->IsNull() ? -1 : R("FormaCalcZonasTrein")->AsInteger();
+    const int fc = vo2::CalcularFCZona(metodo, campo->AsInteger(), Idade, Sexo, R("FCRepouso")->AsInteger(), R("FCLimiar")->AsInteger());
+    if (!inferior)
+        ui->pLabelAlertaFC->setVisible(!R("FCMaxObt")->IsNull() && R("FCMaxObt")->AsInteger() < fc);
+    if (z->State() == TDataSetState::dsBrowse)
+        z->Edit();
+    z->FieldByName(inferior ? QStringLiteral("FCInf") : QStringLiteral("FCSup"))->SetAsInteger(fc);
+    z->Post();
+}
+
+void TpFrmVO2Manual::RecalcularZonas()
+{
+    TTable* z = dm()->pTableZonasTrein;
+    if (R("FormaCalcZonasTrein")->IsNull())
+        return; // no method: the zones stay as they are
+    z->DisableControls();
+    const auto religa = qScopeGuard([z] { z->EnableControls(); });
+    try {
+        if (z->State() != TDataSetState::dsBrowse)
+            z->Post();
+        for (z->First(); !z->Eof(); z->Next()) {
+            CalcularFCZona(z->FieldByName(QStringLiteral("PercInf")));
+            CalcularFCZona(z->FieldByName(QStringLiteral("PercSup")));
+        }
+        z->First();
+    } catch (const EDatabaseError& e) {
+        erroDoBanco(e, z, __LINE__);
+    }
+}
+
+void TpFrmVO2Manual::CriarZonasPadrao()
+{
+    TTable* z = dm()->pTableZonasTrein;
+    QVector<vo2::TZona> zonas;
+    try {
+        TTable padrao;
+        padrao.SetDatabase(dm()->pDatabaseKelvano);
+        padrao.SetTableName(QStringLiteral("ZonasPadrao.db"));
+        padrao.Open();
+        for (padrao.First(); !padrao.Eof(); padrao.Next())
+            zonas.append({padrao.FieldByName(QStringLiteral("Tipo"))->AsString(), padrao.FieldByName(QStringLiteral("PercInf"))->AsInteger(),
+                          padrao.FieldByName(QStringLiteral("PercSup"))->AsInteger()});
+    } catch (const EDatabaseError&) {
+        zonas.clear(); // no saved defaults: the built-in ones
+    }
+    if (zonas.isEmpty())
+        for (const vo2::TZona& p : vo2::ZonasPadraoDeFabrica())
+            zonas.append({Traduz(p.Tipo), p.PercInf, p.PercSup});
+    try {
+        if (z->State() != TDataSetState::dsBrowse)
+            z->Cancel();
+        z->First();
+        while (!z->IsEmpty())
+            z->Delete();
+        for (const vo2::TZona& zona : zonas) {
+            z->Append();
+            z->FieldByName(QStringLiteral("NumeroExame"))->SetAsInteger(R("NumeroExame")->AsInteger());
+            z->FieldByName(QStringLiteral("Tipo"))->SetAsString(zona.Tipo);
+            z->FieldByName(QStringLiteral("PercInf"))->SetAsInteger(zona.PercInf);
+            if (z->State() == TDataSetState::dsBrowse)
+                z->Edit();
+            z->FieldByName(QStringLiteral("PercSup"))->SetAsInteger(zona.PercSup);
+            if (z->State() != TDataSetState::dsBrowse)
+                z->Post();
+        }
+    } catch (const EDatabaseError& e) {
+        erroDoBanco(e, z, __LINE__);
+    }
+}
+
+void TpFrmVO2Manual::PrepararZonas()
+{
+    if (R("FormaCalcZonasTrein")->IsNull())
+        R("FormaCalcZonasTrein")->SetAsInteger(m_ajustes.FormaDetZonaTrein);
+    const int metodo = R("FormaCalcZonasTrein")->AsInteger();
+    (metodo == 0 ? ui->pRadioFCMaxima : metodo == 1 ? ui->pRadioReserva : ui->pRadioFCLimiar)->setChecked(true);
+    if (dm()->pTableZonasTrein->IsEmpty()) {
+        CriarZonasPadrao();
+        RecalcularZonas();
+    } else if (metodo == 1 || (metodo == 2 && R("FCLimiar")->IsNull()))
+        RecalcularZonas();
+}
+
+void TpFrmVO2Manual::pRadioFCMaximaClick()
+{
+    const int tag = sender() ? sender()->property("tag").toInt() : 0;
+    if (!R("FormaCalcZonasTrein")->IsNull() && tag == R("FormaCalcZonasTrein")->AsInteger())
+        return;
+    editaResultado();
+    R("FormaCalcZonasTrein")->SetAsInteger(tag);
+    RecalcularZonas();
+    dm()->AvaliacaoAlterada = true;
+}
+
+void TpFrmVO2Manual::Button4Click()
+{
+    TTable* z = dm()->pTableZonasTrein;
+    if (z->RecordCount() > 6) {
+        MessageService::Show(Traduz(QStringLiteral("É permitido no máximo 7 zonas de treinamento!")), Traduz(QStringLiteral("Atenção")),
+                             MB_OK | MB_ICONINFORMATION, this);
+        return;
+    }
+    z->Append();
+    z->FieldByName(QStringLiteral("NumeroExame"))->SetAsInteger(R("NumeroExame")->AsInteger());
+    ui->pDBGridZonasTrein->setFocus();
+    dm()->AvaliacaoAlterada = true;
+}
+
+void TpFrmVO2Manual::Button7Click()
+{
+    TTable* z = dm()->pTableZonasTrein;
+    if (z->IsEmpty())
+        return;
+    const QString texto = Traduz(QStringLiteral("Confirma a exclusão da zona de treinamento")) + QStringLiteral("'") +
+                          z->FieldByName(QStringLiteral("Tipo"))->AsString() + QStringLiteral("'");
+    if (MessageService::Show(texto, Traduz(QStringLiteral("Atenção")), MB_YESNO | MB_ICONQUESTION, this) == mrYes) {
+        z->Delete();
+        dm()->AvaliacaoAlterada = true;
+    }
+}
+
+void TpFrmVO2Manual::Button3Click()
+{
+    TTable* z = dm()->pTableZonasTrein;
+    if (!z->IsEmpty()) {
+        const QString texto = Traduz(QStringLiteral("As zonas de treinamento atuais serão substituídas pelas zonas padrões.\n\n")) +
+                              Traduz(QStringLiteral("Confirma a substituição?"));
+        if (MessageService::Show(texto, Traduz(QStringLiteral("Atenção")), MB_YESNO | MB_ICONQUESTION, this) != mrYes)
+            return;
+    }
+    z->DisableControls();
+    CriarZonasPadrao();
+    z->First();
+    z->EnableControls();
+    dm()->AvaliacaoAlterada = true;
+}
+
+void TpFrmVO2Manual::Button6Click()
+{
+    TTable* z = dm()->pTableZonasTrein;
+    TDatabase* db = dm()->pDatabaseKelvano;
+    TTable padrao;
+    padrao.SetDatabase(db);
+    padrao.SetTableName(QStringLiteral("ZonasPadrao.db"));
+    // The defaults are replaced whole: all the new rows or the old ones.
+    const bool propria = !db->InTransaction();
+    try {
+        if (z->State() != TDataSetState::dsBrowse)
+            z->Post();
+        QVector<vo2::TZona> zonas;
+        const TBookmark aqui = z->IsEmpty() ? 0 : z->GetBookmark();
+        z->DisableControls();
+        for (z->First(); !z->Eof(); z->Next())
+            zonas.append({z->FieldByName(QStringLiteral("Tipo"))->AsString(), z->FieldByName(QStringLiteral("PercInf"))->AsInteger(),
+                          z->FieldByName(QStringLiteral("PercSup"))->AsInteger()});
+        if (aqui)
+            z->GotoRow(aqui);
+        z->EnableControls();
+        if (propria)
+            db->StartTransaction();
+        padrao.Open();
+        padrao.First();
+        while (!padrao.IsEmpty())
+            padrao.Delete();
+        for (const vo2::TZona& zona : zonas) {
+            padrao.Append();
+            padrao.FieldByName(QStringLiteral("Tipo"))->SetAsString(zona.Tipo);
+            padrao.FieldByName(QStringLiteral("PercInf"))->SetAsInteger(zona.PercInf);
+            padrao.FieldByName(QStringLiteral("PercSup"))->SetAsInteger(zona.PercSup);
+            padrao.Post();
+        }
+        padrao.Close();
+        if (propria)
+            db->Commit();
+    } catch (const EDatabaseError& e) {
+        if (propria && db->InTransaction()) {
+            try {
+                db->Rollback();
+            } catch (const Exception&) {
+            }
+        }
+        if (TApplication* app = Application())
+            app->HandleException(this, e);
+        else
+            throw;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages, closing
+
+void TpFrmVO2Manual::pPageControlTEManualChange(int)
+{
+    QWidget* pagina = ui->pPageControlTEManual->currentWidget();
+    if (pagina == ui->pTabSheetGraficos2 && NumUltimoEstagio == -1) {
+        ui->pPageControlTEManual->setCurrentWidget(ui->pTabSheetErgometros);
+        MessageService::Show(Traduz(QStringLiteral("Marque o último estágio para atualização dos gráficos")), Traduz(QStringLiteral("Atenção")),
+                             MB_OK | MB_ICONQUESTION, this);
+    } else if (pagina == ui->pTabSheetExportar)
+        ClassificarFitnessScore();
+}
+
+void TpFrmVO2Manual::pBotaoLaudoClick()
+{
+    done(mrComentarios);
+}
+
+void TpFrmVO2Manual::reject()
+{
+    done(mrCancel);
+}
+
+bool TpFrmVO2Manual::FormCloseQuery(int resultado)
+{
+    TTable* z = dm()->pTableZonasTrein;
+    if (z->State() == TDataSetState::dsBrowse || z->State() == TDataSetState::dsInactive)
+        return true;
+    if (resultado != mrOk) {
+        z->Cancel();
+        return true;
+    }
+    try {
+        z->Post();
+    } catch (const EAbort&) {
+        return false;
+    } catch (const EDatabaseError& e) {
+        erroDoBanco(e, z, __LINE__);
+        return false;
+    }
+    return z->State() == TDataSetState::dsBrowse;
+}
+
+bool TpFrmVO2Manual::GravarAlteracoes()
+{
+    // The result row and the stages are written together or not at all.
+    TDatabase* db = dm()->pDatabaseKelvano;
+    const bool propria = !db->InTransaction();
+    try {
+        if (propria)
+            db->StartTransaction();
+        resultado()->Post();
+        if (EstagiosAlterados)
+            SalvarEstagios();
+        if (propria)
+            db->Commit();
+        return true;
+    } catch (const Exception& e) {
+        if (propria && db->Connected() && db->InTransaction()) {
+            try {
+                db->Rollback();
+            } catch (const Exception&) {
+            }
+        }
+        if (dynamic_cast<const EAbort*>(&e))
+            return false;
+        const auto* motor = dynamic_cast<const EDBEngineError*>(&e);
+        // Another workstation wrote this exam since it was read here: nothing was written, and
+        // the user is told so by the data module's handler; the form stays open.
+        if (motor && (motor->Code() == DbiErr::RecordChanged || motor->Code() == DbiErr::RecordDeleted ||
+                      motor->Code() == DbiErr::KeyViolation || BaseEmUso(e))) {
+            if (resultado()->State() == TDataSetState::dsBrowse)
+                resultado()->Edit();
+            dm()->TrataExcecao(this, motor->Code() == DbiErr::KeyViolation
+                                         ? static_cast<const Exception&>(EDBEngineError(DbiErr::RecordChanged, e.Message()))
+                                         : e);
+            return false;
+        }
+        erroDoBanco(e, resultado(), __LINE__);
+        return false;
+    }
+}
+
+void TpFrmVO2Manual::done(int r)
+{
+    if (m_fechado || !m_mostrando) {
+        QDialog::done(r);
+        return;
+    }
+    if (!FormCloseQuery(r))
+        return;
+    try {
+        if (FitnessScoreClassificado) {
+            editaResultado();
+            R("AptidaoCardioresp")->SetAsString(ui->pEdFitnessScore->text());
+        }
+        if (dm()->AvaliacaoAlterada && (r == mrOk || r == mrComentarios)) {
+            if (!GravarAlteracoes())
+                return;
+        }
+    } catch (const EAbort&) {
+        return;
+    }
+    FormClose(r);
+    QDialog::done(r);
+}
+
+void TpFrmVO2Manual::FormClose(int resultado_)
+{
+    m_fechado = true;
+    m_mostrando = false;
+    LigaEventosResultado(false);
+    LigaEventosEstagios(false);
+    if (!dm()->AvaliacaoAlterada || (resultado_ != mrOk && resultado_ != mrComentarios))
+        dm()->AvaliacaoAlterada = AvaliacaoAlteradaAoMostrar;
+    // Changes dropped: the result row goes back to what is stored, and the zones follow it.
+    if (resultado()->State() != TDataSetState::dsBrowse && resultado()->State() != TDataSetState::dsInactive) {
+        resultado()->Cancel();
+        if (!R("FormaCalcZonasTrein")->IsNull()) {
+            TTable* z = dm()->pTableZonasTrein;
+            const bool alterada = dm()->AvaliacaoAlterada;
+            for (z->First(); !z->Eof(); z->Next()) {
+                const int metodo = R("FormaCalcZonasTrein")->AsInteger();
+                z->Edit();
+                for (const char* n : {"PercInf", "PercSup"}) {
+                    const QString nome = QString::fromLatin1(n);
+                    z->FieldByName(nome == QLatin1String("PercInf") ? QStringLiteral("FCInf") : QStringLiteral("FCSup"))
+                        ->SetAsInteger(vo2::CalcularFCZona(metodo, z->FieldByName(nome)->AsInteger(), Idade, Sexo,
+                                                           R("FCRepouso")->AsInteger(), R("FCLimiar")->AsInteger()));
+                }
+                z->Post();
+            }
+            z->First();
+            dm()->AvaliacaoAlterada = alterada;
+        }
+    }
+    delete pFrmAptCardio;
+    pFrmAptCardio = nullptr;
+    m_estagios->Close();
+    m_calorias.clear();
+}
+
+void TpFrmVO2Manual::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QDialog::changeEvent(e);
+}
