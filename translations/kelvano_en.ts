@@ -76,18 +76,18 @@
     <message>
         <source>Valor inválido!
 
-Use a tecla &apos;ESC&apos; para desfazer as alterações.</source>
+Use a tecla 'ESC' para desfazer as alterações.</source>
         <translation>Invalid value!
 
-Use the &apos;ESC&apos; key to undo the changes.</translation>
+Use the 'ESC' key to undo the changes.</translation>
     </message>
     <message>
         <source>
 
-Use a tecla &apos;ESC&apos; para desfazer as alterações.</source>
+Use a tecla 'ESC' para desfazer as alterações.</source>
         <translation>
 
-Use the &apos;ESC&apos; key to undo the changes.</translation>
+Use the 'ESC' key to undo the changes.</translation>
     </message>
     <message>
         <source>A faixa permitida é de 0 até </source>
@@ -96,10 +96,10 @@ Use the &apos;ESC&apos; key to undo the changes.</translation>
     <message>
         <source>
 
-Pressione &apos;ESC&apos; para desfazer as alterações.</source>
+Pressione 'ESC' para desfazer as alterações.</source>
         <translation>
 
-Press &apos;ESC&apos; to undo the changes.</translation>
+Press 'ESC' to undo the changes.</translation>
     </message>
     <message>
         <source>Valor fora da faixa permitida!</source>
@@ -142,8 +142,8 @@ It cannot be registered again!</translation>
 </translation>
     </message>
     <message>
-        <source>Tem certeza que deseja excluir o histórico &apos;</source>
-        <translation>Are you sure you want to delete the history &apos;</translation>
+        <source>Tem certeza que deseja excluir o histórico '</source>
+        <translation>Are you sure you want to delete the history '</translation>
     </message>
     <message>
         <source>Deseja excluir esta frase?</source>
@@ -206,14 +206,14 @@ It cannot be registered again!</translation>
         <translation>&amp;Print Message</translation>
     </message>
     <message>
-        <source>O programa &quot;%1&quot; não foi encontrado na pasta
+        <source>O programa "%1" não foi encontrado na pasta
 %2</source>
-        <translation>The program &quot;%1&quot; was not found in the folder
+        <translation>The program "%1" was not found in the folder
 %2</translation>
     </message>
     <message>
-        <source>Não foi possível iniciar o programa &quot;%1&quot;.</source>
-        <translation>The program &quot;%1&quot; could not be started.</translation>
+        <source>Não foi possível iniciar o programa "%1".</source>
+        <translation>The program "%1" could not be started.</translation>
     </message>
     <message>
         <source>Não foi possível imprimir a mensagem.</source>
@@ -399,7 +399,7 @@ Increase the resolution or decrease the font size.</translation>
         <source>Os dados do avaliado foram alterados!
 
 Deseja salvar as alterações?</source>
-        <translation>The evaluated person&apos;s data have changed!
+        <translation>The evaluated person's data have changed!
 
 Do you want to save the changes?</translation>
     </message>
@@ -475,7 +475,7 @@ Do you want to delete the evaluated person and their evaluations?</translation>
     </message>
     <message>
         <source>Favor informar o sexo do avaliado.</source>
-        <translation>Please enter the evaluated person&apos;s sex.</translation>
+        <translation>Please enter the evaluated person's sex.</translation>
     </message>
     <message>
         <source>&amp;Sim</source>
@@ -512,10 +512,10 @@ Código: </source>
 Code: </translation>
     </message>
     <message>
-        <source>Os parâmetros %1 e %2 têm o mesmo nome, &quot;%3&quot;, e uma avaliação não pode medir os dois.
+        <source>Os parâmetros %1 e %2 têm o mesmo nome, "%3", e uma avaliação não pode medir os dois.
 
 Dê nomes diferentes a eles no editor de fórmulas.</source>
-        <translation>The parameters %1 and %2 have the same name, &quot;%3&quot;, and an evaluation cannot measure both.
+        <translation>The parameters %1 and %2 have the same name, "%3", and an evaluation cannot measure both.
 
 Give them different names in the formula editor.</translation>
     </message>
@@ -724,13 +724,13 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
         <translation>Submaximal</translation>
     </message>
     <message>
-        <source>Mudando para &apos;</source>
-        <translation>Changing to &apos;</translation>
+        <source>Mudando para '</source>
+        <translation>Changing to '</translation>
     </message>
     <message>
-        <source>&apos;, todo o Protocolo será apagado!
+        <source>', todo o Protocolo será apagado!
 </source>
-        <translation>&apos;, the whole protocol will be erased!
+        <translation>', the whole protocol will be erased!
 </translation>
     </message>
     <message>
@@ -742,8 +742,8 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
         <translation>Delete this protocol and all its stages?</translation>
     </message>
     <message>
-        <source>Campo &apos;Nome&apos; não pode ficar em branco!</source>
-        <translation>Field &apos;Name&apos; cannot be left blank!</translation>
+        <source>Campo 'Nome' não pode ficar em branco!</source>
+        <translation>Field 'Name' cannot be left blank!</translation>
     </message>
     <message>
         <source>Já existe um protocolo com o mesmo número cadastrado.</source>
@@ -754,16 +754,16 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
         <translation>A protocol with the same name is already registered.</translation>
     </message>
     <message>
-        <source>Campo &apos;Tempo&apos;: os segundos vão de 00 a 59!</source>
-        <translation>Field &apos;Time&apos;: seconds go from 00 to 59!</translation>
+        <source>Campo 'Tempo': os segundos vão de 00 a 59!</source>
+        <translation>Field 'Time': seconds go from 00 to 59!</translation>
     </message>
     <message>
-        <source>Campo &apos;Tempo&apos; deve ter valor maior que o registro anterior!</source>
-        <translation>Field &apos;Time&apos; must be greater than in the previous record!</translation>
+        <source>Campo 'Tempo' deve ter valor maior que o registro anterior!</source>
+        <translation>Field 'Time' must be greater than in the previous record!</translation>
     </message>
     <message>
-        <source>Campo &apos;Tempo&apos; deve ter valor menor que o registro posterior!</source>
-        <translation>Field &apos;Time&apos; must be less than in the next record!</translation>
+        <source>Campo 'Tempo' deve ter valor menor que o registro posterior!</source>
+        <translation>Field 'Time' must be less than in the next record!</translation>
     </message>
     <message>
         <source>A carga não deve ser maior que 500 Watts</source>
@@ -952,7 +952,7 @@ Kelvano will load the default figure.</translation>
     <message>
         <source>Tendo em vista as respostas do Par-Q, é necessário autorização
 de um médico para a prática de exercícios físicos!</source>
-        <translation>In view of the PAR-Q answers, a physician&apos;s authorization
+        <translation>In view of the PAR-Q answers, a physician's authorization
 is required for the practice of physical exercise!</translation>
     </message>
     <message>
@@ -1172,12 +1172,12 @@ is required for the practice of physical exercise!</translation>
         <translation>Are you sure you want to delete the item?</translation>
     </message>
     <message>
-        <source>O perimetro &apos;</source>
-        <translation>The perimeter &apos;</translation>
+        <source>O perimetro '</source>
+        <translation>The perimeter '</translation>
     </message>
     <message>
-        <source>&apos; já foi incluído!</source>
-        <translation>&apos; has already been included!</translation>
+        <source>' já foi incluído!</source>
+        <translation>' has already been included!</translation>
     </message>
     <message>
         <source>Limite de 20 perímetros ultrapassado!
@@ -1190,18 +1190,18 @@ The operation will be stopped.</translation>
         <translation>Error reading the classification table from the database.</translation>
     </message>
     <message>
-        <source>Clique em &apos;Sim&apos; para acrescentar articulação ao final da lista,
+        <source>Clique em 'Sim' para acrescentar articulação ao final da lista,
 </source>
-        <translation>Click &apos;Yes&apos; to add the joint at the end of the list,
+        <translation>Click 'Yes' to add the joint at the end of the list,
 </translation>
     </message>
     <message>
-        <source>&apos;Não&apos; para inseri-la na posição &apos;</source>
-        <translation>&apos;No&apos; to insert it at position &apos;</translation>
+        <source>'Não' para inseri-la na posição '</source>
+        <translation>'No' to insert it at position '</translation>
     </message>
     <message>
-        <source>&apos; ou cancele a operação com &apos;Cancelar&apos;</source>
-        <translation>&apos; or cancel the operation with &apos;Cancel&apos;</translation>
+        <source>' ou cancele a operação com 'Cancelar'</source>
+        <translation>' or cancel the operation with 'Cancel'</translation>
     </message>
     <message>
         <source>Acrescentar no final da lista?</source>
@@ -1457,11 +1457,11 @@ The application will be closed.</translation>
     </message>
     <message>
         <source>Há uma câmera neste computador, mas este usuário não tem permissão para usá-la.
-Para usar a câmera, o usuário precisa pertencer ao grupo &quot;video&quot; do sistema.
+Para usar a câmera, o usuário precisa pertencer ao grupo "video" do sistema.
 
 As fotos podem ser importadas de arquivos.</source>
         <translation>There is a camera in this computer, but this user is not allowed to use it.
-To use the camera, the user must belong to the system group &quot;video&quot;.
+To use the camera, the user must belong to the system group "video".
 
 Photos can be imported from files.</translation>
     </message>
@@ -1508,8 +1508,8 @@ Correct the percentages.</translation>
         <translation>Error entering the time!</translation>
     </message>
     <message>
-        <source>Tem certeza de que deseja excluir o estágio &apos;</source>
-        <translation>Are you sure you want to delete the stage &apos;</translation>
+        <source>Tem certeza de que deseja excluir o estágio '</source>
+        <translation>Are you sure you want to delete the stage '</translation>
     </message>
     <message>
         <source>Será desfeita a marcação de último estágio e estágio de limiar!
@@ -1927,6 +1927,82 @@ It cannot be chosen as recovery.</translation>
         <translation>The Ventilatory Threshold was changed, the parameters were recalculated
  Check the data on the screen and click OK</translation>
     </message>
+<message>
+        <source>Carregando módulo de impressão...</source>
+        <translation>Loading the print module...</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar a impressão.</source>
+        <translation>Printing could not be started.</translation>
+    </message>
+    <message>
+        <source>Erro na impressão</source>
+        <translation>Printing error</translation>
+    </message>
+    <message>
+        <source>Erro na impressão.</source>
+        <translation>Printing error.</translation>
+    </message>
+    <message>
+        <source>Relatório</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Gravar o relatório em PDF</source>
+        <translation>Save the report as PDF</translation>
+    </message>
+    <message>
+        <source>Documentos PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Relatorio do iNUSK Kelvano</source>
+        <translation>iNUSK Kelvano Report</translation>
+    </message>
+    <message>
+        <source>Não fumante</source>
+        <translation>Non-smoker</translation>
+    </message>
+    <message>
+        <source>Ex-fumante</source>
+        <translation>Ex-smoker</translation>
+    </message>
+    <message>
+        <source>Fumante</source>
+        <translation>Smoker</translation>
+    </message>
+    <message>
+        <source>Anamnese</source>
+        <translation>Anamnesis</translation>
+    </message>
+    <message>
+        <source>Baixa</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Moderada</source>
+        <translation>Moderate</translation>
+    </message>
+    <message>
+        <source>Alta</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Comentários</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Somatotipo</source>
+        <translation>Somatotype</translation>
+    </message>
+    <message>
+        <source>Análise Postural</source>
+        <translation>Postural Analysis</translation>
+    </message>
+    <message>
+        <source>Laudo - p. </source>
+        <translation>Findings - p. </translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
@@ -1940,7 +2016,7 @@ It cannot be chosen as recovery.</translation>
     </message>
     <message>
         <source>Dados do Avaliado</source>
-        <translation>Evaluated Person&apos;s Data</translation>
+        <translation>Evaluated Person's Data</translation>
     </message>
     <message>
         <source>Nome</source>
@@ -2163,8 +2239,8 @@ It cannot be chosen as recovery.</translation>
         <translation>Registered Medical History</translation>
     </message>
     <message>
-        <source>Tecle &apos;ESC&apos; para cancelar alterações</source>
-        <translation>Press &apos;ESC&apos; to cancel changes</translation>
+        <source>Tecle 'ESC' para cancelar alterações</source>
+        <translation>Press 'ESC' to cancel changes</translation>
     </message>
     <message>
         <source>&amp;Acrescentar</source>
@@ -2445,6 +2521,10 @@ It cannot be chosen as recovery.</translation>
     <message>
         <source>Imprimindo...</source>
         <translation>Printing...</translation>
+    </message>
+<message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -3486,6 +3566,98 @@ It cannot be chosen as recovery.</translation>
         <source>&amp;Cancelar</source>
         <translation>&amp;Cancel</translation>
     </message>
+<message>
+        <source>Relatórios Genéricos</source>
+        <translation>General Reports</translation>
+    </message>
+    <message>
+        <source>Comentários da Avaliação</source>
+        <translation>Assessment Comments</translation>
+    </message>
+    <message>
+        <source>Anamnese</source>
+        <translation>Anamnesis</translation>
+    </message>
+    <message>
+        <source>Par-Q</source>
+        <translation>Par-Q</translation>
+    </message>
+    <message>
+        <source>Composição Corporal</source>
+        <translation>Body Composition</translation>
+    </message>
+    <message>
+        <source>Resultado da Composição</source>
+        <translation>Composition Result</translation>
+    </message>
+    <message>
+        <source>Evolução da Composição Corporal</source>
+        <translation>Body Composition History</translation>
+    </message>
+    <message>
+        <source>Parâmetros da Composição</source>
+        <translation>Composition Parameters</translation>
+    </message>
+    <message>
+        <source>Vitalete</source>
+        <translation>Vitalete</translation>
+    </message>
+    <message>
+        <source>Projeção da Composição Corporal</source>
+        <translation>Body Composition Projection</translation>
+    </message>
+    <message>
+        <source>Resistência Muscular</source>
+        <translation>Muscular Endurance</translation>
+    </message>
+    <message>
+        <source>Resultados</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Somatotipo</source>
+        <translation>Somatotype</translation>
+    </message>
+    <message>
+        <source>Flexibilidade - Sentar e Alcançar</source>
+        <translation>Flexibility - Sit and Reach</translation>
+    </message>
+    <message>
+        <source>Perimetria</source>
+        <translation>Perimetry</translation>
+    </message>
+    <message>
+        <source>Evolução</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Análise Postural</source>
+        <translation>Postural Analysis</translation>
+    </message>
+    <message>
+        <source>Avaliação de VO2</source>
+        <translation>VO2 Assessment</translation>
+    </message>
+    <message>
+        <source>Registros</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Graphs</translation>
+    </message>
+    <message>
+        <source>Flexibilidade - Ângulos</source>
+        <translation>Flexibility - Angles</translation>
+    </message>
+    <message>
+        <source>Interv. Classificação</source>
+        <translation>Classif. Intervals</translation>
+    </message>
+    <message>
+        <source>Periodização</source>
+        <translation>Periodization</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmInfoFormulasVO2</name>
@@ -3538,20 +3710,20 @@ It cannot be chosen as recovery.</translation>
         <translation>Astrand Submaximal - Cycle</translation>
     </message>
     <message>
-        <source>Masculino:  VO2&apos; = (195 - 61) / (FCmáx - 61) x VO2carga</source>
-        <translation>Male:  VO2&apos; = (195 - 61) / (HRmax - 61) x VO2load</translation>
+        <source>Masculino:  VO2' = (195 - 61) / (FCmáx - 61) x VO2carga</source>
+        <translation>Male:  VO2' = (195 - 61) / (HRmax - 61) x VO2load</translation>
     </message>
     <message>
-        <source>Feminino:  VO2&apos; = (198 - 72) / (FCmáx - 72) x VO2carga</source>
-        <translation>Female:  VO2&apos; = (198 - 72) / (HRmax - 72) x VO2load</translation>
+        <source>Feminino:  VO2' = (198 - 72) / (FCmáx - 72) x VO2carga</source>
+        <translation>Female:  VO2' = (198 - 72) / (HRmax - 72) x VO2load</translation>
     </message>
     <message>
         <source>VO2carga = 0,014 x carga + 0,129   (carga em watts)</source>
         <translation>VO2load = 0.014 x load + 0.129   (load in watts)</translation>
     </message>
     <message>
-        <source>VO2 = VO2&apos; x (-0,009 x idade + 1,212) x (1000 / Peso)</source>
-        <translation>VO2 = VO2&apos; x (-0.009 x age + 1.212) x (1000 / Weight)</translation>
+        <source>VO2 = VO2' x (-0,009 x idade + 1,212) x (1000 / Peso)</source>
+        <translation>VO2 = VO2' x (-0.009 x age + 1.212) x (1000 / Weight)</translation>
     </message>
     <message>
         <source>VO2 em ml/kg/min, Peso em kg</source>
@@ -3590,12 +3762,12 @@ It cannot be chosen as recovery.</translation>
         <translation>ACSM - Cycle</translation>
     </message>
     <message>
-        <source>VO2&apos; = carga x 12 + 300</source>
-        <translation>VO2&apos; = load x 12 + 300</translation>
+        <source>VO2' = carga x 12 + 300</source>
+        <translation>VO2' = load x 12 + 300</translation>
     </message>
     <message>
-        <source>VO2&apos;&apos; = VO2&apos; x fator da idade:</source>
-        <translation>VO2&apos;&apos; = VO2&apos; x age factor:</translation>
+        <source>VO2'' = VO2' x fator da idade:</source>
+        <translation>VO2'' = VO2' x age factor:</translation>
     </message>
     <message>
         <source>idade &lt;= 19: 1,10;  19 &lt; idade &lt;= 24: 1,05;  24 &lt; idade &lt;= 29: 1,00;</source>
@@ -3614,8 +3786,8 @@ It cannot be chosen as recovery.</translation>
         <translation>age &gt; 64: 0.65</translation>
     </message>
     <message>
-        <source>VO2 = VO2&apos;&apos; / Peso</source>
-        <translation>VO2 = VO2&apos;&apos; / Weight</translation>
+        <source>VO2 = VO2'' / Peso</source>
+        <translation>VO2 = VO2'' / Weight</translation>
     </message>
     <message>
         <source>Visualizar a primeira página do resumo</source>
@@ -3939,7 +4111,15 @@ It cannot be chosen as recovery.</translation>
         <source>&amp;Atualizar Árvore</source>
         <translation>&amp;Refresh Tree</translation>
     </message>
-</context>
+<message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Exit</translation>
+    </message>
+    </context>
 <context>
     <name>TpFrmMsgAcrescentarFormula</name>
     <message>
@@ -4045,7 +4225,7 @@ It cannot be chosen as recovery.</translation>
     </message>
     <message>
         <source>Abrir avaliação, criar nova avaliação ou alterar dados do avaliado</source>
-        <translation>Open an evaluation, create a new evaluation or change the evaluated person&apos;s data</translation>
+        <translation>Open an evaluation, create a new evaluation or change the evaluated person's data</translation>
     </message>
     <message>
         <source>&amp;Módulos</source>
@@ -4244,8 +4424,8 @@ It cannot be chosen as recovery.</translation>
         <translation>Online ST</translation>
     </message>
     <message>
-        <source>Acesso ao Teste de Esforço &quot;Online&quot;</source>
-        <translation>Access to the &quot;Online&quot; Stress Test</translation>
+        <source>Acesso ao Teste de Esforço "Online"</source>
+        <translation>Access to the "Online" Stress Test</translation>
     </message>
     <message>
         <source>VT</source>
@@ -4260,8 +4440,8 @@ It cannot be chosen as recovery.</translation>
         <translation>Manual ST</translation>
     </message>
     <message>
-        <source>Acesso ao Teste de Esforço &quot;Offline&quot;</source>
-        <translation>Access to the &quot;Offline&quot; Stress Test</translation>
+        <source>Acesso ao Teste de Esforço "Offline"</source>
+        <translation>Access to the "Offline" Stress Test</translation>
     </message>
     <message>
         <source>Comentários</source>
@@ -4379,8 +4559,8 @@ It cannot be chosen as recovery.</translation>
         <translation>Digital Physical Assessment</translation>
     </message>
     <message>
-        <source>Convertendo tabela &quot;Variaveis.DB&quot; ...</source>
-        <translation>Converting table &quot;Variaveis.DB&quot; ...</translation>
+        <source>Convertendo tabela "Variaveis.DB" ...</source>
+        <translation>Converting table "Variaveis.DB" ...</translation>
     </message>
 </context>
 <context>
@@ -4634,6 +4814,269 @@ It cannot be chosen as recovery.</translation>
     <message>
         <source>&amp;Cancelar</source>
         <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmRelatorio</name>
+    <message>
+        <source>Dados do Avaliado</source>
+        <translation>Evaluated Person's Data</translation>
+    </message>
+    <message>
+        <source>Nome:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Matrícula:</source>
+        <translation>Registration:</translation>
+    </message>
+    <message>
+        <source>Data de Nascimento:</source>
+        <translation>Date of Birth:</translation>
+    </message>
+    <message>
+        <source>Sexo:</source>
+        <translation>Sex:</translation>
+    </message>
+    <message>
+        <source>Idade:</source>
+        <translation>Age:</translation>
+    </message>
+    <message>
+        <source>anos</source>
+        <translation>years</translation>
+    </message>
+    <message>
+        <source>Peso:</source>
+        <translation>Weight:</translation>
+    </message>
+    <message>
+        <source>Altura:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>I.M.C:</source>
+        <translation>B.M.I:</translation>
+    </message>
+    <message>
+        <source>Indivíduo:</source>
+        <translation>Individual:</translation>
+    </message>
+    <message>
+        <source>Dados da Avaliação</source>
+        <translation>Evaluation Data</translation>
+    </message>
+    <message>
+        <source>Avaliação:</source>
+        <translation>Assessment:</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Hora:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Responsável:</source>
+        <translation>Evaluator:</translation>
+    </message>
+    <message>
+        <source>Registro:</source>
+        <translation>Licence:</translation>
+    </message>
+    <message>
+        <source>Anamnese</source>
+        <translation>Anamnesis</translation>
+    </message>
+    <message>
+        <source>Tabagismo</source>
+        <translation>Smoking</translation>
+    </message>
+    <message>
+        <source>Situação atual</source>
+        <translation>Current status</translation>
+    </message>
+    <message>
+        <source>Não classificado</source>
+        <translation>Not classified</translation>
+    </message>
+    <message>
+        <source>Cigarros/dia</source>
+        <translation>Cigarettes/day</translation>
+    </message>
+    <message>
+        <source>Tempo que fuma/fumou</source>
+        <translation>Time smoking/smoked</translation>
+    </message>
+    <message>
+        <source>meses</source>
+        <translation>months</translation>
+    </message>
+    <message>
+        <source>Tempo que parou</source>
+        <translation>Time since quitting</translation>
+    </message>
+    <message>
+        <source>Atividade física atual</source>
+        <translation>Current physical activity</translation>
+    </message>
+    <message>
+        <source>Periodicidade (dias/semana)</source>
+        <translation>Frequency (days/week)</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Intensidade</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>Leve</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>Alimentação</source>
+        <translation>Nutrition</translation>
+    </message>
+    <message>
+        <source>Refeições/dia</source>
+        <translation>Meals/day</translation>
+    </message>
+    <message>
+        <source>Observação</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Objetivo</source>
+        <translation>Objective</translation>
+    </message>
+    <message>
+        <source>Atividade física pretendida</source>
+        <translation>Intended physical activity</translation>
+    </message>
+    <message>
+        <source>Fatores de risco pessoal</source>
+        <translation>Personal risk factors</translation>
+    </message>
+    <message>
+        <source>Fatores de risco familiar</source>
+        <translation>Family risk factors</translation>
+    </message>
+    <message>
+        <source>Notas gerais</source>
+        <translation>General notes</translation>
+    </message>
+    <message>
+        <source>Questionário PAR-Q</source>
+        <translation>PAR-Q Questionnaire</translation>
+    </message>
+    <message>
+        <source>Perguntas</source>
+        <translation>Questions</translation>
+    </message>
+    <message>
+        <source>SIM</source>
+        <translation>YES</translation>
+    </message>
+    <message>
+        <source>NÃO</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>1 - Alguma vez um médico disse que você teria uma condição cardíaca, ou outra qualquer, indicando que você só pode fazer exercício com acompanhamento médico?</source>
+        <translation>1 - Has your doctor ever said that you have a heart condition, or any other condition, and that you should only do physical activity recommended by a doctor?</translation>
+    </message>
+    <message>
+        <source>2 - Você sente dor no peito quando faz exercício?</source>
+        <translation>2 - Do you feel pain in your chest when you do physical activity?</translation>
+    </message>
+    <message>
+        <source>3 - No mês passado você teve dor no peito quando não estava praticando exercícios?</source>
+        <translation>3 - In the past month, have you had chest pain when you were not doing physical activity?</translation>
+    </message>
+    <message>
+        <source>4 - Você perde o equilíbrio devido a tonturas ou tem perdas de consciência?</source>
+        <translation>4 - Do you lose your balance because of dizziness or do you ever lose consciousness?</translation>
+    </message>
+    <message>
+        <source>5 - Você tem problemas de juntas ou ossos que podem ter sido causados por atividade física?</source>
+        <translation>5 - Do you have a bone or joint problem that could be made worse by a change in your physical activity?</translation>
+    </message>
+    <message>
+        <source>6 - Seu médico está atualmente lhe prescrevendo remédios para pressão arterial ou problemas cardíacos?</source>
+        <translation>6 - Is your doctor currently prescribing drugs for your blood pressure or heart condition?</translation>
+    </message>
+    <message>
+        <source>7 - Você conhece alguma outra razão pela qual você não deveria fazer atividade física?</source>
+        <translation>7 - Do you know of any other reason why you should not do physical activity?</translation>
+    </message>
+    <message>
+        <source>Comentários</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Medidas e Resultados</source>
+        <translation>Measures and Results</translation>
+    </message>
+    <message>
+        <source>Dobra Tricipital (mm)</source>
+        <translation>Triceps Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Dobra Subescapular (mm)</source>
+        <translation>Subscapular Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Dobra Supraespinhale (mm)</source>
+        <translation>Supraspinale Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Dobra Panturrilha Medial (mm)</source>
+        <translation>Medial Calf Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Diâm. Bi Epicônd. Umeral (cm)</source>
+        <translation>Humerus Biepicondylar Br. (cm)</translation>
+    </message>
+    <message>
+        <source>Diâm. Bi Côndilo Femural (cm)</source>
+        <translation>Femur Bicondylar Br. (cm)</translation>
+    </message>
+    <message>
+        <source>Perímetro do Braço (cm)</source>
+        <translation>Arm Girth (cm)</translation>
+    </message>
+    <message>
+        <source>Perímetro da Panturrilha (cm)</source>
+        <translation>Calf Girth (cm)</translation>
+    </message>
+    <message>
+        <source>Endomorfia</source>
+        <translation>Endomorphy</translation>
+    </message>
+    <message>
+        <source>Mesomorfia</source>
+        <translation>Mesomorphy</translation>
+    </message>
+    <message>
+        <source>Ectomorfia</source>
+        <translation>Ectomorphy</translation>
+    </message>
+    <message>
+        <source>Notas</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Laudo</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Fotos</source>
+        <translation>Photos</translation>
     </message>
 </context>
 </TS>

@@ -202,7 +202,7 @@ TEST_F(CicloDaAvaliacaoTest, EachStateEnablesItsCommands)
         {"pMenuItemAbrir", S, N, N},          {"pTollbarButtonAbrir", S, N, N},
         {"pMenuItemSalvar", N, S, N},         {"pTollbarButtonSalvar", N, S, N},
         {"pMenuItemFechar", N, S, S},         {"pTollbarButtonFechar", N, S, S},
-        {"pMenuItemImprimir", N, P, P},       {"pTollbarButtonImprimir", N, P, P},
+        {"pMenuItemImprimir", N, S, S},       {"pTollbarButtonImprimir", N, S, S}, // a PDF file without a printer
         {"pMenuItemAnamnese", N, S, S},       {"pTollbarButtonAnamnese", N, S, S},
         {"pMenuComposicao", N, S, S},         {"pTollbarButtonComposicao", N, S, S},
         {"pMenuPerimetria", N, S, S},         {"pBotaoPerimetria", N, S, S},
