@@ -313,14 +313,13 @@ bool TControleFormato::SaiTamanho()
     return true;
 }
 
-void TControleFormato::EscolheFonte(QWidget* dono)
+bool TControleFormato::EscolheFonte(QWidget* dono)
 {
-    if (m_sincronizando)
-        return;
-    if (formatacao::EscolheFonte(m_texto, dono)) {
-        Sincroniza();
-        aplicado();
-    }
+    if (m_sincronizando || !formatacao::EscolheFonte(m_texto, dono))
+        return false;
+    Sincroniza();
+    aplicado();
+    return true;
 }
 
 void TControleFormato::escolheuFonte(const QString& nome)

@@ -94,8 +94,9 @@ public:
     // The size edit was left: the size is set, or the message is shown and the edit refocused.
     // False when it was refused.
     bool SaiTamanho();
-    // The font dialog, started from the selection; the controls follow what it chose.
-    void EscolheFonte(QWidget* dono);
+    // The font dialog, started from the selection; the controls follow what it chose. False
+    // when it was cancelled.
+    bool EscolheFonte(QWidget* dono);
 
     // Called after a format was applied by the user.
     std::function<void()> OnAplicado;

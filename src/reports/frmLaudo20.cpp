@@ -9,6 +9,7 @@
 #include "Registry.h"
 
 #include <QActionGroup>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -167,6 +168,8 @@ void TpFrmLaudo::ligaComandos()
     connect(ui->pMenuSair, &QAction::triggered, this, &TpFrmLaudo::pBotaoSairClick);
     connect(ui->pAcaoVoltar, &QAction::triggered, this, &TpFrmLaudo::pBotaoVoltarClick);
     connect(ui->pMenuFonte, &QAction::triggered, this, &TpFrmLaudo::pMenuFonteClick);
+    // After the format controller has set the name on the selection.
+    connect(ui->pComboBoxFonte, &QComboBox::textActivated, this, [this] { habilitaSalvar(true); });
     connect(ui->pMenuEditar, &QMenu::aboutToShow, this, &TpFrmLaudo::pMenuEditarPopup);
     connect(ui->pMenuDesfazer, &QAction::triggered, ui->pDBRichEditLaudo, &QTextEdit::undo);
     connect(ui->pMenuRecortar, &QAction::triggered, ui->pDBRichEditLaudo, &QTextEdit::cut);
@@ -428,7 +431,9 @@ void TpFrmLaudo::pDBRichEditLaudoSelectionChange()
 
 void TpFrmLaudo::pMenuFonteClick()
 {
-    m_formato->EscolheFonte(this);
+    // A font chosen counts as a change of the comments even at a bare caret.
+    if (m_formato->EscolheFonte(this))
+        habilitaSalvar(true);
 }
 
 void TpFrmLaudo::pMenuEditarPopup()

@@ -286,6 +286,46 @@ TEST_F(LaudoTest, AlignmentFontAndSizeApplyToTheSelection)
     EXPECT_TRUE(SalvarHabilitado());
 }
 
+// A font chosen by name or in the font dialog is a change to save even at a bare caret, where
+// the text itself does not change; a dialog cancelled is not.
+TEST_F(LaudoTest, AFontChosenAtTheCaretIsAChangeToSave)
+{
+    const struct
+    {
+        const char* caso;
+        std::function<void(LaudoTest*)> escolhe;
+        bool salvar;
+    } casos[] = {
+        {"a name from the combo",
+         [](LaudoTest* t) {
+             auto* fonte = t->W<QComboBox>("pComboBoxFonte");
+             fonte->setCurrentIndex(fonte->count() - 1);
+             emit fonte->textActivated(fonte->currentText());
+         },
+         true},
+        {"the font dialog, Ok",
+         [](LaudoTest* t) {
+             t->mensagens.answer(int(QDialog::Accepted));
+             t->W<QAction>("pMenuFonte")->trigger();
+         },
+         true},
+        {"the font dialog, Cancel",
+         [](LaudoTest* t) {
+             t->mensagens.answer(int(QDialog::Rejected));
+             t->W<QAction>("pMenuFonte")->trigger();
+         },
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Abre();
+        ASSERT_FALSE(SalvarHabilitado());
+        c.escolhe(this);
+        EXPECT_EQ(SalvarHabilitado(), c.salvar);
+        EXPECT_TRUE(Texto()->hasFocus());
+    }
+}
+
 // The size typed into the size edit is taken when the edit is left, from 6 to 30 only.
 TEST_F(LaudoTest, AFontSizeOutsideSixToThirtyIsRefusedWithATranslatedMessage)
 {
