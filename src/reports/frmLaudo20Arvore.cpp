@@ -331,8 +331,9 @@ void TpFrmLaudo::criaFrase(QTreeWidgetItem* grupo)
 
 void TpFrmLaudo::pArvoreFrasesEdited(QTreeWidgetItem* no, const QString& texto)
 {
-    // An empty name, or the name unchanged, leaves everything as it was.
-    if (!no || texto.isEmpty() || texto == no->text(0))
+    // An empty name leaves everything as it was; the node's own name counts as taken, so
+    // confirming it unchanged is told as a duplicate and changes nothing.
+    if (!no || texto.isEmpty())
         return;
     if (no->parent())
         renomeiaFrase(no, texto);

@@ -248,7 +248,7 @@ TEST_F(ArvoreFrasesTest, RenamingAGroupRenamesEveryRowOfIt)
     EXPECT_TRUE(Linhas().contains(QStringLiteral("Vazio||Laudo|")));
 }
 
-TEST_F(ArvoreFrasesTest, RenamingChecksForDuplicatesAndIgnoresAnEmptyOrUnchangedName)
+TEST_F(ArvoreFrasesTest, RenamingChecksForDuplicatesTheNodesOwnNameIncludedAndIgnoresAnEmptyName)
 {
     Biblioteca({{"Treino", "Corrida", "CORRA"}, {"Treino", "Natação", "NADE"}, {"Dieta", "Corrida", "?"}});
     Abre();
@@ -264,8 +264,8 @@ TEST_F(ArvoreFrasesTest, RenamingChecksForDuplicatesAndIgnoresAnEmptyOrUnchanged
     } casos[] = {
         {"a phrase of the group", "Treino", "Corrida", "Natação", "Já existe uma Frase com o nome Natação neste Grupo de Frases."},
         {"a group", "Treino", "", "Dieta", "Já existe um Grupo de Frases com o nome Dieta"},
-        {"the phrase's own name", "Treino", "Corrida", "Corrida", ""},
-        {"the group's own name", "Treino", "", "Treino", ""},
+        {"the phrase's own name", "Treino", "Corrida", "Corrida", "Já existe uma Frase com o nome Corrida neste Grupo de Frases."},
+        {"the group's own name", "Treino", "", "Treino", "Já existe um Grupo de Frases com o nome Treino"},
         {"an empty phrase name", "Treino", "Corrida", "", ""},
         {"an empty group name", "Dieta", "", "", ""},
     };
