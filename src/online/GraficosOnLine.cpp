@@ -80,11 +80,11 @@ QString RotuloY(TGrafico grafico)
     switch (grafico) {
     case grVETempo:
     case grVEFC:
-        return QStringLiteral("VE (l/min)");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "VE (l/min)"));
     case grFCTempo:
-        return QStringLiteral("FC (bpm)");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "FC (bpm)"));
     case grPotenciaTempo:
-        return QStringLiteral("Potência (w)");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Potência (w)"));
     }
     return {};
 }

@@ -227,8 +227,8 @@ void TpFrmVE::FormShow()
     Reta1Desenhada = Reta2Desenhada = {-1, -1};
     if (Analise.NumEstagios < 3) {
         PlotarVExTempo();
-        Instrucoes(QStringLiteral("Não foi possível determinar o Limiar Ventilário devido"),
-                   QStringLiteral("à baixa quantidade de pontos."));
+        Instrucoes(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Não foi possível determinar o Limiar Ventilário devido")),
+                   QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "à baixa quantidade de pontos.")));
         return;
     }
 
@@ -264,24 +264,24 @@ void TpFrmVE::FormShow()
     const std::optional<int> inicio = InicioDaZona(Analise.FCs, ui->pEditLimitLeft->text().toInt(), FCMaxPrevista);
     bool manual = false;
     if (!inicio) {
-        Mensagem(QStringLiteral("A Frequência cardíca não alcancou o início da zona configurada. Siga as instruções do quadro amarelo."),
-                 QStringLiteral("Atenção"), MB_OK | MB_ICONWARNING);
+        Mensagem(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "A Frequência cardíca não alcancou o início da zona configurada. Siga as instruções do quadro amarelo.")),
+                 QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Atenção")), MB_OK | MB_ICONWARNING);
         manual = true;
     } else {
         Marcacao.LimiteInicio = *inicio;
         Marcacao.LimiteFinal = FimDaZona(Analise.FCs, ui->pEditLimitRight->text().toInt(), FCMaxPrevista, false);
         if (Marcacao.LimiteFinal <= Marcacao.LimiteInicio + 1) {
-            Mensagem(QStringLiteral("A Distância entre o início e o fim da zona de busca é menor que 2 pontos. \n Siga as instruções "
-                                    "do quadro amarelo."),
-                     QStringLiteral("Atenção"), MB_OK | MB_ICONWARNING);
+            Mensagem(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "A Distância entre o início e o fim da zona de busca é menor que 2 pontos. \n Siga as instruções "
+                                    "do quadro amarelo.")),
+                     QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Atenção")), MB_OK | MB_ICONWARNING);
             manual = true;
         }
     }
     PlotarVExTempo();
     if (manual) {
         Marcacao.IniciaMarcacaoManual();
-        Instrucoes(QStringLiteral("Para marcar o Limiar Ventilatório, escolha três pontos no gráfico,"),
-                   QStringLiteral("posicionando o ponto central sobre o início da hiperventilação"));
+        Instrucoes(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Para marcar o Limiar Ventilatório, escolha três pontos no gráfico,")),
+                   QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "posicionando o ponto central sobre o início da hiperventilação")));
     } else {
         Marcacao.Prontos(PosicionarPontos(Analise, Marcacao.LimiteInicio, Marcacao.LimiteFinal));
         for (int k = 0; k < 3; ++k)
@@ -478,19 +478,19 @@ void TpFrmVE::pGraphVETempoMouseUp(int x, int y)
     const int a = LinhaMaisProxima(Analise.Tempos, vx);
     switch (Marcacao.Solta(a)) {
     case TMarcacao::ErroPrimeiro:
-        Mensagem(QStringLiteral("Este é um ponto inválido para o primeiro ponto."), QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
+        Mensagem(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Este é um ponto inválido para o primeiro ponto.")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Erro")), MB_OK | MB_ICONERROR);
         return;
     case TMarcacao::ErroAntesDoPrimeiro:
-        Mensagem(QStringLiteral("Ponto inválido. Selecione um ponto apó o primeiro ponto."), QStringLiteral("Erro"),
+        Mensagem(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Ponto inválido. Selecione um ponto apó o primeiro ponto.")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Erro")),
                  MB_OK | MB_ICONERROR);
         return;
     case TMarcacao::ErroSegundo:
-        Mensagem(QStringLiteral("Este é um ponto inválido para o segundo ponto."), QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
+        Mensagem(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Este é um ponto inválido para o segundo ponto.")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Erro")), MB_OK | MB_ICONERROR);
         return;
     case TMarcacao::ErroTerceiro:
-        Mensagem(QStringLiteral("Ponto inválido.\n Voce selecionou um ponto antes do segundo ponto ou clicou fora da área do "
-                                "grafico.\n Tente novamente."),
-                 QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        Mensagem(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Ponto inválido.\n Voce selecionou um ponto antes do segundo ponto ou clicou fora da área do "
+                                "grafico.\n Tente novamente.")),
+                 QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Error")), MB_OK | MB_ICONERROR);
         return;
     case TMarcacao::Colocou:
         if (Marcacao.Cliques == 1) {
@@ -506,8 +506,8 @@ void TpFrmVE::pGraphVETempoMouseUp(int x, int y)
             MostraGrupo(k);
         MostraLimiar();
         Alterado = true;
-        Instrucoes(QStringLiteral("Arraste cada um dos três pontos para envolver o maior número de pontos"),
-                   QStringLiteral("dentro das duas linhas coloridas sobre o gráfico"));
+        Instrucoes(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Arraste cada um dos três pontos para envolver o maior número de pontos")),
+                   QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "dentro das duas linhas coloridas sobre o gráfico")));
         break;
     default:
         return;
@@ -551,26 +551,26 @@ bool TpFrmVE::LimiteExit(bool esquerdo)
     Alterado = true;
     QLineEdit* edit = esquerdo ? ui->pEditLimitLeft : ui->pEditLimitRight;
     auto recusa = [&](const char* texto) {
-        Mensagem(QString::fromUtf8(texto), QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
+        Mensagem(QString::fromUtf8(texto), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Erro")), MB_OK | MB_ICONERROR);
         edit->setFocus();
         return false;
     };
     if (edit->text().trimmed().isEmpty())
-        return recusa("Este campo não pode ser deixado em branco.\nPor favor entre com um percentual válido.");
+        return recusa(QT_TRANSLATE_NOOP("Kelvano", "Este campo não pode ser deixado em branco.\nPor favor entre com um percentual válido."));
     bool ok1 = false, ok2 = false;
     const int esq = ui->pEditLimitLeft->text().trimmed().toInt(&ok1);
     const int dir = ui->pEditLimitRight->text().trimmed().toInt(&ok2);
     if ((esquerdo ? !ok1 : !ok2) || (esquerdo ? esq : dir) < 0)
-        return recusa("Valor inválido.\nPor favor entre com um valor maior que zero.");
+        return recusa(QT_TRANSLATE_NOOP("Kelvano", "Valor inválido.\nPor favor entre com um valor maior que zero."));
     if (!(dir > esq))
-        return recusa("O limite para o início tem que ser menor que o limite para o final.");
+        return recusa(QT_TRANSLATE_NOOP("Kelvano", "O limite para o início tem que ser menor que o limite para o final."));
     const TZona z = CalcularZonaDeBusca(Analise.FCs, esq, dir, FCMaxPrevista);
     if (!z.Valida)
-        return recusa("Com o valor digitado o limite ficará em um ponto inválido.\nPor favor digite outro valor.");
+        return recusa(QT_TRANSLATE_NOOP("Kelvano", "Com o valor digitado o limite ficará em um ponto inválido.\nPor favor digite outro valor."));
     if (esquerdo && Marcacao.Pontos[0] < z.Inicio)
-        return recusa("Com o valor digitado o ponto atual no gráfico ficará antes do limite.\nPor favor digite um valor menor.");
+        return recusa(QT_TRANSLATE_NOOP("Kelvano", "Com o valor digitado o ponto atual no gráfico ficará antes do limite.\nPor favor digite um valor menor."));
     if (!esquerdo && z.Fim < Marcacao.Pontos[2])
-        return recusa("Com o valor digitado o ponto atual no gráfico ficará depois do limite.\nPor favor digite um valor maior.");
+        return recusa(QT_TRANSLATE_NOOP("Kelvano", "Com o valor digitado o ponto atual no gráfico ficará depois do limite.\nPor favor digite um valor maior."));
     Marcacao.LimiteInicio = z.Inicio;
     Marcacao.LimiteFinal = z.Fim;
     return true;
