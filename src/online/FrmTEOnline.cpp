@@ -148,9 +148,8 @@ TpFrmTEOnline::TpFrmTEOnline(QWidget* owner)
             &TpFrmTEOnline::pDBLookupComboBoxSensorChange);
     connect(ui->pEditPotencia, &QLineEdit::textChanged, this, &TpFrmTEOnline::pEditPotenciaChange);
     connect(ui->pEditPotencia, &QLineEdit::editingFinished, this, &TpFrmTEOnline::pEditPotenciaExit);
-    ui->pEditPotencia->installEventFilter(this);
-    ui->pDBLookupProtocolos->installEventFilter(this);
-    ui->ImgNo->installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
     ui->pJPEGImage->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenu"));
@@ -771,6 +770,15 @@ void TpFrmTEOnline::ImgNoClick()
 
 bool TpFrmTEOnline::eventFilter(QObject* o, QEvent* e)
 {
+    // The test's keys act wherever the focus is, before the control sees them (F4 would open a
+    // list box's list).
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_F1 || k == Qt::Key_F4 || k == Qt::Key_F6 || k == Qt::Key_F10 || k == Qt::Key_F12) {
+            keyPressEvent(static_cast<QKeyEvent*>(e));
+            return true;
+        }
+    }
     if (o == ui->ImgNo && e->type() == QEvent::MouseButtonRelease && ui->ImgNo->isEnabled()) {
         ImgNoClick();
         return true;

@@ -19,6 +19,7 @@
 #include "TZentrilo.h"
 #include "TempoManual.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -261,7 +262,8 @@ TEST_F(TesteOnLineTest, AWholeTestRunsItsStagesStoresItsSamplesAndRecoveryAndIsR
 
     // Recovery: the last sample becomes the last stage; a row at two minutes.
     mensagens.answer(mrYes);
-    QTest::keyClick(form.get(), Qt::Key_F12);
+    // The key acts with the focus in a list box too.
+    QTest::keyClick(form->findChild<QComboBox*>(QStringLiteral("pComboBoxErgometro")), Qt::Key_F12);
     ASSERT_TRUE(form->Recuperacao);
     segundos(60);
     fc(110);
@@ -312,6 +314,13 @@ TEST_F(TesteOnLineTest, AStalledWindowLosesNoSecondAndStagesChangeAtTheirTimes)
     EXPECT_EQ(form->EstagioAtual, 1);
     EXPECT_EQ(form->FimPisca, 179 + 14) << "the stage changed at 03:00 (tick 179), not when the window came back";
     EXPECT_NEAR(form->Amostras.TempoDecorrido, 185 / 60.0, 1e-9);
+
+    // A small graph clicked takes the centre: the centre's labels name what is drawn there now.
+    QTest::mouseClick(form->findChild<QWidget*>(QStringLiteral("pSLGgraph1")), Qt::LeftButton);
+    EXPECT_EQ(rotulo("pLabelGraficoVE"), QStringLiteral("FC (bpm)"));
+    EXPECT_EQ(rotulo("LbGraficoFCxTimeFC"), QStringLiteral("VE (l/min)"));
+    QTest::mouseClick(form->findChild<QWidget*>(QStringLiteral("pSLGgraph1")), Qt::LeftButton);
+    EXPECT_EQ(rotulo("pLabelGraficoVE"), QStringLiteral("VE (l/min)"));
 }
 
 TEST_F(TesteOnLineTest, DevicesLostDuringTheTestAreShownAndTheSamplesKept)
