@@ -72,7 +72,7 @@ void BM_CapturaNoFimDeUmTesteLongo(benchmark::State& state)
             form.pAerovalNewFlow(float(10 + i * 0.4));
         }
         TDataSet* t = dm->pTableVO2ResEstagios;
-        auto* graficos = form.findChildren<TdvlGraph*>();
+        const QList<TdvlGraph*> graficos = form.findChildren<TdvlGraph*>();
         LadoALado lado(state, "vs_db_write");
         for (auto _ : state) {
             // The last capture of the test, then the row is taken away again for the next round.
