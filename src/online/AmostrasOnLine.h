@@ -68,7 +68,7 @@ public:
     bool VEConhecido() const { return VEAtual >= 0; }
     TEscalaGrafico Escala(TGrafico g) const;
 
-    // The earliest point before i with a measured ventilation, -1 when none.
+    // The latest point before i with a measured ventilation, -1 when none.
     int PontoAnteriorComVE(int i) const;
 };
 

@@ -128,6 +128,9 @@ TpFrmTEOnline::TpFrmTEOnline(QWidget* owner)
 {
     ui->setupUi(this);
     setFixedSize(792, 597);
+    // The space each graph was laid out in; the graphs size themselves from their divisions.
+    for (TdvlGraph* g : {ui->pSLGgraphCentro, ui->pSLGgraph1, ui->pSLGgraph2, ui->pSLGgraph3})
+        FEspacos.append({g, g->size()});
     pSpeedButtonIniciarCrono = ui->pSpeedButtonIniciarCrono;
     pSpeedButtonZerarCrono = ui->pSpeedButtonZerarCrono;
     pSpeedButtonRegistroPA = ui->pSpeedButtonRegistroPA;
@@ -177,11 +180,16 @@ TpFrmTEOnline::TpFrmTEOnline(QWidget* owner)
         g->XAxis()->SetNumberOfDecimals(0);
         g->YAxis()->SetNumberOfDecimals(0);
         g->SetAtualizarControles(false);
+        // The quantities are named by the form's own labels.
+        g->SetTitle(QString());
+        g->XAxis()->SetAxisLabel(QString());
+        g->YAxis()->SetAxisLabel(QString());
         if (g != ui->pSLGgraphCentro)
             g->SetOnClick([this, g](QObject*) { TrocarGrafico(g); });
     }
     for (int q = 0; q < NumGraficos; ++q) {
         AplicaEscala(*FSlots[q].Grafico, Amostras, TGrafico(q));
+        AjustaTamanho(FSlots[q].Grafico);
         PintaRotulos(TGrafico(q));
     }
 
@@ -939,6 +947,7 @@ void TpFrmTEOnline::ReiniciarTeste(bool limparFC)
     for (const TSlot& s : FSlots)
         s.Grafico->Refresh();
     AplicaEscala(*FSlots[grVETempo].Grafico, Amostras, grVETempo);
+    AjustaTamanho(FSlots[grVETempo].Grafico);
     if (limparFC)
         Mostrador->ReiniciarFiltro();
     if (pTimerCronometro->Rodando())
@@ -1159,8 +1168,16 @@ void TpFrmTEOnline::RedesenhaGrafico(TGrafico q)
     if (Amostras.UltimoPontoDesenhado() >= 0) {
         Amostras.Redesenhar[q] = false;
         DesenhaGrafico(*FSlots[q].Grafico, Amostras, q, tracoDe(q));
+        AjustaTamanho(FSlots[q].Grafico);
     }
     PintaRotulos(q);
+}
+
+void TpFrmTEOnline::AjustaTamanho(TdvlGraph* g)
+{
+    for (const auto& [grafico, espaco] : FEspacos)
+        if (grafico == g)
+            CabeEm(*g, espaco);
 }
 
 void TpFrmTEOnline::RedesenhaGraficos()
@@ -1195,6 +1212,7 @@ void TpFrmTEOnline::TrocarGrafico(TdvlGraph* clicado)
     for (int q = 0; q < NumGraficos; ++q) {
         FSlots[q].Grafico->Refresh();
         AplicaEscala(*FSlots[q].Grafico, Amostras, TGrafico(q));
+        AjustaTamanho(FSlots[q].Grafico);
     }
     RedesenhaGraficos();
 }

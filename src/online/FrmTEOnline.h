@@ -13,6 +13,8 @@
 #include "Espera.h"
 
 #include <QDialog>
+#include <QPair>
+#include <QSize>
 #include <QString>
 #include <QVector>
 
@@ -191,12 +193,14 @@ private:
     void PreencheListas();
     void ErroDoBanco(const Exception& e, QObject* tabela, int linha);
     void TocarCatraca();
+    void AjustaTamanho(TdvlGraph* g);
 
     std::unique_ptr<Ui::TpFrmTEOnline> ui;
     std::unique_ptr<TWoodway> FEsteira;
     QTimer* FTimerDispositivos = nullptr;
     TRelogio FRelogio;
     TSlot FSlots[online::NumGraficos];
+    QVector<QPair<TdvlGraph*, QSize>> FEspacos;
     bool FbAtivado = false;
     bool FbFechado = false;
     bool FbPerguntandoEsteira = false;

@@ -38,6 +38,19 @@ void AplicaEscala(TdvlGraph& g, const TAmostrasOnLine& a, TGrafico grafico)
     g.YAxis()->SetScalePerDivision(e.EscalaY);
 }
 
+void CabeEm(TdvlGraph& g, const QSize& espaco)
+{
+    TAxis* x = g.XAxis();
+    TAxis* y = g.YAxis();
+    const int nx = qMax(1, x->NumberOfDivisions());
+    const int ny = qMax(1, y->NumberOfDivisions());
+    // What the control takes besides its plot area, with the numbers of the present scales.
+    const int margemX = g.width() - nx * x->DivisionWidth();
+    const int margemY = g.height() - ny * y->DivisionWidth();
+    x->SetDivisionWidth(qMax(1, (espaco.width() - margemX) / nx));
+    y->SetDivisionWidth(qMax(1, (espaco.height() - margemY) / ny));
+}
+
 void DesenhaGrafico(TdvlGraph& g, const TAmostrasOnLine& a, TGrafico grafico, const TTraco& traco)
 {
     g.Refresh();

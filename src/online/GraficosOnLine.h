@@ -5,6 +5,7 @@
 #include "AmostrasOnLine.h"
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 
 class TdvlGraph;
@@ -26,6 +27,10 @@ void DesenhaGrafico(TdvlGraph& g, const TAmostrasOnLine& a, TGrafico grafico, co
 // The segment that ends at the current point; nothing for a ventilation graph while no
 // ventilation is known.
 void DesenhaUltimoPonto(TdvlGraph& g, const TAmostrasOnLine& a, TGrafico grafico, const TTraco& traco);
+
+// Sizes a graph's divisions so that the whole control, numbers and margins included, takes the
+// space it was given at its present scales (the control sizes itself from its divisions).
+void CabeEm(TdvlGraph& g, const QSize& espaco);
 
 // The x value of point i on a graph (time, or heart rate on the ventilation-heart-rate graph)
 // and its y value; false when the point is not drawn on that graph.

@@ -149,8 +149,10 @@ void AjustaReta(const TAnalise& a, int de, int ate, TReta& reta)
 
 double EscalaVE(double maiorVE, int divisoes)
 {
-    // A flat or tiny curve would get a scale of 0, which the graph cannot draw.
-    return qMax(1.0, std::trunc(maiorVE / qMax(1, divisoes) + 0.5));
+    // Whole litres per division that hold the highest VE: a scale rounded down would leave the
+    // top of the curve, and the markers there, above the graph; a flat or tiny curve would get a
+    // scale of 0, which the graph cannot draw.
+    return qMax(1.0, std::ceil(maiorVE / qMax(1, divisoes)));
 }
 
 double EscalaTempo(double maiorTempo, int divisoes)

@@ -88,7 +88,7 @@ struct TReta
 // The line through rows a and b; with equal times the line keeps its previous values.
 void AjustaReta(const TAnalise& a, int de, int ate, TReta& reta);
 
-// The Y scale of the VE-time graph: never 0.
+// The Y scale of the VE-time graph: whole litres, never 0, the highest VE on the graph.
 double EscalaVE(double maiorVE, int divisoes);
 // The X scale: the largest time plus one second, over the divisions.
 double EscalaTempo(double maiorTempo, int divisoes);

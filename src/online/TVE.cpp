@@ -3,6 +3,7 @@
 
 #include "CalculosVO2.h"
 #include "DataModuleKelvanu.h"
+#include "GraficosOnLine.h"
 #include "MessageService.h"
 #include "dvlGraph.h"
 
@@ -61,7 +62,10 @@ TpFrmVE::TpFrmVE(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TpFrm
         pDataModule->LimiarAlterado = false;
 
     TdvlGraph* g = ui->pGraphVETempo;
+    FEspacoDoGrafico = g->size();
     g->SetTitle(QStringLiteral("VE x Tempo"));
+    g->XAxis()->SetAxisLabel(QString());
+    g->YAxis()->SetAxisLabel(QString());
     g->XAxis()->SetNumberOfDivisions(8);
     g->XAxis()->SetDivisionWidth(74);
     g->YAxis()->SetNumberOfDivisions(4);
@@ -305,6 +309,7 @@ void TpFrmVE::PlotarVExTempo()
     }
     g->XAxis()->SetScalePerDivision(EscalaTempo(maiorT, g->XAxis()->NumberOfDivisions()));
     g->YAxis()->SetScalePerDivision(EscalaVE(maiorVE, g->YAxis()->NumberOfDivisions()));
+    online::CabeEm(*g, FEspacoDoGrafico);
     g->Refresh();
     g->SetPenWidth(2);
     g->MoveScaledTo(Analise.Tempos[0], Analise.VEs[0]);

@@ -11,6 +11,7 @@
 #include "LimiarVentilatorio.h"
 
 #include <QDialog>
+#include <QSize>
 #include <QStringList>
 
 #include <array>
@@ -108,6 +109,7 @@ private:
     bool FbMostrado = false;
     bool FbFechouComOk = false;
     bool FbValidando = false;
+    QSize FEspacoDoGrafico; // the graph's space on its page
 };
 
 // Set only while the form exists.

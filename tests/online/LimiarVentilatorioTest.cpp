@@ -6,6 +6,7 @@
 #include "LimiarVentilatorio.h"
 #include "MessageRecorder.h"
 #include "ModuloDeDados.h"
+#include "Disposicao.h"
 #include "SqlDireto.h"
 #include "TVE.h"
 #include "dvlGraph.h"
@@ -151,9 +152,16 @@ TEST(LimiarVentilatorio, LinesKeepTheirValuesOverEqualTimesAndScalesAreNeverZero
     const TReta antes = r;
     AjustaReta(a, 1, 2, r);
     EXPECT_DOUBLE_EQ(r.Inclinacao, antes.Inclinacao);
-    EXPECT_DOUBLE_EQ(EscalaVE(1.0, 4), 1.0);
-    EXPECT_DOUBLE_EQ(EscalaVE(0.0, 4), 1.0);
-    EXPECT_DOUBLE_EQ(EscalaVE(100, 4), 25.0);
+    // Whole litres a division, never 0, and the highest VE always on the graph's four divisions.
+    const struct
+    {
+        double maior;
+        double escala;
+    } escalas[] = {{0.0, 1}, {1.0, 1}, {13, 4}, {14, 4}, {16, 4}, {16.5, 5}, {100, 25}};
+    for (const auto& c : escalas) {
+        EXPECT_DOUBLE_EQ(EscalaVE(c.maior, 4), c.escala) << c.maior;
+        EXPECT_GE(4 * EscalaVE(c.maior, 4), c.maior) << c.maior;
+    }
 }
 
 TEST(LimiarVentilatorio, TheMarkingStatesAsATable)
@@ -290,6 +298,12 @@ TEST_F(FrmVETest, PointsArePlacedInTheZoneAndStoredOnOk)
     EXPECT_EQ(form->Celula(1, 1), QStringLiteral("80"));
     EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("EdPeakVT"))->text(), QString::number(int(14.0 / 21 * 100)));
     EXPECT_EQ(form->MarcadorDesenhado, (std::array<int, 3>{2, 4, 7}));
+    // The graph, its instructions and the three groups of values are all seen whole.
+    QWidget* pagina = form->findChild<QWidget*>(QStringLiteral("pTsVT"));
+    QList<QWidget*> controles;
+    for (const char* nome : {"pShapeMsg", "pGraphVETempo", "pGroupBoxInicio", "pGroupBoxLimiar", "pGroupBoxFinal"})
+        controles << form->findChild<QWidget*>(QString::fromLatin1(nome));
+    CadaUmEmSeuLugar(controles, pagina->rect());
 
     // Dragging the threshold two rows later.
     TdvlGraph* g = form->findChild<TdvlGraph*>(QStringLiteral("pGraphVETempo"));

@@ -5,6 +5,7 @@
 #include "DVLFlowmeter.h"
 #include "AvaliacaoDeTeste.h"
 #include "DataModuleKelvanu.h"
+#include "Disposicao.h"
 #include "FiltroFC.h"
 #include "FrmConfigOnLine.h"
 #include "FrmTEOnline.h"
@@ -18,6 +19,7 @@
 #include "TWoodway.h"
 #include "TZentrilo.h"
 #include "TempoManual.h"
+#include "dvlGraph.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -383,6 +385,32 @@ TEST_F(TesteOnLineTest, CancelAtTheTreadmillsConnectionLeavesTheTestWithoutTread
     QTest::keyClick(form.get(), Qt::Key_F1);
     segundos(3);
     EXPECT_TRUE(comandos.isEmpty()) << "nothing is sent to a treadmill that did not answer";
+}
+
+TEST_F(TesteOnLineTest, TheGraphsKeepToTheirPlacesAsTheirScalesGrow)
+{
+    MessageRecorder mensagens;
+    abre();
+    for (int i = 0; i < 10 && form->Mostrador->Filtro().Esperando; ++i)
+        fc(150);
+    ASSERT_FALSE(form->Mostrador->Filtro().Esperando);
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    // A long test: forty minutes, a high heart rate and ventilation; the scales grow.
+    form->Amostras.TempoDecorrido = 40;
+    for (int i = 0; i < 5; ++i)
+        form->pAerovalNewFlow(160.f);
+    ASSERT_GT(form->Amostras.PassoY[online::grVETempo], 3);
+    ASSERT_GT(form->Amostras.PassoX[online::grFCTempo], 1);
+    QList<QWidget*> graficos;
+    for (const char* nome : {"pSLGgraphCentro", "pSLGgraph1", "pSLGgraph2", "pSLGgraph3"}) {
+        auto* g = form->findChild<TdvlGraph*>(QString::fromLatin1(nome));
+        EXPECT_TRUE(g->Title().isEmpty()) << nome << ": the form's labels name the graphs";
+        graficos << g;
+    }
+    CadaUmEmSeuLugar(graficos, form->rect());
+    // Swapped, each quantity takes the other's place and keeps to it.
+    QTest::mouseClick(graficos[2], Qt::LeftButton);
+    CadaUmEmSeuLugar(graficos, form->rect());
 }
 
 TEST_F(TesteOnLineTest, AMissingFramePictureAsksForTheDefaultAndNoLeavesTheFormUncreated)
