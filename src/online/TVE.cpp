@@ -679,12 +679,8 @@ void TpFrmVE::FormClose(int resultado)
             emUso = r;
             if (FitnessScoreClassificado) {
                 r->Edit();
-                const QString classe = ui->pEdFitnessScore->text();
-                // No class is no value, not an empty text.
-                if (classe.isEmpty())
-                    campo(r, "AptidaoCardioresp")->Clear();
-                else
-                    campo(r, "AptidaoCardioresp")->SetAsString(classe);
+                // No class goes in as no value: the dataset stores an empty text as null.
+                campo(r, "AptidaoCardioresp")->SetAsString(ui->pEdFitnessScore->text());
                 r->Post();
             }
             if (propria)

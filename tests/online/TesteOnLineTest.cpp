@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 struct TLinhaGravada
@@ -267,6 +270,10 @@ TEST_F(TesteOnLineTest, AWholeTestRunsItsStagesStoresItsSamplesAndRecoveryAndIsR
     // The key acts with the focus in a list box too.
     QTest::keyClick(form->findChild<QComboBox*>(QStringLiteral("pComboBoxErgometro")), Qt::Key_F12);
     ASSERT_TRUE(form->Recuperacao);
+    // Recovery is not entered twice: a second F12 asks nothing.
+    const int perguntas = mensagens.count();
+    QTest::keyClick(form.get(), Qt::Key_F12);
+    EXPECT_EQ(mensagens.count(), perguntas);
     segundos(60);
     fc(110);
     captura(); // a capture in recovery stores nothing
@@ -385,6 +392,34 @@ TEST_F(TesteOnLineTest, CancelAtTheTreadmillsConnectionLeavesTheTestWithoutTread
     QTest::keyClick(form.get(), Qt::Key_F1);
     segundos(3);
     EXPECT_TRUE(comandos.isEmpty()) << "nothing is sent to a treadmill that did not answer";
+}
+
+TEST_F(TesteOnLineTest, ASampleWaitsForAnotherWorkstationsWriteAndIsStoredOnce)
+{
+    MessageRecorder mensagens;
+    abre();
+    fc(120);
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    segundos(30);
+    captura();
+    ASSERT_EQ(linhas().size(), 1);
+    // Another workstation writes the same file while the next sample is taken; it lets go soon.
+    auto outra = std::make_unique<TravaDireta>(folder, "BEGIN IMMEDIATE");
+    std::thread solta([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        outra->Solta();
+    });
+    segundos(30);
+    captura();
+    solta.join();
+    segundos(30);
+    captura();
+    const QList<TLinhaGravada> l = linhas();
+    ASSERT_EQ(l.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(l[i].numero, i + 1);
+    for (const auto& m : mensagens.records())
+        EXPECT_NE(m.caption, QStringLiteral("Erro")) << m.text.toStdString();
 }
 
 TEST_F(TesteOnLineTest, TheGraphsKeepToTheirPlacesAsTheirScalesGrow)
