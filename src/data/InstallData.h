@@ -1,8 +1,9 @@
 #pragma once
 // The rows an installation lays into a new database so that the program can run: the exam
-// counter, the posture template, the perimeter names, the formula parameters of the somatotype
-// and of the body-composition formulas, those formulas, the classification levels and joints with
-// their norms, and the factory exercise-test protocols with their stages.
+// counter, the posture template, the usual circumference sites with their names, the formula
+// parameters of the circumferences, of the somatotype and of the body-composition formulas,
+// those formulas, the classification levels and joints with their norms, and the factory
+// exercise-test protocols with their stages.
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -19,3 +20,8 @@ struct TInstallRows
 };
 
 const QList<TInstallRows>& KelvanoInstallRows();
+
+// Whether a field of the installation rows names something for the user: its text is written in
+// the language chosen at the first start, where the dictionary has it (the other texts are
+// values the program compares, and stay as they are).
+bool CampoNaLinguaDoUsuario(const QString& tableName, const QString& fieldName);
