@@ -1312,188 +1312,6 @@ The application will be closed.</translation>
         <translation>The sensor could not be programmed.</translation>
     </message>
     <message>
-        <source>não pode fazer parte do seu próprio cálculo!</source>
-        <translation>cannot be part of its own calculation!</translation>
-    </message>
-    <message>
-        <source>Parâmetro não encontrado.
-
-</source>
-        <translation>Parameter not found.
-
-</translation>
-    </message>
-    <message>
-        <source>Código: </source>
-        <translation>Code: </translation>
-    </message>
-    <message>
-        <source>Dados incompletos para o cálculo!</source>
-        <translation>Incomplete data for the calculation!</translation>
-    </message>
-    <message>
-        <source>Um erro ocorreu durante o cálculo.
-
-</source>
-        <translation>An error occurred during the calculation.
-
-</translation>
-    </message>
-    <message>
-        <source>Verifique os dados fornecidos ou o
-</source>
-        <translation>Check the data entered or the
-</translation>
-    </message>
-    <message>
-        <source>protocolo selecionado.</source>
-        <translation>selected protocol.</translation>
-    </message>
-    <message>
-        <source>Resultado inverossímil!
-
-Reveja os valores das dobras cutâneas.</source>
-        <translation>Implausible result!
-
-Check the skinfold values.</translation>
-    </message>
-    <message>
-        <source>Informe um valor que esteja entre 0 e 100.</source>
-        <translation>Enter a value between 0 and 100.</translation>
-    </message>
-    <message>
-        <source>O valor de peso magro deve ser maior que zero.</source>
-        <translation>The lean weight must be greater than zero.</translation>
-    </message>
-    <message>
-        <source>Peso Muscular %</source>
-        <translation>Muscle Weight %</translation>
-    </message>
-    <message>
-        <source>Peso Magro %</source>
-        <translation>Lean Weight %</translation>
-    </message>
-    <message>
-        <source>Há parâmetros sem medidas: a composição corporal não foi calculada e os seus resultados foram apagados.</source>
-        <translation>Some parameters have no measures: the body composition was not calculated and its results were cleared.</translation>
-    </message>
-    <message>
-        <source>A fórmula atingiu o tamanho máximo de 240 caracteres.</source>
-        <translation>The formula has reached its maximum length of 240 characters.</translation>
-    </message>
-    <message>
-        <source>Deseja excluir o conteúdo do protocolo
-
-</source>
-        <translation>Do you want to clear the contents of the protocol
-
-</translation>
-    </message>
-    <message>
-        <source>Por favor, digite o valor do parâmetro</source>
-        <translation>Please type the value of the parameter</translation>
-    </message>
-    <message>
-        <source>Valor informado inválido.</source>
-        <translation>Invalid value.</translation>
-    </message>
-    <message>
-        <source>Erro de sintaxe na expressão!</source>
-        <translation>Syntax error in the expression!</translation>
-    </message>
-    <message>
-        <source>Não há resultado para a fórmula com os valores informados.</source>
-        <translation>The formula has no result with the values entered.</translation>
-    </message>
-    <message>
-        <source>Valor encontrado para a equação</source>
-        <translation>Value found for the equation</translation>
-    </message>
-    <message>
-        <source>Fórmula &apos;Coleta de Dados&apos; já existe!</source>
-        <translation>The &apos;Data Collection&apos; formula already exists!</translation>
-    </message>
-    <message>
-        <source>Operação cancelada</source>
-        <translation>Operation cancelled</translation>
-    </message>
-    <message>
-        <source>Deseja excluir a foto atual?</source>
-        <translation>Delete the current picture?</translation>
-    </message>
-    <message>
-        <source>Não foi possível gravar a imagem no arquivo:
-</source>
-        <translation>The picture could not be written to the file:
-</translation>
-    </message>
-    <message>
-        <source>Peso Corp. (Kg)</source>
-        <translation>Body Wt. (Kg)</translation>
-    </message>
-    <message>
-        <source>Peso Gordo (Kg)</source>
-        <translation>Fat Wt. (Kg)</translation>
-    </message>
-    <message>
-        <source>Peso Magro (Kg)</source>
-        <translation>Lean Wt. (Kg)</translation>
-    </message>
-    <message>
-        <source>Perc. Gord. (%)</source>
-        <translation>Fat Perc. (%)</translation>
-    </message>
-    <message>
-        <source>Bitmaps (*.bmp) e JPEG (*.jpg; *.jpeg)</source>
-        <translation>Bitmaps (*.bmp) and JPEG (*.jpg; *.jpeg)</translation>
-    </message>
-    <message>
-        <source>O número máximo de fotos foi atingido.</source>
-        <translation>The maximum number of photos has been reached.</translation>
-    </message>
-    <message>
-        <source>O arquivo escolhido é grande demais para ser uma foto.</source>
-        <translation>The chosen file is too large to be a photo.</translation>
-    </message>
-    <message>
-        <source>Formato de imagem não suportado!</source>
-        <translation>Image format not supported!</translation>
-    </message>
-    <message>
-        <source>Brilho</source>
-        <translation>Brightness</translation>
-    </message>
-    <message>
-        <source>Contraste</source>
-        <translation>Contrast</translation>
-    </message>
-    <message>
-        <source>Saturação</source>
-        <translation>Saturation</translation>
-    </message>
-    <message>
-        <source>Cor</source>
-        <translation>Colour</translation>
-    </message>
-    <message>
-        <source>Ajusta Características do Vídeo</source>
-        <translation>Adjusts the Video Settings</translation>
-    </message>
-    <message>
-        <source>Há uma câmera neste computador, mas este usuário não tem permissão para usá-la.
-Para usar a câmera, o usuário precisa pertencer ao grupo &quot;video&quot; do sistema.
-
-As fotos podem ser importadas de arquivos.</source>
-        <translation>There is a camera in this computer, but this user is not allowed to use it.
-To use the camera, the user must belong to the system group &quot;video&quot;.
-
-Photos can be imported from files.</translation>
-    </message>
-    <message>
-        <source>A câmera ainda não enviou nenhuma imagem.</source>
-        <translation>The camera has not sent any picture yet.</translation>
-    </message>
-    <message>
         <source>Duplo clique para mudar a referência da classificação e/ou fazer classificação automática</source>
         <translation>Double-click to change the classification reference and/or classify automatically</translation>
     </message>
@@ -1952,6 +1770,292 @@ It cannot be chosen as recovery.</translation>
  Check the data on the screen and click OK</translation>
     </message>
     <message>
+        <source>Bitmaps (*.bmp) e JPEG (*.jpg; *.jpeg)</source>
+        <translation>Bitmaps (*.bmp) and JPEG (*.jpg; *.jpeg)</translation>
+    </message>
+    <message>
+        <source>O número máximo de fotos foi atingido.</source>
+        <translation>The maximum number of photos has been reached.</translation>
+    </message>
+    <message>
+        <source>O arquivo escolhido é grande demais para ser uma foto.</source>
+        <translation>The chosen file is too large to be a photo.</translation>
+    </message>
+    <message>
+        <source>Formato de imagem não suportado!</source>
+        <translation>Image format not supported!</translation>
+    </message>
+    <message>
+        <source>Brilho</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Contraste</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Saturação</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Cor</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Ajusta Características do Vídeo</source>
+        <translation>Adjusts the Video Settings</translation>
+    </message>
+    <message>
+        <source>Há uma câmera neste computador, mas este usuário não tem permissão para usá-la.
+Para usar a câmera, o usuário precisa pertencer ao grupo &quot;video&quot; do sistema.
+
+As fotos podem ser importadas de arquivos.</source>
+        <translation>There is a camera in this computer, but this user is not allowed to use it.
+To use the camera, the user must belong to the system group &quot;video&quot;.
+
+Photos can be imported from files.</translation>
+    </message>
+    <message>
+        <source>A câmera ainda não enviou nenhuma imagem.</source>
+        <translation>The camera has not sent any picture yet.</translation>
+    </message>
+    <message>
+        <source>Esteira não localizada ou Porta serial não disponível.
+Verifique as configurações e conexões com a esteira.
+Clique em &apos;Repetir&apos; para tentar reconectar a esteira 
+ou &apos;Cancelar&apos; para parar o teste</source>
+        <translation>Treadmill not found or serial port not available.
+Check the settings and the connections to the treadmill.
+Click &apos;Retry&apos; to reconnect the treadmill 
+or &apos;Cancel&apos; to stop the test</translation>
+    </message>
+    <message>
+        <source>Todas as imagens</source>
+        <translation>All pictures</translation>
+    </message>
+    <message>
+        <source>Trocar Pele...</source>
+        <translation>Change Skin...</translation>
+    </message>
+    <message>
+        <source>Imagem &apos;</source>
+        <translation>Picture &apos;</translation>
+    </message>
+    <message>
+        <source>
+não encontrada ou de um formato não conhecido!</source>
+        <translation>
+not found or of an unknown format!</translation>
+    </message>
+    <message>
+        <source>
+
+Deseja carregar imagem padrão?</source>
+        <translation>
+
+Load the default picture?</translation>
+    </message>
+    <message>
+        <source>Erro ao carregar imagem padrão! Verifique se o arquivo</source>
+        <translation>Error loading the default picture! Check that the file</translation>
+    </message>
+    <message>
+        <source>está presente no diretório da aplicação.</source>
+        <translation>is in the application folder.</translation>
+    </message>
+    <message>
+        <source>Erro conectando Esteira</source>
+        <translation>Error connecting the Treadmill</translation>
+    </message>
+    <message>
+        <source>O Aeroval vai ser inicializado!
+</source>
+        <translation>The Aeroval is about to be initialised!
+</translation>
+    </message>
+    <message>
+        <source>Desconecte os tubos de medida de fluxo para evitar erros durante a calibração.</source>
+        <translation>Disconnect the flow measuring tubes to avoid errors during the calibration.</translation>
+    </message>
+    <message>
+        <source>Os tubos de medida de fluxo podem ser conectados agora.</source>
+        <translation>The flow measuring tubes may be connected now.</translation>
+    </message>
+    <message>
+        <source>O Aeroval não responde: verifique o cabo USB.</source>
+        <translation>The Aeroval does not answer: check the USB cable.</translation>
+    </message>
+    <message>
+        <source>Sem sinal de frequência cardíaca.</source>
+        <translation>No heart-rate signal.</translation>
+    </message>
+    <message>
+        <source>A esteira não responde.</source>
+        <translation>The treadmill does not answer.</translation>
+    </message>
+    <message>
+        <source>Iniciar (F1)</source>
+        <translation>Start (F1)</translation>
+    </message>
+    <message>
+        <source>Parar (F1)</source>
+        <translation>Stop (F1)</translation>
+    </message>
+    <message>
+        <source>Todos os dados dos gráficos serão apagados 
+e os mesmos serão reiniciados.
+
+</source>
+        <translation>All the data of the graphs will be erased 
+and the graphs restarted.
+
+</translation>
+    </message>
+    <message>
+        <source>Deseja ir para a recuperação?</source>
+        <translation>Go to the recovery?</translation>
+    </message>
+    <message>
+        <source>Recuperação</source>
+        <translation>Recovery</translation>
+    </message>
+    <message>
+        <source>FC Pred (bpm)</source>
+        <translation>Pred HR (bpm)</translation>
+    </message>
+    <message>
+        <source>VO2 (ml/kg/min)</source>
+        <translation>VO2 (ml/kg/min)</translation>
+    </message>
+    <message>
+        <source> Inicial</source>
+        <translation> Initial</translation>
+    </message>
+    <message>
+        <source> Limiar</source>
+        <translation> Threshold</translation>
+    </message>
+    <message>
+        <source> Pico</source>
+        <translation> Peak</translation>
+    </message>
+    <message>
+        <source>Não existem dados para exportar</source>
+        <translation>There are no data to export</translation>
+    </message>
+    <message>
+        <source>Erro na criação do arquivo</source>
+        <translation>Error creating the file</translation>
+    </message>
+    <message>
+        <source>ERRO abrindo Periodização</source>
+        <translation>ERROR opening Periodization</translation>
+    </message>
+    <message>
+        <source>&amp;Repetir</source>
+        <translation>&amp;Retry</translation>
+    </message>
+    <message>
+        <source>VE (l/min)</source>
+        <translation>VE (l/min)</translation>
+    </message>
+    <message>
+        <source>Potência (w)</source>
+        <translation>Power (w)</translation>
+    </message>
+    <message>
+        <source>Não foi possível determinar o Limiar Ventilário devido</source>
+        <translation>The Ventilatory Threshold could not be determined because of</translation>
+    </message>
+    <message>
+        <source>à baixa quantidade de pontos.</source>
+        <translation>the small number of points.</translation>
+    </message>
+    <message>
+        <source>A Frequência cardíca não alcancou o início da zona configurada. Siga as instruções do quadro amarelo.</source>
+        <translation>The heart rate did not reach the start of the configured zone. Follow the instructions in the yellow box.</translation>
+    </message>
+    <message>
+        <source>A Distância entre o início e o fim da zona de busca é menor que 2 pontos. 
+ Siga as instruções do quadro amarelo.</source>
+        <translation>The distance between the start and the end of the search zone is less than 2 points. 
+ Follow the instructions in the yellow box.</translation>
+    </message>
+    <message>
+        <source>Para marcar o Limiar Ventilatório, escolha três pontos no gráfico,</source>
+        <translation>To mark the Ventilatory Threshold, choose three points on the graph,</translation>
+    </message>
+    <message>
+        <source>posicionando o ponto central sobre o início da hiperventilação</source>
+        <translation>placing the middle point on the start of the hyperventilation</translation>
+    </message>
+    <message>
+        <source>Este é um ponto inválido para o primeiro ponto.</source>
+        <translation>This is an invalid point for the first point.</translation>
+    </message>
+    <message>
+        <source>Ponto inválido. Selecione um ponto apó o primeiro ponto.</source>
+        <translation>Invalid point. Select a point after the first point.</translation>
+    </message>
+    <message>
+        <source>Este é um ponto inválido para o segundo ponto.</source>
+        <translation>This is an invalid point for the second point.</translation>
+    </message>
+    <message>
+        <source>Ponto inválido.
+ Voce selecionou um ponto antes do segundo ponto ou clicou fora da área do grafico.
+ Tente novamente.</source>
+        <translation>Invalid point.
+ You selected a point before the second point or clicked outside the graph area.
+ Try again.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Arraste cada um dos três pontos para envolver o maior número de pontos</source>
+        <translation>Drag each of the three points to enclose the largest number of points</translation>
+    </message>
+    <message>
+        <source>dentro das duas linhas coloridas sobre o gráfico</source>
+        <translation>inside the two coloured lines on the graph</translation>
+    </message>
+    <message>
+        <source>Este campo não pode ser deixado em branco.
+Por favor entre com um percentual válido.</source>
+        <translation>This field cannot be left blank.
+Please enter a valid percentage.</translation>
+    </message>
+    <message>
+        <source>Valor inválido.
+Por favor entre com um valor maior que zero.</source>
+        <translation>Invalid value.
+Please enter a value greater than zero.</translation>
+    </message>
+    <message>
+        <source>O limite para o início tem que ser menor que o limite para o final.</source>
+        <translation>The start limit must be less than the end limit.</translation>
+    </message>
+    <message>
+        <source>Com o valor digitado o limite ficará em um ponto inválido.
+Por favor digite outro valor.</source>
+        <translation>With the value typed the limit falls on an invalid point.
+Please type another value.</translation>
+    </message>
+    <message>
+        <source>Com o valor digitado o ponto atual no gráfico ficará antes do limite.
+Por favor digite um valor menor.</source>
+        <translation>With the value typed the current point on the graph falls before the limit.
+Please type a smaller value.</translation>
+    </message>
+    <message>
+        <source>Com o valor digitado o ponto atual no gráfico ficará depois do limite.
+Por favor digite um valor maior.</source>
+        <translation>With the value typed the current point on the graph falls after the limit.
+Please type a larger value.</translation>
+    </message>
+    <message>
         <source>Carregando módulo de impressão...</source>
         <translation>Loading the print module...</translation>
     </message>
@@ -2026,6 +2130,138 @@ It cannot be chosen as recovery.</translation>
     <message>
         <source>Laudo - p. </source>
         <translation>Findings - p. </translation>
+    </message>
+    <message>
+        <source>não pode fazer parte do seu próprio cálculo!</source>
+        <translation>cannot be part of its own calculation!</translation>
+    </message>
+    <message>
+        <source>Parâmetro não encontrado.
+
+</source>
+        <translation>Parameter not found.
+
+</translation>
+    </message>
+    <message>
+        <source>Código: </source>
+        <translation>Code: </translation>
+    </message>
+    <message>
+        <source>Dados incompletos para o cálculo!</source>
+        <translation>Incomplete data for the calculation!</translation>
+    </message>
+    <message>
+        <source>Um erro ocorreu durante o cálculo.
+
+</source>
+        <translation>An error occurred during the calculation.
+
+</translation>
+    </message>
+    <message>
+        <source>Verifique os dados fornecidos ou o
+</source>
+        <translation>Check the data entered or the
+</translation>
+    </message>
+    <message>
+        <source>protocolo selecionado.</source>
+        <translation>selected protocol.</translation>
+    </message>
+    <message>
+        <source>Resultado inverossímil!
+
+Reveja os valores das dobras cutâneas.</source>
+        <translation>Implausible result!
+
+Check the skinfold values.</translation>
+    </message>
+    <message>
+        <source>Informe um valor que esteja entre 0 e 100.</source>
+        <translation>Enter a value between 0 and 100.</translation>
+    </message>
+    <message>
+        <source>O valor de peso magro deve ser maior que zero.</source>
+        <translation>The lean weight must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>Peso Muscular %</source>
+        <translation>Muscle Weight %</translation>
+    </message>
+    <message>
+        <source>Peso Magro %</source>
+        <translation>Lean Weight %</translation>
+    </message>
+    <message>
+        <source>Há parâmetros sem medidas: a composição corporal não foi calculada e os seus resultados foram apagados.</source>
+        <translation>Some parameters have no measures: the body composition was not calculated and its results were cleared.</translation>
+    </message>
+    <message>
+        <source>A fórmula atingiu o tamanho máximo de 240 caracteres.</source>
+        <translation>The formula has reached its maximum length of 240 characters.</translation>
+    </message>
+    <message>
+        <source>Deseja excluir o conteúdo do protocolo
+
+</source>
+        <translation>Do you want to clear the contents of the protocol
+
+</translation>
+    </message>
+    <message>
+        <source>Por favor, digite o valor do parâmetro</source>
+        <translation>Please type the value of the parameter</translation>
+    </message>
+    <message>
+        <source>Valor informado inválido.</source>
+        <translation>Invalid value.</translation>
+    </message>
+    <message>
+        <source>Erro de sintaxe na expressão!</source>
+        <translation>Syntax error in the expression!</translation>
+    </message>
+    <message>
+        <source>Não há resultado para a fórmula com os valores informados.</source>
+        <translation>The formula has no result with the values entered.</translation>
+    </message>
+    <message>
+        <source>Valor encontrado para a equação</source>
+        <translation>Value found for the equation</translation>
+    </message>
+    <message>
+        <source>Fórmula &apos;Coleta de Dados&apos; já existe!</source>
+        <translation>The &apos;Data Collection&apos; formula already exists!</translation>
+    </message>
+    <message>
+        <source>Operação cancelada</source>
+        <translation>Operation cancelled</translation>
+    </message>
+    <message>
+        <source>Deseja excluir a foto atual?</source>
+        <translation>Delete the current picture?</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar a imagem no arquivo:
+</source>
+        <translation>The picture could not be written to the file:
+</translation>
+    </message>
+    <message>
+        <source>Peso Corp. (Kg)</source>
+        <translation>Body Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (Kg)</source>
+        <translation>Fat Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Peso Magro (Kg)</source>
+        <translation>Lean Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Perc. Gord. (%)</source>
+        <translation>Fat Perc. (%)</translation>
     </message>
     <message>
         <source>Alterações pendentes! Deseja salvá-las?</source>
@@ -5508,6 +5744,66 @@ It cannot be chosen as recovery.</translation>
         <source>Fim</source>
         <translation>End</translation>
     </message>
+    <message>
+        <source>Iniciar (F1)</source>
+        <translation>Start (F1)</translation>
+    </message>
+    <message>
+        <source>Zerar (F4)</source>
+        <translation>Reset (F4)</translation>
+    </message>
+    <message>
+        <source>Reg (F6)</source>
+        <translation>Rec (F6)</translation>
+    </message>
+    <message>
+        <source>Config. (F10)</source>
+        <translation>Config. (F10)</translation>
+    </message>
+    <message>
+        <source>Recuperação (F12)</source>
+        <translation>Recovery (F12)</translation>
+    </message>
+    <message>
+        <source>Estágio 1</source>
+        <translation>Stage 1</translation>
+    </message>
+    <message>
+        <source>Potência</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Esteira Rolante</source>
+        <translation>Treadmill</translation>
+    </message>
+    <message>
+        <source>Cicloergômetro</source>
+        <translation>Cycle Ergometer</translation>
+    </message>
+    <message>
+        <source>Handle Support</source>
+        <translation>Handle Support</translation>
+    </message>
+    <message>
+        <source>FC Máx</source>
+        <translation>Max HR</translation>
+    </message>
+    <message>
+        <source>FC SubMáx</source>
+        <translation>SubMax HR</translation>
+    </message>
+    <message>
+        <source>VE (l/min)</source>
+        <translation>VE (l/min)</translation>
+    </message>
+    <message>
+        <source>FC (bpm)</source>
+        <translation>HR (bpm)</translation>
+    </message>
+    <message>
+        <source>Potência (w)</source>
+        <translation>Power (w)</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmTesteDoProtocolo</name>
@@ -5537,6 +5833,66 @@ It cannot be chosen as recovery.</translation>
     <message>
         <source>&amp;Cancelar</source>
         <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>VT</source>
+        <translation>VT</translation>
+    </message>
+    <message>
+        <source>Para a marcar o Limiar Ventilatório, escolha três pontos no gráfico,</source>
+        <translation>To mark the Ventilatory Threshold, choose three points on the graph,</translation>
+    </message>
+    <message>
+        <source>posicionando o ponto central sobre o início da hiperventilação</source>
+        <translation>placing the middle point on the start of the hyperventilation</translation>
+    </message>
+    <message>
+        <source> Início da Zona de Busca </source>
+        <translation> Start of the Search Zone </translation>
+    </message>
+    <message>
+        <source> Limiar Ventilatório </source>
+        <translation> Ventilatory Threshold </translation>
+    </message>
+    <message>
+        <source> Final da Zona de Busca </source>
+        <translation> End of the Search Zone </translation>
+    </message>
+    <message>
+        <source>Resultados</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source> Resultados da Avaliação do Limiar Ventilatório </source>
+        <translation> Results of the Ventilatory Threshold Assessment </translation>
+    </message>
+    <message>
+        <source>FC 2 min Recuperação</source>
+        <translation>HR 2 min Recovery</translation>
+    </message>
+    <message>
+        <source>% LV / Pico</source>
+        <translation>% VT / Peak</translation>
+    </message>
+    <message>
+        <source>Exportar para programa de prescrição</source>
+        <translation>Export to the prescription program</translation>
+    </message>
+    <message>
+        <source>Zona de Busca</source>
+        <translation>Search Zone</translation>
+    </message>
+    <message>
+        <source> Limite de Busca (% de FC Max) </source>
+        <translation> Search Limit (% of Max HR) </translation>
+    </message>
+    <message>
+        <source>Inicial:</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>Final:</source>
+        <translation>End:</translation>
     </message>
 </context>
 <context>
