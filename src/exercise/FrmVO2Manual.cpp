@@ -216,7 +216,8 @@ TpFrmVO2Manual::TpFrmVO2Manual(QWidget* owner, const TAjustesTesteManual& ajuste
         g->XAxis()->SetNumberOfDivisions(5);
         g->YAxis()->SetNumberOfDivisions(4);
         g->XAxis()->SetDivisionWidth(58);
-        g->YAxis()->SetDivisionWidth(34);
+        g->YAxis()->SetDivisionWidth(29);
+        g->SetTBmargin(4);
         for (TAxis* a : {g->XAxis(), g->YAxis()})
             a->SetFontColor(QColor(0, 128, 128));
         g->YAxis()->SetAxisLabel(Traduz(QString::fromUtf8(textos.first)));
@@ -248,6 +249,11 @@ TpFrmVO2Manual::TpFrmVO2Manual(QWidget* owner, const TAjustesTesteManual& ajuste
     resumo->verticalHeader()->setDefaultSectionSize(25);
     connect(ui->BtExportar, &QPushButton::clicked, this, &TpFrmVO2Manual::BtExportarClick);
 
+    // Enter ends a typed value; it presses no button (it would add a stage or close the form).
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     AjustarColunasAoDpi(logicalDpiX());
 }
 
