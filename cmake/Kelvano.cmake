@@ -6,7 +6,7 @@ function(kelvano_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  kelvano_precompile(${name} ${KELVANO_PCH_LIB})
+  kelvano_precompile(${name} LIB)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
@@ -19,7 +19,7 @@ function(kelvano_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  kelvano_precompile(${name} ${KELVANO_PCH_TEST})
+  kelvano_precompile(${name} TEST)
   # Tests of one folder that share an outside resource (KELVANO_TEST_RESOURCE_LOCK) run one at a time.
   set(lock_props "")
   if(KELVANO_TEST_RESOURCE_LOCK)
@@ -62,10 +62,28 @@ function(kelvano_folder_tests)
   set(KELVANO_FOLDER_TEST_TARGET ${name} PARENT_SCOPE)
 endfunction()
 
-# kelvano_precompile(<target> <headers...>): the heavy headers that nearly every unit of
-# the target includes, compiled once for it.
-function(kelvano_precompile target)
-  if(KELVANO_PCH)
-    target_precompile_headers(${target} PRIVATE ${ARGN})
+# kelvano_precompile(<target> LIB|TEST): the heavy headers that nearly every unit includes,
+# compiled once for all libraries and once for all test binaries (a precompiled header costs about
+# 200 MB, too much to keep one a target).
+function(kelvano_precompile target kind)
+  if(NOT KELVANO_PCH)
+    return()
   endif()
+  set(holder kelvano_pch_${kind})
+  if(NOT TARGET ${holder})
+    # A library of nothing whose compile options the others share, holding the header.
+    set(stub ${CMAKE_BINARY_DIR}/${holder}.cpp)
+    if(NOT EXISTS ${stub})
+      file(WRITE ${stub} "// holds the precompiled header that the other targets reuse\n")
+    endif()
+    add_library(${holder} STATIC ${stub})
+    target_link_libraries(${holder} PRIVATE Qt6::Widgets)
+    if(kind STREQUAL "TEST")
+      # Not Qt6::Test: it defines the test's own folders, which differ from binary to binary and
+      # would make the header unusable for all but one.
+      target_link_libraries(${holder} PRIVATE GTest::gtest)
+    endif()
+    target_precompile_headers(${holder} PRIVATE ${KELVANO_PCH_${kind}})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()

@@ -14,7 +14,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD="$ROOT/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja \
-  -DKELVANO_FUZZ=ON -DKELVANO_BUILD_TESTS=OFF -DKELVANO_BUILD_BENCH=OFF
+  -DKELVANO_FUZZ=ON -DKELVANO_BUILD_TESTS=OFF -DKELVANO_BUILD_BENCH=OFF -DKELVANO_PCH=OFF
 ninja -C "$BUILD" ParserFuzz RtfFuzz
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelvano-fuzz.XXXXXX")
