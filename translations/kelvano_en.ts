@@ -1933,6 +1933,82 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>Data exported successfully ! 
  go to the periodization program</translation>
     </message>
+    <message>
+        <source>Carregando módulo de impressão...</source>
+        <translation>Loading the print module...</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar a impressão.</source>
+        <translation>Printing could not be started.</translation>
+    </message>
+    <message>
+        <source>Erro na impressão</source>
+        <translation>Printing error</translation>
+    </message>
+    <message>
+        <source>Erro na impressão.</source>
+        <translation>Printing error.</translation>
+    </message>
+    <message>
+        <source>Relatório</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Gravar o relatório em PDF</source>
+        <translation>Save the report as PDF</translation>
+    </message>
+    <message>
+        <source>Documentos PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Relatorio do iNUSK Kelvano</source>
+        <translation>iNUSK Kelvano Report</translation>
+    </message>
+    <message>
+        <source>Não fumante</source>
+        <translation>Non-smoker</translation>
+    </message>
+    <message>
+        <source>Ex-fumante</source>
+        <translation>Ex-smoker</translation>
+    </message>
+    <message>
+        <source>Fumante</source>
+        <translation>Smoker</translation>
+    </message>
+    <message>
+        <source>Anamnese</source>
+        <translation>Anamnesis</translation>
+    </message>
+    <message>
+        <source>Baixa</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Moderada</source>
+        <translation>Moderate</translation>
+    </message>
+    <message>
+        <source>Alta</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Comentários</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Somatotipo</source>
+        <translation>Somatotype</translation>
+    </message>
+    <message>
+        <source>Análise Postural</source>
+        <translation>Postural Analysis</translation>
+    </message>
+    <message>
+        <source>Laudo - p. </source>
+        <translation>Findings - p. </translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
@@ -2451,6 +2527,10 @@ In this condition, it cannot be chosen as the threshold.</translation>
     <message>
         <source>Imprimindo...</source>
         <translation>Printing...</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -3385,6 +3465,98 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>&amp;Cancelar</source>
         <translation>&amp;Cancel</translation>
     </message>
+    <message>
+        <source>Relatórios Genéricos</source>
+        <translation>General Reports</translation>
+    </message>
+    <message>
+        <source>Comentários da Avaliação</source>
+        <translation>Assessment Comments</translation>
+    </message>
+    <message>
+        <source>Anamnese</source>
+        <translation>Anamnesis</translation>
+    </message>
+    <message>
+        <source>Par-Q</source>
+        <translation>Par-Q</translation>
+    </message>
+    <message>
+        <source>Composição Corporal</source>
+        <translation>Body Composition</translation>
+    </message>
+    <message>
+        <source>Resultado da Composição</source>
+        <translation>Composition Result</translation>
+    </message>
+    <message>
+        <source>Evolução da Composição Corporal</source>
+        <translation>Body Composition History</translation>
+    </message>
+    <message>
+        <source>Parâmetros da Composição</source>
+        <translation>Composition Parameters</translation>
+    </message>
+    <message>
+        <source>Vitalete</source>
+        <translation>Vitalete</translation>
+    </message>
+    <message>
+        <source>Projeção da Composição Corporal</source>
+        <translation>Body Composition Projection</translation>
+    </message>
+    <message>
+        <source>Resistência Muscular</source>
+        <translation>Muscular Endurance</translation>
+    </message>
+    <message>
+        <source>Resultados</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Somatotipo</source>
+        <translation>Somatotype</translation>
+    </message>
+    <message>
+        <source>Flexibilidade - Sentar e Alcançar</source>
+        <translation>Flexibility - Sit and Reach</translation>
+    </message>
+    <message>
+        <source>Perimetria</source>
+        <translation>Perimetry</translation>
+    </message>
+    <message>
+        <source>Evolução</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Análise Postural</source>
+        <translation>Postural Analysis</translation>
+    </message>
+    <message>
+        <source>Avaliação de VO2</source>
+        <translation>VO2 Assessment</translation>
+    </message>
+    <message>
+        <source>Registros</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Graphs</translation>
+    </message>
+    <message>
+        <source>Flexibilidade - Ângulos</source>
+        <translation>Flexibility - Angles</translation>
+    </message>
+    <message>
+        <source>Interv. Classificação</source>
+        <translation>Classif. Intervals</translation>
+    </message>
+    <message>
+        <source>Periodização</source>
+        <translation>Periodization</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmInfoFormulasVO2</name>
@@ -4048,6 +4220,269 @@ In this condition, it cannot be chosen as the threshold.</translation>
     <message>
         <source>Programar</source>
         <translation>Program</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmRelatorio</name>
+    <message>
+        <source>Dados do Avaliado</source>
+        <translation>Evaluated Person&apos;s Data</translation>
+    </message>
+    <message>
+        <source>Nome:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Matrícula:</source>
+        <translation>Registration:</translation>
+    </message>
+    <message>
+        <source>Data de Nascimento:</source>
+        <translation>Date of Birth:</translation>
+    </message>
+    <message>
+        <source>Sexo:</source>
+        <translation>Sex:</translation>
+    </message>
+    <message>
+        <source>Idade:</source>
+        <translation>Age:</translation>
+    </message>
+    <message>
+        <source>anos</source>
+        <translation>years</translation>
+    </message>
+    <message>
+        <source>Peso:</source>
+        <translation>Weight:</translation>
+    </message>
+    <message>
+        <source>Altura:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>I.M.C:</source>
+        <translation>B.M.I:</translation>
+    </message>
+    <message>
+        <source>Indivíduo:</source>
+        <translation>Individual:</translation>
+    </message>
+    <message>
+        <source>Dados da Avaliação</source>
+        <translation>Evaluation Data</translation>
+    </message>
+    <message>
+        <source>Avaliação:</source>
+        <translation>Assessment:</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Hora:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Responsável:</source>
+        <translation>Evaluator:</translation>
+    </message>
+    <message>
+        <source>Registro:</source>
+        <translation>Licence:</translation>
+    </message>
+    <message>
+        <source>Anamnese</source>
+        <translation>Anamnesis</translation>
+    </message>
+    <message>
+        <source>Tabagismo</source>
+        <translation>Smoking</translation>
+    </message>
+    <message>
+        <source>Situação atual</source>
+        <translation>Current status</translation>
+    </message>
+    <message>
+        <source>Não classificado</source>
+        <translation>Not classified</translation>
+    </message>
+    <message>
+        <source>Cigarros/dia</source>
+        <translation>Cigarettes/day</translation>
+    </message>
+    <message>
+        <source>Tempo que fuma/fumou</source>
+        <translation>Time smoking/smoked</translation>
+    </message>
+    <message>
+        <source>meses</source>
+        <translation>months</translation>
+    </message>
+    <message>
+        <source>Tempo que parou</source>
+        <translation>Time since quitting</translation>
+    </message>
+    <message>
+        <source>Atividade física atual</source>
+        <translation>Current physical activity</translation>
+    </message>
+    <message>
+        <source>Periodicidade (dias/semana)</source>
+        <translation>Frequency (days/week)</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Intensidade</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>Leve</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>Alimentação</source>
+        <translation>Nutrition</translation>
+    </message>
+    <message>
+        <source>Refeições/dia</source>
+        <translation>Meals/day</translation>
+    </message>
+    <message>
+        <source>Observação</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Objetivo</source>
+        <translation>Objective</translation>
+    </message>
+    <message>
+        <source>Atividade física pretendida</source>
+        <translation>Intended physical activity</translation>
+    </message>
+    <message>
+        <source>Fatores de risco pessoal</source>
+        <translation>Personal risk factors</translation>
+    </message>
+    <message>
+        <source>Fatores de risco familiar</source>
+        <translation>Family risk factors</translation>
+    </message>
+    <message>
+        <source>Notas gerais</source>
+        <translation>General notes</translation>
+    </message>
+    <message>
+        <source>Questionário PAR-Q</source>
+        <translation>PAR-Q Questionnaire</translation>
+    </message>
+    <message>
+        <source>Perguntas</source>
+        <translation>Questions</translation>
+    </message>
+    <message>
+        <source>SIM</source>
+        <translation>YES</translation>
+    </message>
+    <message>
+        <source>NÃO</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>1 - Alguma vez um médico disse que você teria uma condição cardíaca, ou outra qualquer, indicando que você só pode fazer exercício com acompanhamento médico?</source>
+        <translation>1 - Has your doctor ever said that you have a heart condition, or any other condition, and that you should only do physical activity recommended by a doctor?</translation>
+    </message>
+    <message>
+        <source>2 - Você sente dor no peito quando faz exercício?</source>
+        <translation>2 - Do you feel pain in your chest when you do physical activity?</translation>
+    </message>
+    <message>
+        <source>3 - No mês passado você teve dor no peito quando não estava praticando exercícios?</source>
+        <translation>3 - In the past month, have you had chest pain when you were not doing physical activity?</translation>
+    </message>
+    <message>
+        <source>4 - Você perde o equilíbrio devido a tonturas ou tem perdas de consciência?</source>
+        <translation>4 - Do you lose your balance because of dizziness or do you ever lose consciousness?</translation>
+    </message>
+    <message>
+        <source>5 - Você tem problemas de juntas ou ossos que podem ter sido causados por atividade física?</source>
+        <translation>5 - Do you have a bone or joint problem that could be made worse by a change in your physical activity?</translation>
+    </message>
+    <message>
+        <source>6 - Seu médico está atualmente lhe prescrevendo remédios para pressão arterial ou problemas cardíacos?</source>
+        <translation>6 - Is your doctor currently prescribing drugs for your blood pressure or heart condition?</translation>
+    </message>
+    <message>
+        <source>7 - Você conhece alguma outra razão pela qual você não deveria fazer atividade física?</source>
+        <translation>7 - Do you know of any other reason why you should not do physical activity?</translation>
+    </message>
+    <message>
+        <source>Comentários</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Medidas e Resultados</source>
+        <translation>Measures and Results</translation>
+    </message>
+    <message>
+        <source>Dobra Tricipital (mm)</source>
+        <translation>Triceps Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Dobra Subescapular (mm)</source>
+        <translation>Subscapular Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Dobra Supraespinhale (mm)</source>
+        <translation>Supraspinale Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Dobra Panturrilha Medial (mm)</source>
+        <translation>Medial Calf Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Diâm. Bi Epicônd. Umeral (cm)</source>
+        <translation>Humerus Biepicondylar Br. (cm)</translation>
+    </message>
+    <message>
+        <source>Diâm. Bi Côndilo Femural (cm)</source>
+        <translation>Femur Bicondylar Br. (cm)</translation>
+    </message>
+    <message>
+        <source>Perímetro do Braço (cm)</source>
+        <translation>Arm Girth (cm)</translation>
+    </message>
+    <message>
+        <source>Perímetro da Panturrilha (cm)</source>
+        <translation>Calf Girth (cm)</translation>
+    </message>
+    <message>
+        <source>Endomorfia</source>
+        <translation>Endomorphy</translation>
+    </message>
+    <message>
+        <source>Mesomorfia</source>
+        <translation>Mesomorphy</translation>
+    </message>
+    <message>
+        <source>Ectomorfia</source>
+        <translation>Ectomorphy</translation>
+    </message>
+    <message>
+        <source>Notas</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Laudo</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Fotos</source>
+        <translation>Photos</translation>
     </message>
 </context>
 <context>

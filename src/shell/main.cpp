@@ -17,6 +17,7 @@
 #include "FrmTEOnline.h"
 #include "MessageService.h"
 #include "DBEdit.h"
+#include "PreferenciasDaConfiguracao.h"
 #include "Printer.h"
 #include "RadioGroupBox.h"
 #include "Registry.h"
@@ -72,6 +73,7 @@ constexpr int kDefeitosPorGrupo = 16;
 TpFrmPrincipal::TpFrmPrincipal(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TpFrmPrincipal>())
 {
     ui->setupUi(this);
+    LigaPreferenciasDoRelatorio(); // the report reads and keeps its choices in the configuration
     for (int i = 0; i < 2; ++i) {
         m_painel[i] = new QLabel(this);
         m_painel[i]->setObjectName(QStringLiteral("pStatusBarPrincipalPainel%1").arg(i));
@@ -255,9 +257,8 @@ void TpFrmPrincipal::AtualizaEstado(int estado)
         habilita({QStringLiteral("pMenuItemFechar"), QStringLiteral("pTollbarButtonFechar")}, true);
         habilita({QStringLiteral("pMenuItemSalvar"), QStringLiteral("pTollbarButtonSalvar")}, false);
     }
-    // Common to an open evaluation, new or saved.
-    const bool impressora = pConfiguracao && pConfiguracao->ImpressoraInstalada;
-    habilita({QStringLiteral("pMenuItemImprimir"), QStringLiteral("pTollbarButtonImprimir")}, impressora);
+    // Common to an open evaluation, new or saved. Without a printer the report goes to a PDF file.
+    habilita({QStringLiteral("pMenuItemImprimir"), QStringLiteral("pTollbarButtonImprimir")}, true);
     habilita(kModulos, true);
     habilita({QStringLiteral("pMenuItemAnamnese"), QStringLiteral("pTollbarButtonAnamnese"), QStringLiteral("pTollbarButtonLaudo"),
               QStringLiteral("pMenuItemSair"), QStringLiteral("pMenuItemConfiguracoesGerais"), QStringLiteral("pMenuItemSobre")},
@@ -1135,6 +1136,10 @@ void TpFrmPrincipal::pTollbarButtonLaudoClick()
 void TpFrmPrincipal::pTollbarButtonImprimirClick()
 {
     TpDataModule* dm = pDataModule;
+    // The report prints the posture row: photos changed since the last save go there first
+    // (into its cache for a saved evaluation), and Save writes them as ever.
+    if (pFrmIntegrado && pFrmIntegrado->FotosAlteradas && temLinhas(dm->pTableVisual))
+        gravaFotos();
     pFrmImprimir = new TpFrmImprimir(this);
     TTable* comp = dm->pTableComposicoes;
     TTable* vo2 = dm->pTableVO2Resultados;

@@ -1,0 +1,15 @@
+#pragma once
+// The report's sections, each a function of the print centre's job. A section reads the open
+// evaluation's rows (through the data module) and the modules' calculation units, fills the
+// template's panels and places them through the page engine of pFrmRelatorio; it stops at any
+// progress step where the user cancelled.
+class TpFrmCentralDeImpressao;
+
+// Anamnesis, PAR-Q and the evaluation's comments.
+void ImprimeAnamnese(TpFrmCentralDeImpressao* Centro);
+void ImprimeParQ(TpFrmCentralDeImpressao* Centro);
+void ImprimeLaudo(TpFrmCentralDeImpressao* Centro);
+
+// Somatotype with its chart, postural defects with the photos.
+void ImprimeSomatotipo(TpFrmCentralDeImpressao* Centro);
+void ImprimePostural(TpFrmCentralDeImpressao* Centro);

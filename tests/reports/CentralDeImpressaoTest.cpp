@@ -1,0 +1,202 @@
+// The print centre's job: nothing chosen prints nothing, an evaluation with nothing but its
+// anamnesis, Cancel in the middle of a job, and a section that fails.
+#include "FrmRelatorio.h"
+#include "MessageRecorder.h"
+#include "RelatorioFixture.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace relatorio;
+
+namespace {
+
+class CentralDeImpressaoTest : public RelatorioTest
+{
+};
+
+TEST_F(CentralDeImpressaoTest, NothingChosenStartsNoDocument)
+{
+    abre();
+    TpFrmCentralDeImpressao centro;
+    EXPECT_FALSE(centro.HaSecoesParaImprimir());
+    EXPECT_FALSE(centro.ImprimeSelecionados(QStringLiteral("t")));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_FALSE(centro.isVisible());
+    EXPECT_EQ(pFrmRelatorio, nullptr);
+    // A section whose module has not landed yet counts as nothing to print.
+    centro.Secao(TSecao::Perimetria) = true;
+    EXPECT_FALSE(centro.HaSecoesParaImprimir());
+    EXPECT_FALSE(centro.ImprimeSelecionados(QStringLiteral("t")));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+// Every section chosen for an evaluation that has only its anamnesis: each prints its frame from
+// what the tables hold, and nothing fails.
+TEST_F(CentralDeImpressaoTest, EvaluationWithNothingButTheAnamnesis)
+{
+    abre();
+    MessageRecorder mensagens;
+    TpFrmCentralDeImpressao centro;
+    centro.Secoes.fill(true);
+    ASSERT_TRUE(centro.ImprimeSelecionados(QStringLiteral("Relatorio do iNUSK Kelvano")));
+    EXPECT_EQ(mensagens.count(), 0);
+    EXPECT_EQ(pFrmRelatorio, nullptr);
+    EXPECT_FALSE(Printer().Printing());
+    const QStringList p = paginas();
+    ASSERT_EQ(p.size(), 5);
+    EXPECT_TRUE(p[0].contains(QStringLiteral("Asma leve")));
+    EXPECT_TRUE(p[1].contains(QStringLiteral("Questionário PAR-Q")));
+    EXPECT_TRUE(p[2].contains(QStringLiteral("Medidas e Resultados")));
+    EXPECT_TRUE(p[3].contains(QStringLiteral("Laudo - p. 1/1")));
+    EXPECT_TRUE(p[4].contains(QStringLiteral("Comentários")));
+}
+
+// Cancel clicked while the somatotype section prints: the job stops there, the pages printed so
+// far are a whole document, and nothing is said.
+TEST_F(CentralDeImpressaoTest, CancelInTheMiddleOfAJob)
+{
+    somatotipo();
+    laudo(LaudoRtf({QStringLiteral("Comentario que nao deve sair.")}));
+    abre();
+    MessageRecorder mensagens;
+    TpFrmCentralDeImpressao centro;
+    for (TSecao s : {TSecao::Anamnese, TSecao::ParQ, TSecao::Somatotipo, TSecao::Laudo})
+        centro.Secao(s) = true;
+    // The user's click, seen as the job lets events through.
+    QStringList rotulos;
+    QTimer vigia;
+    vigia.setInterval(0);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        const QString r = centro.pLabelRelatorio()->text();
+        if (rotulos.isEmpty() || rotulos.last() != r)
+            rotulos << r;
+        if (r == QStringLiteral("Somatotipo") && centro.isVisible()) {
+            centro.pBotaoCancelar()->click();
+            vigia.stop();
+        }
+    });
+    vigia.start();
+    EXPECT_FALSE(centro.ImprimeSelecionados(QStringLiteral("t")));
+    vigia.stop();
+    EXPECT_TRUE(centro.bCancelar);
+    EXPECT_EQ(mensagens.count(), 0);
+    EXPECT_FALSE(centro.isVisible());
+    EXPECT_EQ(pFrmRelatorio, nullptr);
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_TRUE(rotulos.contains(QStringLiteral("Anamnese")));
+    EXPECT_FALSE(rotulos.contains(QStringLiteral("Comentários")));
+    const QStringList p = paginas();
+    ASSERT_EQ(p.size(), 2); // the somatotype stopped before its page
+    EXPECT_TRUE(p[0].contains(QStringLiteral("Tabagismo")));
+    EXPECT_TRUE(p[1].contains(QStringLiteral("Questionário PAR-Q")));
+    for (const QString& pagina : p)
+        EXPECT_FALSE(pagina.contains(QStringLiteral("Comentario que nao deve sair")));
+    // The next job starts afresh.
+    ASSERT_TRUE(imprime({TSecao::Laudo}));
+    EXPECT_TRUE(paginas().value(0).contains(QStringLiteral("Comentario que nao deve sair")));
+}
+
+// Each section steps the progress bar through its own positions, from the start of the job to
+// its end (the bar starts at 0); a postural section of two pages shares the last 60 out among its eight photo spots.
+TEST_F(CentralDeImpressaoTest, EachSectionStepsItsProgress)
+{
+    somatotipo();
+    postura(10, {Qt::red});
+    laudo(LaudoRtf({QStringLiteral("Comentario curto.")}));
+    abre();
+    const struct
+    {
+        TSecao secao;
+        QList<int> passos;
+    } casos[] = {
+        {TSecao::Anamnese, {10, 20, 50, 80, 100, 0}},
+        {TSecao::ParQ, {10, 20, 40, 60, 80, 100, 0}},
+        {TSecao::Somatotipo, {10, 20, 50, 80, 100, 0}},
+        {TSecao::Postural, {10, 20, 40, 47, 54, 61, 68, 75, 82, 89, 96, 0}},
+        {TSecao::Laudo, {10, 20, 40, 60, 100, 0}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(DefinicaoDaSecao(c.secao).Valor);
+        TpFrmCentralDeImpressao centro;
+        centro.Secao(c.secao) = true;
+        QList<int> passos;
+        QObject::connect(centro.pProgressBar(), &QProgressBar::valueChanged, [&](int v) { passos << v; });
+        ASSERT_TRUE(centro.ImprimeSelecionados(QStringLiteral("t")));
+        EXPECT_EQ(passos, c.passos);
+    }
+}
+
+// Esc and the close box of the centre's window ask to stop, as Cancel does.
+TEST_F(CentralDeImpressaoTest, EscapeAsksToStop)
+{
+    TpFrmCentralDeImpressao centro;
+    centro.reject();
+    EXPECT_TRUE(centro.bCancelar);
+    EXPECT_TRUE(centro.AtualizaProgresso(50));
+    EXPECT_EQ(centro.pProgressBar()->value(), 50);
+}
+
+// A section that fails says so once; the job ends with the pages printed before it.
+TEST_F(CentralDeImpressaoTest, SectionThatFailsReportsOnceAndTheJobEndsCleanly)
+{
+    somatotipo();
+    abre();
+    dm->pTableAnamneseEx->Close(); // the anamnesis cannot be read
+    MessageRecorder mensagens;
+    TpFrmCentralDeImpressao centro;
+    for (TSecao s : {TSecao::Anamnese, TSecao::ParQ, TSecao::Somatotipo})
+        centro.Secao(s) = true;
+    EXPECT_FALSE(centro.ImprimeSelecionados(QStringLiteral("t")));
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().caption, QStringLiteral("Erro na impressão"));
+    EXPECT_FALSE(mensagens.last().text.isEmpty());
+    EXPECT_EQ(pFrmRelatorio, nullptr);
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_FALSE(centro.isVisible());
+    // The anamnesis page had begun: it is in the document, and nothing after it.
+    const QStringList p = paginas();
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_TRUE(p[0].contains(QStringLiteral("Dados do Avaliado")));
+    EXPECT_FALSE(p[0].contains(QStringLiteral("Medidas e Resultados")));
+}
+
+// A document that cannot be started (a file where none can be written) is told once.
+TEST_F(CentralDeImpressaoTest, DocumentThatCannotStartIsTold)
+{
+    abre();
+    Printer().SetOutputFileName(dir.file(QStringLiteral("falta/pasta/relatorio.pdf")));
+    MessageRecorder mensagens;
+    EXPECT_FALSE(imprime({TSecao::Anamnese}));
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().caption, QStringLiteral("Erro na impressão"));
+    EXPECT_EQ(pFrmRelatorio, nullptr);
+    EXPECT_FALSE(Printer().Printing());
+}
+
+TEST_F(CentralDeImpressaoTest, BandsTakeTheConfiguredColourWhenAsked)
+{
+    abre();
+    cfg.CorTarjasPrincipais = 0x00FF00; // green
+    cfg.CorFonteTarjasPrincipais = 0x000000;
+    TpFrmCentralDeImpressao centro;
+    centro.Secao(TSecao::Anamnese) = true;
+    centro.bCorUnica = true;
+    ASSERT_TRUE(centro.ImprimeSelecionados(QStringLiteral("t")));
+    // The subject panel's bar, 70 units down (under the heading), is green.
+    const QImage pagina = imagemDaPagina(1);
+    const QColor barra = pagina.pixelColor(20, 70 + 2 + 6);
+    EXPECT_GT(barra.green(), 200);
+    EXPECT_LT(barra.red(), 60);
+
+    centro.bCorUnica = false;
+    ASSERT_TRUE(centro.ImprimeSelecionados(QStringLiteral("t")));
+    const QColor marinho = imagemDaPagina(1).pixelColor(20, 70 + 2 + 6);
+    EXPECT_GT(marinho.blue(), 90);
+    EXPECT_LT(marinho.green(), 40);
+}
+
+} // namespace
