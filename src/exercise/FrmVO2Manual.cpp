@@ -216,7 +216,7 @@ TpFrmVO2Manual::TpFrmVO2Manual(QWidget* owner, const TAjustesTesteManual& ajuste
         g->XAxis()->SetNumberOfDivisions(5);
         g->YAxis()->SetNumberOfDivisions(4);
         g->XAxis()->SetDivisionWidth(58);
-        g->YAxis()->SetDivisionWidth(29);
+        g->YAxis()->SetDivisionWidth(27); // the axis titles fit below the plot in the page's fonts
         g->SetTBmargin(4);
         for (TAxis* a : {g->XAxis(), g->YAxis()})
             a->SetFontColor(QColor(0, 128, 128));
@@ -244,6 +244,7 @@ TpFrmVO2Manual::TpFrmVO2Manual(QWidget* owner, const TAjustesTesteManual& ajuste
     resumo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     resumo->setSelectionMode(QAbstractItemView::NoSelection);
     resumo->setShowGrid(true);
+    resumo->setFocusPolicy(Qt::NoFocus); // nothing to choose: no current cell drawn
     for (int c = 0; c < 4; ++c)
         resumo->setColumnWidth(c, 120);
     resumo->verticalHeader()->setDefaultSectionSize(25);

@@ -2,6 +2,7 @@
 // nothing, missing; the waits on a clock the test moves.
 #include "ChamadaPeriodizacao.h"
 #include "PeriodizacaoFalsa.h"
+#include "Registry.h"
 #include "RelogioFalso.h"
 #include "TempDir.h"
 
@@ -130,10 +131,35 @@ TEST_F(ChamadaPeriodizacaoTest, AMissingProgramOrANameThatIsAPathIsNotStarted)
 TEST_F(ChamadaPeriodizacaoTest, SettingsDefaultToTheExchangeFolderAndTheProgramsName)
 {
     const TAjustesPeriodizacao a = TAjustesPeriodizacao::DoRegistro();
+    EXPECT_TRUE(a.PastaDeTroca.isEmpty());
     EXPECT_EQ(a.Programa, QStringLiteral("iNuskPeriod.exe"));
     EXPECT_TRUE(a.PastaDoPrograma.isEmpty());
     EXPECT_EQ(a.PrazoInicioMs, 2000);
     EXPECT_EQ(a.Servidor, QStringLiteral("TpMainFormPeriodization"));
+
+    // Written in the settings: the exchange folder in the periodization program's own key, the
+    // program and its folder in Kelvano's; a blank program name keeps the default.
+    const struct
+    {
+        const char* programa;
+        const char* esperado;
+    } casos[] = {{" periodo ", "periodo"}, {"  ", "iNuskPeriod.exe"}};
+    for (const auto& c : casos) {
+        TRegistry troca(QStringLiteral("Software\\Dornvell\\iNusk"));
+        ASSERT_TRUE(troca.OpenKey(QString(), true));
+        troca.WriteString(QStringLiteral("DataExchangePath"), QStringLiteral("/srv/troca"));
+        TRegistry proprio;
+        ASSERT_TRUE(proprio.OpenKey(QStringLiteral("Periodizacao"), true));
+        proprio.WriteString(QStringLiteral("Programa"), QString::fromLatin1(c.programa));
+        proprio.WriteString(QStringLiteral("Pasta"), QStringLiteral("/opt/periodo "));
+        const TAjustesPeriodizacao lidos = TAjustesPeriodizacao::DoRegistro();
+        EXPECT_EQ(lidos.PastaDeTroca, QStringLiteral("/srv/troca")) << c.programa;
+        EXPECT_EQ(lidos.Programa, QString::fromLatin1(c.esperado));
+        EXPECT_EQ(lidos.PastaDoPrograma, QStringLiteral("/opt/periodo"));
+        troca.DeleteValue(QStringLiteral("DataExchangePath"));
+        proprio.DeleteValue(QStringLiteral("Programa"));
+        proprio.DeleteValue(QStringLiteral("Pasta"));
+    }
 }
 
 } // namespace

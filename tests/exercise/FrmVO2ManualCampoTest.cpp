@@ -12,28 +12,8 @@ namespace {
 class FrmVO2ManualCampoTest : public FrmVO2ManualTest
 {
 protected:
-    void escolhe(int indice)
-    {
-        QComboBox* c = w<QComboBox>("pComboBoxTipoTeste");
-        c->setCurrentIndex(indice);
-        Q_EMIT c->activated(indice);
-    }
-    // Types into a bound edit of the page as a user does.
-    void poe(const char* edit, const QString& texto)
-    {
-        TDBEdit* e = w<TDBEdit>(edit);
-        e->setFocus();
-        e->selectAll();
-        if (texto.isEmpty())
-            QTest::keyClick(e, Qt::Key_Delete);
-        else
-            QTest::keyClicks(e, texto);
-        QTest::keyClick(e, Qt::Key_Return);
-        w<QComboBox>("pComboBoxTipoTeste")->setFocus();
-    }
     QString cronometro() { return w<QLabel>("pLabelCronometro")->text(); }
     bool correndo() { return form->BancoEmAndamento(); }
-    TField* R(const char* n) { return dm->pTableVO2Resultados->FieldByName(QString::fromLatin1(n)); }
 };
 
 TEST_F(FrmVO2ManualCampoTest, CooperComputesAndClearingTheDistanceClearsTheResults)

@@ -321,7 +321,11 @@ TEST_F(FrmVO2ManualTest, ColumnWidthsFollowTheScreensDpi)
     EXPECT_EQ(w<TDBGridZAV>("pDBGridProtocoloEsteira")->columnWidth(1), 70);
     // A title that follows the protocol keeps the width.
     dm->pTableVO2Resultados->FieldByName(QStringLiteral("TipoVelProtocolo"))->SetAsString(QStringLiteral("mph"));
+    mensagens.answer(mrYes);
     form->pComboBoxErgometroChange(0);
+    EXPECT_TRUE(w<TDBGridZAV>("pDBGridProtocoloEsteira")->ColunasDefinidas().at(2).Titulo.startsWith(QStringLiteral("Vel. (")));
+    EXPECT_EQ(largura("pDBGridProtocoloEsteira", 1), 70);
+    EXPECT_EQ(largura("pDBGridProtocoloEsteira", 2), 86) << "the speed column, 70 wide at 96 dpi";
 }
 
 TEST_F(FrmVO2ManualTest, ZoneGridKeysNeverAppendAndAPendingDuplicateKeepsThePage)
@@ -349,10 +353,16 @@ TEST_F(FrmVO2ManualTest, ZoneGridKeysNeverAppendAndAPendingDuplicateKeepsThePage
         if (g->CampoDaColuna(c)->FieldName() == QLatin1String("PercSup"))
             g->setCurrentIndex(g->model()->index(6, c));
     QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_EQ(g->CampoDaColuna(g->currentIndex().column())->FieldName(), QStringLiteral("PercSup")) << "the tab is swallowed";
     QTest::keyClick(g, Qt::Key_Down);
     QTest::keyClick(g, Qt::Key_Insert);
+    QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(z->RecordCount(), 7);
     EXPECT_EQ(mensagens.count(), 0);
+    // Down and the tab on the seventh zone's upper percentage move to the next zone.
+    z->SetRecNo(6);
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(z->RecNo(), 7);
 
     // A zone typed with the percentages of another: leaving the page is refused until corrected.
     z->First();
@@ -366,10 +376,12 @@ TEST_F(FrmVO2ManualTest, ZoneGridKeysNeverAppendAndAPendingDuplicateKeepsThePage
     EXPECT_EQ(paginas->currentWidget(), w<QWidget>("pTabSheetPrescricao"));
     ASSERT_EQ(mensagens.count(), 1);
     EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("Existem zonas de treinamento com as mesmas características!")));
-    // Corrected, the page can be left.
+    // Corrected, the page can be left, and leaving it writes the edit.
     z->FieldByName(QStringLiteral("PercSup"))->SetAsInteger(65);
     paginas->setCurrentWidget(w<QWidget>("pTabSheetErgometros"));
     EXPECT_EQ(paginas->currentWidget(), w<QWidget>("pTabSheetErgometros"));
+    EXPECT_EQ(z->State(), TDataSetState::dsBrowse);
+    EXPECT_TRUE(z->Locate(QStringLiteral("PercInf;PercSup"), {60, 65}));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "DBGridZAV.h"
 #include "DBEdit.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,6 +143,28 @@ protected:
         clicaSel(estagio);
     }
     double campo(const char* nome) { return dm->pTableVO2Resultados->FieldByName(QString::fromLatin1(nome))->AsFloat(); }
+    TField* R(const char* n) { return dm->pTableVO2Resultados->FieldByName(QString::fromLatin1(n)); }
+    void pagina(const char* nome) { w<QTabWidget>("pPageControlTEManual")->setCurrentWidget(w<QWidget>(nome)); }
+    // Chooses a field or bench test from the list, as a user does.
+    void escolhe(int indice)
+    {
+        QComboBox* c = w<QComboBox>("pComboBoxTipoTeste");
+        c->setCurrentIndex(indice);
+        Q_EMIT c->activated(indice);
+    }
+    // Types into a bound edit of the form as a user does, ending with Enter.
+    void poe(const char* edit, const QString& texto)
+    {
+        TDBEdit* e = w<TDBEdit>(edit);
+        e->setFocus();
+        e->selectAll();
+        if (texto.isEmpty())
+            QTest::keyClick(e, Qt::Key_Delete);
+        else
+            QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Return);
+        w<QComboBox>("pComboBoxTipoTeste")->setFocus();
+    }
     int contaEstagiosGravados()
     {
         int n = 0;

@@ -43,4 +43,5 @@ private:
     TFieldDataLink m_link;
     bool m_modified = false;
     bool m_updating = false;
+    bool m_filling = false; // items are being added to the list
 };
