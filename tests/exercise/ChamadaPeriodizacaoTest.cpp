@@ -29,12 +29,13 @@ protected:
         falhas = std::make_unique<QSignalSpy>(c.get(), &TChamadaPeriodizacao::Falha);
         return c;
     }
-    // A program that only notes where it was started.
+    // A program that only notes where it was started (the note appears whole: the test may look
+    // for it while the program writes it).
     void instalaPrograma(const QString& nome = QStringLiteral("iNuskPeriod.exe"))
     {
         QFile f(QDir(troca.path()).filePath(nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\npwd > iniciado.txt\n");
+        f.write("#!/bin/sh\npwd > iniciado.tmp && mv iniciado.tmp iniciado.txt\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
