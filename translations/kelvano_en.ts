@@ -2009,6 +2009,354 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>Laudo - p. </source>
         <translation>Findings - p. </translation>
     </message>
+    <message>
+        <source>não pode fazer parte do seu próprio cálculo!</source>
+        <translation>cannot be part of its own calculation!</translation>
+    </message>
+    <message>
+        <source>Parâmetro não encontrado.
+
+</source>
+        <translation>Parameter not found.
+
+</translation>
+    </message>
+    <message>
+        <source>Código: </source>
+        <translation>Code: </translation>
+    </message>
+    <message>
+        <source>Dados incompletos para o cálculo!</source>
+        <translation>Incomplete data for the calculation!</translation>
+    </message>
+    <message>
+        <source>Um erro ocorreu durante o cálculo.
+
+</source>
+        <translation>An error occurred during the calculation.
+
+</translation>
+    </message>
+    <message>
+        <source>Verifique os dados fornecidos ou o
+</source>
+        <translation>Check the data entered or the
+</translation>
+    </message>
+    <message>
+        <source>protocolo selecionado.</source>
+        <translation>selected protocol.</translation>
+    </message>
+    <message>
+        <source>Resultado inverossímil!
+
+Reveja os valores das dobras cutâneas.</source>
+        <translation>Implausible result!
+
+Check the skinfold values.</translation>
+    </message>
+    <message>
+        <source>Informe um valor que esteja entre 0 e 100.</source>
+        <translation>Enter a value between 0 and 100.</translation>
+    </message>
+    <message>
+        <source>O valor de peso magro deve ser maior que zero.</source>
+        <translation>The lean weight must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>Peso Muscular %</source>
+        <translation>Muscle Weight %</translation>
+    </message>
+    <message>
+        <source>Peso Magro %</source>
+        <translation>Lean Weight %</translation>
+    </message>
+    <message>
+        <source>Há parâmetros sem medidas: a composição corporal não foi calculada e os seus resultados foram apagados.</source>
+        <translation>Some parameters have no measures: the body composition was not calculated and its results were cleared.</translation>
+    </message>
+    <message>
+        <source>A fórmula atingiu o tamanho máximo de 240 caracteres.</source>
+        <translation>The formula has reached its maximum length of 240 characters.</translation>
+    </message>
+    <message>
+        <source>Deseja excluir o conteúdo do protocolo
+
+</source>
+        <translation>Do you want to clear the contents of the protocol
+
+</translation>
+    </message>
+    <message>
+        <source>Por favor, digite o valor do parâmetro</source>
+        <translation>Please type the value of the parameter</translation>
+    </message>
+    <message>
+        <source>Valor informado inválido.</source>
+        <translation>Invalid value.</translation>
+    </message>
+    <message>
+        <source>Erro de sintaxe na expressão!</source>
+        <translation>Syntax error in the expression!</translation>
+    </message>
+    <message>
+        <source>Não há resultado para a fórmula com os valores informados.</source>
+        <translation>The formula has no result with the values entered.</translation>
+    </message>
+    <message>
+        <source>Valor encontrado para a equação</source>
+        <translation>Value found for the equation</translation>
+    </message>
+    <message>
+        <source>Fórmula &apos;Coleta de Dados&apos; já existe!</source>
+        <translation>The &apos;Data Collection&apos; formula already exists!</translation>
+    </message>
+    <message>
+        <source>Operação cancelada</source>
+        <translation>Operation cancelled</translation>
+    </message>
+    <message>
+        <source>Deseja excluir a foto atual?</source>
+        <translation>Delete the current picture?</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar a imagem no arquivo:
+</source>
+        <translation>The picture could not be written to the file:
+</translation>
+    </message>
+    <message>
+        <source>Peso Corp. (Kg)</source>
+        <translation>Body Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (Kg)</source>
+        <translation>Fat Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Peso Magro (Kg)</source>
+        <translation>Lean Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Perc. Gord. (%)</source>
+        <translation>Fat Perc. (%)</translation>
+    </message>
+    <message>
+        <source>Alterações pendentes! Deseja salvá-las?</source>
+        <translation>Pending changes! Do you want to save them?</translation>
+    </message>
+    <message>
+        <source>Perímetro</source>
+        <translation>Circumference</translation>
+    </message>
+    <message>
+        <source>Apoio de frente sobre o solo para homens</source>
+        <translation>Push-ups for men</translation>
+    </message>
+    <message>
+        <source>Apoio de frente sobre o solo para mulheres</source>
+        <translation>Push-ups for women</translation>
+    </message>
+    <message>
+        <source>Abdominal para homens</source>
+        <translation>Sit-ups for men</translation>
+    </message>
+    <message>
+        <source>Abdominal para mulheres</source>
+        <translation>Sit-ups for women</translation>
+    </message>
+    <message>
+        <source>Alcance máximo obtido para homens (cm)</source>
+        <translation>Maximal reach for men (cm)</translation>
+    </message>
+    <message>
+        <source>Alcance máximo obtido para mulheres (cm)</source>
+        <translation>Maximal reach for women (cm)</translation>
+    </message>
+    <message>
+        <source>Fraco</source>
+        <translation>Poor</translation>
+    </message>
+    <message>
+        <source>Parâmetro</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>(lb):</source>
+        <translation>(lb):</translation>
+    </message>
+    <message>
+        <source>(kg):</source>
+        <translation>(kg):</translation>
+    </message>
+    <message>
+        <source>Articulação</source>
+        <translation>Joint</translation>
+    </message>
+    <message>
+        <source>Classificação 1</source>
+        <translation>Classification 1</translation>
+    </message>
+    <message>
+        <source>Classificação 2</source>
+        <translation>Classification 2</translation>
+    </message>
+    <message>
+        <source>(ilegível)</source>
+        <translation>(unreadable)</translation>
+    </message>
+    <message>
+        <source>Anterior</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Lateral Esquerda</source>
+        <translation>Left Side</translation>
+    </message>
+    <message>
+        <source>Posterior</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Lateral Direita</source>
+        <translation>Right Side</translation>
+    </message>
+    <message>
+        <source>Ombro - flexão</source>
+        <translation>Shoulder - flexion</translation>
+    </message>
+    <message>
+        <source>Ombro - extensão</source>
+        <translation>Shoulder - extension</translation>
+    </message>
+    <message>
+        <source>Ombro - abdução</source>
+        <translation>Shoulder - abduction</translation>
+    </message>
+    <message>
+        <source>Ombro - rotação interna</source>
+        <translation>Shoulder - internal rotation</translation>
+    </message>
+    <message>
+        <source>Ombro - rotação externa</source>
+        <translation>Shoulder - external rotation</translation>
+    </message>
+    <message>
+        <source>Cotovelo - flexão</source>
+        <translation>Elbow - flexion</translation>
+    </message>
+    <message>
+        <source>Antebraço - pronação</source>
+        <translation>Forearm - pronation</translation>
+    </message>
+    <message>
+        <source>Antebraço - supinação</source>
+        <translation>Forearm - supination</translation>
+    </message>
+    <message>
+        <source>Punho - flexão</source>
+        <translation>Wrist - flexion</translation>
+    </message>
+    <message>
+        <source>Punho - extensão</source>
+        <translation>Wrist - extension</translation>
+    </message>
+    <message>
+        <source>Quadril - flexão</source>
+        <translation>Hip - flexion</translation>
+    </message>
+    <message>
+        <source>Quadril - extensão</source>
+        <translation>Hip - extension</translation>
+    </message>
+    <message>
+        <source>Quadril - abdução</source>
+        <translation>Hip - abduction</translation>
+    </message>
+    <message>
+        <source>Quadril - adução</source>
+        <translation>Hip - adduction</translation>
+    </message>
+    <message>
+        <source>Quadril - rotação interna</source>
+        <translation>Hip - internal rotation</translation>
+    </message>
+    <message>
+        <source>Quadril - rotação externa</source>
+        <translation>Hip - external rotation</translation>
+    </message>
+    <message>
+        <source>Joelho - flexão</source>
+        <translation>Knee - flexion</translation>
+    </message>
+    <message>
+        <source>Tornozelo - dorsiflexão</source>
+        <translation>Ankle - dorsiflexion</translation>
+    </message>
+    <message>
+        <source>Tornozelo - flexão plantar</source>
+        <translation>Ankle - plantar flexion</translation>
+    </message>
+    <message>
+        <source>Convertendo tabela &quot;%1&quot; ...</source>
+        <translation>Converting table &quot;%1&quot; ...</translation>
+    </message>
+    <message>
+        <source>Pescoço</source>
+        <translation>Neck</translation>
+    </message>
+    <message>
+        <source>Ombros</source>
+        <translation>Shoulders</translation>
+    </message>
+    <message>
+        <source>Tórax</source>
+        <translation>Chest</translation>
+    </message>
+    <message>
+        <source>Cintura</source>
+        <translation>Waist</translation>
+    </message>
+    <message>
+        <source>Abdômen</source>
+        <translation>Abdomen</translation>
+    </message>
+    <message>
+        <source>Quadril</source>
+        <translation>Hip</translation>
+    </message>
+    <message>
+        <source>Braço Relaxado</source>
+        <translation>Relaxed Arm</translation>
+    </message>
+    <message>
+        <source>Braço Contraído</source>
+        <translation>Flexed Arm</translation>
+    </message>
+    <message>
+        <source>Antebraço</source>
+        <translation>Forearm</translation>
+    </message>
+    <message>
+        <source>Punho</source>
+        <translation>Wrist</translation>
+    </message>
+    <message>
+        <source>Coxa Proximal</source>
+        <translation>Proximal Thigh</translation>
+    </message>
+    <message>
+        <source>Coxa Medial</source>
+        <translation>Mid Thigh</translation>
+    </message>
+    <message>
+        <source>Panturrilha</source>
+        <translation>Calf</translation>
+    </message>
+    <message>
+        <source>Tornozelo</source>
+        <translation>Ankle</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
@@ -2582,6 +2930,130 @@ In this condition, it cannot be chosen as the threshold.</translation>
     <message>
         <source>Co&amp;mentários</source>
         <translation>Co&amp;mments</translation>
+    </message>
+    <message>
+        <source>Parâmetros</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Peso Corporal (kg)</source>
+        <translation>Body Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (kg)</source>
+        <translation>Fat Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Magro (kg)</source>
+        <translation>Lean Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Percentual de Gordura Corporal</source>
+        <translation>Body Fat Percentage</translation>
+    </message>
+    <message>
+        <source>Diferença do Peso Alvo (kg)</source>
+        <translation>Difference from Target Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Total de Água Corporal (litros)</source>
+        <translation>Total Body Water (liters)</translation>
+    </message>
+    <message>
+        <source>% do peso corporal</source>
+        <translation>% of body weight</translation>
+    </message>
+    <message>
+        <source>% do peso magro</source>
+        <translation>% of lean weight</translation>
+    </message>
+    <message>
+        <source>Peso Ósseo (kg)</source>
+        <translation>Bone Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Residual ou Visceral (kg)</source>
+        <translation>Residual or Visceral Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Muscular (kg)</source>
+        <translation>Muscle Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (%)</source>
+        <translation>Fat Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Magro %</source>
+        <translation>Lean Weight %</translation>
+    </message>
+    <message>
+        <source>Peso Ósseo (%)</source>
+        <translation>Bone Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Residual (%)</source>
+        <translation>Residual Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Corporal</source>
+        <translation>Body Weight</translation>
+    </message>
+    <message>
+        <source>Peso Magro</source>
+        <translation>Lean Weight</translation>
+    </message>
+    <message>
+        <source>Peso Gordo</source>
+        <translation>Fat Weight</translation>
+    </message>
+    <message>
+        <source>Referência</source>
+        <translation>Reference</translation>
+    </message>
+    <message>
+        <source>Atual</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>Alvo</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>% de Gordura</source>
+        <translation>Fat %</translation>
+    </message>
+    <message>
+        <source>Alterar Peso Corporal</source>
+        <translation>Change Body Weight</translation>
+    </message>
+    <message>
+        <source>(% de gordura constante)</source>
+        <translation>(constant fat %)</translation>
+    </message>
+    <message>
+        <source>Alterar % de Gordura</source>
+        <translation>Change Fat %</translation>
+    </message>
+    <message>
+        <source>(peso corporal constante)</source>
+        <translation>(constant body weight)</translation>
+    </message>
+    <message>
+        <source>&amp;Ajuda</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Comparativo - Atual x Desejado</source>
+        <translation>Comparison - Current x Desired</translation>
+    </message>
+    <message>
+        <source>Percentual de Gordura</source>
+        <translation>Body Fat Percentage</translation>
     </message>
 </context>
 <context>
@@ -3408,6 +3880,74 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>&amp;Ok</source>
         <translation>&amp;Ok</translation>
     </message>
+    <message>
+        <source>Expressão</source>
+        <translation>Expression</translation>
+    </message>
+    <message>
+        <source>Excluir último dado da fórmula</source>
+        <translation>Delete the last item of the formula</translation>
+    </message>
+    <message>
+        <source>Excluir toda a fórmula</source>
+        <translation>Delete the whole formula</translation>
+    </message>
+    <message>
+        <source>Testar a fórmula</source>
+        <translation>Test the formula</translation>
+    </message>
+    <message>
+        <source>&amp;Novo Protocolo</source>
+        <translation>&amp;New Protocol</translation>
+    </message>
+    <message>
+        <source>&amp;Excluir Protocolo</source>
+        <translation>&amp;Delete Protocol</translation>
+    </message>
+    <message>
+        <source>Dica - Protocolo Coleta de Dados</source>
+        <translation>Tip - Data Collection Protocol</translation>
+    </message>
+    <message>
+        <source>Localização da Medida</source>
+        <translation>Measuring Site</translation>
+    </message>
+    <message>
+        <source>Alterar &amp;Imagem</source>
+        <translation>Change &amp;Picture</translation>
+    </message>
+    <message>
+        <source>Incluir &amp;Parâmetro</source>
+        <translation>Add &amp;Parameter</translation>
+    </message>
+    <message>
+        <source>&amp;Excluir Parâmetro</source>
+        <translation>&amp;Delete Parameter</translation>
+    </message>
+    <message>
+        <source>E&amp;xcluir Imagem</source>
+        <translation>Delete P&amp;icture</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar Imagem em Disco</source>
+        <translation>&amp;Save Picture to Disk</translation>
+    </message>
+    <message>
+        <source>Percentual de Gordura</source>
+        <translation>Body Fat Percentage</translation>
+    </message>
+    <message>
+        <source>Peso Ósseo</source>
+        <translation>Bone Weight</translation>
+    </message>
+    <message>
+        <source>Peso Residual</source>
+        <translation>Residual Weight</translation>
+    </message>
+    <message>
+        <source>Perímetro</source>
+        <translation>Circumference</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmFlexAngulos</name>
@@ -3426,6 +3966,22 @@ In this condition, it cannot be chosen as the threshold.</translation>
     <message>
         <source>Co&amp;mentários</source>
         <translation>Co&amp;mments</translation>
+    </message>
+    <message>
+        <source>Medidas e Classificações</source>
+        <translation>Measures and Classifications</translation>
+    </message>
+    <message>
+        <source>Tabela de Classificação</source>
+        <translation>Classification Table</translation>
+    </message>
+    <message>
+        <source>Fonte:</source>
+        <translation>Source:</translation>
+    </message>
+    <message>
+        <source>Imagem</source>
+        <translation>Picture</translation>
     </message>
 </context>
 <context>
@@ -3449,6 +4005,26 @@ In this condition, it cannot be chosen as the threshold.</translation>
     <message>
         <source>Co&amp;mentários</source>
         <translation>Co&amp;mments</translation>
+    </message>
+    <message>
+        <source>Alcance Máximo (cm):</source>
+        <translation>Maximal Reach (cm):</translation>
+    </message>
+    <message>
+        <source>Avaliação:</source>
+        <translation>Rating:</translation>
+    </message>
+    <message>
+        <source>Alcance máximo obtido para homens (cm)</source>
+        <translation>Maximal reach for men (cm)</translation>
+    </message>
+    <message>
+        <source>Fonte: Pollock, M.L. e Wilmore, J.H. 1993.</source>
+        <translation>Source: Pollock, M.L. and Wilmore, J.H. 1993.</translation>
+    </message>
+    <message>
+        <source>Alcance máximo obtido para mulheres (cm)</source>
+        <translation>Maximal reach for women (cm)</translation>
     </message>
 </context>
 <context>
@@ -3934,6 +4510,18 @@ In this condition, it cannot be chosen as the threshold.</translation>
     <message>
         <source>Co&amp;mentários</source>
         <translation>Co&amp;mments</translation>
+    </message>
+    <message>
+        <source>Medidas</source>
+        <translation>Measures</translation>
+    </message>
+    <message>
+        <source>Foto do Perímetro</source>
+        <translation>Circumference Picture</translation>
+    </message>
+    <message>
+        <source>Salvar a seleção dos perímetros</source>
+        <translation>Save the choice of circumferences</translation>
     </message>
 </context>
 <context>
@@ -4507,6 +5095,26 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>Co&amp;mentários</source>
         <translation>Co&amp;mments</translation>
     </message>
+    <message>
+        <source>Apoio de frente sobre o solo</source>
+        <translation>Push-ups</translation>
+    </message>
+    <message>
+        <source>Número de repetições por minuto:</source>
+        <translation>Repetitions per minute:</translation>
+    </message>
+    <message>
+        <source>Avaliação:</source>
+        <translation>Rating:</translation>
+    </message>
+    <message>
+        <source>Abdominal</source>
+        <translation>Sit-ups</translation>
+    </message>
+    <message>
+        <source>Fonte: Pollock, M.L. e Wilmore, J.H. 1993.</source>
+        <translation>Source: Pollock, M.L. and Wilmore, J.H. 1993.</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmSobreKelvanu</name>
@@ -4549,6 +5157,78 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>Co&amp;mentários</source>
         <translation>Co&amp;mments</translation>
     </message>
+    <message>
+        <source>Medidas</source>
+        <translation>Measures</translation>
+    </message>
+    <message>
+        <source>Altura :</source>
+        <translation>Height :</translation>
+    </message>
+    <message>
+        <source>Peso </source>
+        <translation>Weight </translation>
+    </message>
+    <message>
+        <source>(kg):</source>
+        <translation>(kg):</translation>
+    </message>
+    <message>
+        <source>Coordenadas da Somatocarta:</source>
+        <translation>Somatochart Coordinates:</translation>
+    </message>
+    <message>
+        <source>Foto do Parâmetro</source>
+        <translation>Parameter Picture</translation>
+    </message>
+    <message>
+        <source>Endomorfia</source>
+        <translation>Endomorphy</translation>
+    </message>
+    <message>
+        <source>Mesomorfia</source>
+        <translation>Mesomorphy</translation>
+    </message>
+    <message>
+        <source>Ectomorfia</source>
+        <translation>Ectomorphy</translation>
+    </message>
+    <message>
+        <source>Notas</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Tenha em mente que apenas as 5 primeiras linhas serão impressas</source>
+        <translation>Keep in mind that only the first 5 lines will be printed</translation>
+    </message>
+    <message>
+        <source>Evolução - Somatocarta</source>
+        <translation>Progress - Somatochart</translation>
+    </message>
+    <message>
+        <source>Somatocarta</source>
+        <translation>Somatochart</translation>
+    </message>
+    <message>
+        <source>Mostrar Coordenadas dos Pontos</source>
+        <translation>Show Point Coordinates</translation>
+    </message>
+    <message>
+        <source>Mostrar Linhas Internas</source>
+        <translation>Show Inner Lines</translation>
+    </message>
+    <message>
+        <source>Mostrar Figuras</source>
+        <translation>Show Figures</translation>
+    </message>
+    <message>
+        <source>Legenda</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <source>Mostrar</source>
+        <translation>Show</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmSplashKelvanu</name>
@@ -4570,6 +5250,21 @@ In this condition, it cannot be chosen as the threshold.</translation>
     <message>
         <source>Fim</source>
         <translation>End</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmTesteDoProtocolo</name>
+    <message>
+        <source>Teste do Protocolo</source>
+        <translation>Protocol Test</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
     </message>
 </context>
 <context>

@@ -1,17 +1,22 @@
 #pragma once
-// TpFrmResistencia: the muscular-resistance module form (push-ups and sit-ups). Created once
-// at start-up; the main window has it classify the results whenever an evaluation is created
-// or opened.
-#include <QDialog>
+// TpFrmResistencia: the muscular-resistance module form (push-ups and sit-ups in one minute),
+// each classified in the norm of the person's sex and age. Created once at start-up; the main
+// window has it classify the results whenever an evaluation is created or opened, so that the
+// class texts and the classified cells' tags are current before anything is shown or printed.
+#include "FrmNormaPorIdade.h"
+
 #include <memory>
 
+class QLabel;
 class QPushButton;
+class QTableWidget;
+class TDBEdit;
 
 namespace Ui {
 class TpFrmResistencia;
 }
 
-class TpFrmResistencia : public QDialog
+class TpFrmResistencia : public TFrmNormaPorIdade
 {
     Q_OBJECT
 public:
@@ -21,16 +26,37 @@ public:
     QPushButton* pBotaoOk;
     QPushButton* pBotaoCancelar;
     QPushButton* Button3; // "Co&mentários"
+    TDBEdit* pDBEditRepApoio;
+    TDBEdit* pDBEditRepAbdominal;
+    QLabel* pLabelAvaliacaoApoio;
+    QLabel* pLabelAvaliacaoAbdominal;
+    QLabel* pLabelTabelaApoio;
+    QLabel* pLabelTabelaAbdominal;
+    QTableWidget* pGridApoio;
+    QTableWidget* pGridAbdominal;
+
+    // Tags of the classified push-up and sit-up cells ("9", column, row; -9 for none).
+    int TagApoio = -9;
+    int TagAbdominal = -9;
 
 public Q_SLOTS:
-    // Rebuilds the push-up and sit-up norm grids for the person's sex and classifies both
-    // results of the current row. The grids arrive with the module's own work.
+    // Lays the grids out for the person's sex when it changed, and classifies both results of
+    // the evaluation's row.
     void ClassificaResistencia();
+    void FormCreate();
+    void pDBEditRepApoioExit();
+    void pDBEditRepAbdominalExit();
     void Button3Click();
-    // The close box and Esc cancel.
-    void reject() override;
+    void IvTranslator1AfterTranslate();
+
+protected:
+    TTable* Tabela() const override;
+    TDataSource* Fonte() const override;
+    void ClassificaEdicao(TDBEdit* edicao) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void escreveTitulos(bool masculino);
     std::unique_ptr<Ui::TpFrmResistencia> ui;
 };
 

@@ -6,6 +6,7 @@
 #include "Formats.h"
 #include "Somatocarta.h"
 #include "Somatotipo.h"
+#include "Query.h"
 
 #include <array>
 
@@ -26,39 +27,60 @@ void EntregaMedidaAoSomatotipo(TSomatotipo* calculadora, int ordem, float media)
 
 void TpDataModule::CalculaSomatotipoDoExame(TSomatotipo* Calculadora, int NumeroExame)
 {
-    TTable* exames = pTableExames;
-    TTable* linhas = pTableSomatotipo;
-    const TBookmark linhaAntes = linhas->Active() && !linhas->IsEmpty() ? linhas->GetBookmark() : 0;
-    const TBookmark exameAntes = exames->IsEmpty() ? 0 : exames->GetBookmark();
-    const bool mover = exames->IsEmpty() || exames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger() != NumeroExame;
-    if (mover)
-        exames->Locate(QStringLiteral("NumeroExame"), {NumeroExame}); // the detail tables follow it
-    linhas->DisableControls();
+    // Rows an evaluation lacks give 0, never the inputs of the evaluation computed before.
+    std::array<float, 8> medias{};
+    std::array<bool, 8> lidas{};
+    float altura = 0.0f;
+    float peso = 0.0f;
+    const auto guarda = [&](int ordem, const QVariant& media) {
+        if (ordem >= 1 && ordem <= 8 && !lidas[size_t(ordem - 1)]) {
+            lidas[size_t(ordem - 1)] = true;
+            medias[size_t(ordem - 1)] = media.isNull() ? 0.0f : float(media.toDouble());
+        }
+    };
+    const bool aberta = pTableExames->Active() && !pTableExames->IsEmpty()
+                     && pTableExames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger() == NumeroExame;
+    if (aberta) {
+        // The open evaluation as it is now, saved or not: its rows are read where they stand.
+        TTable* linhas = pTableSomatotipo;
+        if (linhas->Active()) {
+            const TField* ordem = linhas->FieldByName(QStringLiteral("Ordem"));
+            const TField* media = linhas->FieldByName(QStringLiteral("Media"));
+            for (int i = 0; i < linhas->RecordCount(); ++i)
+                guarda(linhas->RowFieldValue(i, ordem).toInt(), linhas->RowFieldValue(i, media));
+        }
+        if (pTableComposicoes->Active() && !pTableComposicoes->IsEmpty()) {
+            altura = float(pTableComposicoes->FieldByName(QStringLiteral("Altura"))->AsFloat());
+            peso = float(pTableComposicoes->FieldByName(QStringLiteral("PesoCorporal"))->AsFloat());
+        }
+    } else {
+        // Another evaluation as the file holds it, read by query: no shared cursor moves.
+        TQuery q;
+        q.SetDatabase(pDatabaseKelvano);
+        q.SetSQL(QStringLiteral("SELECT Ordem, Media FROM Somatotipo WHERE NumeroExame = :Exame ORDER BY Ordem"));
+        q.ParamByName(QStringLiteral("Exame")).SetAsInteger(NumeroExame);
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            guarda(q.FieldByName(QStringLiteral("Ordem"))->AsInteger(), q.FieldByName(QStringLiteral("Media"))->Value());
+        q.Close();
+        q.SetSQL(QStringLiteral("SELECT Altura, PesoCorporal FROM Composicoes WHERE NumeroExame = :Exame"));
+        q.ParamByName(QStringLiteral("Exame")).SetAsInteger(NumeroExame);
+        q.Open();
+        if (!q.IsEmpty()) {
+            altura = float(q.FieldByName(QStringLiteral("Altura"))->AsFloat());
+            peso = float(q.FieldByName(QStringLiteral("PesoCorporal"))->AsFloat());
+        }
+    }
     const bool automatico = Calculadora->CalculoAutomatico();
     Calculadora->setCalculoAutomatico(false);
-    try {
-        // Rows this exam lacks give 0, never the inputs of the exam computed before.
-        for (int ordem = 1; ordem <= 8; ++ordem)
-            EntregaMedidaAoSomatotipo(Calculadora, ordem, 0.0f);
-        linhas->First();
-        for (int ordem = 1; ordem <= 8 && !linhas->Eof(); ++ordem, linhas->Next())
-            EntregaMedidaAoSomatotipo(Calculadora, ordem, float(linhas->FieldByName(QStringLiteral("Media"))->AsFloat()));
-        Calculadora->AjustaAltura(float(pTableComposicoes->FieldByName(QStringLiteral("Altura"))->AsFloat()));
-        Calculadora->AjustaPeso(float(pTableComposicoes->FieldByName(QStringLiteral("PesoCorporal"))->AsFloat()));
-        Calculadora->CalcularEndomorfia();
-        Calculadora->CalcularMesomorfia();
-        Calculadora->CalcularEctomorfia();
-    } catch (...) {
-        Calculadora->setCalculoAutomatico(automatico);
-        linhas->EnableControls();
-        throw;
-    }
+    for (int ordem = 1; ordem <= 8; ++ordem)
+        EntregaMedidaAoSomatotipo(Calculadora, ordem, medias[size_t(ordem - 1)]);
+    Calculadora->AjustaAltura(altura);
+    Calculadora->AjustaPeso(peso);
+    Calculadora->CalcularEndomorfia();
+    Calculadora->CalcularMesomorfia();
+    Calculadora->CalcularEctomorfia();
     Calculadora->setCalculoAutomatico(automatico);
-    if (mover && exameAntes)
-        exames->GotoRow(exameAntes);
-    if (linhaAntes)
-        linhas->GotoRow(linhaAntes);
-    linhas->EnableControls();
 }
 
 void TpDataModule::CarregaHistoricoSomatotipo(TSomatotipo* Calculadora, TSomatocarta* Carta, int Tamanho)
@@ -77,17 +99,23 @@ void TpDataModule::CarregaHistoricoSomatotipo(TSomatotipo* Calculadora, TSomatoc
     Carta->Pontos()->LimparPontos();
     // Coordinates as shown: two decimals at most.
     auto arredonda = [](double v) { return StrToFloat(FormatFloat(QStringLiteral("0.##"), v)); };
+    const int aberta = pTableExames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
+    int ultima = -1;
     int cor = 3;
     while (!q->Eof()) {
         const int exame = q->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
         const QDate data = q->FieldByName(QStringLiteral("Data"))->AsDate();
         q->Next();
-        const bool atual = q->Eof();
+        const bool atual = exame == aberta;
         CalculaSomatotipoDoExame(Calculadora, exame);
         Carta->Pontos()->AcrescentarPonto(arredonda(Calculadora->CoordSomatocartaX), arredonda(Calculadora->CoordSomatocartaY),
                                           cores[size_t(std::max(cor, 0))], atual ? 1 : 0, Tamanho,
                                           FormatDateTime(FormatSettings::Current().ShortDateFormat, data));
         --cor;
+        ultima = exame;
     }
     q->Close();
+    // The calculator is left with the open evaluation, whatever sorted last on its day.
+    if (ultima != aberta)
+        CalculaSomatotipoDoExame(Calculadora, aberta);
 }

@@ -1,5 +1,7 @@
 #include "DBGridZAV.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QHeaderView>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QComboBox>
 #include <QStyledItemDelegate>
 
 // The columns the grid shows over the dataset's model: every visible field, or the explicit
@@ -46,14 +49,21 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_fonte->rowCount(); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_mapa.size()); }
-    QVariant data(const QModelIndex& i, int role) const override
-    {
-        if (role == Qt::TextAlignmentRole && i.isValid() && i.column() < m_colunas.size() && m_colunas[i.column()].Alinhamento)
-            return QVariant::fromValue(m_colunas[i.column()].Alinhamento);
-        return m_fonte->data(paraFonte(i), role);
-    }
+    QVariant data(const QModelIndex& i, int role) const override { return m_fonte->data(paraFonte(i), role); }
     bool setData(const QModelIndex& i, const QVariant& v, int role) override { return m_fonte->setData(paraFonte(i), v, role); }
-    Qt::ItemFlags flags(const QModelIndex& i) const override { return m_fonte->flags(paraFonte(i)); }
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        Qt::ItemFlags f = m_fonte->flags(paraFonte(i));
+        if (somenteLeitura(i.column()))
+            f &= ~Qt::ItemIsEditable;
+        return f;
+    }
+    bool somenteLeitura(int coluna) const { return coluna >= 0 && coluna < m_colunas.size() && m_colunas[coluna].SomenteLeitura; }
+    void ajustarSomenteLeitura(int coluna, bool v)
+    {
+        if (coluna >= 0 && coluna < m_colunas.size())
+            m_colunas[coluna].SomenteLeitura = v;
+    }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_mapa.size()) {
@@ -90,6 +100,17 @@ private:
 };
 
 // Draws the highlight the grid decides, and passes the editor's text through the grid's readers.
+namespace {
+// The highlight is the grid's decision, not the view's selection.
+void MarcaLinha(const TDBGridZAV* grade, QStyleOptionViewItem* option, const QModelIndex& index)
+{
+    if (grade->HighlightCell(index.row()))
+        option->state |= QStyle::State_Selected;
+    else
+        option->state &= ~QStyle::State_Selected;
+}
+} // namespace
+
 class TDBGridZAV::Delegate : public QStyledItemDelegate
 {
 public:
@@ -98,25 +119,17 @@ public:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (m_grade->HighlightCell(index.row()))
-            option->state |= QStyle::State_Selected;
-        else
-            option->state &= ~QStyle::State_Selected;
-    }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (m_grade->OnDrawColumnCell) {
-            QStyleOptionViewItem opcao = option;
-            initStyleOption(&opcao, index);
-            const bool selecionada = opcao.state & QStyle::State_Selected;
-            if (m_grade->OnDrawColumnCell(painter, option.rect, index.column(), m_grade->CampoDaColuna(index.column()), index, selecionada))
-                return;
-        }
-        QStyledItemDelegate::paint(painter, option, index);
+        MarcaLinha(m_grade, option, index);
+        if (m_grade->OnDrawColumnCell)
+            m_grade->OnDrawColumnCell(m_grade, index.row(), index.column(), *option);
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+            // The view installs the delegate's own filter on a new editor just before this: the
+            // grid's, installed after it, sees the editor's keys first.
+            e->installEventFilter(m_grade);
+            m_grade->m_editor = e;
             e->setText(m_grade->GetEditText(index));
             return;
         }
@@ -125,6 +138,10 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+            // A cell left as it was is not written: the row stays as it is, and no change
+            // handler of its field runs for a value that did not change.
+            if (e->text() == index.data(Qt::EditRole).toString())
+                return;
             m_grade->SetEditText(index, e->text());
             return;
         }
@@ -147,9 +164,11 @@ TDBGridZAV::TDBGridZAV(QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     connect(m_vista, &QAbstractItemModel::modelReset, this, [this] {
+        // A column is never narrower than its title needs: the titles follow the language, and
+        // the fonts differ from system to system.
         for (int c = 0; c < m_vista->colunas().size(); ++c)
             if (m_vista->colunas()[c].Largura > 0)
-                setColumnWidth(c, m_vista->colunas()[c].Largura);
+                setColumnWidth(c, std::max(m_vista->colunas()[c].Largura, horizontalHeader()->sectionSizeHint(c)));
         seguirLinhaAtual();
     });
     connect(qApp, &QApplication::focusChanged, this, &TDBGridZAV::focoMudou);
@@ -190,6 +209,17 @@ void TDBGridZAV::SetColunas(const QList<TColunaGrid>& colunas)
 const QList<TColunaGrid>& TDBGridZAV::ColunasDefinidas() const
 {
     return m_vista->colunas();
+}
+
+void TDBGridZAV::SetColunaSomenteLeitura(int coluna, bool somenteLeitura)
+{
+    m_vista->ajustarSomenteLeitura(coluna, somenteLeitura);
+    viewport()->update();
+}
+
+bool TDBGridZAV::ColunaSomenteLeitura(int coluna) const
+{
+    return m_vista->somenteLeitura(coluna);
 }
 
 int TDBGridZAV::ColumnCount() const
@@ -422,8 +452,41 @@ bool TDBGridZAV::arrastoSobre(QDragMoveEvent* e, const QPoint& p)
     return false;
 }
 
+void TDBGridZAV::keyPressEvent(QKeyEvent* e)
+{
+    if (OnKeyDown) {
+        int tecla = e->key();
+        OnKeyDown(this, tecla, e->modifiers());
+        if (tecla == 0) {
+            e->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
 bool TDBGridZAV::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == m_editor && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (OnKeyDown) {
+            int tecla = k->key();
+            OnKeyDown(this, tecla, k->modifiers());
+            if (tecla == 0)
+                return true;
+        }
+        const QString texto = k->text();
+        if (OnKeyPress && texto.size() == 1 && texto.at(0).isPrint() && !(k->modifiers() & Qt::ControlModifier)) {
+            QChar tecla = texto.at(0);
+            OnKeyPress(this, tecla);
+            if (tecla.isNull())
+                return true;
+            if (tecla != texto.at(0)) {
+                m_editor->insert(QString(tecla)); // in place of the selection, as typing does
+                return true;
+            }
+        }
+    }
     // Drags over the title row, in the coordinates of the rows' area (y < 0).
     if (watched == horizontalHeader()->viewport() && (SinalizarArrasto || OnDragOver || OnDragDrop)) {
         switch (e->type()) {
@@ -505,4 +568,50 @@ void TDBGridZAV::paintEvent(QPaintEvent* e)
     QPainter p(viewport());
     p.setPen(QPen(Qt::red, 1));
     p.drawLine(m_marca.X, m_marca.Y, m_marca.X + m_marca.Comprimento, m_marca.Y);
+}
+
+// --- list-only columns ------------------------------------------------------------------------
+
+TDelegadoLista::TDelegadoLista(TDBGridZAV* grade, std::function<QStringList()> itens)
+    : QStyledItemDelegate(grade), m_grade(grade), m_itens(std::move(itens))
+{
+}
+
+void TDelegadoLista::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    MarcaLinha(m_grade, option, index);
+}
+
+QWidget* TDelegadoLista::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    auto* lista = new QComboBox(parent);
+    lista->setObjectName(QStringLiteral("ListaDeEscolha"));
+    lista->addItems(m_itens());
+    lista->installEventFilter(const_cast<TDelegadoLista*>(this));
+    connect(lista, &QComboBox::activated, this, [this, lista] { Q_EMIT const_cast<TDelegadoLista*>(this)->commitData(lista); });
+    return lista;
+}
+
+void TDelegadoLista::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* lista = static_cast<QComboBox*>(editor);
+    lista->setCurrentIndex(lista->findText(index.data(Qt::EditRole).toString()));
+}
+
+void TDelegadoLista::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* lista = static_cast<QComboBox*>(editor);
+    if (lista->currentIndex() >= 0 && lista->currentText() != index.data(Qt::EditRole).toString())
+        model->setData(index, lista->currentText(), Qt::EditRole);
+}
+
+bool TDelegadoLista::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t.size() == 1 && t[0].isPrint())
+            return true;
+    }
+    return QStyledItemDelegate::eventFilter(o, e);
 }

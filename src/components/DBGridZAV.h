@@ -6,20 +6,25 @@
 // cell texts, and the text last taken into or out of the cell editor.
 #include "DataSetModel.h"
 
+#include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 
 class QDragMoveEvent;
+class QLineEdit;
 class QDropEvent;
+class QStyleOptionViewItem;
 
 // An explicit column of the grid: the field it shows, its title ("" the field's label), its
-// width in pixels (0 the default) and the alignment of its cells (none: the default).
+// width in pixels (0 the default) and whether the grid leaves it unedited (code still writes the
+// field).
 struct TColunaGrid
 {
     QString Campo;
     QString Titulo;
     int Largura = 0;
-    Qt::Alignment Alinhamento = {};
+    bool SomenteLeitura = false;
 };
 
 // Where the drop marker is: a horizontal line under grid row Linha (0 the title row when titles
@@ -43,10 +48,14 @@ public:
     using TNotifyEvent = std::function<void(QObject* sender)>;
     using TDragOverEvent = std::function<void(QObject* sender, QObject* source, int x, int y, bool& accept)>;
     using TDragDropEvent = std::function<void(QObject* sender, QObject* source, int x, int y)>;
-    // Draws one cell (rect in the viewport, grid column, its field, its index, whether it is
-    // drawn highlighted); true when it drew the cell, false for the default drawing.
-    using TDrawColumnCellEvent =
-        std::function<bool(QPainter* p, const QRect& rect, int coluna, TField* campo, const QModelIndex& index, bool selecionada)>;
+    // Before a cell is drawn: its row and column in the grid and the look it will be drawn with,
+    // which the handler may change.
+    // A key pressed in the grid or its cell editor, before the grid handles it; a handler that
+    // sets Key to 0 consumes it.
+    using TKeyEvent = std::function<void(QObject* sender, int& Key, Qt::KeyboardModifiers Shift)>;
+    // A character typed into the cell editor; a handler may change it, or set it to 0 to drop it.
+    using TKeyPressEvent = std::function<void(QObject* sender, QChar& Key)>;
+    using TDrawColumnCellEvent = std::function<void(QObject* sender, int linha, int coluna, QStyleOptionViewItem& opcao)>;
 
     explicit TDBGridZAV(QWidget* parent = nullptr);
     ~TDBGridZAV() override;
@@ -57,7 +66,11 @@ public:
 
     // Explicit columns in place of every visible field; an empty list goes back to the fields.
     void SetColunas(const QList<TColunaGrid>& colunas);
+    // The explicit columns as last laid out (empty when the grid shows every field).
     const QList<TColunaGrid>& ColunasDefinidas() const;
+    // An explicit column made read-only or editable again, without laying the columns out anew.
+    void SetColunaSomenteLeitura(int coluna, bool somenteLeitura);
+    bool ColunaSomenteLeitura(int coluna) const;
     int ColumnCount() const; // columns shown
     TField* CampoDaColuna(int coluna) const;
 
@@ -66,6 +79,10 @@ public:
     TDragOverEvent OnDragOver; // decides whether a dragged item may drop here
     TDragDropEvent OnDragDrop;
     TDrawColumnCellEvent OnDrawColumnCell;
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    // The cell editor while one is open.
+    QLineEdit* Editor() const { return m_editor; }
     QString TextoEmEdicao;
     bool SinalizarArrasto = false;
     bool MarcaLinhaAtiva() const { return m_marcaLinhaAtiva; }
@@ -87,6 +104,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
@@ -119,4 +137,24 @@ private:
     bool m_seguindo = false;
     bool m_rolando = false;
     TMarcaArrasto m_marca;
+    QPointer<QLineEdit> m_editor;
+};
+
+// A grid column whose values are chosen from a list only (a drop-down of the texts itens gives
+// when the cell is edited): typed characters are dropped. Rows are highlighted as the grid's.
+class TDelegadoLista : public QStyledItemDelegate
+{
+public:
+    TDelegadoLista(TDBGridZAV* grade, std::function<QStringList()> itens);
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    TDBGridZAV* m_grade;
+    std::function<QStringList()> m_itens;
 };

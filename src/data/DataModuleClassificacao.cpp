@@ -1,6 +1,7 @@
 // Classification of a measured value against a norm: by the person's age band in a plain norm
 // grid (muscular resistance, sit-and-reach), and by level in the classification grid of the
 // joint-angle norms, with the filling of that grid and the codes of new joints.
+#include "ClassificacaoPorIdade.h"
 #include "DataModuleInterno.h"
 #include "DataModuleKelvanu.h"
 #include "GridClassificacao.h"
@@ -10,12 +11,6 @@
 #include <optional>
 
 namespace {
-
-QString texto(const QTableWidget* grade, int linha, int coluna)
-{
-    const QTableWidgetItem* item = grade->item(linha, coluna);
-    return item ? item->text() : QString();
-}
 
 std::optional<int> inteiro(const QString& t)
 {
@@ -61,6 +56,43 @@ void semSelecao(QTableWidget* grade)
 
 } // namespace
 
+TCelulaDaNorma ClassificaNaNormaPorIdade(const TLeCelula& Celula, int Linhas, int Colunas, int Idade, int Valor)
+{
+    if (Valor == -1 || Colunas < 2 || Linhas < 2)
+        return {};
+    // The column of the person's age: the first band takes everyone below it, the last everyone
+    // above, and a band in between its own ages.
+    const int ultima = Colunas - 1;
+    const std::optional<int> fimDaPrimeira = faixa(Celula(0, 1)).ate;
+    const std::optional<int> inicioDaUltima = faixa(Celula(0, ultima)).de;
+    int coluna = ultima;
+    if (fimDaPrimeira && Idade <= *fimDaPrimeira) {
+        coluna = 1;
+    } else if (!(inicioDaUltima && Idade >= *inicioDaUltima)) {
+        for (int c = 2; c < ultima; ++c) {
+            const Faixa f = faixa(Celula(0, c));
+            if (f.de && f.ate && *f.de <= Idade && Idade <= *f.ate) {
+                coluna = c;
+                break;
+            }
+        }
+    }
+    for (int linha = 1; linha < Linhas; ++linha)
+        if (contem(Celula(linha, coluna), Valor))
+            return {coluna, linha};
+    // A value that fits no level of the column is not classified.
+    return {};
+}
+
+int TagDaCelula(int Coluna, int Linha)
+{
+    if (Coluna < 0 || Linha < 0)
+        return -9;
+    bool ok = false;
+    const int tag = (QStringLiteral("9") + QString::number(Coluna) + QString::number(Linha)).toInt(&ok);
+    return ok ? tag : -9;
+}
+
 void TpDataModule::LigaEventosClassificacao()
 {
     pTableArticulacoes->AfterPost = [this](TDataSet* ds) { pTableArticulacoesAfterPost(ds); };
@@ -69,37 +101,21 @@ void TpDataModule::LigaEventosClassificacao()
 QString TpDataModule::ClassificaPorIdade(QTableWidget* Grade, int Idade, int Valor)
 {
     const QString nenhum = Traduz(QStringLiteral("Não classificado"));
-    if (!Grade || Valor == -1 || Grade->columnCount() < 2 || Grade->rowCount() < 2) {
-        if (Grade)
-            semSelecao(Grade);
+    if (!Grade)
+        return nenhum;
+    const TCelulaDaNorma celula = ClassificaNaNormaPorIdade(
+        [Grade](int linha, int coluna) {
+            const QTableWidgetItem* item = Grade->item(linha, coluna);
+            return item ? item->text() : QString();
+        },
+        Grade->rowCount(), Grade->columnCount(), Idade, Valor);
+    if (!celula.Classificada()) {
+        semSelecao(Grade);
         return nenhum;
     }
-    // The column of the person's age: the first band takes everyone below it, the last everyone
-    // above, and a band in between its own ages.
-    const int ultima = Grade->columnCount() - 1;
-    const std::optional<int> fimDaPrimeira = faixa(texto(Grade, 0, 1)).ate;
-    const std::optional<int> inicioDaUltima = faixa(texto(Grade, 0, ultima)).de;
-    int coluna = ultima;
-    if (fimDaPrimeira && Idade <= *fimDaPrimeira) {
-        coluna = 1;
-    } else if (!(inicioDaUltima && Idade >= *inicioDaUltima)) {
-        for (int c = 2; c < ultima; ++c) {
-            const Faixa f = faixa(texto(Grade, 0, c));
-            if (f.de && f.ate && *f.de <= Idade && Idade <= *f.ate) {
-                coluna = c;
-                break;
-            }
-        }
-    }
-    for (int linha = 1; linha < Grade->rowCount(); ++linha) {
-        if (contem(texto(Grade, linha, coluna), Valor)) {
-            Grade->setCurrentCell(linha, coluna);
-            return texto(Grade, linha, 0);
-        }
-    }
-    // A value that fits no level of the column is not classified.
-    semSelecao(Grade);
-    return nenhum;
+    Grade->setCurrentCell(celula.Linha, celula.Coluna);
+    const QTableWidgetItem* nivel = Grade->item(celula.Linha, 0);
+    return nivel ? nivel->text() : QString();
 }
 
 void TpDataModule::PreencheNiveis(TGridClassificacao* Grade, TDataSet* Niveis)

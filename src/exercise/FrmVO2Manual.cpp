@@ -13,6 +13,10 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyleOptionViewItem>
+#include <QStyle>
+#include <QPixmap>
+#include <QIcon>
 #include <QScreen>
 #include <QTableWidget>
 #include <QKeyEvent>
@@ -49,13 +53,6 @@ QList<TColunaGrid> ColunasEsteira()
             {QStringLiteral("VE"), Traduz(QStringLiteral("VE")), 50},                   {QStringLiteral("CalTot"), Traduz(QStringLiteral("CAL/TOT")), 62},
             {QStringLiteral("CalCarb"), Traduz(QStringLiteral("CAL/CH")), 62},          {QStringLiteral("CalGord"), Traduz(QStringLiteral("CAL/G")), 62},
             {QStringLiteral("PercGord"), Traduz(QStringLiteral("% GORD")), 62},         {QStringLiteral("UltimoEstagio"), Traduz(QStringLiteral("Sel.")), 40}};
-}
-
-QList<TColunaGrid> ColunasCentradas(QList<TColunaGrid> c)
-{
-    for (TColunaGrid& col : c)
-        col.Alinhamento = Qt::AlignCenter;
-    return c;
 }
 
 QList<TColunaGrid> ColunasBicicleta()
@@ -120,11 +117,11 @@ TpFrmVO2Manual::TpFrmVO2Manual(QWidget* owner, const TAjustesTesteManual& ajuste
     ui->pDBLookupComboBoxProtocolo->SetDataField(QStringLiteral("NomeProtocolo"));
 
     for (TDBGridZAV* g : {ui->pDBGridProtocoloEsteira, ui->pDBGridProtocoloBicicleta}) {
-        g->SetColunas(ColunasCentradas(g == ui->pDBGridProtocoloEsteira ? ColunasEsteira() : ColunasBicicleta()));
+        g->SetColunas(g == ui->pDBGridProtocoloEsteira ? ColunasEsteira() : ColunasBicicleta());
         g->installEventFilter(this);
         connect(g, &QAbstractItemView::clicked, this, [this, g](const QModelIndex& i) { celulaClicada(g, i.column()); });
-        g->OnDrawColumnCell = [this, g](QPainter* p, const QRect& r, int coluna, TField* campo, const QModelIndex& i, bool sel) {
-            return pDBGridProtocoloEsteiraDrawColumnCell(g, p, r, coluna, campo, i, sel);
+        g->OnDrawColumnCell = [this, g](QObject*, int linha, int coluna, QStyleOptionViewItem& opcao) {
+            pDBGridProtocoloEsteiraDrawColumnCell(g, linha, coluna, opcao);
         };
         connect(g->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
                 [this, g](const QModelIndex& atual, const QModelIndex& anterior) {
@@ -2047,40 +2044,51 @@ TpFrmVO2Manual::TEstiloCelula TpFrmVO2Manual::EstiloDaCelula(int codigo, bool co
     return e;
 }
 
-bool TpFrmVO2Manual::pDBGridProtocoloEsteiraDrawColumnCell(TDBGridZAV* grade, QPainter* p, const QRect& r, int, TField* campo,
-                                                          const QModelIndex& i, bool selecionada)
+void TpFrmVO2Manual::pDBGridProtocoloEsteiraDrawColumnCell(TDBGridZAV* grade, int linha, int coluna, QStyleOptionViewItem& o)
 {
+    o.displayAlignment = Qt::AlignCenter; // every column centred
     int colunaSel = -1;
     for (int c = 0; c < grade->ColumnCount() && colunaSel < 0; ++c)
         if (grade->CampoDaColuna(c) && grade->CampoDaColuna(c)->FieldName() == QLatin1String("UltimoEstagio"))
             colunaSel = c;
     bool ok = false;
-    const int codigo = colunaSel < 0 ? 0 : i.sibling(i.row(), colunaSel).data(Qt::DisplayRole).toString().trimmed().toInt(&ok);
+    const int codigo = colunaSel < 0 ? 0 : grade->model()->index(linha, colunaSel).data(Qt::DisplayRole).toString().trimmed().toInt(&ok);
+    TField* campo = grade->CampoDaColuna(coluna);
     const bool naSel = campo && campo->FieldName() == QLatin1String("UltimoEstagio");
-    const QColor destaque = grade->palette().color(QPalette::Highlight);
-    const TEstiloCelula e = EstiloDaCelula(ok ? codigo : 0, naSel, selecionada, destaque);
+    const bool selecionada = o.state & QStyle::State_Selected;
+    const TEstiloCelula e = EstiloDaCelula(ok ? codigo : 0, naSel, selecionada, o.palette.color(QPalette::Highlight));
     if (!e.Proprio)
-        return false;
-    p->save();
-    if (e.EmBranco) {
-        p->fillRect(r, selecionada ? destaque : grade->palette().color(QPalette::Base));
-    } else {
-        p->fillRect(r, e.Fundo);
-        if (e.Circulo) {
-            p->setRenderHint(QPainter::Antialiasing);
-            p->setPen(e.Contorno);
-            p->setBrush(e.Preenchimento);
-            p->drawEllipse(r.adjusted(r.width() / 3, r.height() / 3, -r.width() / 3, -r.height() / 3));
-        } else {
-            QFont fonte = grade->font();
-            fonte.setBold(e.Negrito);
-            p->setFont(fonte);
-            p->setPen(e.Fonte);
-            p->drawText(r, Qt::AlignCenter, i.data(Qt::DisplayRole).toString());
-        }
+        return;
+    if (naSel)
+        o.text.clear(); // the code itself is never shown
+    if (e.EmBranco)
+        return;
+    o.state &= ~QStyle::State_Selected;
+    o.backgroundBrush = e.Fundo;
+    o.font.setBold(e.Negrito);
+    o.palette.setColor(QPalette::Text, e.Fonte);
+    if (!e.Circulo || o.rect.isEmpty())
+        return;
+    // The circle, inset by a third of the cell on each side, is the cell's picture: a picture
+    // as large as the cell (less the style's margins) with the circle in its middle.
+    const int margem = (o.widget ? o.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) : 2) + 1;
+    const QSize tamanho(std::max(1, o.rect.width() - 2 * margem), o.rect.height());
+    const qreal escala = o.widget ? o.widget->devicePixelRatioF() : 1.0;
+    QPixmap imagem(tamanho * escala);
+    imagem.setDevicePixelRatio(escala);
+    imagem.fill(Qt::transparent);
+    {
+        QPainter p(&imagem);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(e.Contorno);
+        p.setBrush(e.Preenchimento);
+        const QRect celula(QPoint(margem, 0) * -1, o.rect.size());
+        p.drawEllipse(celula.adjusted(o.rect.width() / 3, o.rect.height() / 3, -o.rect.width() / 3, -o.rect.height() / 3));
     }
-    p->restore();
-    return true;
+    o.icon = QIcon(imagem);
+    o.features |= QStyleOptionViewItem::HasDecoration;
+    o.decorationSize = tamanho;
+    o.decorationAlignment = Qt::AlignCenter;
 }
 
 void TpFrmVO2Manual::pDBGridProtocoloEsteiraColEnter(TDBGridZAV* grade)

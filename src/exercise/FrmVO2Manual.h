@@ -32,6 +32,7 @@ class TTabelaEstagios;
 class TdvlGraph;
 class QKeyEvent;
 class QPainter;
+class QStyleOptionViewItem;
 
 namespace Ui {
 class TpFrmVO2Manual;
@@ -224,8 +225,7 @@ private:
     // Stage grids.
     void pDBGridProtocoloEsteiraColEnter(TDBGridZAV* grade);
     void pDBGridProtocoloEsteiraColExit();
-    bool pDBGridProtocoloEsteiraDrawColumnCell(TDBGridZAV* grade, QPainter* p, const QRect& r, int coluna, TField* campo,
-                                              const QModelIndex& i, bool selecionada);
+    void pDBGridProtocoloEsteiraDrawColumnCell(TDBGridZAV* grade, int linha, int coluna, QStyleOptionViewItem& opcao);
     bool pDBGridZonasTreinKeyDown(QKeyEvent* k);
     void TempoPrimeiro(TField* f); // heart rate, speed, grade or load refused without the stage's time
     // Bench test.

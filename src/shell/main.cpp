@@ -136,7 +136,11 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* parent) : QMainWindow(parent), ui(std::m
 
     // FormCreate: the user's configuration, read where it is kept. A value that cannot be read
     // is reported by the application's handler, as an event handler's failure is, and the window
-    // is made all the same with what was read.
+    // is made all the same with what was read. The configuration reads the protocols: tables of
+    // an older layout are brought up to date first (a failure there is reported and ends the
+    // program).
+    if (pDataModule)
+        pDataModule->AtualizaTabelas();
     if (pConfiguracao) {
         try {
             pConfiguracao->Carregar();
@@ -876,8 +880,8 @@ void TpFrmPrincipal::pTollbarButtonFecharClick()
 {
     TpDataModule* dm = pDataModule;
     auto limpa = [this, dm] {
-        if (pFrmPerimetria && pFrmPerimetria->pChartEvolucaoPerimetria->chart())
-            pFrmPerimetria->pChartEvolucaoPerimetria->chart()->removeAllSeries();
+        if (pFrmPerimetria)
+            pFrmPerimetria->LimpaGraficoEvolucao();
         limpaFotos();
         dm->FechaConsultaFlex();
     };
@@ -1007,6 +1011,10 @@ void TpFrmPrincipal::pBotaoSomatotipoClick()
         return;
     }
     pFrmSomatotipo = new TpFrmSomatotipo();
+    pFrmSomatotipo->AjustarSomatocarta = [](TSomatocarta* carta, int aparencia) {
+        if (pConfiguracao)
+            pConfiguracao->AjustarSomatocarta(carta, aparencia);
+    };
     MostraModulo(pFrmSomatotipo);
     salvarConformeAlterada(false);
     delete pFrmSomatotipo;

@@ -9,7 +9,7 @@
 #include "Somatocarta.h"
 #include "Somatotipo.h"
 #include "SqlDireto.h"
-#include "ModuloDeDados.h"
+#include "AvaliacaoFixture.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -53,24 +53,7 @@ protected:
         ASSERT_TRUE(dm->pTableAvaliados->Locate(QStringLiteral("ID"), {1}));
         ASSERT_TRUE(dm->pTableExames->Locate(QStringLiteral("NumeroExame"), {exameAtual}));
     }
-    static void calculaDireto(TSomatotipo& s, double fator)
-    {
-        s.setCalculoAutomatico(false);
-        s.AjustaDobraTriceps(float(kMedidas[0] * fator));
-        s.AjustaDobraSubescapular(float(kMedidas[1] * fator));
-        s.AjustaDobraSupraespinhale(float(kMedidas[2] * fator));
-        s.AjustaDobraPerna(float(kMedidas[3] * fator));
-        s.AjustaDiametroUmero(float(kMedidas[4] * fator));
-        s.AjustaDiametroFemur(float(kMedidas[5] * fator));
-        s.AjustaPerimetroBraco(float(kMedidas[6] * fator));
-        s.AjustaPerimetroPerna(float(kMedidas[7] * fator));
-        s.AjustaAltura(168);
-        s.AjustaPeso(float(60 * fator));
-        s.CalcularEndomorfia();
-        s.CalcularMesomorfia();
-        s.CalcularEctomorfia();
-    }
-
+    static void calculaDireto(TSomatotipo& s, double fator) { CalculaSomatotipoDireto(s, kMedidas, fator, 168, 60 * fator); }
 };
 
 TEST_F(SomatotipoHistoricoTest, EachRowAveragesItsNonZeroMeasures)
@@ -136,8 +119,12 @@ TEST_F(SomatotipoHistoricoTest, TheOpenFormsCalculatorTakesEachRowByItsOrder)
         t->FieldByName(QStringLiteral("Medida1"))->SetAsFloat(valor);
         t->Post();
     };
-    muda(1, 20); // the form is not shown: nothing reaches it
-    EXPECT_EQ(form.pSomatotipo->DobraTriceps_mm(), 0.0f);
+    // The form is not the program's somatotype form: nothing reaches it (it holds the
+    // evaluation as it found it).
+    const float antes = form.pSomatotipo->DobraTriceps_mm();
+    muda(1, 20);
+    EXPECT_EQ(form.pSomatotipo->DobraTriceps_mm(), antes);
+    EXPECT_NE(antes, 20.0f);
     EXPECT_FALSE(form.MedidasAlteradas);
     pFrmSomatotipo = &form;
     muda(1, 21);

@@ -127,6 +127,10 @@ TEST_F(DBGridZAVTest, RowsAndColumnsFollowTheFilteredDetail)
     EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("22"));
     EXPECT_EQ(grade->columnWidth(0), 70);
     EXPECT_EQ(grade->PegaValorCelula(1), QStringLiteral("22"));
+    // A column narrower than its title is widened to show it whole.
+    grade->SetColunas({{QStringLiteral("Peso"), QStringLiteral("Peso corporal medido em quilogramas"), 20}});
+    EXPECT_GT(grade->columnWidth(0), 20);
+    EXPECT_GE(grade->columnWidth(0), grade->horizontalHeader()->sectionSizeHint(0));
     EXPECT_EQ(grade->PegaValorCelula(-1), QString());
 }
 
@@ -193,6 +197,35 @@ TEST_F(DBGridZAVTest, AnEditGoesThroughTheEditTextAndIsPostedOnLeaving)
     leitura.Open();
     ASSERT_TRUE(leitura.Locate(QStringLiteral("Numero"), {2}));
     EXPECT_DOUBLE_EQ(leitura.FieldByName(QStringLiteral("Peso"))->AsFloat(), 4.25);
+}
+
+TEST_F(DBGridZAVTest, ACellLeftAsItWasWritesNothing)
+{
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    int mudancas = 0;
+    detalhe->FieldByName(QStringLiteral("Peso"))->OnChange = [&mudancas](TField*) { ++mudancas; };
+    grade->setFocus();
+    const QModelIndex peso = grade->model()->index(1, 3);
+    grade->setCurrentIndex(peso);
+    grade->edit(peso);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    // Enter with the text as it was: no edit of the row, no change of its field.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(detalhe->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(mudancas, 0);
+    // A changed text is written.
+    grade->edit(peso);
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mudancas, 1);
+    EXPECT_DOUBLE_EQ(detalhe->FieldByName(QStringLiteral("Peso"))->AsFloat(), 5);
+    detalhe->FieldByName(QStringLiteral("Peso"))->OnChange = nullptr;
 }
 
 // A grid destroyed while it has the focus and a row in edit gives the focus up without
@@ -379,6 +412,57 @@ TEST_F(DBGridZAVTest, EnterInACellEditorStaysInTheGrid)
     EXPECT_EQ(QApplication::focusWidget(), grade);
     QTest::keyClick(grade, Qt::Key_Return);
     EXPECT_EQ(teclas.enter, 1);
+}
+
+// A column the form makes read-only is not edited by the grid (code still writes its field);
+// the form sees each key before the grid and each character typed into the cell editor, and
+// may change or drop it; it may change the look of any cell before it is drawn.
+TEST_F(DBGridZAVTest, ReadOnlyColumnsAndTheFormsKeyAndDrawingHooks)
+{
+    grade->SetColunas({{QStringLiteral("Numero"), QString()}, {QStringLiteral("Tipo"), QString(), 0, true}, {QStringLiteral("Peso"), QString()}});
+    EXPECT_TRUE(grade->ColunaSomenteLeitura(1));
+    EXPECT_FALSE(grade->model()->flags(grade->model()->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grade->model()->flags(grade->model()->index(0, 2)) & Qt::ItemIsEditable);
+    grade->SetColunaSomenteLeitura(1, false);
+    EXPECT_TRUE(grade->model()->flags(grade->model()->index(0, 1)) & Qt::ItemIsEditable);
+    grade->SetColunaSomenteLeitura(2, true);
+    EXPECT_FALSE(grade->model()->flags(grade->model()->index(0, 2)) & Qt::ItemIsEditable);
+    grade->SetColunaSomenteLeitura(2, false);
+
+    QList<int> teclas;
+    grade->OnKeyDown = [&](QObject*, int& tecla, Qt::KeyboardModifiers) {
+        teclas << tecla;
+        if (tecla == Qt::Key_Tab)
+            tecla = 0;
+    };
+    grade->OnKeyPress = [](QObject*, QChar& c) {
+        if (c == QLatin1Char('x'))
+            c = QChar();
+        else if (c == QLatin1Char('.'))
+            c = QLatin1Char(',');
+    };
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    grade->setFocus();
+    grade->setCurrentIndex(grade->model()->index(0, 1));
+    QTest::keyClick(grade, Qt::Key_Tab);
+    EXPECT_EQ(grade->currentIndex().column(), 1) << "the form took the Tab";
+    QTest::keyClick(grade, Qt::Key_F2);
+    ASSERT_NE(grade->Editor(), nullptr);
+    grade->Editor()->selectAll();
+    QTest::keyClicks(grade->Editor(), QStringLiteral("ax.b"));
+    EXPECT_EQ(grade->Editor()->text(), QStringLiteral("a,b"));
+    QTest::keyClick(grade->Editor(), Qt::Key_Tab);
+    EXPECT_EQ(teclas, (QList<int>{Qt::Key_Tab, Qt::Key_F2, Qt::Key_A, Qt::Key_X, Qt::Key_Period, Qt::Key_B, Qt::Key_Tab}));
+    EXPECT_NE(grade->Editor(), nullptr) << "the Tab in the editor went to the form";
+
+    QList<QPair<int, int>> desenhadas;
+    grade->OnDrawColumnCell = [&](QObject*, int linha, int coluna, QStyleOptionViewItem&) { desenhadas << qMakePair(linha, coluna); };
+    grade->viewport()->repaint();
+    EXPECT_TRUE(desenhadas.contains(qMakePair(0, 2)));
+    grade->OnKeyDown = nullptr;
+    grade->OnKeyPress = nullptr;
+    grade->OnDrawColumnCell = nullptr;
 }
 
 } // namespace

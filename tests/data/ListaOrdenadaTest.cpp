@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         DataModuleFixture::SetUp();
+        // The lists of the tests in place of the installed one.
+        sql(QStringLiteral("DELETE FROM ConfiguraPerimetros;"));
         abre();
         tabela = dm->pTableConfigPerimetros;
     }

@@ -292,6 +292,11 @@ TEST_F(MotorTest, ASnapshotPutsTheRowsBackAsTheyWere)
 {
     dm->AbreTabelas();
     TTable* p = dm->pTableConfigPerimetros;
+    // The installation's own sites out of the way: three rows of the test's.
+    while (!p->IsEmpty()) {
+        p->First();
+        p->Delete();
+    }
     for (int ordem : {1, 2, 3}) {
         p->Insert();
         p->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Perímetro %1").arg(ordem));

@@ -358,14 +358,14 @@ TEST_F(ParametrosTest, ANewParameterGetsItsCodeFromItsNumber)
     TTable* v = dm->pTableVariaveis;
     MessageRecorder messages;
     v->Append();
-    v->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Perímetro do Pescoço (cm)"));
+    v->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Perímetro do Joelho (cm)"));
     v->Post();
     EXPECT_EQ(messages.count(), 0);
     const int sequencia = v->FieldByName(QStringLiteral("Sequencia"))->AsInteger();
     ASSERT_GT(sequencia, 86);
     const QString codigo = QStringLiteral("lVAR%1l").arg(sequencia);
     EXPECT_EQ(v->FieldByName(QStringLiteral("Codigo"))->AsString(), codigo);
-    EXPECT_EQ(valor(QStringLiteral("SELECT Codigo FROM VariaveisG WHERE Nome = 'Perímetro do Pescoço (cm)'")).toString(), codigo);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Codigo FROM VariaveisG WHERE Nome = 'Perímetro do Joelho (cm)'")).toString(), codigo);
     EXPECT_EQ(v->State(), TDataSetState::dsBrowse);
 
     // A coded parameter keeps its code when edited.

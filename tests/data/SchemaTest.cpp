@@ -563,12 +563,39 @@ TEST(SchemaInstallRows, SingleRowTables)
     ASSERT_EQ(RowsOf("NumProximoExame.db").size(), 1);
     EXPECT_EQ(RowsOf("NumProximoExame.db").first().value("Numero"), QVariant(1));
 
+    // The usual circumference sites, in order, each a formula parameter of its own, named in
+    // the perimetry chart's slots; the slots left are unused.
+    const QList<QVariantMap> sites = RowsOf("ConfiguraPerimetros.DB");
+    ASSERT_GE(sites.size(), 10);
+    ASSERT_LE(sites.size(), 20);
+    QSet<QString> parameters;
+    for (const QVariantMap& p : RowsOf("VariaveisG.DB"))
+        parameters.insert(p.value("Codigo").toString());
+    QSet<QString> siteNames, siteCodes;
+    for (int i = 0; i < sites.size(); ++i) {
+        const QVariantMap& site = sites[i];
+        EXPECT_EQ(site.value("Ordem").toInt(), i + 1);
+        const QString name = site.value("Nome").toString();
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_LE(name.size(), 30);
+        EXPECT_FALSE(siteNames.contains(name)) << name.toStdString();
+        siteNames.insert(name);
+        const QString code = site.value("Codigo").toString();
+        EXPECT_TRUE(parameters.contains(code)) << code.toStdString();
+        EXPECT_FALSE(siteCodes.contains(code)) << code.toStdString();
+        siteCodes.insert(code);
+    }
+    // The arm and calf girths are the somatotype's, so that a perimeter measured there reaches it.
+    EXPECT_TRUE(siteCodes.contains("lVAR28l"));
+    EXPECT_TRUE(siteCodes.contains("lVAR36l"));
+
     ASSERT_EQ(RowsOf("NomePerimetros.db").size(), 1);
     const QVariantMap names = RowsOf("NomePerimetros.db").first();
     EXPECT_EQ(names.size(), 20);
     for (int i = 1; i <= 20; ++i)
-        EXPECT_EQ(names.value(QStringLiteral("Perimetro%1").arg(i)).toString(), "Não Utilizado") << i;
-    EXPECT_TRUE(RowsOf("ConfiguraPerimetros.DB").isEmpty());
+        EXPECT_EQ(names.value(QStringLiteral("Perimetro%1").arg(i)).toString(),
+                  i <= sites.size() ? sites[i - 1].value("Nome").toString() : QStringLiteral("Não Utilizado"))
+            << i;
 
     ASSERT_EQ(RowsOf("ProtocoloVisual.db").size(), 1);
     const QVariantMap posture = RowsOf("ProtocoloVisual.db").first();

@@ -28,10 +28,11 @@ namespace estacao {
 
 inline const QString kAvaliacaoFisica = QStringLiteral("Avaliação Física");
 
-// What the tests need in a fresh installation database: one person, three configured perimeters,
-// one fat-percentage formula naming one parameter, two joints.
+// What the tests need in a fresh installation database: one person, three configured perimeters
+// (in place of the installed ones), one fat-percentage formula naming one parameter, two joints.
 inline const QString kLinhasDaBase = QStringLiteral(
     "INSERT INTO Avaliados (ID, Nome, DataNascimento, Sexo) VALUES (1, 'Ana Ciclo', '1990-06-15', 'Feminino');"
+    "DELETE FROM ConfiguraPerimetros;"
     "INSERT INTO ConfiguraPerimetros (Nome, Ordem, Codigo) VALUES "
     "('Braço', 1, 'lVAR28l'), ('Cintura', 2, 'lVAR30l'), ('Panturrilha', 3, 'lVAR36l');"
     "INSERT INTO FormulasG (Nome, Tipo, Expressao, Sexo, Individuo) "

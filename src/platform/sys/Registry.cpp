@@ -143,13 +143,29 @@ std::optional<QDate> parseDate(const QString& text)
     return date;
 }
 
-// Each value keeps its type, as in the registry: integers (and flags) read as DWORDs, reals and
-// dates as binary values, and a string as a string only. Numbers and dates are stored in their
-// plain forms; a string is stored as it is unless it would read as one of those (or begins with
-// a double quote), and then within double quotes.
+// Binary values are written as "hex:" and two hexadecimal digits a byte.
+const QString kBinaryPrefix = QStringLiteral("hex:");
+
+std::optional<QByteArray> parseBinary(const QString& text)
+{
+    if (!text.startsWith(kBinaryPrefix))
+        return std::nullopt;
+    const QString digits = text.mid(kBinaryPrefix.size());
+    if (digits.size() % 2 != 0)
+        return std::nullopt;
+    for (QChar c : digits)
+        if (!c.isDigit() && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')) && !(c >= QLatin1Char('A') && c <= QLatin1Char('F')))
+            return std::nullopt;
+    return QByteArray::fromHex(digits.toLatin1());
+}
+
+// Each value keeps its type, as in the registry: integers (and flags) read as DWORDs, reals,
+// dates and byte strings as binary values, and a string as a string only. Numbers, dates and
+// bytes are stored in their plain forms; a string is stored as it is unless it would read as one
+// of those (or begins with a double quote), and then within double quotes.
 bool readsAsAnotherType(const QString& text)
 {
-    return parseBool(text) || parseFloat(text) || parseDate(text);
+    return parseBool(text) || parseFloat(text) || parseDate(text) || parseBinary(text);
 }
 
 bool isQuotedString(const QString& text)
@@ -482,6 +498,19 @@ QString TRegistry::ReadString(const QString& name) const
     if (readsAsAnotherType(text))
         raiseInvalidType(name);
     return text;
+}
+
+QByteArray TRegistry::ReadBinaryData(const QString& name) const
+{
+    const std::optional<QByteArray> v = parseBinary(d->readTypedText(name));
+    if (!v)
+        raiseInvalidType(name);
+    return *v;
+}
+
+void TRegistry::WriteBinaryData(const QString& name, const QByteArray& value)
+{
+    d->writeText(name, kBinaryPrefix + QString::fromLatin1(value.toHex()));
 }
 
 void TRegistry::WriteBool(const QString& name, bool value)

@@ -6,6 +6,7 @@
 // another type (an integer read as a string, a string read as an integer, ...), raises
 // ERegistryException, as a registry read does.
 #include "Exceptions.h"
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <memory>
@@ -44,6 +45,8 @@ public:
     QDate ReadDate(const QString& name) const;
     // A missing string reads as empty; only a store that cannot be read raises.
     QString ReadString(const QString& name) const;
+    // The bytes of a binary value, whatever their number (the caller checks the size it needs).
+    QByteArray ReadBinaryData(const QString& name) const;
 
     // Writes raise ERegistryException when no key is open or the store cannot be written. The
     // writes to one key reach the disk together, when the key is closed, another is opened or
@@ -57,6 +60,7 @@ public:
     void WriteFloat(const QString& name, double value);
     void WriteDate(const QString& name, const QDate& value);
     void WriteString(const QString& name, const QString& value);
+    void WriteBinaryData(const QString& name, const QByteArray& value);
 
 private:
     struct Private;

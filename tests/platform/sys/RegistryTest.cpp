@@ -245,7 +245,7 @@ TEST_F(RegistryTest, BooleansAcceptIntegersAndWords)
 
 TEST_F(RegistryTest, EachValueKeepsTheTypeItWasWrittenAs)
 {
-    enum Kind { Int, Bool, Float, Date, String };
+    enum Kind { Int, Bool, Float, Date, String, Bytes };
     struct Case
     {
         const char* what;
@@ -265,6 +265,9 @@ TEST_F(RegistryTest, EachValueKeepsTheTypeItWasWrittenAs)
         {"string in quotes", [&](TRegistry& r) { r.WriteString(v, QStringLiteral("\"5\"")); }, String},
         {"word", [&](TRegistry& r) { r.WriteString(v, QStringLiteral("Bioimpedancia")); }, String},
         {"empty string", [&](TRegistry& r) { r.WriteString(v, QString()); }, String},
+        {"bytes", [&](TRegistry& r) { r.WriteBinaryData(v, QByteArray("\x00\x01\xff", 3)); }, Bytes},
+        {"no bytes", [&](TRegistry& r) { r.WriteBinaryData(v, QByteArray()); }, Bytes},
+        {"string like bytes", [&](TRegistry& r) { r.WriteString(v, QStringLiteral("hex:0a")); }, String},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -284,12 +287,18 @@ TEST_F(RegistryTest, EachValueKeepsTheTypeItWasWrittenAs)
         EXPECT_EQ(raises([&] { reg.ReadFloat(v); }), c.readsAs != Float);
         EXPECT_EQ(raises([&] { reg.ReadDate(v); }), c.readsAs != Date);
         EXPECT_EQ(raises([&] { reg.ReadString(v); }), c.readsAs != String);
+        EXPECT_EQ(raises([&] { reg.ReadBinaryData(v); }), c.readsAs != Bytes);
     }
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("Geral"), true));
-    for (const QString& texto : {QStringLiteral("5"), QStringLiteral("\"5\""), QStringLiteral("\"x"), QStringLiteral("x\"")}) {
+    for (const QString& texto : {QStringLiteral("5"), QStringLiteral("\"5\""), QStringLiteral("\"x"), QStringLiteral("x\""),
+                                 QStringLiteral("hex:0a"), QStringLiteral("hex:")}) {
         reg.WriteString(v, texto);
         EXPECT_EQ(reg.ReadString(v), texto);
+    }
+    for (const QByteArray& bytes : {QByteArray(20, '\x01'), QByteArray("\x00\x7f\x80\xff", 4), QByteArray()}) {
+        reg.WriteBinaryData(v, bytes);
+        EXPECT_EQ(reg.ReadBinaryData(v), bytes);
     }
 }
 
