@@ -2357,6 +2357,114 @@ Check the skinfold values.</translation>
         <source>Tornozelo</source>
         <translation>Ankle</translation>
     </message>
+    <message>
+        <source>O tamanho da fonte deve estar entre 6 e 30</source>
+        <translation>The font size must be between 6 and 30</translation>
+    </message>
+    <message>
+        <source>Comentários - </source>
+        <translation>Comments - </translation>
+    </message>
+    <message>
+        <source>O laudo atual foi modificado. </source>
+        <translation>The current report has been changed. </translation>
+    </message>
+    <message>
+        <source>Deseja salvar as alterações?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Grupo1</source>
+        <translation>Group1</translation>
+    </message>
+    <message>
+        <source>Grupo</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Frase1</source>
+        <translation>Phrase1</translation>
+    </message>
+    <message>
+        <source>Frase</source>
+        <translation>Phrase</translation>
+    </message>
+    <message>
+        <source>Já existe uma Frase com o nome </source>
+        <translation>There is already a Phrase named </translation>
+    </message>
+    <message>
+        <source> neste Grupo de Frases.</source>
+        <translation> in this Phrase Group.</translation>
+    </message>
+    <message>
+        <source>Já existe um Grupo de Frases com o nome </source>
+        <translation>There is already a Phrase Group named </translation>
+    </message>
+    <message>
+        <source>A Frase </source>
+        <translation>The Phrase </translation>
+    </message>
+    <message>
+        <source> está prestes a ser Excluída.</source>
+        <translation> is about to be Deleted.</translation>
+    </message>
+    <message>
+        <source>Uma vez Excluída,</source>
+        <translation>Once Deleted,</translation>
+    </message>
+    <message>
+        <source> não poderá mais ser utilizada.</source>
+        <translation> it can no longer be used.</translation>
+    </message>
+    <message>
+        <source>Confirma a Exclusão da Frase </source>
+        <translation>Confirm the Deletion of the Phrase </translation>
+    </message>
+    <message>
+        <source>O Grupo </source>
+        <translation>The Group </translation>
+    </message>
+    <message>
+        <source> possui Frases.</source>
+        <translation> has Phrases.</translation>
+    </message>
+    <message>
+        <source> no Grupo </source>
+        <translation> in the Group </translation>
+    </message>
+    <message>
+        <source>Frase: </source>
+        <translation>Phrase: </translation>
+    </message>
+    <message>
+        <source>      Grupo: </source>
+        <translation>      Group: </translation>
+    </message>
+    <message>
+        <source>Inserir Frase </source>
+        <translation>Insert Phrase </translation>
+    </message>
+    <message>
+        <source> no &amp;Texto</source>
+        <translation> into the &amp;Text</translation>
+    </message>
+    <message>
+        <source>Criar nova &amp;Frase para o Grupo </source>
+        <translation>Create new &amp;Phrase for the Group </translation>
+    </message>
+    <message>
+        <source>&amp;Observar Conteúdo da Frase </source>
+        <translation>&amp;Observe Content of the Phrase </translation>
+    </message>
+    <message>
+        <source>&amp;Deletar Frase </source>
+        <translation>&amp;Delete Phrase </translation>
+    </message>
+    <message>
+        <source>&amp;Deletar Grupo </source>
+        <translation>&amp;Delete Group </translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
@@ -4028,6 +4136,113 @@ Check the skinfold values.</translation>
     </message>
 </context>
 <context>
+    <name>TpFrmFraseLaudo</name>
+    <message>
+        <source>Frase</source>
+        <translation>Phrase</translation>
+    </message>
+    <message>
+        <source>Fonte</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Tamanho</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Negrito</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Formata texto selecionado com negrito</source>
+        <translation>Makes the selected text bold</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>Itálico</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Formata texto selecionado com itálico</source>
+        <translation>Makes the selected text italic</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>Sublinhado</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>Sublinha texto selecionado</source>
+        <translation>Underlines the selected text</translation>
+    </message>
+    <message>
+        <source>Esq.</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Alinhar à esquerda</source>
+        <translation>Align left</translation>
+    </message>
+    <message>
+        <source>Alinhar parágrafo com recuo à esquerda</source>
+        <translation>Aligns the paragraph to the left indent</translation>
+    </message>
+    <message>
+        <source>Centro</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Centralizar</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Centralizar parágrafo</source>
+        <translation>Centres the paragraph</translation>
+    </message>
+    <message>
+        <source>Dir.</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Alinhar à direita</source>
+        <translation>Align right</translation>
+    </message>
+    <message>
+        <source>Alinhar parágrafo com recuo à direita</source>
+        <translation>Aligns the paragraph to the right indent</translation>
+    </message>
+    <message>
+        <source>Tópicos</source>
+        <translation>Bullets</translation>
+    </message>
+    <message>
+        <source>Configura o parágrafo selecionado em forma de tópicos</source>
+        <translation>Sets the selected paragraph as bullets</translation>
+    </message>
+    <message>
+        <source>Altera a fonte do texto selecionado</source>
+        <translation>Changes the font of the selected text</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
     <name>TpFrmImprimir</name>
     <message>
         <source>Imprimir</source>
@@ -4419,16 +4634,172 @@ Check the skinfold values.</translation>
         <translation>Returns to the module that opened the report</translation>
     </message>
     <message>
-        <source>&amp;Ok</source>
-        <translation>&amp;Ok</translation>
-    </message>
-    <message>
-        <source>Sair</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
         <source>Fecha o laudo</source>
         <translation>Closes the report</translation>
+    </message>
+    <message>
+        <source>&amp;Arquivo</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Editar</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Formatar</source>
+        <translation>F&amp;ormat</translation>
+    </message>
+    <message>
+        <source>&amp;Alinhamento</source>
+        <translation>&amp;Alignment</translation>
+    </message>
+    <message>
+        <source>&amp;Árvore</source>
+        <translation>&amp;Tree</translation>
+    </message>
+    <message>
+        <source>Navegação</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Fonte</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Altera a fonte do texto selecionado</source>
+        <translation>Changes the font of the selected text</translation>
+    </message>
+    <message>
+        <source>Tamanho</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Altera o tamanho da fonte do texto selecionado</source>
+        <translation>Changes the font size of the selected text</translation>
+    </message>
+    <message>
+        <source>Frases</source>
+        <translation>Phrases</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Salva o laudo atual</source>
+        <translation>Saves the current report</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Árvore</source>
+        <translation>Tree</translation>
+    </message>
+    <message>
+        <source>Comandos da árvore de frases</source>
+        <translation>Commands of the phrase tree</translation>
+    </message>
+    <message>
+        <source>Negrito</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Formata texto selecionado com negrito</source>
+        <translation>Makes the selected text bold</translation>
+    </message>
+    <message>
+        <source>Itálico</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Formata texto selecionado com itálico</source>
+        <translation>Makes the selected text italic</translation>
+    </message>
+    <message>
+        <source>Sublin.</source>
+        <translation>Underl.</translation>
+    </message>
+    <message>
+        <source>Sublinha texto selecionado</source>
+        <translation>Underlines the selected text</translation>
+    </message>
+    <message>
+        <source>&amp;Tópicos</source>
+        <translation>&amp;Bullets</translation>
+    </message>
+    <message>
+        <source>Configura o parágrafo selecionado em forma de tópicos</source>
+        <translation>Sets the selected paragraph as bullets</translation>
+    </message>
+    <message>
+        <source>&amp;Desfazer</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Recortar</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Copiar</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Co&amp;lar</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>E&amp;xcluir</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Selecionar Tudo</source>
+        <translation>Select &amp;All</translation>
+    </message>
+    <message>
+        <source>&amp;Fonte...</source>
+        <translation>&amp;Font...</translation>
+    </message>
+    <message>
+        <source>&amp;Esquerdo</source>
+        <translation>&amp;Left</translation>
+    </message>
+    <message>
+        <source>&amp;Centralizado</source>
+        <translation>&amp;Centred</translation>
+    </message>
+    <message>
+        <source>&amp;Direito</source>
+        <translation>&amp;Right</translation>
+    </message>
+    <message>
+        <source>Inserir Frase no &amp;Texto</source>
+        <translation>Insert Phrase into the &amp;Text</translation>
+    </message>
+    <message>
+        <source>Criar Nova &amp;Frase</source>
+        <translation>Create New &amp;Phrase</translation>
+    </message>
+    <message>
+        <source>Criar Novo &amp;Grupo de Frases</source>
+        <translation>Create New Phrase &amp;Group</translation>
+    </message>
+    <message>
+        <source>&amp;Observar Conteúdo da Frase</source>
+        <translation>&amp;Observe Content of the Phrase</translation>
+    </message>
+    <message>
+        <source>&amp;Deletar</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Re&amp;nomear</source>
+        <translation>Re&amp;name</translation>
+    </message>
+    <message>
+        <source>&amp;Atualizar Árvore</source>
+        <translation>&amp;Refresh Tree</translation>
     </message>
 </context>
 <context>
