@@ -61,6 +61,26 @@ TEST_F(FrmVO2ManualTest, MarkingRulesByButtonAndTheRowsCode)
     }
 }
 
+// A press on a swatch of the legend chooses the button beside it, and a click in "Sel." then
+// marks what that button says.
+TEST_F(FrmVO2ManualTest, TheLegendsSwatchesChooseTheirButton)
+{
+    MessageRecorder mensagens;
+    abre();
+    const std::pair<const char*, const char*> casos[] = {{"Shape3", "pRadioButtonMarcarLimiar"},
+                                                         {"Shape6", "pRadioButtonMarcarRecuperacao"},
+                                                         {"Shape5", "pRadioButtonMarcarUltimoEstagio"}};
+    for (const auto& [forma, botao] : casos) {
+        QWidget* f = w<QWidget>(forma);
+        QTest::mouseClick(f, Qt::LeftButton, {}, f->rect().center());
+        EXPECT_TRUE(w<QRadioButton>(botao)->isChecked()) << forma;
+    }
+    QTest::mouseClick(w<QWidget>("Shape3"), Qt::LeftButton, {}, QPoint(2, 2));
+    clicaSel(2);
+    EXPECT_EQ(codigo(2), 2);
+    EXPECT_EQ(mensagens.count(), 0);
+}
+
 TEST_F(FrmVO2ManualTest, MarkingWithoutStagesAsksForOneFirst)
 {
     MessageRecorder mensagens;
