@@ -261,6 +261,16 @@ TEST_F(SecoesMedidasTest, PerimetryEvolutionChartsAtTheirSpotsWithTheDates)
         for (const QColor& c : {verde, vermelho, amarelo})
             EXPECT_GT(pixels(pagina, spot(i), c), 10) << c.name().toStdString();
     }
+    // Each chart's first bar stands as far into its spot as the first chart's does.
+    auto primeiroVerde = [&](int i) {
+        const QRect r = spot(i);
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (pixels(pagina, QRect(x, r.top(), 1, r.height()), verde) > 0)
+                return x - r.left();
+        return -1;
+    };
+    for (int i = 1; i < 5; ++i)
+        EXPECT_NEAR(primeiroVerde(i), primeiroVerde(0), 1) << i;
     // The unused circumferences' charts have no bars.
     for (int i = 5; i < 20; ++i)
         EXPECT_EQ(pixels(pagina, spot(i), vermelho), 0) << i;
