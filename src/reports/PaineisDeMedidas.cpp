@@ -13,8 +13,8 @@ TpPaineisDeMedidas::~TpPaineisDeMedidas() = default;
 
 Ui::TpPaineisDeMedidas& PaineisDeMedidas(TpFrmRelatorio* Relatorio)
 {
+    // Made with the template, before its fields are bound and its bars painted.
     auto* paineis = Relatorio->findChild<TpPaineisDeMedidas*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!paineis)
-        paineis = new TpPaineisDeMedidas(Relatorio);
+    Q_ASSERT(paineis);
     return *paineis->ui;
 }
