@@ -1312,80 +1312,136 @@ The application will be closed.</translation>
         <translation>The sensor could not be programmed.</translation>
     </message>
     <message>
-        <source>Alterações pendentes! Deseja salvá-las?</source>
-        <translation>Pending changes! Do you want to save them?</translation>
+        <source>não pode fazer parte do seu próprio cálculo!</source>
+        <translation>cannot be part of its own calculation!</translation>
     </message>
     <message>
-        <source>Perímetro</source>
-        <translation>Circumference</translation>
+        <source>Parâmetro não encontrado.
+
+</source>
+        <translation>Parameter not found.
+
+</translation>
     </message>
     <message>
-        <source>Apoio de frente sobre o solo para homens</source>
-        <translation>Push-ups for men</translation>
+        <source>Código: </source>
+        <translation>Code: </translation>
     </message>
     <message>
-        <source>Apoio de frente sobre o solo para mulheres</source>
-        <translation>Push-ups for women</translation>
+        <source>Dados incompletos para o cálculo!</source>
+        <translation>Incomplete data for the calculation!</translation>
     </message>
     <message>
-        <source>Abdominal para homens</source>
-        <translation>Sit-ups for men</translation>
+        <source>Um erro ocorreu durante o cálculo.
+
+</source>
+        <translation>An error occurred during the calculation.
+
+</translation>
     </message>
     <message>
-        <source>Abdominal para mulheres</source>
-        <translation>Sit-ups for women</translation>
+        <source>Verifique os dados fornecidos ou o
+</source>
+        <translation>Check the data entered or the
+</translation>
     </message>
     <message>
-        <source>Alcance máximo obtido para homens (cm)</source>
-        <translation>Maximal reach for men (cm)</translation>
+        <source>protocolo selecionado.</source>
+        <translation>selected protocol.</translation>
     </message>
     <message>
-        <source>Alcance máximo obtido para mulheres (cm)</source>
-        <translation>Maximal reach for women (cm)</translation>
+        <source>Resultado inverossímil!
+
+Reveja os valores das dobras cutâneas.</source>
+        <translation>Implausible result!
+
+Check the skinfold values.</translation>
     </message>
     <message>
-        <source>Fraco</source>
-        <translation>Poor</translation>
+        <source>Informe um valor que esteja entre 0 e 100.</source>
+        <translation>Enter a value between 0 and 100.</translation>
     </message>
     <message>
-        <source>Regular</source>
-        <translation>Fair</translation>
+        <source>O valor de peso magro deve ser maior que zero.</source>
+        <translation>The lean weight must be greater than zero.</translation>
     </message>
     <message>
-        <source>Médio</source>
-        <translation>Average</translation>
+        <source>Peso Muscular %</source>
+        <translation>Muscle Weight %</translation>
     </message>
     <message>
-        <source>Bom</source>
-        <translation>Good</translation>
+        <source>Peso Magro %</source>
+        <translation>Lean Weight %</translation>
     </message>
     <message>
-        <source>Excelente</source>
-        <translation>Excellent</translation>
+        <source>Há parâmetros sem medidas: a composição corporal não foi calculada e os seus resultados foram apagados.</source>
+        <translation>Some parameters have no measures: the body composition was not calculated and its results were cleared.</translation>
     </message>
     <message>
-        <source>Parâmetro</source>
-        <translation>Parameter</translation>
+        <source>A fórmula atingiu o tamanho máximo de 240 caracteres.</source>
+        <translation>The formula has reached its maximum length of 240 characters.</translation>
     </message>
     <message>
-        <source>(lb):</source>
-        <translation>(lb):</translation>
+        <source>Deseja excluir o conteúdo do protocolo
+
+</source>
+        <translation>Do you want to clear the contents of the protocol
+
+</translation>
     </message>
     <message>
-        <source>(kg):</source>
-        <translation>(kg):</translation>
+        <source>Por favor, digite o valor do parâmetro</source>
+        <translation>Please type the value of the parameter</translation>
     </message>
     <message>
-        <source>Articulação</source>
-        <translation>Joint</translation>
+        <source>Valor informado inválido.</source>
+        <translation>Invalid value.</translation>
     </message>
     <message>
-        <source>Classificação 1</source>
-        <translation>Classification 1</translation>
+        <source>Erro de sintaxe na expressão!</source>
+        <translation>Syntax error in the expression!</translation>
     </message>
     <message>
-        <source>Classificação 2</source>
-        <translation>Classification 2</translation>
+        <source>Não há resultado para a fórmula com os valores informados.</source>
+        <translation>The formula has no result with the values entered.</translation>
+    </message>
+    <message>
+        <source>Valor encontrado para a equação</source>
+        <translation>Value found for the equation</translation>
+    </message>
+    <message>
+        <source>Fórmula &apos;Coleta de Dados&apos; já existe!</source>
+        <translation>The &apos;Data Collection&apos; formula already exists!</translation>
+    </message>
+    <message>
+        <source>Operação cancelada</source>
+        <translation>Operation cancelled</translation>
+    </message>
+    <message>
+        <source>Deseja excluir a foto atual?</source>
+        <translation>Delete the current picture?</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar a imagem no arquivo:
+</source>
+        <translation>The picture could not be written to the file:
+</translation>
+    </message>
+    <message>
+        <source>Peso Corp. (Kg)</source>
+        <translation>Body Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (Kg)</source>
+        <translation>Fat Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Peso Magro (Kg)</source>
+        <translation>Lean Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Perc. Gord. (%)</source>
+        <translation>Fat Perc. (%)</translation>
     </message>
     <message>
         <source>Bitmaps (*.bmp) e JPEG (*.jpg; *.jpeg)</source>
@@ -1686,8 +1742,16 @@ Do you want to continue?</translation>
         <translation>Poor</translation>
     </message>
     <message>
+        <source>Regular</source>
+        <translation>Fair</translation>
+    </message>
+    <message>
         <source>Boa</source>
         <translation>Good</translation>
+    </message>
+    <message>
+        <source>Excelente</source>
+        <translation>Excellent</translation>
     </message>
     <message>
         <source>Superior</source>
@@ -1704,6 +1768,14 @@ Do you want to continue?</translation>
     <message>
         <source>Baixo</source>
         <translation>Low</translation>
+    </message>
+    <message>
+        <source>Médio</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>Bom</source>
+        <translation>Good</translation>
     </message>
     <message>
         <source>HOMENS</source>
@@ -1998,6 +2070,330 @@ It cannot be chosen as recovery.</translation>
     <message>
         <source>Intervalos de Classificação das Articulações - Feminino</source>
         <translation>Classification Intervals of the Joints - Female</translation>
+    </message>
+    <message>
+        <source>Alterações pendentes! Deseja salvá-las?</source>
+        <translation>Pending changes! Do you want to save them?</translation>
+    </message>
+    <message>
+        <source>Perímetro</source>
+        <translation>Circumference</translation>
+    </message>
+    <message>
+        <source>Apoio de frente sobre o solo para homens</source>
+        <translation>Push-ups for men</translation>
+    </message>
+    <message>
+        <source>Apoio de frente sobre o solo para mulheres</source>
+        <translation>Push-ups for women</translation>
+    </message>
+    <message>
+        <source>Abdominal para homens</source>
+        <translation>Sit-ups for men</translation>
+    </message>
+    <message>
+        <source>Abdominal para mulheres</source>
+        <translation>Sit-ups for women</translation>
+    </message>
+    <message>
+        <source>Alcance máximo obtido para homens (cm)</source>
+        <translation>Maximal reach for men (cm)</translation>
+    </message>
+    <message>
+        <source>Alcance máximo obtido para mulheres (cm)</source>
+        <translation>Maximal reach for women (cm)</translation>
+    </message>
+    <message>
+        <source>Fraco</source>
+        <translation>Poor</translation>
+    </message>
+    <message>
+        <source>Parâmetro</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>(lb):</source>
+        <translation>(lb):</translation>
+    </message>
+    <message>
+        <source>(kg):</source>
+        <translation>(kg):</translation>
+    </message>
+    <message>
+        <source>Articulação</source>
+        <translation>Joint</translation>
+    </message>
+    <message>
+        <source>Classificação 1</source>
+        <translation>Classification 1</translation>
+    </message>
+    <message>
+        <source>Classificação 2</source>
+        <translation>Classification 2</translation>
+    </message>
+    <message>
+        <source>(ilegível)</source>
+        <translation>(unreadable)</translation>
+    </message>
+    <message>
+        <source>Anterior</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Lateral Esquerda</source>
+        <translation>Left Side</translation>
+    </message>
+    <message>
+        <source>Posterior</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Lateral Direita</source>
+        <translation>Right Side</translation>
+    </message>
+    <message>
+        <source>Ombro - flexão</source>
+        <translation>Shoulder - flexion</translation>
+    </message>
+    <message>
+        <source>Ombro - extensão</source>
+        <translation>Shoulder - extension</translation>
+    </message>
+    <message>
+        <source>Ombro - abdução</source>
+        <translation>Shoulder - abduction</translation>
+    </message>
+    <message>
+        <source>Ombro - rotação interna</source>
+        <translation>Shoulder - internal rotation</translation>
+    </message>
+    <message>
+        <source>Ombro - rotação externa</source>
+        <translation>Shoulder - external rotation</translation>
+    </message>
+    <message>
+        <source>Cotovelo - flexão</source>
+        <translation>Elbow - flexion</translation>
+    </message>
+    <message>
+        <source>Antebraço - pronação</source>
+        <translation>Forearm - pronation</translation>
+    </message>
+    <message>
+        <source>Antebraço - supinação</source>
+        <translation>Forearm - supination</translation>
+    </message>
+    <message>
+        <source>Punho - flexão</source>
+        <translation>Wrist - flexion</translation>
+    </message>
+    <message>
+        <source>Punho - extensão</source>
+        <translation>Wrist - extension</translation>
+    </message>
+    <message>
+        <source>Quadril - flexão</source>
+        <translation>Hip - flexion</translation>
+    </message>
+    <message>
+        <source>Quadril - extensão</source>
+        <translation>Hip - extension</translation>
+    </message>
+    <message>
+        <source>Quadril - abdução</source>
+        <translation>Hip - abduction</translation>
+    </message>
+    <message>
+        <source>Quadril - adução</source>
+        <translation>Hip - adduction</translation>
+    </message>
+    <message>
+        <source>Quadril - rotação interna</source>
+        <translation>Hip - internal rotation</translation>
+    </message>
+    <message>
+        <source>Quadril - rotação externa</source>
+        <translation>Hip - external rotation</translation>
+    </message>
+    <message>
+        <source>Joelho - flexão</source>
+        <translation>Knee - flexion</translation>
+    </message>
+    <message>
+        <source>Tornozelo - dorsiflexão</source>
+        <translation>Ankle - dorsiflexion</translation>
+    </message>
+    <message>
+        <source>Tornozelo - flexão plantar</source>
+        <translation>Ankle - plantar flexion</translation>
+    </message>
+    <message>
+        <source>Convertendo tabela &quot;%1&quot; ...</source>
+        <translation>Converting table &quot;%1&quot; ...</translation>
+    </message>
+    <message>
+        <source>Pescoço</source>
+        <translation>Neck</translation>
+    </message>
+    <message>
+        <source>Ombros</source>
+        <translation>Shoulders</translation>
+    </message>
+    <message>
+        <source>Tórax</source>
+        <translation>Chest</translation>
+    </message>
+    <message>
+        <source>Cintura</source>
+        <translation>Waist</translation>
+    </message>
+    <message>
+        <source>Abdômen</source>
+        <translation>Abdomen</translation>
+    </message>
+    <message>
+        <source>Quadril</source>
+        <translation>Hip</translation>
+    </message>
+    <message>
+        <source>Braço Relaxado</source>
+        <translation>Relaxed Arm</translation>
+    </message>
+    <message>
+        <source>Braço Contraído</source>
+        <translation>Flexed Arm</translation>
+    </message>
+    <message>
+        <source>Antebraço</source>
+        <translation>Forearm</translation>
+    </message>
+    <message>
+        <source>Punho</source>
+        <translation>Wrist</translation>
+    </message>
+    <message>
+        <source>Coxa Proximal</source>
+        <translation>Proximal Thigh</translation>
+    </message>
+    <message>
+        <source>Coxa Medial</source>
+        <translation>Mid Thigh</translation>
+    </message>
+    <message>
+        <source>Panturrilha</source>
+        <translation>Calf</translation>
+    </message>
+    <message>
+        <source>Tornozelo</source>
+        <translation>Ankle</translation>
+    </message>
+    <message>
+        <source>O tamanho da fonte deve estar entre 6 e 30</source>
+        <translation>The font size must be between 6 and 30</translation>
+    </message>
+    <message>
+        <source>Comentários - </source>
+        <translation>Comments - </translation>
+    </message>
+    <message>
+        <source>O laudo atual foi modificado. </source>
+        <translation>The current report has been changed. </translation>
+    </message>
+    <message>
+        <source>Deseja salvar as alterações?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Grupo1</source>
+        <translation>Group1</translation>
+    </message>
+    <message>
+        <source>Grupo</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Frase1</source>
+        <translation>Phrase1</translation>
+    </message>
+    <message>
+        <source>Frase</source>
+        <translation>Phrase</translation>
+    </message>
+    <message>
+        <source>Já existe uma Frase com o nome </source>
+        <translation>There is already a Phrase named </translation>
+    </message>
+    <message>
+        <source> neste Grupo de Frases.</source>
+        <translation> in this Phrase Group.</translation>
+    </message>
+    <message>
+        <source>Já existe um Grupo de Frases com o nome </source>
+        <translation>There is already a Phrase Group named </translation>
+    </message>
+    <message>
+        <source>A Frase </source>
+        <translation>The Phrase </translation>
+    </message>
+    <message>
+        <source> está prestes a ser Excluída.</source>
+        <translation> is about to be Deleted.</translation>
+    </message>
+    <message>
+        <source>Uma vez Excluída,</source>
+        <translation>Once Deleted,</translation>
+    </message>
+    <message>
+        <source> não poderá mais ser utilizada.</source>
+        <translation> it can no longer be used.</translation>
+    </message>
+    <message>
+        <source>Confirma a Exclusão da Frase </source>
+        <translation>Confirm the Deletion of the Phrase </translation>
+    </message>
+    <message>
+        <source>O Grupo </source>
+        <translation>The Group </translation>
+    </message>
+    <message>
+        <source> possui Frases.</source>
+        <translation> has Phrases.</translation>
+    </message>
+    <message>
+        <source> no Grupo </source>
+        <translation> in the Group </translation>
+    </message>
+    <message>
+        <source>Frase: </source>
+        <translation>Phrase: </translation>
+    </message>
+    <message>
+        <source>      Grupo: </source>
+        <translation>      Group: </translation>
+    </message>
+    <message>
+        <source>Inserir Frase </source>
+        <translation>Insert Phrase </translation>
+    </message>
+    <message>
+        <source> no &amp;Texto</source>
+        <translation> into the &amp;Text</translation>
+    </message>
+    <message>
+        <source>Criar nova &amp;Frase para o Grupo </source>
+        <translation>Create new &amp;Phrase for the Group </translation>
+    </message>
+    <message>
+        <source>&amp;Observar Conteúdo da Frase </source>
+        <translation>&amp;Observe Content of the Phrase </translation>
+    </message>
+    <message>
+        <source>&amp;Deletar Frase </source>
+        <translation>&amp;Delete Phrase </translation>
+    </message>
+    <message>
+        <source>&amp;Deletar Grupo </source>
+        <translation>&amp;Delete Group </translation>
     </message>
 </context>
 <context>
@@ -2572,6 +2968,130 @@ It cannot be chosen as recovery.</translation>
     <message>
         <source>Co&amp;mentários</source>
         <translation>Co&amp;mments</translation>
+    </message>
+    <message>
+        <source>Parâmetros</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Peso Corporal (kg)</source>
+        <translation>Body Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (kg)</source>
+        <translation>Fat Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Magro (kg)</source>
+        <translation>Lean Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Percentual de Gordura Corporal</source>
+        <translation>Body Fat Percentage</translation>
+    </message>
+    <message>
+        <source>Diferença do Peso Alvo (kg)</source>
+        <translation>Difference from Target Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Total de Água Corporal (litros)</source>
+        <translation>Total Body Water (liters)</translation>
+    </message>
+    <message>
+        <source>% do peso corporal</source>
+        <translation>% of body weight</translation>
+    </message>
+    <message>
+        <source>% do peso magro</source>
+        <translation>% of lean weight</translation>
+    </message>
+    <message>
+        <source>Peso Ósseo (kg)</source>
+        <translation>Bone Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Residual ou Visceral (kg)</source>
+        <translation>Residual or Visceral Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Muscular (kg)</source>
+        <translation>Muscle Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (%)</source>
+        <translation>Fat Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Magro %</source>
+        <translation>Lean Weight %</translation>
+    </message>
+    <message>
+        <source>Peso Ósseo (%)</source>
+        <translation>Bone Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Residual (%)</source>
+        <translation>Residual Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Corporal</source>
+        <translation>Body Weight</translation>
+    </message>
+    <message>
+        <source>Peso Magro</source>
+        <translation>Lean Weight</translation>
+    </message>
+    <message>
+        <source>Peso Gordo</source>
+        <translation>Fat Weight</translation>
+    </message>
+    <message>
+        <source>Referência</source>
+        <translation>Reference</translation>
+    </message>
+    <message>
+        <source>Atual</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>Alvo</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>% de Gordura</source>
+        <translation>Fat %</translation>
+    </message>
+    <message>
+        <source>Alterar Peso Corporal</source>
+        <translation>Change Body Weight</translation>
+    </message>
+    <message>
+        <source>(% de gordura constante)</source>
+        <translation>(constant fat %)</translation>
+    </message>
+    <message>
+        <source>Alterar % de Gordura</source>
+        <translation>Change Fat %</translation>
+    </message>
+    <message>
+        <source>(peso corporal constante)</source>
+        <translation>(constant body weight)</translation>
+    </message>
+    <message>
+        <source>&amp;Ajuda</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Comparativo - Atual x Desejado</source>
+        <translation>Comparison - Current x Desired</translation>
+    </message>
+    <message>
+        <source>Percentual de Gordura</source>
+        <translation>Body Fat Percentage</translation>
     </message>
 </context>
 <context>
@@ -3398,6 +3918,74 @@ It cannot be chosen as recovery.</translation>
         <source>&amp;Ok</source>
         <translation>&amp;Ok</translation>
     </message>
+    <message>
+        <source>Expressão</source>
+        <translation>Expression</translation>
+    </message>
+    <message>
+        <source>Excluir último dado da fórmula</source>
+        <translation>Delete the last item of the formula</translation>
+    </message>
+    <message>
+        <source>Excluir toda a fórmula</source>
+        <translation>Delete the whole formula</translation>
+    </message>
+    <message>
+        <source>Testar a fórmula</source>
+        <translation>Test the formula</translation>
+    </message>
+    <message>
+        <source>&amp;Novo Protocolo</source>
+        <translation>&amp;New Protocol</translation>
+    </message>
+    <message>
+        <source>&amp;Excluir Protocolo</source>
+        <translation>&amp;Delete Protocol</translation>
+    </message>
+    <message>
+        <source>Dica - Protocolo Coleta de Dados</source>
+        <translation>Tip - Data Collection Protocol</translation>
+    </message>
+    <message>
+        <source>Localização da Medida</source>
+        <translation>Measuring Site</translation>
+    </message>
+    <message>
+        <source>Alterar &amp;Imagem</source>
+        <translation>Change &amp;Picture</translation>
+    </message>
+    <message>
+        <source>Incluir &amp;Parâmetro</source>
+        <translation>Add &amp;Parameter</translation>
+    </message>
+    <message>
+        <source>&amp;Excluir Parâmetro</source>
+        <translation>&amp;Delete Parameter</translation>
+    </message>
+    <message>
+        <source>E&amp;xcluir Imagem</source>
+        <translation>Delete P&amp;icture</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar Imagem em Disco</source>
+        <translation>&amp;Save Picture to Disk</translation>
+    </message>
+    <message>
+        <source>Percentual de Gordura</source>
+        <translation>Body Fat Percentage</translation>
+    </message>
+    <message>
+        <source>Peso Ósseo</source>
+        <translation>Bone Weight</translation>
+    </message>
+    <message>
+        <source>Peso Residual</source>
+        <translation>Residual Weight</translation>
+    </message>
+    <message>
+        <source>Perímetro</source>
+        <translation>Circumference</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmFlexAngulos</name>
@@ -3475,6 +4063,113 @@ It cannot be chosen as recovery.</translation>
     <message>
         <source>Alcance máximo obtido para mulheres (cm)</source>
         <translation>Maximal reach for women (cm)</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmFraseLaudo</name>
+    <message>
+        <source>Frase</source>
+        <translation>Phrase</translation>
+    </message>
+    <message>
+        <source>Fonte</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Tamanho</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Negrito</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Formata texto selecionado com negrito</source>
+        <translation>Makes the selected text bold</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>Itálico</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Formata texto selecionado com itálico</source>
+        <translation>Makes the selected text italic</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>Sublinhado</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>Sublinha texto selecionado</source>
+        <translation>Underlines the selected text</translation>
+    </message>
+    <message>
+        <source>Esq.</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Alinhar à esquerda</source>
+        <translation>Align left</translation>
+    </message>
+    <message>
+        <source>Alinhar parágrafo com recuo à esquerda</source>
+        <translation>Aligns the paragraph to the left indent</translation>
+    </message>
+    <message>
+        <source>Centro</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Centralizar</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Centralizar parágrafo</source>
+        <translation>Centres the paragraph</translation>
+    </message>
+    <message>
+        <source>Dir.</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Alinhar à direita</source>
+        <translation>Align right</translation>
+    </message>
+    <message>
+        <source>Alinhar parágrafo com recuo à direita</source>
+        <translation>Aligns the paragraph to the right indent</translation>
+    </message>
+    <message>
+        <source>Tópicos</source>
+        <translation>Bullets</translation>
+    </message>
+    <message>
+        <source>Configura o parágrafo selecionado em forma de tópicos</source>
+        <translation>Sets the selected paragraph as bullets</translation>
+    </message>
+    <message>
+        <source>Altera a fonte do texto selecionado</source>
+        <translation>Changes the font of the selected text</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -3869,16 +4564,172 @@ It cannot be chosen as recovery.</translation>
         <translation>Returns to the module that opened the report</translation>
     </message>
     <message>
-        <source>&amp;Ok</source>
-        <translation>&amp;Ok</translation>
-    </message>
-    <message>
-        <source>Sair</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
         <source>Fecha o laudo</source>
         <translation>Closes the report</translation>
+    </message>
+    <message>
+        <source>&amp;Arquivo</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Editar</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Formatar</source>
+        <translation>F&amp;ormat</translation>
+    </message>
+    <message>
+        <source>&amp;Alinhamento</source>
+        <translation>&amp;Alignment</translation>
+    </message>
+    <message>
+        <source>&amp;Árvore</source>
+        <translation>&amp;Tree</translation>
+    </message>
+    <message>
+        <source>Navegação</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Fonte</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Altera a fonte do texto selecionado</source>
+        <translation>Changes the font of the selected text</translation>
+    </message>
+    <message>
+        <source>Tamanho</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Altera o tamanho da fonte do texto selecionado</source>
+        <translation>Changes the font size of the selected text</translation>
+    </message>
+    <message>
+        <source>Frases</source>
+        <translation>Phrases</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Salva o laudo atual</source>
+        <translation>Saves the current report</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Árvore</source>
+        <translation>Tree</translation>
+    </message>
+    <message>
+        <source>Comandos da árvore de frases</source>
+        <translation>Commands of the phrase tree</translation>
+    </message>
+    <message>
+        <source>Negrito</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Formata texto selecionado com negrito</source>
+        <translation>Makes the selected text bold</translation>
+    </message>
+    <message>
+        <source>Itálico</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Formata texto selecionado com itálico</source>
+        <translation>Makes the selected text italic</translation>
+    </message>
+    <message>
+        <source>Sublin.</source>
+        <translation>Underl.</translation>
+    </message>
+    <message>
+        <source>Sublinha texto selecionado</source>
+        <translation>Underlines the selected text</translation>
+    </message>
+    <message>
+        <source>&amp;Tópicos</source>
+        <translation>&amp;Bullets</translation>
+    </message>
+    <message>
+        <source>Configura o parágrafo selecionado em forma de tópicos</source>
+        <translation>Sets the selected paragraph as bullets</translation>
+    </message>
+    <message>
+        <source>&amp;Desfazer</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Recortar</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Copiar</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Co&amp;lar</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>E&amp;xcluir</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Selecionar Tudo</source>
+        <translation>Select &amp;All</translation>
+    </message>
+    <message>
+        <source>&amp;Fonte...</source>
+        <translation>&amp;Font...</translation>
+    </message>
+    <message>
+        <source>&amp;Esquerdo</source>
+        <translation>&amp;Left</translation>
+    </message>
+    <message>
+        <source>&amp;Centralizado</source>
+        <translation>&amp;Centred</translation>
+    </message>
+    <message>
+        <source>&amp;Direito</source>
+        <translation>&amp;Right</translation>
+    </message>
+    <message>
+        <source>Inserir Frase no &amp;Texto</source>
+        <translation>Insert Phrase into the &amp;Text</translation>
+    </message>
+    <message>
+        <source>Criar Nova &amp;Frase</source>
+        <translation>Create New &amp;Phrase</translation>
+    </message>
+    <message>
+        <source>Criar Novo &amp;Grupo de Frases</source>
+        <translation>Create New Phrase &amp;Group</translation>
+    </message>
+    <message>
+        <source>&amp;Observar Conteúdo da Frase</source>
+        <translation>&amp;Observe Content of the Phrase</translation>
+    </message>
+    <message>
+        <source>&amp;Deletar</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Re&amp;nomear</source>
+        <translation>Re&amp;name</translation>
+    </message>
+    <message>
+        <source>&amp;Atualizar Árvore</source>
+        <translation>&amp;Refresh Tree</translation>
     </message>
 </context>
 <context>
@@ -4700,6 +5551,21 @@ It cannot be chosen as recovery.</translation>
     <message>
         <source>Fim</source>
         <translation>End</translation>
+    </message>
+</context>
+<context>
+    <name>TpFrmTesteDoProtocolo</name>
+    <message>
+        <source>Teste do Protocolo</source>
+        <translation>Protocol Test</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,8 @@
 
 TDBEditImp::TDBEditImp(QWidget* parent) : TDBEdit(parent), TEditLimitado(this)
 {
-    setValidator(new TValidadorImpressao([this](const QString& t) { return limiteAceitaResultado(t); }, this));
+    // The field's own check of the characters, and the printed box's width.
+    setValidator(new TValidadorImpressao([this](const QString& t) { return AcceptsText(t) && limiteAceitaResultado(t); }, this));
     connect(this, &QLineEdit::textChanged, this, [this] { limiteAoMudar(); });
 }
 

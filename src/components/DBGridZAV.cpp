@@ -1,5 +1,7 @@
 #include "DBGridZAV.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QHeaderView>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QComboBox>
 #include <QStyledItemDelegate>
 
 // The columns the grid shows over the dataset's model: every visible field, or the explicit
@@ -97,6 +100,17 @@ private:
 };
 
 // Draws the highlight the grid decides, and passes the editor's text through the grid's readers.
+namespace {
+// The highlight is the grid's decision, not the view's selection.
+void MarcaLinha(const TDBGridZAV* grade, QStyleOptionViewItem* option, const QModelIndex& index)
+{
+    if (grade->HighlightCell(index.row()))
+        option->state |= QStyle::State_Selected;
+    else
+        option->state &= ~QStyle::State_Selected;
+}
+} // namespace
+
 class TDBGridZAV::Delegate : public QStyledItemDelegate
 {
 public:
@@ -105,10 +119,7 @@ public:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (m_grade->HighlightCell(index.row()))
-            option->state |= QStyle::State_Selected;
-        else
-            option->state &= ~QStyle::State_Selected;
+        MarcaLinha(m_grade, option, index);
         if (m_grade->OnDrawColumnCell)
             m_grade->OnDrawColumnCell(m_grade, index.row(), index.column(), *option);
     }
@@ -127,6 +138,10 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+            // A cell left as it was is not written: the row stays as it is, and no change
+            // handler of its field runs for a value that did not change.
+            if (e->text() == index.data(Qt::EditRole).toString())
+                return;
             m_grade->SetEditText(index, e->text());
             return;
         }
@@ -149,9 +164,11 @@ TDBGridZAV::TDBGridZAV(QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     connect(m_vista, &QAbstractItemModel::modelReset, this, [this] {
+        // A column is never narrower than its title needs: the titles follow the language, and
+        // the fonts differ from system to system.
         for (int c = 0; c < m_vista->colunas().size(); ++c)
             if (m_vista->colunas()[c].Largura > 0)
-                setColumnWidth(c, m_vista->colunas()[c].Largura);
+                setColumnWidth(c, std::max(m_vista->colunas()[c].Largura, horizontalHeader()->sectionSizeHint(c)));
         seguirLinhaAtual();
     });
     connect(qApp, &QApplication::focusChanged, this, &TDBGridZAV::focoMudou);
@@ -546,4 +563,50 @@ void TDBGridZAV::paintEvent(QPaintEvent* e)
     QPainter p(viewport());
     p.setPen(QPen(Qt::red, 1));
     p.drawLine(m_marca.X, m_marca.Y, m_marca.X + m_marca.Comprimento, m_marca.Y);
+}
+
+// --- list-only columns ------------------------------------------------------------------------
+
+TDelegadoLista::TDelegadoLista(TDBGridZAV* grade, std::function<QStringList()> itens)
+    : QStyledItemDelegate(grade), m_grade(grade), m_itens(std::move(itens))
+{
+}
+
+void TDelegadoLista::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    MarcaLinha(m_grade, option, index);
+}
+
+QWidget* TDelegadoLista::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    auto* lista = new QComboBox(parent);
+    lista->setObjectName(QStringLiteral("ListaDeEscolha"));
+    lista->addItems(m_itens());
+    lista->installEventFilter(const_cast<TDelegadoLista*>(this));
+    connect(lista, &QComboBox::activated, this, [this, lista] { Q_EMIT const_cast<TDelegadoLista*>(this)->commitData(lista); });
+    return lista;
+}
+
+void TDelegadoLista::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* lista = static_cast<QComboBox*>(editor);
+    lista->setCurrentIndex(lista->findText(index.data(Qt::EditRole).toString()));
+}
+
+void TDelegadoLista::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* lista = static_cast<QComboBox*>(editor);
+    if (lista->currentIndex() >= 0 && lista->currentText() != index.data(Qt::EditRole).toString())
+        model->setData(index, lista->currentText(), Qt::EditRole);
+}
+
+bool TDelegadoLista::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t.size() == 1 && t[0].isPrint())
+            return true;
+    }
+    return QStyledItemDelegate::eventFilter(o, e);
 }

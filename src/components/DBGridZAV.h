@@ -7,6 +7,7 @@
 #include "DataSetModel.h"
 
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 
@@ -135,4 +136,23 @@ private:
     bool m_rolando = false;
     TMarcaArrasto m_marca;
     QPointer<QLineEdit> m_editor;
+};
+
+// A grid column whose values are chosen from a list only (a drop-down of the texts itens gives
+// when the cell is edited): typed characters are dropped. Rows are highlighted as the grid's.
+class TDelegadoLista : public QStyledItemDelegate
+{
+public:
+    TDelegadoLista(TDBGridZAV* grade, std::function<QStringList()> itens);
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    TDBGridZAV* m_grade;
+    std::function<QStringList()> m_itens;
 };

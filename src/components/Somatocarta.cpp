@@ -3,9 +3,11 @@
 #include "LegendaSomatocarta.h"
 #include "Printer.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
 
 // ---------------------------------------------------------------------------------------------
@@ -279,14 +281,71 @@ int TSomatocarta::devLen(double v) const
     return int(std::trunc(v * m_s));
 }
 
-QFont TSomatocarta::fonte() const
+QFont TSomatocarta::fonteDeAltura(int pixels) const
 {
     QFont f;
     // Times New Roman is not on every system: its metric twins stand in.
     f.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
                    QStringLiteral("DejaVu Serif")});
-    f.setPixelSize(std::max(1, devLen(m_u)));
+    f.setPixelSize(std::max(1, pixels));
     return f;
+}
+
+QFont TSomatocarta::fonte() const
+{
+    return fonteDeAltura(devLen(m_u));
+}
+
+QRect TSomatocarta::rotuloX(int n) const
+{
+    const int yx = 2 * m_m + m_L;
+    const int xn = int(std::trunc(m_e + m_m + m_L * n / 12.0));
+    return QRect(QPoint(xn - m_u / 2, yx + 2), QPoint(xn + m_u / 2, yx + m_u + 2));
+}
+
+QRect TSomatocarta::rotuloY(int k) const
+{
+    const int yk = int(std::trunc(std::trunc(m_m + m_H) - 2 * k * m_H / 18));
+    return QRect(QPoint(m_e - m_u - 2, yk - m_u / 2), QPoint(m_e - 2, yk + m_u / 2));
+}
+
+QList<QRect> TSomatocarta::RetangulosDosRotulosDosEixos() const
+{
+    QList<QRect> out;
+    if (!m_mostrarEixos)
+        return out;
+    for (int n = 0; n <= 12; ++n)
+        out << rotuloX(n);
+    for (int k = 0; k <= 9; ++k)
+        out << rotuloY(k);
+    return out;
+}
+
+QRect TSomatocarta::RetanguloDaPalavra(int canto) const
+{
+    static const QString palavras[] = {QStringLiteral("ENDO"), QStringLiteral("MESO"), QStringLiteral("ECTO")};
+    const QString& palavra = palavras[std::clamp(canto, 0, 2)];
+    const QFontMetrics fm(fonteDeAltura(m_u));
+    const int w = fm.horizontalAdvance(palavra), h = fm.height();
+    const QPoint T = VerticeMeso(), A = VerticeEndo(), B = VerticeEcto();
+    if (canto == 1)
+        return QRect(T.x() - w / 2, T.y() - h, w, h); // centred above the top
+    if (canto == 2)
+        return QRect(B.x(), B.y(), w, h); // below the lower right corner, from it
+    // Below the lower left corner, ending on it. A word wider than the margin would run into the
+    // Y scale's labels (or off the chart without axes): it starts right of them instead, low
+    // enough to clear the lowest label and the lower arc above it.
+    QRect r(A.x() - w, A.y(), w, h);
+    const int limite = m_mostrarEixos ? m_e + 2 : 1;
+    if (r.left() < limite) {
+        r.moveLeft(limite);
+        const double dx = r.right() - T.x();
+        int topo = int(std::ceil(T.y() + std::sqrt(std::max(0.0, double(m_L) * m_L - dx * dx)))) + 2;
+        if (m_mostrarEixos)
+            topo = std::max(topo, rotuloY(0).bottom() + 2);
+        r.moveTop(std::max(r.top(), topo));
+    }
+    return r;
 }
 
 void TSomatocarta::paintEvent(QPaintEvent*)
@@ -348,10 +407,11 @@ void TSomatocarta::PlotarSomatocarta()
     } else {
         p.setPen(m_corFonte);
         const QFontMetrics fm = p.fontMetrics();
-        const QPoint a = dev(A.x(), A.y()), t = dev(T.x(), T.y()), b = dev(B.x(), B.y());
-        p.drawText(QPoint(a.x() - fm.horizontalAdvance(QStringLiteral("ENDO")), a.y() + fm.ascent()), QStringLiteral("ENDO"));
-        p.drawText(QPoint(t.x() - fm.horizontalAdvance(QStringLiteral("MESO")) / 2, t.y() - fm.descent()), QStringLiteral("MESO"));
-        p.drawText(QPoint(b.x(), b.y() + fm.ascent()), QStringLiteral("ECTO"));
+        for (int canto = 0; canto < 3; ++canto) {
+            const QRect r = RetanguloDaPalavra(canto);
+            const QString palavra = canto == 0 ? QStringLiteral("ENDO") : canto == 1 ? QStringLiteral("MESO") : QStringLiteral("ECTO");
+            p.drawText(dev(r.left(), r.top()) + QPoint(0, fm.ascent()), palavra);
+        }
     }
 
     for (int i = 0; i < m_pontos->Count(); ++i)
@@ -389,8 +449,8 @@ void TSomatocarta::PlotarEixos()
     for (int n = 0; n <= 12; ++n) {
         const int xn = int(std::trunc(m_e + m_m + m_L * n / 12.0));
         p.drawLine(dev(xn, yx + 2), dev(xn, yx));
-        texto(QRect(dev(xn - m_u / 2, yx + 2), dev(xn + m_u / 2, yx + m_u + 2)), Qt::AlignHCenter | Qt::AlignTop,
-              QString::number(n - 6));
+        const QRect r = rotuloX(n);
+        texto(QRect(dev(r.left(), r.top()), dev(r.right(), r.bottom())), Qt::AlignHCenter | Qt::AlignTop, QString::number(n - 6));
     }
 
     p.drawLine(dev(m_e, yx), dev(m_e, 1));
@@ -401,8 +461,8 @@ void TSomatocarta::PlotarEixos()
     for (int k = 0; k <= 9; ++k) {
         const int yk = int(std::trunc(std::trunc(m_m + m_H) - 2 * k * m_H / 18));
         p.drawLine(dev(m_e - 2, yk), dev(m_e, yk));
-        texto(QRect(dev(m_e - m_u - 2, yk - m_u / 2), dev(m_e - 2, yk + m_u / 2)), Qt::AlignRight | Qt::AlignVCenter,
-              QString::number(2 * k - 6));
+        const QRect r = rotuloY(k);
+        texto(QRect(dev(r.left(), r.top()), dev(r.right(), r.bottom())), Qt::AlignRight | Qt::AlignVCenter, QString::number(2 * k - 6));
     }
     p.restore();
 }

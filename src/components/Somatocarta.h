@@ -89,6 +89,10 @@ public:
     QPoint VerticeEndo() const;  // A, lower left
     QPoint VerticeEcto() const;  // B, lower right
     QPoint PosicaoDoPonto(double X, double Y) const; // where a somatotype point is drawn
+    // Where the words of the corners are written when no pictures are shown (0 ENDO, 1 MESO,
+    // 2 ECTO), and the boxes of the axes' labels (the X scale, then the Y scale), in page units.
+    QRect RetanguloDaPalavra(int canto) const;
+    QList<QRect> RetangulosDosRotulosDosEixos() const;
 
     double OffsetCartaMultiplicador() const { return m_multiplicador; }
     void AjustarFdOffsetCartaMultiplicador(double v); // ignored below 0 or above 5
@@ -150,6 +154,9 @@ private:
     QPoint dev(double x, double y) const; // chart units -> device pixels of the canvas in use
     int devLen(double v) const;
     QFont fonte() const;
+    QFont fonteDeAltura(int pixels) const;
+    QRect rotuloX(int n) const; // the box of the X scale's label n (0 to 12), page units
+    QRect rotuloY(int k) const; // the box of the Y scale's label k (0 to 9), page units
     void plotarFigura(const QImage& figura, double l, double t, double r, double b);
 
     int m_L = 0;

@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "BatchMove.h"
 #include "DataModuleInterno.h"
+#include "DatabaseFile.h"
 #include "DBEdit.h"
 #include "Formats.h"
 #include "InstallData.h"
@@ -47,6 +48,21 @@ QList<TFieldDef> declaredFields(const QString& component)
     return out;
 }
 
+// Another program's database file under the database's name is reported, and left as it is:
+// opening it would lay this program's tables into it. Every layout this program ever wrote
+// holds its persons or its exams.
+void verificaQueEhDoKelvano(const QString& folder)
+{
+    const QString arquivo = QDir(folder).filePath(TDatabase::DatabaseFileName());
+    if (!QFileInfo(arquivo).isFile())
+        return; // the connection reports what is missing
+    const QStringList tabelas = dbfile::TableNames(arquivo);
+    for (const QString& nossa : {QStringLiteral("Avaliados.DB"), QStringLiteral("Avaliacoes.db")})
+        if (tabelas.contains(TTableDef::SqlNameOf(nossa), Qt::CaseInsensitive))
+            return;
+    throw EDBEngineError(DbiErr::NotADatabase, QStringLiteral("The file %1 is not a Kelvano database.").arg(arquivo));
+}
+
 void link(TTable* detail, TDataSource* master, const QString& masterFields, const QString& indexFieldNames)
 {
     detail->SetMasterSource(master);
@@ -83,7 +99,7 @@ TDataSource* TpDataModule::makeSource(const QString& name, TDataSet* ds, bool au
     return s;
 }
 
-TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
+TpDataModule::TpDataModule(QObject* owner, int idiomaDaInstalacao) : QObject(owner)
 {
     setObjectName(QStringLiteral("pDataModule"));
     pDatabaseKelvano = new TDatabase(this);
@@ -310,9 +326,10 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     try {
         // The use lock first: a restore or a repair running on the folder keeps the program out.
         travaUso(folder);
-        if (!TDatabase::DatabaseExists(folder) && (isDefault || QFileInfo(folder).isDir()))
-            InstalaBaseDeDados(folder, pDatabaseKelvano->BusyTimeout());
+        if (PrecisaDeInstalacao(folder) && (isDefault || QFileInfo(folder).isDir()))
+            InstalaBaseDeDados(folder, pDatabaseKelvano->BusyTimeout(), idiomaDaInstalacao);
         travaUso(folder);
+        verificaQueEhDoKelvano(folder);
         pDatabaseKelvano->Open();
     } catch (...) {
         pDataModuleDestroy(this);
@@ -543,6 +560,18 @@ void TpDataModule::ConverteTipoDeExame()
     });
 }
 
+// The ID of the last person in the primary order (0 when there is none), asked of the file:
+// reading the persons again in that order would cost as much as the whole opening.
+int TpDataModule::UltimoIDAvaliado()
+{
+    TQuery ultimo;
+    ultimo.SetDatabase(pDatabaseKelvano);
+    ultimo.SetSQL(QStringLiteral("SELECT MAX(ID) AS ID FROM Avaliados"));
+    ultimo.SetFieldDefs({TFieldDef::Make(QStringLiteral("ID"), QStringLiteral("I"))});
+    ultimo.Open();
+    return ultimo.FieldByName(QStringLiteral("ID"))->AsInteger();
+}
+
 QList<TTable*> TpDataModule::TabelasNaOrdemDeAbertura() const
 {
     return {pTableAvaliados,     pTableSensores,        pTableExames,         pTableAnamneseEx,
@@ -553,6 +582,39 @@ QList<TTable*> TpDataModule::TabelasNaOrdemDeAbertura() const
             pTableFormulas,       pTableProtocoloVisual, pTableVO2Resultados,  pTableVO2ResEstagios,
             pTableEstagiosVO2,    pTableProtocolosVO2,   pTableProtocolosVO2Default,
             pTableEstagiosVO2Default, pTableZonasTrein,  pTableFitnessScore};
+}
+
+void TpDataModule::atualizaTabela(TTable* t)
+{
+    const TTableDef* def = KelvanoTable(t->TableName());
+    if (!def)
+        return;
+    const QString nome = def->TableName;
+    AtualizaTabela(pDatabaseKelvano, *def, [this, nome](bool visivel) {
+        if (Vizinhos.MostraConversao)
+            Vizinhos.MostraConversao(visivel, nome);
+    });
+}
+
+void TpDataModule::AtualizaTabelas()
+{
+    if (!pDatabaseKelvano->Connected())
+        return; // AbreTabelas connects, and brings them up to date as it opens them
+    QList<TTable*> tabelas = TabelasNaOrdemDeAbertura();
+    for (TTable* t : findChildren<TTable*>(Qt::FindDirectChildrenOnly))
+        if (!tabelas.contains(t))
+            tabelas << t;
+    for (TTable* t : tabelas) {
+        try {
+            atualizaTabela(t);
+        } catch (const EDatabaseError& e) {
+            // As a failed opening: without its tables the program ends after the report.
+            if (BaseEmUso(e))
+                if (TApplication* app = Application())
+                    app->Terminate();
+            MostraErroBanco(e, t, QStringLiteral(__FILE__), __LINE__);
+        }
+    }
 }
 
 void TpDataModule::AbreTabelas()
@@ -575,10 +637,7 @@ void TpDataModule::AbreTabelas()
         }
     };
     // A table of an older layout is brought up to date just before it is opened.
-    auto atualiza = [this](TTable* t) {
-        if (const TTableDef* def = KelvanoTable(t->TableName()))
-            AtualizaTabela(pDatabaseKelvano, *def, Vizinhos.MostraConversao);
-    };
+    auto atualiza = [this](TTable* t) { atualizaTabela(t); };
     auto open = [&](TTable* t, int line) {
         return step(t, line, [&atualiza, t] {
             atualiza(t);
@@ -599,7 +658,8 @@ void TpDataModule::AbreTabelas()
             ConverteTipoDeExame();
         }))
         return;
-    // 3.
+    // 3. The persons are read once, in the order they are browsed (step 14).
+    pTableAvaliados->SetIndexName(QStringLiteral("NomeDataNasc"));
     if (!open(pTableAvaliados, __LINE__) || !open(pTableSensores, __LINE__) || !open(pTableExames, __LINE__))
         return;
     // 4.
@@ -705,9 +765,7 @@ void TpDataModule::AbreTabelas()
     RecalcularComposicao = false;
     PermiteIncluirFormula = true;
     pTableAvaliados->DisableControls();
-    pTableAvaliados->SetIndexName(QString());
-    pTableAvaliados->Last();
-    ProximoIDAvaliado = pTableAvaliados->IsEmpty() ? 1 : pTableAvaliados->FieldByName(QStringLiteral("ID"))->AsInteger() + 1;
+    ProximoIDAvaliado = UltimoIDAvaliado() + 1;
     pTableAvaliados->SetIndexName(QStringLiteral("NomeDataNasc"));
     pTableAvaliados->First();
     pTableAvaliados->EnableControls();
@@ -743,9 +801,11 @@ void travaInstalacao(TravaInstancia& trava, const QString& folder, int esperaMs)
     }
 }
 
-// The schema and the installation rows, in one transaction, in the database of pasta.
-void montaBase(const QString& pasta)
+// The schema and the installation rows, in one transaction, in the database of pasta; the names
+// the user reads in the language idioma.
+void montaBase(const QString& pasta, int idioma)
 {
+    const TIvDictionary dicionario(QStringLiteral("kelvano"));
     TDatabase::CreateDatabaseFile(pasta);
     TDatabase db;
     db.SetDirectory(pasta);
@@ -760,8 +820,12 @@ void montaBase(const QString& pasta)
         t.Open();
         for (const QVariantMap& row : rows.Rows) {
             t.Append();
-            for (auto it = row.constBegin(); it != row.constEnd(); ++it)
-                t.FieldByName(it.key())->SetValue(it.value());
+            for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+                QVariant valor = it.value();
+                if (valor.typeId() == QMetaType::QString && CampoNaLinguaDoUsuario(rows.TableName, it.key()))
+                    valor = dicionario.Translate(valor.toString(), idioma);
+                t.FieldByName(it.key())->SetValue(valor);
+            }
             t.Post();
         }
         t.Close();
@@ -777,7 +841,21 @@ QString TravaDeInstalacao(const QString& folder)
     return QDir(folder).filePath(kTravaDeInstalacao);
 }
 
-void InstalaBaseDeDados(const QString& folder, int esperaMs)
+bool PrecisaDeInstalacao(const QString& folder)
+{
+    // An empty file is no database yet (a copy cut short, a file made by hand): it holds nothing
+    // to keep, unless a journal beside it still has to be played back.
+    const QString arquivo = QDir(folder).filePath(TDatabase::DatabaseFileName());
+    const QFileInfo info(arquivo);
+    if (!info.exists())
+        return true;
+    if (!info.isFile() || info.size() != 0)
+        return false;
+    const QStringList diarios = dbfile::JournalFiles(arquivo);
+    return std::none_of(diarios.cbegin(), diarios.cend(), [](const QString& j) { return QFileInfo::exists(j); });
+}
+
+void InstalaBaseDeDados(const QString& folder, int esperaMs, int idioma)
 {
     // Other workstations may share the folder and start at the same moment: one installs while
     // the others wait, and the database is built aside and moved into place whole, so nobody
@@ -787,7 +865,7 @@ void InstalaBaseDeDados(const QString& folder, int esperaMs)
         throw EDBEngineError(DbiErr::CannotOpen, QStringLiteral("Cannot create the database folder %1.").arg(folder));
     TravaInstancia trava;
     travaInstalacao(trava, folder, esperaMs);
-    if (TDatabase::DatabaseExists(folder))
+    if (!PrecisaDeInstalacao(folder))
         return; // installed by the workstation waited for
 
     // What an installation that was cut short left behind; none is being built now.
@@ -801,7 +879,7 @@ void InstalaBaseDeDados(const QString& folder, int esperaMs)
     if (!montagem.isValid())
         throw EDBEngineError(DbiErr::CannotOpen, QStringLiteral("Cannot install the database in %1: %2")
                                                      .arg(folder, montagem.errorString()));
-    montaBase(montagem.path());
+    montaBase(montagem.path(), idioma);
     const QByteArray de = QFile::encodeName(QDir(montagem.path()).filePath(TDatabase::DatabaseFileName()));
     const QByteArray para = QFile::encodeName(pasta.filePath(TDatabase::DatabaseFileName()));
     if (::rename(de.constData(), para.constData()) != 0)

@@ -23,7 +23,9 @@ class TpDataModule : public QObject
 {
     Q_OBJECT
 public:
-    explicit TpDataModule(QObject* owner = nullptr);
+    // idiomaDaInstalacao: the language (0 Portuguese, 1 English) in which a database installed
+    // now writes its named rows.
+    explicit TpDataModule(QObject* owner = nullptr, int idiomaDaInstalacao = 0);
     ~TpDataModule() override;
 
     // Connection and dictionary.
@@ -152,7 +154,7 @@ public:
         // (ergometer 1) or NumProtocoloAtivoEsteira (any other); unset: nothing is stored.
         std::function<void(int Ergometro, int Numero)> ProtocoloAtivo;
         std::function<void()> MedidasDaComposicaoAlteradas; // TpFrmComposicao::MedidasAlteradas
-        std::function<void()> FormulaDaComposicaoAlterada;  // TpFrmComposicao::FormulaAlterada
+        std::function<void()> FormulaDaComposicaoAlterada;  // TpFrmComposicao::FormulasAlteradas
         std::function<void()> MedidasDaPerimetriaAlteradas; // TpFrmPerimetria::MedidasAlteradas
         // Whether the composition form's formula box has the focus and shows Texto (the form
         // then handles that change of formula itself); unset: never.
@@ -160,8 +162,9 @@ public:
         // A question of the protocol rules in the online message form with "Não" hidden; true
         // for "Sim". Unset: a Yes/No message box.
         std::function<bool(const QString& Texto)> ConfirmaProtocolo;
-        // Shows or hides the splash's conversion label while tables are brought up to date.
-        std::function<void(bool Visivel)> MostraConversao;
+        // Shows (naming the table) or hides the splash's conversion label while a table is
+        // brought up to date.
+        std::function<void(bool Visivel, const QString& Tabela)> MostraConversao;
     } Vizinhos;
 
     // Handlers.
@@ -185,6 +188,13 @@ public:
 
     // The tables in the order AbreTabelas opens them (for tests and the error report).
     QList<TTable*> TabelasNaOrdemDeAbertura() const;
+    // The ID of the last person in the primary order; 0 when there is none.
+    int UltimoIDAvaliado();
+
+    // Brings every table of an older layout up to date, in the order AbreTabelas opens them and
+    // then the others, before anything reads them (the configuration reads the protocols). A
+    // failure is reported as AbreTabelas reports it, and the caller is made to unwind (EAbort).
+    void AtualizaTabelas();
 
     // --- Dataset events and table rules (DataModuleRegras.cpp) ---
     void LigaEventosRegras(); // attaches the rules' handlers to the components
@@ -399,6 +409,8 @@ private:
     TDataSource* makeSource(const QString& name, TDataSet* ds, bool autoEdit = true);
     void dropDataSources(); // before the module stops being whole
     void travaUso(const QString& folder);
+    // Brings one table to its declared layout, the splash told which while it changes.
+    void atualizaTabela(TTable* t);
 
     // The database folder's use lock, shared with the other workstations' main programs for as
     // long as the module lives.
@@ -429,10 +441,14 @@ QString DescreveFalhaDaBase(const Exception& e, const QString& pasta, const TIvD
 // Translates a Portuguese source text into the current language.
 QString Traduz(const QString& text);
 
-// Lays the installation database in a folder that has none: the schema and the rows the
-// program needs to run, all in one step. The database appears whole or not at all. When another
-// workstation is installing, waits for it until esperaMs have passed, then raises an engine
-// error with the code DbiErr::Locked.
-void InstalaBaseDeDados(const QString& folder, int esperaMs = 10000);
+// Lays the installation database in a folder that has none, or whose database file is empty
+// (0 bytes): the schema and the rows the program needs to run, all in one step, the rows that
+// name things for the user in the language idioma (0 Portuguese, 1 English) where the
+// dictionary has them. The database appears whole or not at all. When another workstation is
+// installing, waits for it until esperaMs have passed, then raises an engine error with the code
+// DbiErr::Locked.
+void InstalaBaseDeDados(const QString& folder, int esperaMs = 10000, int idioma = 0);
+// Whether the folder needs the installation database: it has no database file, or an empty one.
+bool PrecisaDeInstalacao(const QString& folder);
 // The file that a workstation installing the database of the folder keeps locked.
 QString TravaDeInstalacao(const QString& folder);

@@ -1,5 +1,6 @@
 #include "InstallData.h"
 
+#include <QString>
 #include <QStringList>
 
 #include <cmath>
@@ -9,7 +10,8 @@ namespace {
 // --- postural analysis template -----------------------------------------------------------
 
 // The four views in the order of the postural form's pages.
-const char* const ViewNames[4] = {"Anterior", "Lateral Esquerda", "Posterior", "Lateral Direita"};
+const char* const ViewNames[4] = {QT_TRANSLATE_NOOP("Kelvano", "Anterior"), QT_TRANSLATE_NOOP("Kelvano", "Lateral Esquerda"),
+                                  QT_TRANSLATE_NOOP("Kelvano", "Posterior"), QT_TRANSLATE_NOOP("Kelvano", "Lateral Direita")};
 
 QStringList FrontDeviations()
 {
@@ -109,20 +111,20 @@ struct Circumference
 // (flexed and tensed) and the calf are the somatotype's own parameters (28 and 36), so that a
 // perimeter measured there reaches the somatotype too; the others are numbered apart.
 const Circumference kCircumferences[] = {
-    {111, "Pescoço", "Perímetro do Pescoço (cm)"},
-    {112, "Ombros", "Perímetro dos Ombros (cm)"},
-    {113, "Tórax", "Perímetro do Tórax (cm)"},
-    {114, "Cintura", "Perímetro da Cintura (cm)"},
-    {115, "Abdômen", "Perímetro do Abdômen (cm)"},
-    {116, "Quadril", "Perímetro do Quadril (cm)"},
-    {117, "Braço Relaxado", "Perím. do Braço Relaxado (cm)"},
-    {28, "Braço Contraído", nullptr},
-    {118, "Antebraço", "Perímetro do Antebraço (cm)"},
-    {119, "Punho", "Perímetro do Punho (cm)"},
-    {120, "Coxa Proximal", "Perím. da Coxa Proximal (cm)"},
-    {121, "Coxa Medial", "Perímetro da Coxa Medial (cm)"},
-    {36, "Panturrilha", nullptr},
-    {122, "Tornozelo", "Perímetro do Tornozelo (cm)"},
+    {111, QT_TRANSLATE_NOOP("Kelvano", "Pescoço"), "Perímetro do Pescoço (cm)"},
+    {112, QT_TRANSLATE_NOOP("Kelvano", "Ombros"), "Perímetro dos Ombros (cm)"},
+    {113, QT_TRANSLATE_NOOP("Kelvano", "Tórax"), "Perímetro do Tórax (cm)"},
+    {114, QT_TRANSLATE_NOOP("Kelvano", "Cintura"), "Perímetro da Cintura (cm)"},
+    {115, QT_TRANSLATE_NOOP("Kelvano", "Abdômen"), "Perímetro do Abdômen (cm)"},
+    {116, QT_TRANSLATE_NOOP("Kelvano", "Quadril"), "Perímetro do Quadril (cm)"},
+    {117, QT_TRANSLATE_NOOP("Kelvano", "Braço Relaxado"), "Perím. do Braço Relaxado (cm)"},
+    {28, QT_TRANSLATE_NOOP("Kelvano", "Braço Contraído"), nullptr},
+    {118, QT_TRANSLATE_NOOP("Kelvano", "Antebraço"), "Perímetro do Antebraço (cm)"},
+    {119, QT_TRANSLATE_NOOP("Kelvano", "Punho"), "Perímetro do Punho (cm)"},
+    {120, QT_TRANSLATE_NOOP("Kelvano", "Coxa Proximal"), "Perím. da Coxa Proximal (cm)"},
+    {121, QT_TRANSLATE_NOOP("Kelvano", "Coxa Medial"), "Perímetro da Coxa Medial (cm)"},
+    {36, QT_TRANSLATE_NOOP("Kelvano", "Panturrilha"), nullptr},
+    {122, QT_TRANSLATE_NOOP("Kelvano", "Tornozelo"), "Perímetro do Tornozelo (cm)"},
 };
 
 const QString kCircumferenceSource = QStringLiteral(
@@ -169,7 +171,7 @@ TInstallRows PerimeterNames()
     for (const Circumference& c : kCircumferences)
         row.insert(QStringLiteral("Perimetro%1").arg(++i), QString::fromUtf8(c.Nome));
     while (++i <= 20)
-        row.insert(QStringLiteral("Perimetro%1").arg(i), QStringLiteral("Não Utilizado"));
+        row.insert(QStringLiteral("Perimetro%1").arg(i), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Não Utilizado")));
     return {QStringLiteral("NomePerimetros.db"),
             {row},
             QStringLiteral("The names of the installed circumference sites in their order; the positions left "
@@ -287,6 +289,8 @@ QList<TInstallRows> CompositionFormulas()
     const QString sete = Sum({Code(kPeitoral), Code(kAxilarMedia), kTricipital, kSubescapular, Code(kAbdominal),
                               Code(kSupraIliaca), Code(kCoxa)});
     const QString durnin = Sum({Code(kBicipital), kTricipital, kSubescapular, Code(kSupraIliaca)});
+    // Function names in capitals, as the formula editor's keys write them: the editor reads every
+    // lower-case "l" as the start of a parameter code.
     const QList<Formula> formulas = {
         {"Jackson e Pollock 3 dobras (homens)", 0,
          Quadratic("1.10938", "0.0008267", "0.0000016", "0.0002574", Sum({Code(kPeitoral), Code(kAbdominal), Code(kCoxa)})),
@@ -305,10 +309,10 @@ QList<TInstallRows> CompositionFormulas()
          "Feminino", 18, 55,
          QStringLiteral("Jackson AS, Pollock ML, Ward A, Med Sci Sports Exerc 1980;12:175-182: the seven skinfolds of the "
                         "men's equation and age") + siri},
-        {"Durnin e Womersley 4 dobras (homens)", 0, Siri(QStringLiteral("1.1765-0.0744*log(%1)").arg(durnin)), "Masculino", 17, 72,
+        {"Durnin e Womersley 4 dobras (homens)", 0, Siri(QStringLiteral("1.1765-0.0744*LOG(%1)").arg(durnin)), "Masculino", 17, 72,
          QStringLiteral("Durnin JVGA, Womersley J, Br J Nutr 1974;32:77-97: biceps, triceps, subscapular and suprailiac "
                         "skinfolds, the equation of all ages (17 to 72 years)") + siri},
-        {"Durnin e Womersley 4 dobras (mulheres)", 0, Siri(QStringLiteral("1.1567-0.0717*log(%1)").arg(durnin)), "Feminino", 16, 68,
+        {"Durnin e Womersley 4 dobras (mulheres)", 0, Siri(QStringLiteral("1.1567-0.0717*LOG(%1)").arg(durnin)), "Feminino", 16, 68,
          QStringLiteral("Durnin JVGA, Womersley J, Br J Nutr 1974;32:77-97: biceps, triceps, subscapular and suprailiac "
                         "skinfolds, the equation of all ages (16 to 68 years)") + siri},
         {"Faulkner 4 dobras", 0,
@@ -384,16 +388,16 @@ TInstallRows Joints()
         bool Ativa;
     };
     static const Joint joints[] = {
-        {"Ombro - flexão", 180, true},           {"Ombro - extensão", 60, false},
-        {"Ombro - abdução", 180, true},          {"Ombro - rotação interna", 70, false},
-        {"Ombro - rotação externa", 90, false},  {"Cotovelo - flexão", 150, true},
-        {"Antebraço - pronação", 80, false},     {"Antebraço - supinação", 80, false},
-        {"Punho - flexão", 80, false},           {"Punho - extensão", 70, false},
-        {"Quadril - flexão", 120, true},         {"Quadril - extensão", 30, false},
-        {"Quadril - abdução", 45, true},         {"Quadril - adução", 30, false},
-        {"Quadril - rotação interna", 45, false}, {"Quadril - rotação externa", 45, false},
-        {"Joelho - flexão", 135, true},          {"Tornozelo - dorsiflexão", 20, true},
-        {"Tornozelo - flexão plantar", 50, true},
+        {QT_TRANSLATE_NOOP("Kelvano", "Ombro - flexão"), 180, true},           {QT_TRANSLATE_NOOP("Kelvano", "Ombro - extensão"), 60, false},
+        {QT_TRANSLATE_NOOP("Kelvano", "Ombro - abdução"), 180, true},          {QT_TRANSLATE_NOOP("Kelvano", "Ombro - rotação interna"), 70, false},
+        {QT_TRANSLATE_NOOP("Kelvano", "Ombro - rotação externa"), 90, false},  {QT_TRANSLATE_NOOP("Kelvano", "Cotovelo - flexão"), 150, true},
+        {QT_TRANSLATE_NOOP("Kelvano", "Antebraço - pronação"), 80, false},     {QT_TRANSLATE_NOOP("Kelvano", "Antebraço - supinação"), 80, false},
+        {QT_TRANSLATE_NOOP("Kelvano", "Punho - flexão"), 80, false},           {QT_TRANSLATE_NOOP("Kelvano", "Punho - extensão"), 70, false},
+        {QT_TRANSLATE_NOOP("Kelvano", "Quadril - flexão"), 120, true},         {QT_TRANSLATE_NOOP("Kelvano", "Quadril - extensão"), 30, false},
+        {QT_TRANSLATE_NOOP("Kelvano", "Quadril - abdução"), 45, true},         {QT_TRANSLATE_NOOP("Kelvano", "Quadril - adução"), 30, false},
+        {QT_TRANSLATE_NOOP("Kelvano", "Quadril - rotação interna"), 45, false}, {QT_TRANSLATE_NOOP("Kelvano", "Quadril - rotação externa"), 45, false},
+        {QT_TRANSLATE_NOOP("Kelvano", "Joelho - flexão"), 135, true},          {QT_TRANSLATE_NOOP("Kelvano", "Tornozelo - dorsiflexão"), 20, true},
+        {QT_TRANSLATE_NOOP("Kelvano", "Tornozelo - flexão plantar"), 50, true},
     };
     QList<QVariantMap> rows;
     int ordem = 0;
@@ -498,8 +502,8 @@ QList<Protocol> FactoryProtocols()
 {
     const QString esteira = QStringLiteral("Esteira");
     const QString bicicleta = QStringLiteral("Bicicleta");
-    const QString maximo = QStringLiteral("Máximo");
-    const QString submaximo = QStringLiteral("Submáximo");
+    const QString maximo = QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Máximo"));
+    const QString submaximo = QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Submáximo"));
     const QString mph = QStringLiteral("mph");
     const QString kmh = QStringLiteral("km/h");
     const QString bruce = QStringLiteral(
@@ -637,6 +641,22 @@ QList<TInstallRows> BuildInstallRows()
 }
 
 } // namespace
+
+bool CampoNaLinguaDoUsuario(const QString& tableName, const QString& fieldName)
+{
+    // The postural views, the unused perimeter positions, the joints and the kinds of protocol:
+    // names the user reads and may write again in the language of the day.
+    const auto e = [&](const char* t) { return tableName.compare(QLatin1String(t), Qt::CaseInsensitive) == 0; };
+    if (e("ProtocoloVisual.db"))
+        return fieldName.startsWith(QLatin1String("NomeG"));
+    if (e("NomePerimetros.db"))
+        return fieldName.startsWith(QLatin1String("Perimetro"));
+    if (e("Articulacoes.DB"))
+        return fieldName == QLatin1String("Nome");
+    if (e("ProtocolosTE.DB") || e("ProtocolosTEDef.DB"))
+        return fieldName == QLatin1String("Tipo");
+    return false;
+}
 
 const QList<TInstallRows>& KelvanoInstallRows()
 {

@@ -20,3 +20,8 @@ struct TInstallRows
 };
 
 const QList<TInstallRows>& KelvanoInstallRows();
+
+// Whether a field of the installation rows names something for the user: its text is written in
+// the language chosen at the first start, where the dictionary has it (the other texts are
+// values the program compares, and stay as they are).
+bool CampoNaLinguaDoUsuario(const QString& tableName, const QString& fieldName);

@@ -17,6 +17,8 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -45,6 +47,33 @@ QString novoArquivoPdf()
     for (int n = 2; QFileInfo::exists(nome); ++n)
         nome = QDir(pasta).filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
     return nome;
+}
+
+// The room a push button's style leaves for its caption.
+int espacoDoTexto(const QPushButton* b)
+{
+    QStyleOptionButton opcao;
+    opcao.initFrom(b);
+    opcao.text = b->text();
+    return b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcao, b).width();
+}
+
+// The buttons keep their places; a caption that does not fit (the captions follow the language,
+// the fonts the system) is written a size smaller at a time until it does.
+void cabeNoBotao(QPushButton* b)
+{
+    QFont f = b->parentWidget() ? b->parentWidget()->font() : b->font();
+    QString texto = b->text();
+    texto.remove(QLatin1Char('&'));
+    while (QFontMetrics(f).horizontalAdvance(texto) > espacoDoTexto(b)) {
+        if (f.pointSizeF() > 0 && f.pointSizeF() > 6)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        else if (f.pointSizeF() <= 0 && f.pixelSize() > 8)
+            f.setPixelSize(f.pixelSize() - 1);
+        else
+            break;
+    }
+    b->setFont(f);
 }
 
 } // namespace
@@ -93,6 +122,8 @@ void TpFrmMensagemErro::Traduzir()
     ui->pBotaoSair->setText(Traduz(QStringLiteral("Reparar &Tabelas")));
     ui->Button1->setText(Traduz(QStringLiteral("Restaurar &Backup")));
     ui->pBotaoImprimir->setText(Traduz(QStringLiteral("Imprimir &Mensagem")));
+    for (QPushButton* b : {ui->pBotaoSair, ui->Button1, ui->pBotaoImprimir})
+        cabeNoBotao(b);
 }
 
 void TpFrmMensagemErro::changeEvent(QEvent* event)

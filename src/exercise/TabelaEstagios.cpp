@@ -52,12 +52,15 @@ QByteArray TTabelaEstagios::sortKey(const TRecord& values) const
     return key;
 }
 
-void TTabelaEstagios::storedRows(const QVector<int>&, std::vector<RowEntry>* out)
+void TTabelaEstagios::storedRows(const QVector<int>&, const std::function<void(RowEntry&)>& take)
 {
-    out->clear();
+    std::vector<RowEntry> linhas;
+    linhas.reserve(m_linhas.size());
     for (const auto& [id, valores] : m_linhas)
-        out->push_back({id, sortKey(valores), valores});
-    std::sort(out->begin(), out->end(), [](const RowEntry& a, const RowEntry& b) { return TRowSet::less(a.key, a.id, b.key, b.id); });
+        linhas.push_back({id, sortKey(valores), valores});
+    std::sort(linhas.begin(), linhas.end(), [](const RowEntry& a, const RowEntry& b) { return TRowSet::less(a.key, a.id, b.key, b.id); });
+    for (RowEntry& e : linhas)
+        take(e);
 }
 
 TRecord TTabelaEstagios::fetchStored(qint64 id)

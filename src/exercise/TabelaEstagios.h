@@ -21,7 +21,7 @@ public:
 protected:
     void doOpen() override;
     void doClose() override;
-    void storedRows(const QVector<int>& columns, std::vector<RowEntry>* out) override;
+    void storedRows(const QVector<int>& columns, const std::function<void(RowEntry&)>& take) override;
     TRecord fetchStored(qint64 id) override;
     qint64 storedInsert(TRecord& values) override;
     void storedUpdate(qint64 id, const TRecord& oldValues, TRecord& values, const QVector<bool>& changed) override;

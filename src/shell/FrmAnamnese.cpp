@@ -1,6 +1,8 @@
 #include "FrmAnamnese.h"
 #include "ui_FrmAnamnese.h"
 
+#include "CharacterValidator.h"
+
 #include "Application.h"
 #include "DBComboBox.h"
 #include "DBEdit.h"
@@ -198,6 +200,7 @@ TpFrmAnamnese::TpFrmAnamnese(QWidget* owner) : QDialog(owner), ui(std::make_uniq
         connect(e, &QLineEdit::editingFinished, this, &TpFrmAnamnese::pDBEditPesoExit);
     for (QLineEdit* e : {ui->EdFt, ui->Edin}) {
         e->installEventFilter(this);
+        AcceptOnly(e, IsDigit); // digits only, typed or pasted
         connect(e, &QLineEdit::textEdited, this, [this] { m_alturaDigitada = true; });
     }
     if (dm) {
@@ -529,13 +532,6 @@ bool TpFrmAnamnese::eventFilter(QObject* watched, QEvent* e)
         if (enter) {
             focusNextChild();
             return true;
-        }
-        // Only digits are typed; Tab, Backspace, Delete and the other keys that type no character
-        // keep their work.
-        if ((watched == ui->EdFt || watched == ui->Edin) && !k->text().isEmpty() && k->text().at(0).isPrint()) {
-            const QChar c = k->text().at(0);
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return true;
         }
         break;
     }

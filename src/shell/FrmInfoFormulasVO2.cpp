@@ -1,6 +1,8 @@
 #include "FrmInfoFormulasVO2.h"
 #include "ui_FrmInfoFormulasVO2.h"
 
+#include "CharacterValidator.h"
+
 #include "Formats.h"
 
 #include <QKeyEvent>
@@ -28,7 +30,8 @@ TpFrmInfoFormulasVO2::TpFrmInfoFormulasVO2(QWidget* owner)
     connect(pSpeedButtonVoltar, &QToolButton::clicked, this, &TpFrmInfoFormulasVO2::pSpeedButtonVoltarClick);
     for (QLineEdit* e : {pEditFator1ACSM, pEditFator2ACSM}) {
         connect(e, &QLineEdit::textChanged, this, &TpFrmInfoFormulasVO2::pEditFatorChange);
-        e->installEventFilter(this);
+        // Only the characters of a signed real number, typed or pasted.
+        AcceptOnly(e, IsSignedDecimalCharacter);
     }
     atualizaBotoes();
 }
@@ -122,21 +125,6 @@ void TpFrmInfoFormulasVO2::pEditFatorChange()
     FatoresAlterados = true;
 }
 
-bool TpFrmInfoFormulasVO2::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress && (watched == pEditFator1ACSM || watched == pEditFator2ACSM)) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        const QString t = k->text();
-        // Editing and moving keys pass; of the characters, only those of a signed real number.
-        if (t.size() == 1 && t[0].isPrint()) {
-            const QChar c = t[0];
-            const bool aceita = (c >= u'0' && c <= u'9') || c == FormatSettings::Current().DecimalSeparator || c == u'-';
-            if (!aceita)
-                return true;
-        }
-    }
-    return QDialog::eventFilter(watched, e);
-}
 
 void TpFrmInfoFormulasVO2::changeEvent(QEvent* e)
 {

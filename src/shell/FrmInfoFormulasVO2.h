@@ -50,7 +50,6 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void atualizaBotoes();

@@ -42,11 +42,14 @@ int TpFrmPrimeiraExecucao::Idioma() const
 
 bool TpFrmPrimeiraExecucao::FormCloseQuery()
 {
-    // The dictionary is not loaded yet: the question is in the language being chosen.
-    const QString pergunta = ui->pRadioButtonPortugues->isChecked()
-        ? QStringLiteral("O idioma padrão será o Português! Confirma?")
-        : QStringLiteral("English will be the default language! Is that correct?");
-    return MessageService::Show(pergunta, QStringLiteral("iNUSK Kelvano"), MB_YESNO | MB_ICONQUESTION, this) == mrYes;
+    // The dictionary is not loaded yet: the question, and its buttons, are in the language being
+    // chosen.
+    const bool portugues = ui->pRadioButtonPortugues->isChecked();
+    const QString pergunta = portugues ? QStringLiteral("O idioma padrão será o Português! Confirma?")
+                                       : QStringLiteral("English will be the default language! Is that correct?");
+    const QStringList botoes = portugues ? QStringList{QStringLiteral("&Sim"), QStringLiteral("&Não")}
+                                         : QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")};
+    return MessageService::Show(pergunta, QStringLiteral("iNUSK Kelvano"), MB_YESNO | MB_ICONQUESTION, this, botoes) == mrYes;
 }
 
 void TpFrmPrimeiraExecucao::done(int r)

@@ -20,6 +20,7 @@
 #include "FrmResistencia.h"
 #include "FrmVO2Manual.h"
 #include "frmComposicao.h"
+#include "DBLookupComboBox.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -70,6 +71,20 @@ bool TemArgumentoP(const QStringList& arguments)
     return false;
 }
 
+Composicao::TMultiplicadores LeMultiplicadoresDoPesoIdeal()
+{
+    Composicao::TMultiplicadores m;
+    if (const TConfiguracao* c = pConfiguracao) {
+        m.SedentarioMasc = c->MultiplicadorSedentarioMasc;
+        m.AtivoMasc = c->MultiplicadorAtivoMasc;
+        m.AtletaMasc = c->MultiplicadorAtletaMasc;
+        m.SedentarioFem = c->MultiplicadorSedentarioFem;
+        m.AtivoFem = c->MultiplicadorAtivoFem;
+        m.AtletaFem = c->MultiplicadorAtletaFem;
+    }
+    return m;
+}
+
 void LigaVizinhosDoDataModule(TpDataModule& dm)
 {
     // Each reads the global when it is needed: the forms come and go after the data module.
@@ -84,7 +99,7 @@ void LigaVizinhosDoDataModule(TpDataModule& dm)
     };
     dm.Vizinhos.FormulaDaComposicaoAlterada = [] {
         if (pFrmComposicao)
-            pFrmComposicao->FormulaAlterada = true;
+            pFrmComposicao->FormulasAlteradas = true;
     };
     dm.Vizinhos.MedidasDaPerimetriaAlteradas = [] {
         if (pFrmPerimetria)
@@ -100,11 +115,9 @@ void LigaVizinhosDoDataModule(TpDataModule& dm)
         pergunta.pLabelMensagem()->setText(texto);
         return MessageService::Exec(&pergunta) == mrYes;
     };
-    dm.Vizinhos.MostraConversao = [](bool visivel) {
-        if (!pFrmSplashKelvanu)
-            return;
-        pFrmSplashKelvanu->pLabelConversao()->setVisible(visivel);
-        pFrmSplashKelvanu->repaint();
+    dm.Vizinhos.MostraConversao = [](bool visivel, const QString& tabela) {
+        if (pFrmSplashKelvanu)
+            pFrmSplashKelvanu->MostraConversao(visivel, tabela);
     };
 }
 
@@ -195,7 +208,7 @@ int KelvanoMain(TApplication& app)
         CriaFrmVO2Manual = [](QWidget* dono) -> QDialog* { return new TpFrmVO2Manual(dono, AjustesDoTesteManual()); };
         progresso(5);
         // 6.
-        pDataModule = new TpDataModule(&app);
+        pDataModule = new TpDataModule(&app, idioma); // a database installed now speaks the language chosen
         LigaVizinhosDoDataModule(*pDataModule);
         pDataModule->pIvDictionary->SetActiveLanguage(idioma);
         // The units the user works in, read where the configuration keeps them.
@@ -229,6 +242,7 @@ int KelvanoMain(TApplication& app)
                 pFrmPrincipal = new TpFrmPrincipal();
                 progresso(40);
                 pFrmComposicao = new TpFrmComposicao();
+                pFrmComposicao->LeMultiplicadores = LeMultiplicadoresDoPesoIdeal;
                 progresso(50);
                 pFrmPerimetria = new TpFrmPerimetria();
                 progresso(60);

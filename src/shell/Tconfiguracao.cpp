@@ -500,40 +500,41 @@ void TConfiguracao::Carregar()
     }
 
     Secoes s(*this, esteira, bicicleta);
-    const auto lembraCompartilhados = [this](const Secao& secao) {
-        for (const Valor& v : secao.valores) {
-            if (v.compartilhado)
-                m_compartilhados.insert(chaveCompartilhada(secao, v), atual(v));
-        }
-    };
-
-    if (reg.OpenKey(kChave + s.geral.nome, true)) {
-        lerGrupo(reg, s.geral);
-        lembraCompartilhados(s.geral);
-        reg.CloseKey();
-    }
-
-    // A section whose key is missing takes its defaults; otherwise leitor reads it (lerTodos: a bad
-    // value raises; lerGrupo: the section's own fallback).
+    // Every section in its reading order, each with its reader (lerTodos: a bad value raises;
+    // lerGrupo: the section's own fallback). A section whose key is missing takes its defaults;
+    // "Geral" has its key made instead, and a store that cannot make it leaves its values as they
+    // were. The values that other forms or programs write too are remembered as read, for Salvar.
     using Leitor = void (*)(const TRegistry&, const Secao&);
-    const auto leSecao = [&reg](const Secao& secao, Leitor leitor) {
-        if (reg.OpenKey(kChave + secao.nome, false)) {
-            leitor(reg, secao);
-            reg.CloseKey();
-        } else {
-            padroes(secao);
-        }
+    const struct
+    {
+        const Secao* secao;
+        Leitor leitor;
+        bool criaChave;
+    } leituras[] = {
+        {&s.geral, lerGrupo, true},
+        {&s.formulaACSM, lerTodos, false},
+        {&s.ventilacao, lerTodos, false},
+        {&s.graficos, lerGrupo, false},
+        {&s.vitalete, lerTodos, false},
+        {&s.impressaoGeral, lerGrupo, false},
+        {&s.multiplicadores, lerTodos, false},
+        {&s.coresMarcadores, lerGrupo, false}, // every value on its own
+        {&s.testeEsforco, lerGrupo, false},
+        {&s.somatocarta, lerGrupo, false},
     };
-    leSecao(s.formulaACSM, lerTodos);
-    leSecao(s.ventilacao, lerTodos);
-    leSecao(s.graficos, lerGrupo);
-    leSecao(s.vitalete, lerTodos);
-    leSecao(s.impressaoGeral, lerGrupo);
-    leSecao(s.multiplicadores, lerTodos);
-    leSecao(s.coresMarcadores, lerGrupo); // every value on its own
-    for (const Secao* secao : {&s.testeEsforco, &s.somatocarta}) {
-        leSecao(*secao, lerGrupo);
-        lembraCompartilhados(*secao);
+    for (const auto& l : leituras) {
+        if (reg.OpenKey(kChave + l.secao->nome, l.criaChave)) {
+            l.leitor(reg, *l.secao);
+            reg.CloseKey();
+        } else if (l.criaChave) {
+            continue;
+        } else {
+            padroes(*l.secao);
+        }
+        for (const Valor& v : l.secao->valores) {
+            if (v.compartilhado)
+                m_compartilhados.insert(chaveCompartilhada(*l.secao, v), atual(v));
+        }
     }
 }
 

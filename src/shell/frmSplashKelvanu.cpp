@@ -1,6 +1,8 @@
 #include "frmSplashKelvanu.h"
 #include "ui_frmSplashKelvanu.h"
 
+#include "DataModuleKelvanu.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -36,6 +38,14 @@ bool TpFrmSplashKelvanu::CarregaImagem(const QString& resource)
         return false;
     ui->pJPEGImage->setPixmap(p.scaled(ui->pJPEGImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return true;
+}
+
+void TpFrmSplashKelvanu::MostraConversao(bool visivel, const QString& tabela)
+{
+    if (visivel)
+        ui->pLabelConversao->setText(Traduz(QStringLiteral("Convertendo tabela \"%1\" ...")).arg(tabela));
+    ui->pLabelConversao->setVisible(visivel);
+    repaint();
 }
 
 void TpFrmSplashKelvanu::changeEvent(QEvent* e)

@@ -19,6 +19,9 @@ public:
     QLabel* pLabelConversao() const;
     // Loads the splash picture (a JPEG) into pJPEGImage; false when it cannot be read.
     bool CarregaImagem(const QString& resource);
+    // Shows, naming the table, or hides the notice that a table is being converted; painted at
+    // once, as nothing else paints while the start-up works.
+    void MostraConversao(bool visivel, const QString& tabela);
 
 protected:
     void changeEvent(QEvent* e) override;

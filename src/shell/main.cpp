@@ -136,7 +136,11 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* parent) : QMainWindow(parent), ui(std::m
 
     // FormCreate: the user's configuration, read where it is kept. A value that cannot be read
     // is reported by the application's handler, as an event handler's failure is, and the window
-    // is made all the same with what was read.
+    // is made all the same with what was read. The configuration reads the protocols: tables of
+    // an older layout are brought up to date first (a failure there is reported and ends the
+    // program).
+    if (pDataModule)
+        pDataModule->AtualizaTabelas();
     if (pConfiguracao) {
         try {
             pConfiguracao->Carregar();

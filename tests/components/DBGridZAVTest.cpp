@@ -127,6 +127,10 @@ TEST_F(DBGridZAVTest, RowsAndColumnsFollowTheFilteredDetail)
     EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("22"));
     EXPECT_EQ(grade->columnWidth(0), 70);
     EXPECT_EQ(grade->PegaValorCelula(1), QStringLiteral("22"));
+    // A column narrower than its title is widened to show it whole.
+    grade->SetColunas({{QStringLiteral("Peso"), QStringLiteral("Peso corporal medido em quilogramas"), 20}});
+    EXPECT_GT(grade->columnWidth(0), 20);
+    EXPECT_GE(grade->columnWidth(0), grade->horizontalHeader()->sectionSizeHint(0));
     EXPECT_EQ(grade->PegaValorCelula(-1), QString());
 }
 
@@ -193,6 +197,35 @@ TEST_F(DBGridZAVTest, AnEditGoesThroughTheEditTextAndIsPostedOnLeaving)
     leitura.Open();
     ASSERT_TRUE(leitura.Locate(QStringLiteral("Numero"), {2}));
     EXPECT_DOUBLE_EQ(leitura.FieldByName(QStringLiteral("Peso"))->AsFloat(), 4.25);
+}
+
+TEST_F(DBGridZAVTest, ACellLeftAsItWasWritesNothing)
+{
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    int mudancas = 0;
+    detalhe->FieldByName(QStringLiteral("Peso"))->OnChange = [&mudancas](TField*) { ++mudancas; };
+    grade->setFocus();
+    const QModelIndex peso = grade->model()->index(1, 3);
+    grade->setCurrentIndex(peso);
+    grade->edit(peso);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    // Enter with the text as it was: no edit of the row, no change of its field.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(detalhe->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(mudancas, 0);
+    // A changed text is written.
+    grade->edit(peso);
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mudancas, 1);
+    EXPECT_DOUBLE_EQ(detalhe->FieldByName(QStringLiteral("Peso"))->AsFloat(), 5);
+    detalhe->FieldByName(QStringLiteral("Peso"))->OnChange = nullptr;
 }
 
 // A grid destroyed while it has the focus and a row in edit gives the focus up without

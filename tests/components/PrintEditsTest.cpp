@@ -285,7 +285,8 @@ protected:
         TTableDef def;
         def.TableName = QStringLiteral("Notas");
         def.Fields = {TFieldDef::Make(QStringLiteral("Nome"), QStringLiteral("A200")),
-                      TFieldDef::Make(QStringLiteral("Texto"), QStringLiteral("M"))};
+                      TFieldDef::Make(QStringLiteral("Texto"), QStringLiteral("M")),
+                      TFieldDef::Make(QStringLiteral("Idade"), QStringLiteral("I"))};
         db->CreateTable(def);
         tabela = std::make_unique<TTable>();
         tabela->SetDatabase(db.get());
@@ -344,6 +345,31 @@ TEST_F(PrintDBEditsTest, DataAwareEditsRefuseOverflowAndWriteWhatFits)
     EXPECT_TRUE(nome->FbDentroDoLimite());
     foca(nome);
     EXPECT_FALSE(nome->FbDentroDoLimite());
+}
+
+// The printed box's limit does not stand in for the field's own check: a number field's edit
+// refuses a paste with a letter in it, as it refuses the letter typed.
+TEST_F(PrintDBEditsTest, ANumberFieldsEditChecksAPasteAsTypingIs)
+{
+    auto* idade = cria<TDBEditImp>();
+    idade->SetDataSource(fonte.get());
+    idade->SetDataField(QStringLiteral("Idade"));
+    idade->AjustarFbInterfaceImpressoraAtiva(true);
+    foca(idade);
+    const struct
+    {
+        const char* colado;
+        const char* fica;
+    } casos[] = {{"4a", ""}, {"x", ""}, {"42", "42"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.colado);
+        idade->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.colado));
+        QTest::keyClick(idade, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(idade->text(), QString::fromLatin1(c.fica));
+    }
+    digita(idade, QStringLiteral("b"));
+    EXPECT_EQ(idade->text(), QStringLiteral("42"));
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(Somatocarta, DefaultGeometryPlacesTheVerticesAndPoints)
@@ -90,6 +92,79 @@ TEST(Somatocarta, APointIsDrawnWhereTheGeometrySaysAtTwoSizes)
         EXPECT_EQ(imagem.pixelColor(em + QPoint(6, 0)), QColor(Qt::white)); // a mark 3 wide each way
         EXPECT_EQ(imagem.pixelColor(carta.PosicaoDoPonto(0, 0)), QColor(Qt::white));
     }
+}
+
+// The words of the corners never write over the labels of the axes, whatever the size and the
+// font the system has for them: rendered with the words and without them (blank pictures in their
+// place), the boxes of the labels hold the same pixels.
+TEST(Somatocarta, TheCornerWordsKeepClearOfTheAxesLabels)
+{
+    const struct
+    {
+        int tamanho;
+        double multiplicador;
+    } casos[] = {{300, 2.5}, {190, 2.5}, {353, 3.0}, {300, 2.0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.tamanho << " x " << c.multiplicador);
+        TSomatocarta carta;
+        carta.resize(420, 400);
+        carta.AjustarTamanhoDaCarta(c.tamanho);
+        carta.AjustarFdOffsetCartaMultiplicador(c.multiplicador);
+        carta.Legenda()->AjustarFbVisivel(false);
+        QImage branca(45, 45, QImage::Format_RGB32);
+        branca.fill(Qt::white);
+        carta.Figuras()->AjustarFiguraEndo(branca);
+        carta.Figuras()->AjustarFiguraMeso(branca);
+        carta.Figuras()->AjustarFiguraEcto(branca);
+        auto desenho = [&carta](bool palavras) {
+            carta.AjustarFbMostrarFiguras(!palavras);
+            QImage imagem(carta.size(), QImage::Format_RGB32);
+            imagem.fill(Qt::white);
+            carta.render(&imagem);
+            return imagem;
+        };
+        const QImage com = desenho(true), sem = desenho(false);
+        // The labels' boxes as the axes lay them out.
+        const int u = carta.UnidadeBase(), m = carta.Margem(), e = carta.EspacoDosEixos(), L = carta.Lado();
+        const double H = carta.Altura();
+        QList<QRect> caixas;
+        for (int n = 0; n <= 12; ++n) {
+            const int xn = int(std::trunc(e + m + L * n / 12.0));
+            caixas << QRect(QPoint(xn - u / 2, 2 * m + L + 2), QPoint(xn + u / 2, 2 * m + L + u + 2));
+        }
+        for (int k = 0; k <= 9; ++k) {
+            const int yk = int(std::trunc(std::trunc(m + H) - 2 * k * H / 18));
+            caixas << QRect(QPoint(e - u - 2, yk - u / 2), QPoint(e - 2, yk + u / 2));
+        }
+        for (const QRect& caixa : caixas) {
+            int diferentes = 0;
+            for (int y = caixa.top(); y <= caixa.bottom(); ++y)
+                for (int x = caixa.left(); x <= caixa.right(); ++x)
+                    if (com.rect().contains(x, y) && com.pixel(x, y) != sem.pixel(x, y))
+                        ++diferentes;
+            EXPECT_EQ(diferentes, 0) << "label box at " << caixa.x() << "," << caixa.y();
+        }
+        // The three words stay on the chart, with its axes or without them.
+        for (bool eixos : {true, false}) {
+            carta.AjustarFbMostrarEixos(eixos);
+            for (int canto = 0; canto < 3; ++canto)
+                EXPECT_TRUE(carta.rect().contains(carta.RetanguloDaPalavra(canto))) << canto << " axes " << eixos;
+        }
+    }
+}
+
+// Where there is room the words are where they have always been: ENDO ends on the lower left
+// corner below it, MESO is centred above the top, ECTO starts on the lower right corner.
+TEST(Somatocarta, WithRoomTheCornerWordsSitOnTheirCorners)
+{
+    TSomatocarta carta;
+    carta.AjustarFdOffsetCartaMultiplicador(5);
+    const QPoint A = carta.VerticeEndo(), T = carta.VerticeMeso(), B = carta.VerticeEcto();
+    EXPECT_EQ(carta.RetanguloDaPalavra(0).right() + 1, A.x());
+    EXPECT_EQ(carta.RetanguloDaPalavra(0).top(), A.y());
+    EXPECT_EQ(carta.RetanguloDaPalavra(1).bottom() + 1, T.y());
+    EXPECT_NEAR(carta.RetanguloDaPalavra(1).center().x(), T.x(), 1);
+    EXPECT_EQ(carta.RetanguloDaPalavra(2).topLeft(), B);
 }
 
 TEST(Somatocarta, PointsAreEditedInPartAndOutOfRangeIndexesIgnored)

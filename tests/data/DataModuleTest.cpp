@@ -3,6 +3,7 @@
 // next numbers, and a table that fails to open.
 #include "Application.h"
 #include "DataModuleKelvanu.h"
+#include "Dictionary.h"
 #include "EstacaoFixture.h"
 #include "InstallData.h"
 #include "InstanceLock.h"
@@ -14,9 +15,13 @@
 #include "SqlDireto.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -194,6 +199,81 @@ TEST_F(DataModuleTest, NextNumbersComeFromTheLastRows)
     EXPECT_EQ(pDataModule->pTableAvaliados->IndexName(), QStringLiteral("NomeDataNasc"));
     // Browsing by name: the first row is Ana.
     EXPECT_EQ(pDataModule->pTableAvaliados->FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Ana"));
+}
+
+// The rows each statement hands back, by the table it reads, on every connection opened while
+// the count lives (the module opens its own connection when it opens its tables).
+class RowsRead
+{
+public:
+    RowsRead()
+    {
+        s_current = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&attach));
+    }
+    ~RowsRead()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&attach));
+        s_current = nullptr;
+    }
+    RowsRead(const RowsRead&) = delete;
+    RowsRead& operator=(const RowsRead&) = delete;
+
+    int from(const QString& sqlTable) const
+    {
+        const QRegularExpression reads(QStringLiteral("\\bFROM\\s+\"?%1\"?(\\s|$)").arg(sqlTable));
+        int n = 0;
+        for (const auto& [text, rows] : m_rows.asKeyValueRange())
+            if (reads.match(text).hasMatch())
+                n += rows;
+        return n;
+    }
+
+private:
+    static int attach(sqlite3* db, const char**, const sqlite3_api_routines*)
+    {
+        sqlite3_trace_v2(
+            db, SQLITE_TRACE_ROW,
+            [](unsigned, void*, void* stmt, void*) {
+                if (s_current)
+                    ++s_current->m_rows[QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)))];
+                return 0;
+            },
+            nullptr);
+        return SQLITE_OK;
+    }
+    static inline RowsRead* s_current = nullptr;
+    QHash<QString, int> m_rows;
+};
+
+// What the opening costs grows with the register: the persons are read once, in the order they
+// are browsed, and of the evaluations only the current person's; the check for exams of the old
+// type reads none of the others.
+TEST_F(DataModuleTest, TheOpeningReadsEachPersonOnceAndOnlyTheCurrentPersonsEvaluations)
+{
+    create();
+    delete pDataModule;
+    pDataModule = nullptr;
+    rawSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80) "
+                          "INSERT INTO Avaliados (ID, Nome, DataNascimento) SELECT 81 - i, 'Pessoa ' || i, '1980-01-01' FROM n "
+                          "WHERE i <= 40;"
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80) "
+                          "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente, Data) "
+                          "SELECT i, 'Avaliação Física', 41 + i % 40, '2024-05-01' FROM n;"));
+    RowsRead rows;
+    MessageRecorder messages;
+    create()->AbreTabelas();
+    ASSERT_EQ(messages.count(), 0);
+    TTable* avaliados = pDataModule->pTableAvaliados;
+    ASSERT_EQ(avaliados->RecordCount(), 40);
+    EXPECT_EQ(avaliados->FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Pessoa 1"));
+    EXPECT_EQ(pDataModule->ProximoIDAvaliado, 81);
+    ASSERT_EQ(pDataModule->pTableExames->RecordCount(), 2); // exams 39 and 79, of person 80
+    // Besides the rows themselves, a few rows of the current person read whole.
+    EXPECT_GE(rows.from(QStringLiteral("Avaliados")), 40);
+    EXPECT_LT(rows.from(QStringLiteral("Avaliados")), 40 + 10);
+    EXPECT_GE(rows.from(QStringLiteral("Avaliacoes")), 2);
+    EXPECT_LT(rows.from(QStringLiteral("Avaliacoes")), 2 + 10);
 }
 
 TEST_F(DataModuleTest, ATableThatFailsToOpenIsReportedAndLeavesTheLaterOnesClosed)
@@ -572,6 +652,132 @@ TEST_F(InstalacaoTest, AFirstStartKilledAtAnyMomentLeavesNoBrokenDatabaseAndTheN
         EXPECT_EQ(faltaNaBase(pasta).toStdString(), "");
         // What the cut-short start was building is gone, and only the database in place is left.
         EXPECT_EQ(basesNaPasta(pasta).join(QLatin1Char(' ')).toStdString(), TDatabase::DatabaseFileName().toStdString());
+    }
+}
+
+// An empty file under the database's name (a copy cut short, a file made by hand) holds nothing
+// to keep: it gets the whole installation, rows included, or stays as it was.
+TEST_F(InstalacaoTest, AnEmptyDatabaseFileIsInstalledLikeAMissingOne)
+{
+    const QString arquivo = QDir(folder).filePath(TDatabase::DatabaseFileName());
+    {
+        QFile vazio(arquivo);
+        ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(PrecisaDeInstalacao(folder));
+    // Another workstation is installing and does not finish: the empty file stays as it was.
+    {
+        TravaInstancia outra;
+        ASSERT_EQ(outra.Travar(TravaDeInstalacao(folder)), TravaInstancia::Resultado::Travado);
+        EXPECT_THROW(InstalaBaseDeDados(folder, 300), EDBEngineError);
+        EXPECT_EQ(QFileInfo(arquivo).size(), 0);
+    }
+    MessageRecorder mensagens;
+    create()->AbreTabelas();
+    EXPECT_TRUE(mensagens.records().isEmpty()) << mensagens.last().text.toStdString();
+    EXPECT_EQ(faltaNaBase(folder).toStdString(), "");
+    EXPECT_FALSE(PrecisaDeInstalacao(folder));
+    EXPECT_EQ(basesNaPasta(folder).join(QLatin1Char(' ')).toStdString(), TDatabase::DatabaseFileName().toStdString());
+}
+
+// An empty file whose journal is still beside it is a write cut short: it is played back, never
+// laid over.
+TEST_F(InstalacaoTest, AnEmptyFileWithAJournalBesideItIsNotInstalledOver)
+{
+    const QString arquivo = QDir(folder).filePath(TDatabase::DatabaseFileName());
+    for (const QString& f : {arquivo, arquivo + QStringLiteral("-journal")}) {
+        QFile vazio(f);
+        ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+    }
+    EXPECT_FALSE(PrecisaDeInstalacao(folder));
+    QFile::remove(arquivo + QStringLiteral("-journal"));
+    EXPECT_TRUE(PrecisaDeInstalacao(folder));
+    QFile::remove(arquivo);
+    EXPECT_TRUE(PrecisaDeInstalacao(folder));
+}
+
+// Another program's database under the database's name is refused as one that is not this
+// program's, and not a byte of it changes: no table of this program is laid into it.
+TEST_F(InstalacaoTest, AnotherProgramsDatabaseIsReportedAndLeftAsItWas)
+{
+    const QString arquivo = QDir(folder).filePath(TDatabase::DatabaseFileName());
+    const QStringList alheias = {
+        QStringLiteral("CREATE TABLE clientes (id INTEGER PRIMARY KEY, nome TEXT); INSERT INTO clientes VALUES (1, 'Rui');"),
+        // No table at all: a database file, but nothing of this program's.
+        QStringLiteral("PRAGMA user_version = 7;"),
+    };
+    for (const QString& alheia : alheias) {
+        SCOPED_TRACE(alheia.toStdString());
+        QFile::remove(arquivo);
+        {
+            // Made as the other program makes it.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(arquivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, alheia.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray antes = f.readAll();
+        f.close();
+        ASSERT_FALSE(antes.isEmpty());
+        ASSERT_FALSE(PrecisaDeInstalacao(folder));
+        try {
+            create();
+            ADD_FAILURE() << "another program's database was taken";
+        } catch (const EDBEngineError& e) {
+            EXPECT_EQ(e.Code(), DbiErr::NotADatabase);
+            TIvDictionary portugues(QStringLiteral("kelvano"));
+            EXPECT_EQ(DescreveFalhaDaBase(e, folder, portugues),
+                      QStringLiteral("O arquivo da base de dados está danificado ou não é uma base de dados do Kelvano:\n") +
+                          QDir::toNativeSeparators(arquivo));
+        }
+        pDataModule = nullptr;
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
+        f.close();
+        EXPECT_EQ(basesNaPasta(folder).join(QLatin1Char(' ')).toStdString(), TDatabase::DatabaseFileName().toStdString());
+    }
+}
+
+// The rows that name things for the user are installed in the language chosen at the first
+// start; the words the program compares stay as they are.
+TEST_F(InstalacaoTest, NamedRowsAreInstalledInTheChosenLanguage)
+{
+    const struct
+    {
+        const char* consulta;
+        const char* portugues;
+        const char* ingles;
+    } casos[] = {
+        {"SELECT NomeG1 || '|' || NomeG2 || '|' || NomeG3 || '|' || NomeG4 FROM ProtocoloVisual",
+         "Anterior|Lateral Esquerda|Posterior|Lateral Direita", "Front|Left Side|Back|Right Side"},
+        {"SELECT Perimetro1 || '|' || Perimetro14 || '|' || Perimetro20 FROM NomePerimetros", "Pescoço|Tornozelo|Não Utilizado",
+         "Neck|Ankle|Not Used"},
+        {"SELECT Nome FROM Articulacoes WHERE Codigo = 'lFLEX1l'", "Ombro - flexão", "Shoulder - flexion"},
+        {"SELECT Nome FROM Articulacoes WHERE Codigo = 'lFLEX19l'", "Tornozelo - flexão plantar", "Ankle - plantar flexion"},
+        {"SELECT group_concat(DISTINCT Tipo) FROM (SELECT Tipo FROM ProtocolosTE ORDER BY Tipo DESC)", "Submáximo,Máximo",
+         "Submaximal,Maximal"},
+        {"SELECT group_concat(DISTINCT Tipo) FROM (SELECT Tipo FROM ProtocolosTEDef ORDER BY Tipo DESC)", "Submáximo,Máximo",
+         "Submaximal,Maximal"},
+        // Compared by the program: the same in either language.
+        {"SELECT group_concat(DISTINCT Ergometro) FROM (SELECT Ergometro FROM ProtocolosTE ORDER BY Ergometro)", "Bicicleta,Esteira",
+         "Bicicleta,Esteira"},
+        {"SELECT Sexo FROM FormulasG WHERE Nome LIKE 'Faulkner%'", "Ambos", "Ambos"},
+    };
+    for (int idioma : {0, 1}) {
+        SCOPED_TRACE(idioma);
+        const QString pasta = dir.path() + QStringLiteral("/idioma%1").arg(idioma);
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), pasta);
+        pDataModule = new TpDataModule(nullptr, idioma);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.consulta);
+            const QStringList linha = RegistrosDiretos(pasta, QString::fromUtf8(c.consulta)).value(0);
+            EXPECT_EQ(linha.value(0), QString::fromUtf8(idioma == 1 ? c.ingles : c.portugues));
+        }
+        delete pDataModule;
+        pDataModule = nullptr;
     }
 }
 

@@ -117,7 +117,12 @@ protected:
         MessageRecorder messages;
         dm = pDataModule = new TpDataModule();
         conversao.clear();
-        dm->Vizinhos.MostraConversao = [this](bool visivel) { conversao << visivel; };
+        convertidas.clear();
+        dm->Vizinhos.MostraConversao = [this](bool visivel, const QString& tabela) {
+            conversao << visivel;
+            if (visivel)
+                convertidas << tabela;
+        };
         dm->AbreTabelas();
         for (const MessageRecord& m : messages.records()) {
             const auto* relato = qobject_cast<const TpFrmMensagemErro*>(m.dialog);
@@ -137,7 +142,8 @@ protected:
     }
 
     TDatabase db;
-    QList<bool> conversao; // what the splash was told while tables changed
+    QList<bool> conversao;   // what the splash was told while tables changed
+    QStringList convertidas; // the tables it named
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -264,6 +270,7 @@ TEST_F(EstruturaTest, ARowThatClashesUnderTheNewKeyIsKeptAside)
           {{{"ID", 1}, {"Nome", QStringLiteral("Rui")}}, {{"ID", 1}, {"Nome", QStringLiteral("Lia")}}});
     abreSemMensagens();
     EXPECT_EQ(conversao, (QList<bool>{true, false, true, false})) << "shown while each of the two tables changed";
+    EXPECT_EQ(convertidas, (QStringList{QStringLiteral("Responsaveis.DB"), QStringLiteral("Dados.db")})) << "each named";
     EXPECT_EQ(linhas(QStringLiteral("Responsaveis.DB")).size(), 1);
     ASSERT_EQ(linhas(QStringLiteral("TabelaProblemaResponsaveis.db")).size(), 1);
     EXPECT_EQ(linhas(QStringLiteral("TabelaProblemaResponsaveis.db"))[0].value(QStringLiteral("Nome")).toString(),
@@ -388,6 +395,31 @@ TEST_F(EstruturaTest, OldExamsAreConvertedOnceWithASafetyCopy)
     abreSemMensagens();
     EXPECT_EQ(tipos(4), QStringList{"Composição Corporal/"});
     EXPECT_EQ(linhas(QStringLiteral("AvaliacoesANTESCONVERSAO.db")).size(), 3);
+}
+
+// An old exam that already has its row of the new type (as a conversion with its perimeters left
+// it, its safety copy since lost) is left as it is; the others are converted.
+TEST_F(EstruturaTest, AnExamAlreadyConvertedIsLeftAsItIs)
+{
+    db.Close();
+    sql(QStringLiteral(
+        "INSERT INTO Avaliados (ID, Nome, DataNascimento) VALUES (1, 'Ana', '1990-01-02');"
+        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente, Responsavel) VALUES (1, 'Composição Corporal', 1, 'Rui');"
+        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente, Responsavel) VALUES (1, 'Avaliação Física', 1, 'Rui');"
+        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente, Responsavel) VALUES (2, 'Composição Corporal', 1, 'Lia');"
+        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente, Responsavel) VALUES (3, 'Composição Corporal', 1, 'Bia');"
+        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente, Responsavel) VALUES (3, 'Avaliação Física', 1, 'Bia');"
+        // Exam 1 had perimeters; exam 3 had none and was converted by another tool.
+        "CREATE TABLE Perimetros (NumeroExame INTEGER, Braco DOUBLE);"
+        "INSERT INTO Perimetros VALUES (1, 30.0);"));
+    db.Open();
+    abreSemMensagens();
+    QStringList tipos;
+    for (const QVariantMap& l : linhas(QStringLiteral("Avaliacoes.db")))
+        tipos << l.value(QStringLiteral("NumeroExame")).toString() + QLatin1Char(' ') + l.value(QStringLiteral("TipoExame")).toString();
+    tipos.sort();
+    EXPECT_EQ(tipos, (QStringList{"1 Avaliação Física", "1 Composição Corporal", "2 Avaliação Física", "3 Avaliação Física",
+                                  "3 Composição Corporal"}));
 }
 
 TEST_F(EstruturaTest, WithoutOldExamsThereIsNoSafetyCopy)

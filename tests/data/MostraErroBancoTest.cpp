@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -510,6 +512,34 @@ TEST_F(MostraErroBancoTest, TheWindowHasItsCaptionsAndPlaces)
     // The close box counts as Cancel, like the two program buttons.
     w.reject();
     EXPECT_EQ(w.result(), int(mrCancel));
+}
+
+// Each caption is written whole inside its button, in either language, the buttons in their places.
+TEST_F(MostraErroBancoTest, EveryButtonShowsItsWholeCaptionInEitherLanguage)
+{
+    novoModulo();
+    for (int idioma : {0, 1}) {
+        SCOPED_TRACE(idioma);
+        pDataModule->pIvDictionary->SetActiveLanguage(idioma);
+        TpFrmMensagemErro w;
+        w.show();
+        int x = 0;
+        for (const char* nome : {"pBotaoSair", "Button1", "pBotaoImprimir"}) {
+            auto* b = w.findChild<QPushButton*>(QString::fromLatin1(nome));
+            ASSERT_NE(b, nullptr);
+            QStyleOptionButton opcao;
+            opcao.initFrom(b);
+            opcao.text = b->text();
+            const QRect espaco = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcao, b);
+            QString texto = b->text();
+            texto.remove(QLatin1Char('&'));
+            EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(texto), espaco.width()) << nome << " " << texto.toStdString();
+            EXPECT_GE(b->x(), x) << nome; // in their order, none over another
+            x = b->geometry().right() + 1;
+            EXPECT_LE(b->geometry().right(), w.width()) << nome;
+        }
+    }
+    pDataModule->pIvDictionary->SetActiveLanguage(0);
 }
 
 // Waits for a file that a started program writes; the deadline only bounds a failing run.

@@ -21,6 +21,7 @@
 #include "main.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -510,6 +511,36 @@ TEST_F(AnamneseTest, OkWithAnEmptyFeetBoxKeepsTheStoredHeightOrAsksForOne)
         form.reset();
         principal->Estado = 10;
     }
+}
+
+// The feet and inches boxes take digits only, pasted as typed: a paste with anything else
+// leaves the box as it was.
+TEST_F(AnamneseTest, TheFeetAndInchesBoxesRefuseAPasteTheyWouldRefuseTyped)
+{
+    pConfiguracao->UnidadeDeMedida = 0;
+    pessoa();
+    avaliacao();
+    MessageRecorder mensagens;
+    abre();
+    // The feet box holds one digit, the inches box two.
+    const struct
+    {
+        const char* caixa;
+        const char* colado;
+        const char* fica;
+    } casos[] = {{"EdFt", "a", "5"},  {"EdFt", "-", "5"},  {"EdFt", "6", "6"},   {"Edin", "1a", "5"},
+                 {"Edin", "-1", "5"}, {"Edin", " 6", "5"}, {"Edin", "11", "11"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caixa) + " " + c.colado);
+        auto* caixa = achar<QLineEdit>(QString::fromLatin1(c.caixa));
+        caixa->setText(QStringLiteral("5"));
+        caixa->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.colado));
+        caixa->paste();
+        EXPECT_EQ(caixa->text(), QString::fromLatin1(c.fica));
+    }
+    clica(QStringLiteral("pBotaoCancelar"));
+    form.reset();
 }
 
 TEST_F(AnamneseTest, FeetAndInchesTypedWithTabBetweenThemAreStoredAsTyped)
@@ -1026,6 +1057,42 @@ TEST_F(AnamneseTest, TheTargetWeightFollowsTheConditionJustChosen)
         EXPECT_TRUE(form->AnamneseAlterada);
         // The recomputed target alone does not mark the evaluation changed.
         EXPECT_FALSE(dm->AvaliacaoAlterada);
+        clica(QStringLiteral("pBotaoCancelar"));
+        form.reset();
+    }
+}
+
+// Each sex and condition takes its own one of the six multipliers.
+TEST_F(AnamneseTest, EachSexAndConditionTakesItsOwnTargetWeightMultiplier)
+{
+    TConfiguracao& c = *pConfiguracao;
+    const struct
+    {
+        const char* sexo;
+        const char* escolhido;
+        float TConfiguracao::*multiplicador;
+        float valor; // a different one for each
+    } casos[] = {
+        {"Masculino", "Sedentário", &TConfiguracao::MultiplicadorSedentarioMasc, 1.31f},
+        {"Masculino", "Ativo", &TConfiguracao::MultiplicadorAtivoMasc, 1.32f},
+        {"Masculino", "Atleta", &TConfiguracao::MultiplicadorAtletaMasc, 1.33f},
+        {"Feminino", "Sedentário", &TConfiguracao::MultiplicadorSedentarioFem, 1.34f},
+        {"Feminino", "Ativo", &TConfiguracao::MultiplicadorAtivoFem, 1.35f},
+        {"Feminino", "Atleta", &TConfiguracao::MultiplicadorAtletaFem, 1.36f},
+    };
+    for (const auto& k : casos)
+        c.*k.multiplicador = k.valor;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.sexo) + " " + k.escolhido);
+        pessoa(QString::fromLatin1(k.sexo));
+        // Another condition stored, so that the one chosen is a change.
+        avaliacao({{QStringLiteral("Individuo"), QString::fromUtf8(k.escolhido) == QStringLiteral("Atleta") ? QStringLiteral("Ativo")
+                                                                                                     : QStringLiteral("Atleta")},
+                   {QStringLiteral("PesoMagro"), 50.0}});
+        MessageRecorder mensagens({mrYes});
+        abre();
+        escolhe(QStringLiteral("pDBComboBoxCondicionamento"), QString::fromUtf8(k.escolhido));
+        EXPECT_NEAR(dm->pTableComposicoes->FieldByName(QStringLiteral("PesoIdeal"))->AsFloat(), 50 * double(k.valor), 1e-9);
         clica(QStringLiteral("pBotaoCancelar"));
         form.reset();
     }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QApplication>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -682,6 +683,32 @@ TEST_F(AvaliadoTest, TheGridTitlesFollowTheLanguage)
     pDataModule->pIvDictionary->SetActiveLanguage(0);
     EXPECT_EQ(titulos("pDBGridSelecaoAvaliado"), (QStringList{QStringLiteral("Nome"), QStringLiteral("Data Nascimento")}));
     EXPECT_EQ(titulos("pDBGridAvaliacoes"), (QStringList{QStringLiteral("Número"), QStringLiteral("Data")}));
+}
+
+// Every title of both grids is written whole, in either language and after a change of it.
+TEST_F(AvaliadoTest, TheGridTitlesAreNeverCutOff)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    exame(11);
+    const auto confere = [&] {
+        for (const char* nome : {"pDBGridSelecaoAvaliado", "pDBGridAvaliacoes"}) {
+            auto* grade = achar<QTableView>(nome);
+            QHeaderView* titulos = grade->horizontalHeader();
+            for (int c = 0; c < grade->model()->columnCount(); ++c)
+                EXPECT_GE(grade->columnWidth(c), titulos->sectionSizeHint(c))
+                    << nome << " " << grade->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+        }
+    };
+    for (int idioma : {0, 1}) {
+        SCOPED_TRACE(idioma);
+        pDataModule->pIvDictionary->SetActiveLanguage(idioma);
+        abre();
+        confere();
+        pDataModule->pIvDictionary->SetActiveLanguage(1 - idioma);
+        confere();
+        form.reset();
+    }
+    pDataModule->pIvDictionary->SetActiveLanguage(0);
 }
 
 // ---------------------------------------------------------------------------------------------

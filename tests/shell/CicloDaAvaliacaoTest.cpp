@@ -498,6 +498,23 @@ TEST_F(CicloDaAvaliacaoTest, ANewEvaluationWritesEveryRowAtOnce)
     EXPECT_FALSE(a->dm->pTableExames->CachedUpdates()); // written row by row while new
 }
 
+// Every position after the configured perimeters is named unused, up to the twentieth, whatever
+// the names held before.
+TEST_F(CicloDaAvaliacaoTest, ANewEvaluationNamesEveryUnusedPerimeterUpToTheTwentieth)
+{
+    QStringList antigos;
+    for (int i = 1; i <= 20; ++i)
+        antigos << QStringLiteral("Perimetro%1 = 'Antigo %1'").arg(i);
+    SqlDireto(folder, QStringLiteral("UPDATE NomePerimetros SET ") + antigos.join(QStringLiteral(", ")));
+    a->dm->pTableNomePerimetros->Refresh();
+    a->Nova();
+    const QStringList nomes = RegistrosDiretos(folder, QStringLiteral("SELECT * FROM NomePerimetros")).value(0).mid(1); // after _id
+    ASSERT_EQ(nomes.size(), 20);
+    EXPECT_EQ(nomes.mid(0, 3), (QStringList{QStringLiteral("Braço"), QStringLiteral("Cintura"), QStringLiteral("Panturrilha")}));
+    for (int i = 3; i < 20; ++i)
+        EXPECT_EQ(nomes[i], QStringLiteral("Não Utilizado")) << i + 1;
+}
+
 TEST_F(CicloDaAvaliacaoTest, ANewEvaluationTakesEachKindsConfiguredFormula)
 {
     SqlDireto(folder, QStringLiteral("DELETE FROM FormulasG WHERE Tipo IN (1, 2);"

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -469,6 +470,62 @@ TEST_F(ConfigGeraisEsforcoTest, TestOptionsTakeTheirValues)
     EXPECT_EQ(pConfiguracao->VerEstagios, 1);
 }
 
+// A calibration below 1 corrects the ventilation as one above 1 does: the correction warning
+// comes on.
+TEST_F(ConfigGeraisEsforcoTest, ACalibrationBelowOneTurnsTheCorrectionWarningOn)
+{
+    pConfiguracao->MsgCorrecaoVE = false;
+    MessageRecorder m;
+    abre();
+    pagina();
+    auto* cal = achar<QLineEdit>("pMaskEditCalVE");
+    cal->setFocus();
+    cal->selectAll();
+    QTest::keyClicks(cal, QStringLiteral("095"));
+    sai(cal);
+    EXPECT_DOUBLE_EQ(pConfiguracao->CalVE, 0.95);
+    EXPECT_TRUE(pConfiguracao->MsgCorrecaoVE);
+    cancela();
+    EXPECT_TRUE(m.records().isEmpty());
+}
+
+// A search zone takes what a paste brings as it takes what is typed: digits only. A paste
+// with anything else leaves the box as it was, by keys, by its menu and by the middle button.
+TEST_F(ConfigGeraisEsforcoTest, ASearchZoneRefusesAPasteItWouldRefuseTyped)
+{
+    MessageRecorder m;
+    abre();
+    achar<QTabWidget>("pPageControlConfig")->setCurrentWidget(achar("TabSheet11"));
+    auto* zona = achar<QLineEdit>("pEdSedentaryLeft");
+    const struct
+    {
+        const char* colado;
+        const char* fica;
+    } casos[] = {{"-20", "55"}, {"2a", "55"}, {"1.5", "55"}, {" 7", "55"}, {"20", "20"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.colado);
+        zona->setText(QStringLiteral("55"));
+        zona->setFocus();
+        zona->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.colado));
+        QTest::keyClick(zona, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(zona->text(), QString::fromLatin1(c.fica));
+        // The menu's Paste, as the edit's own slot.
+        zona->selectAll();
+        zona->paste();
+        EXPECT_EQ(zona->text(), QString::fromLatin1(c.fica));
+    }
+    zona->setText(QStringLiteral("55"));
+    zona->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("-20"));
+    zona->paste();
+    sai(zona);
+    ok();
+    EXPECT_TRUE(m.records().isEmpty());
+    reinicia();
+    EXPECT_EQ(pConfiguracao->SedentaryLeft, 55);
+}
+
 // The formula pages open on the page of the formula chosen for the protocol; the correction
 // factors come back only when the user changed them.
 TEST_F(ConfigGeraisEsforcoTest, TheFormulaPagesOpenOnTheChosenFormulaAndGiveTheFactorsBack)
@@ -525,6 +582,10 @@ TEST_F(ConfigGeraisEsforcoTest, TheFormulaPagesOpenOnTheChosenFormulaAndGiveTheF
         f2->clear();
         QTest::keyClicks(f2, QStringLiteral("-2a"));
         f2->insert(QString(sep) + QStringLiteral("5"));
+        EXPECT_EQ(f2->text(), QStringLiteral("-2") + sep + QStringLiteral("5"));
+        // Nor pasted.
+        QApplication::clipboard()->setText(QStringLiteral("7b"));
+        f2->paste();
         EXPECT_EQ(f2->text(), QStringLiteral("-2") + sep + QStringLiteral("5"));
         return int(mrOk);
     });

@@ -2,13 +2,19 @@
 // each section on a missing or mistyped value, a round trip of every value with its stored type,
 // the default protocols found by name, and values written meanwhile by other forms and programs.
 #include "DataModuleKelvanu.h"
+#include "Kelvano.h"
+#include "MessageRecorder.h"
 #include "Registry.h"
 #include "Tconfiguracao.h"
 #include "TempDir.h"
+#include "frmSplashKelvanu.h"
+#include "main.h"
 #include "SqlDireto.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -629,6 +635,46 @@ TEST_F(ConfiguracaoTest, TheDefaultProtocolsAreFoundByNameAndStored)
         EXPECT_EQ(guardado("NumProtocoloAtivoEsteira"), caso.esperadoEsteira);
         EXPECT_EQ(guardado("NumProtocoloAtivoBicicleta"), caso.esperadoBicicleta);
     }
+}
+
+// On a database of an older layout the main window brings the tables up to date before it loads
+// the configuration, which reads the protocols: no engine error, the stored settings rather than
+// the defaults, and the splash names each table while it is converted.
+TEST_F(ConfiguracaoTest, TheMainWindowUpgradesTheTablesBeforeItLoadsTheConfiguration)
+{
+    criaDataModule(QStringLiteral("ALTER TABLE ProtocolosTE DROP COLUMN FormulaVO2"));
+    // A value read on its own, after the protocols.
+    gravaDireto(QStringLiteral("CoresMarcadores"), [](TRegistry& r) { r.WriteInteger(QStringLiteral("CorSim"), 0x123456); });
+    TpFrmSplashKelvanu splash;
+    splash.show();
+    struct Anota : QObject
+    {
+        QStringList textos;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                textos << static_cast<QLabel*>(o)->text();
+            return false;
+        }
+    } anota;
+    splash.pLabelConversao()->installEventFilter(&anota);
+    pFrmSplashKelvanu = &splash;
+    LigaVizinhosDoDataModule(*pDataModule);
+    TConfiguracao c;
+    pConfiguracao = &c;
+    MessageRecorder mensagens;
+    {
+        TpFrmPrincipal janela;
+        EXPECT_TRUE(mensagens.records().isEmpty()) << mensagens.last().text.toStdString();
+        EXPECT_EQ(c.CorSim, 0x123456);
+        EXPECT_EQ(c.NumProtocoloAtivoEsteira, 5); // found by name in the protocols
+        EXPECT_EQ(anota.textos, QStringList{QStringLiteral("Convertendo tabela \"ProtocolosTE.DB\" ...")});
+        EXPECT_FALSE(splash.pLabelConversao()->isVisible());
+    }
+    pConfiguracao = nullptr;
+    pFrmSplashKelvanu = nullptr;
+    const QStringList colunas = SqlConsulta(base->path(), QStringLiteral("SELECT name FROM pragma_table_info('ProtocolosTE')"));
+    EXPECT_TRUE(colunas.contains(QStringLiteral("FormulaVO2"))) << colunas.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(ConfiguracaoTest, WithoutADataModuleThePlaceholdersStay)

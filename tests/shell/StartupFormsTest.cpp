@@ -159,6 +159,27 @@ TEST(Figuras, EveryPictureOfTheProgramIsEmbedded)
     }
 }
 
+// While a table is brought up to date the splash says which one, in the language of the day.
+TEST_F(ComModulo, TheConversionNoticeNamesTheTableBeingConverted)
+{
+    TpFrmSplashKelvanu splash;
+    splash.show();
+    for (int language : {0, 1}) {
+        idioma(language);
+        SCOPED_TRACE(language);
+        for (const char* tabela : {"ProtocolosTE.DB", "VariaveisG.DB"}) {
+            splash.MostraConversao(true, QString::fromLatin1(tabela));
+            EXPECT_TRUE(splash.pLabelConversao()->isVisible());
+            EXPECT_EQ(splash.pLabelConversao()->text(),
+                      (language == 0 ? QStringLiteral("Convertendo tabela \"%1\" ...") : QStringLiteral("Converting table \"%1\" ..."))
+                          .arg(QString::fromLatin1(tabela)));
+            splash.MostraConversao(false, QString::fromLatin1(tabela));
+            EXPECT_FALSE(splash.pLabelConversao()->isVisible());
+        }
+    }
+    idioma(0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // About box
 

@@ -9,22 +9,28 @@
 #include "Registry.h"
 #include "TempDir.h"
 #include "TrancaExclusiva.h"
+#include "SqlDireto.h"
 #include "UsuarioComum.h"
 #include "frmSplashKelvanu.h"
 
+#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTimer>
 #include <QWindow>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,6 +230,33 @@ TEST(PrimeiraExecucao, ClosingAsksToConfirmTheLanguageEveryWay)
     EXPECT_EQ(pt.Idioma(), 0);
 }
 
+// The dictionary is not loaded yet: the confirmation's buttons speak the language being chosen,
+// as its question does, on the box as shown.
+TEST(PrimeiraExecucao, TheConfirmationsButtonsSpeakTheLanguageBeingChosen)
+{
+    for (int idioma : {1, 0}) {
+        SCOPED_TRACE(idioma);
+        TpFrmPrimeiraExecucao form;
+        (idioma == 1 ? form.pRadioButtonIngles() : form.pRadioButtonPortugues())->setChecked(true);
+        form.show();
+        QStringList botoes;
+        QTimer::singleShot(0, [&botoes] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa)
+                return;
+            for (QAbstractButton* b : caixa->buttons())
+                botoes << b->text();
+            caixa->button(QMessageBox::Yes)->click();
+        });
+        form.findChild<QPushButton*>(QStringLiteral("pBotaoOk"))->click();
+        botoes.sort();
+        EXPECT_EQ(botoes, idioma == 1 ? (QStringList{QStringLiteral("&No"), QStringLiteral("&Yes")})
+                                      : (QStringList{QStringLiteral("&Não"), QStringLiteral("&Sim")}));
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.Idioma(), idioma);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Splash and progress
 
@@ -271,6 +304,26 @@ TEST(TravaInstancia, ASecondHolderIsRefusedUntilTheFirstReleases)
     a.Destravar();
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(b.Travar(path), TravaInstancia::Resultado::Travado);
+}
+
+TEST(TravaInstancia, TheEnvironmentNamesTheLockElseItLiesBesideTheProgram)
+{
+    const QByteArray nome(TravaInstancia::kVariavelDaTrava);
+    const QByteArray antes = qgetenv(nome.constData());
+    const bool tinha = qEnvironmentVariableIsSet(nome.constData());
+    qunsetenv(nome.constData());
+    // This test program's folder can be written, as the program's own is on an installation.
+    EXPECT_EQ(TravaInstancia::CaminhoPadrao(), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lck.dat")));
+    TempDir dir;
+    qputenv(nome.constData(), QFile::encodeName(dir.file(QStringLiteral("teste.lck"))));
+    EXPECT_EQ(TravaInstancia::CaminhoPadrao(), dir.file(QStringLiteral("teste.lck")));
+    TravaInstancia t;
+    EXPECT_EQ(t.Travar(), TravaInstancia::Resultado::Travado);
+    EXPECT_TRUE(TravaInstancia::EmUso(dir.file(QStringLiteral("teste.lck"))));
+    if (tinha)
+        qputenv(nome.constData(), antes);
+    else
+        qunsetenv(nome.constData());
 }
 
 TEST(TravaInstancia, TheLockOfACrashedProcessDoesNotBlock)
@@ -400,23 +453,41 @@ struct Execucao
 {
     int exitCode = -1;
     QString errors;
+    QString semPrograma; // why the user that permissions bind cannot run the program (the run was skipped)
 };
 
-// comum: as a user whom permissions bind (see UsuarioComum), with the umask mascara.
-Execucao executa(const QStringList& args, const TempDir& home, bool comum = false, mode_t mascara = 022)
+// Where a run takes its single-instance lock: a file of the test's own, never the one beside the
+// program that a user's running copy holds.
+QString travaDoTeste(const TempDir& home)
 {
+    return home.file(QStringLiteral("lck.dat"));
+}
+
+// comum: as a user whom permissions bind (see UsuarioComum), with the umask mascara. trava: the
+// lock file the program is told to take (travaDoTeste when empty).
+Execucao executa(const QStringList& args, const TempDir& home, bool comum = false, mode_t mascara = 022,
+                 const QString& trava = {})
+{
+    Execucao r;
+    QString programa = QStringLiteral(KELVANO_PROGRAM);
     QProcess p;
-    if (comum)
+    if (comum) {
+        programa = UsuarioComum::ProgramaAlcancavel(programa, &r.semPrograma);
+        if (programa.isEmpty())
+            return r;
         UsuarioComum::Prepara(p, mascara);
+        // The test's own folder may lie where that user cannot go.
+        p.setWorkingDirectory(home.path());
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KELVANO_UNATTENDED"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.file(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.file(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home.file(QStringLiteral("cache")));
+    env.insert(QString::fromLatin1(TravaInstancia::kVariavelDaTrava), trava.isEmpty() ? travaDoTeste(home) : trava);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KELVANO_PROGRAM), args);
-    Execucao r;
+    p.start(programa, args);
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
@@ -437,7 +508,7 @@ TEST(Programa, ASecondCopyIsRefusedWhileTheFirstRuns)
 {
     TempDir home;
     TravaInstancia primeira;
-    ASSERT_EQ(primeira.Travar(lockBesideProgram()), TravaInstancia::Resultado::Travado);
+    ASSERT_EQ(primeira.Travar(travaDoTeste(home)), TravaInstancia::Resultado::Travado);
     const Execucao r = executa({}, home);
     EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_TRUE(r.errors.contains(QStringLiteral("[Erro] Já existe um iNUSK Kelvano sendo executado.\nEsta execução será encerrada.")))
@@ -445,6 +516,21 @@ TEST(Programa, ASecondCopyIsRefusedWhileTheFirstRuns)
     // Nothing else happened: no first-run question, no database.
     EXPECT_FALSE(r.errors.contains(QStringLiteral("pFrmPrimeiraExecucao")));
     EXPECT_FALSE(QDir(home.file(QStringLiteral("data"))).exists());
+}
+
+TEST(Programa, ACopyTakesTheLockItIsToldOfNotTheOneBesideTheProgram)
+{
+    // A user's copy runs from the build folder, holding the lock beside the program.
+    TravaInstancia doUsuario;
+    doUsuario.Travar(lockBesideProgram());
+    ASSERT_TRUE(TravaInstancia::EmUso(lockBesideProgram()));
+    TempDir home;
+    const Execucao r = executa({QStringLiteral("/p")}, home);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_FALSE(r.errors.contains(QStringLiteral("Já existe um iNUSK Kelvano"))) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("[pFrmPrimeiraExecucao]"))) << r.errors.toStdString();
+    // It took the one it was told of, and left it on disk.
+    EXPECT_TRUE(QFileInfo::exists(travaDoTeste(home)));
 }
 
 TEST(Programa, ArgumentPEndsAfterTheSplashWithTheDatabaseInstalled)
@@ -457,7 +543,8 @@ TEST(Programa, ArgumentPEndsAfterTheSplashWithTheDatabaseInstalled)
     const QString db = home.file(QStringLiteral("data/Dornvell/iNUSKKelvano/Kelvano.sqlite3"));
     EXPECT_TRUE(QFileInfo::exists(db));
     // The lock was released and the second start asks nothing.
-    EXPECT_FALSE(TravaInstancia::EmUso(lockBesideProgram()));
+    EXPECT_TRUE(QFileInfo::exists(travaDoTeste(home)));
+    EXPECT_FALSE(TravaInstancia::EmUso(travaDoTeste(home)));
     const Execucao second = executa({QStringLiteral("x"), QStringLiteral("/pronto")}, home);
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_FALSE(second.errors.contains(QStringLiteral("pFrmPrimeiraExecucao"))) << second.errors.toStdString();
@@ -515,10 +602,69 @@ TEST(Programa, ADamagedDatabaseIsToldInOneLanguage)
     }
 }
 
+// Settings of a user who already chose the language, with the database folder named.
+void configura(const TempDir& home, const QString& pasta, int idioma)
+{
+    QSettings s(home.file(QStringLiteral("config/Dornvell/iNUSKKelvano.conf")), QSettings::IniFormat);
+    s.setValue(QStringLiteral("Aliases/iNUSKKELVANO"), pasta);
+    s.setValue(QStringLiteral("PrimeiraExecucao"), 0);
+    s.setValue(QStringLiteral("Geral/Idioma"), idioma);
+}
+
+TEST(Programa, AnEmptyDatabaseFileGetsTheWholeInstallationInTheChosenLanguage)
+{
+    TempDir home;
+    const QString pasta = home.file(QStringLiteral("base"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString arquivo = QDir(pasta).filePath(TDatabase::DatabaseFileName());
+    {
+        QFile vazio(arquivo);
+        ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+    }
+    configura(home, pasta, 1);
+    const Execucao r = executa({QStringLiteral("/p")}, home);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_FALSE(r.errors.contains(QStringLiteral("[iNUSK Kelvano]"))) << r.errors.toStdString();
+    EXPECT_EQ(ValorDireto(pasta, QStringLiteral("SELECT count(*) FROM ProtocolosTE")), QStringLiteral("7"));
+    EXPECT_EQ(ValorDireto(pasta, QStringLiteral("SELECT NomeG1 FROM ProtocoloVisual")), QStringLiteral("Front"));
+    EXPECT_EQ(ValorDireto(pasta, QStringLiteral("SELECT Nome FROM Articulacoes WHERE Codigo = 'lFLEX6l'")), QStringLiteral("Elbow - flexion"));
+}
+
+TEST(Programa, AnotherProgramsDatabaseIsToldAndLeftAsItWas)
+{
+    TempDir home;
+    const QString pasta = home.file(QStringLiteral("base"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString arquivo = QDir(pasta).filePath(TDatabase::DatabaseFileName());
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE notas (id INTEGER PRIMARY KEY, texto TEXT); INSERT INTO notas VALUES (1, 'x');", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    configura(home, pasta, 0);
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez); // and the next start says it again
+        const Execucao r = executa({QStringLiteral("/p")}, home);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("[iNUSK Kelvano] Não foi possível abrir a base de dados do Kelvano.\n\n"
+                                                     "O arquivo da base de dados está danificado ou não é uma base de dados do Kelvano:\n") +
+                                      QDir::toNativeSeparators(arquivo)))
+            << r.errors.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
+        f.close();
+    }
+}
+
 TEST(Programa, ADataFolderThatCannotBeWrittenIsNamedInsteadOfACode)
 {
-    if (!UsuarioComum::SouRoot() && QFileInfo(QFileInfo(QStringLiteral(KELVANO_PROGRAM)).path()).isWritable())
-        GTEST_SKIP() << "the lock goes beside the program, whose folder this user may write";
     TempDir home;
     for (const char* sub : {"config", "cache"}) {
         ASSERT_TRUE(QDir().mkpath(home.file(QString::fromLatin1(sub))));
@@ -528,8 +674,11 @@ TEST(Programa, ADataFolderThatCannotBeWrittenIsNamedInsteadOfACode)
     ASSERT_TRUE(QDir().mkpath(dados));
     ASSERT_EQ(::chmod(QFile::encodeName(dados).constData(), 0555), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
-    const Execucao r = executa({QStringLiteral("/p")}, home, true);
+    // Where the program takes its lock when the folder beside it cannot be written.
+    const Execucao r = executa({QStringLiteral("/p")}, home, true, 022, dados + QStringLiteral("/Dornvell/iNUSKKelvano/lck.dat"));
     ::chmod(QFile::encodeName(dados).constData(), 0755);
+    if (!r.semPrograma.isEmpty())
+        GTEST_SKIP() << r.semPrograma.toStdString();
     EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_TRUE(r.errors.contains(QStringLiteral("[Erro] Erro ao criar dados da aplicação - 001.\nO aplicativo será encerrado.\n\n"
                                                  "Este usuário não tem permissão para gravar na pasta:\n") +
@@ -546,7 +695,11 @@ TEST(Programa, WhatItCreatesIsTheOwnersOnlyWhateverTheUmask)
         UsuarioComum::Entrega(home.file(QString::fromLatin1(sub)));
     }
     ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
-    const Execucao r = executa({QStringLiteral("/p")}, home, true, 0);
+    // The lock where the program makes it when the folder beside it cannot be written.
+    const Execucao r = executa({QStringLiteral("/p")}, home, true, 0,
+                               home.file(QStringLiteral("data/Dornvell/iNUSKKelvano/lck.dat")));
+    if (!r.semPrograma.isEmpty())
+        GTEST_SKIP() << r.semPrograma.toStdString();
     EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
     // Settings, database folder, database, lock files: nothing for the group or others.
     QStringList criados;
@@ -562,6 +715,8 @@ TEST(Programa, WhatItCreatesIsTheOwnersOnlyWhateverTheUmask)
     EXPECT_TRUE(criados.contains(home.file(QStringLiteral("config/Dornvell/iNUSKKelvano.conf"))))
         << criados.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(criados.contains(home.file(QStringLiteral("data/Dornvell/iNUSKKelvano/Kelvano.sqlite3"))))
+        << criados.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(criados.contains(home.file(QStringLiteral("data/Dornvell/iNUSKKelvano/lck.dat"))))
         << criados.join(QLatin1Char(' ')).toStdString();
 }
 

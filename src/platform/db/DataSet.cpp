@@ -1,6 +1,7 @@
 #include "DataSet.h"
 #include "Collation.h"
 #include "DataSource.h"
+#include "Unreadable.h"
 
 #include <algorithm>
 
@@ -208,6 +209,11 @@ QVector<int> TDataSet::neededColumns() const
     return cols;
 }
 
+const FilterExpression* TDataSet::activeFilter() const
+{
+    return m_filtered && !m_filter.IsEmpty() ? &m_filter : nullptr;
+}
+
 bool TDataSet::passesFilter(const TRecord& values) const
 {
     if (!m_filtered || m_filter.IsEmpty())
@@ -226,6 +232,16 @@ int TDataSet::compareValues(const QVariant& a, const QVariant& b, bool ci)
     const bool bn = !b.isValid() || b.isNull();
     if (an || bn)
         return an == bn ? 0 : (an ? -1 : 1); // blanks sort first
+    // An unreadable value equals only the same stored value, and sorts after readable ones.
+    const bool au = IsUnreadable(a), bu = IsUnreadable(b);
+    if (au || bu) {
+        if (au != bu)
+            return au ? 1 : -1;
+        QByteArray ka, kb;
+        sortkey::Append(&ka, StoredValueOf(a));
+        sortkey::Append(&kb, StoredValueOf(b));
+        return sortkey::Compare(ka, kb);
+    }
     switch (a.typeId()) {
     case QMetaType::QString: {
         const QString sa = a.toString(), sb = b.toString();
@@ -241,9 +257,20 @@ int TDataSet::compareValues(const QVariant& a, const QVariant& b, bool ci)
     }
 }
 
+bool TDataSet::shows(const TRecord& values) const
+{
+    return inRange(values) && passesFilter(values);
+}
+
+void TDataSet::raiseGone() const
+{
+    const QString name = DisplayName();
+    throw EDBEngineError(DbiErr::RecordDeleted, QStringLiteral("Record/Key deleted.\nTable: %1").arg(name), 0, {}, name);
+}
+
 void TDataSet::placeRow(qint64 id, const TRecord* values, TRowSet& rows)
 {
-    if (values && inRange(*values) && passesFilter(*values))
+    if (values && shows(*values))
         rows.insert(id, sortKey(*values));
     else
         rows.remove(id);
@@ -251,23 +278,20 @@ void TDataSet::placeRow(qint64 id, const TRecord* values, TRowSet& rows)
 
 void TDataSet::rebuildRows(qint64 keepId, int keepPos)
 {
-    std::vector<RowEntry> entries;
-    storedRows(neededColumns(), &entries);
     // Stored rows that an applied, not yet committed, cache inserted: the cache shows them.
     QSet<qint64> appliedIds;
     for (const auto& [temp, stored] : m_appliedInserts.asKeyValueRange())
         appliedIds.insert(stored.first);
-    std::vector<TRowSet::Entry> kept;
-    kept.reserve(entries.size());
-    for (RowEntry& e : entries) {
-        if (appliedIds.contains(e.id) || m_log.count(e.id))
-            continue;
-        if (m_filtered && !m_filter.IsEmpty() && !passesFilter(e.values))
-            continue;
-        kept.push_back({std::move(e.key), e.id});
-    }
+    const bool filtered = activeFilter() != nullptr;
     TRowSet rows;
-    rows.assignSorted(std::move(kept));
+    storedRows(neededColumns(), [&](RowEntry& e) {
+        if (appliedIds.contains(e.id) || m_log.count(e.id))
+            return;
+        if (filtered && !passesFilter(e.values))
+            return;
+        rows.appendSorted(e.id, e.key.constData(), e.key.size());
+    });
+    rows.squeeze();
     for (const auto& [id, ch] : m_log)
         if (ch.status != TUpdateStatus::usDeleted)
             placeRow(id, &ch.newValues, rows);
@@ -387,9 +411,13 @@ TRecord TDataSet::rowValues(qint64 id, int pos)
     QHash<qint64, TRecord> found;
     found.reserve(ids.size());
     fetchRun(ids, pos >= 0 ? m_rows.keyAt(pos) : QByteArray(), step, span, &found);
-    for (qint64 asked : ids)
-        if (!found.contains(asked))
+    for (qint64 asked : ids) {
+        auto it = found.find(asked);
+        if (it == found.end())
             found.insert(asked, TRecord()); // gone
+        else if (!it->isEmpty() && !shows(*it))
+            it->clear(); // left the filter or the master's range elsewhere: gone from here too
+    }
     const TRecord wanted = found.value(id);
     m_rowCache.setRun(std::move(found));
     return wanted;
@@ -417,7 +445,8 @@ int TDataSet::landOn(int pos, int direction, TRecord* values, bool* ranOut)
                 *values = std::move(r);
                 return pos;
             }
-            // Deleted by another workstation: skip it as if it had never been there.
+            // Deleted by another workstation, or out of the view now: skip it as if it had
+            // never been there.
             m_rows.remove(id);
             m_rowCache.remove(id);
             if (direction < 0)
@@ -580,6 +609,24 @@ template<typename Op> void TDataSet::runWithErrorEvent(const TDataSetErrorEvent&
     }
 }
 
+// An Edit or a Delete that found its row gone (deleted elsewhere, or out of the view) takes it
+// out of the rows shown before the error goes on to the caller.
+template<typename Op> void TDataSet::forgettingGone(Op op)
+{
+    const qint64 id = currentId();
+    const int pos = m_cur;
+    try {
+        op();
+    } catch (const EDBEngineError& e) {
+        if (e.Code() == DbiErr::RecordDeleted && id != 0 && m_rows.contains(id) && !m_log.count(id)) {
+            m_rowCache.remove(id);
+            settleAfterWrite(id, nullptr, pos);
+            dataEvent(TDataEvent::deDataSetChange);
+        }
+        throw;
+    }
+}
+
 void TDataSet::CheckBrowseMode()
 {
     checkActive();
@@ -668,16 +715,21 @@ void TDataSet::Edit()
         DataSetError(this, QStringLiteral("Cannot modify a read-only dataset"));
     if (BeforeEdit)
         BeforeEdit(this);
-    runWithErrorEvent(OnEditError, [this] {
-        // Take the row as stored now: another workstation may have changed it. Its values then
-        // are the ones the post checks the stored row against.
-        const qint64 id = currentId();
-        if (m_log.find(id) == m_log.end()) {
-            TRecord stored = fetchStored(id);
-            stored.resize(m_columns.size());
-            m_rowCache.insert(id, stored);
-            m_buf = stored;
-        }
+    forgettingGone([this] {
+        runWithErrorEvent(OnEditError, [this] {
+            // Take the row as stored now: another workstation may have changed it. Its values
+            // then are the ones the post checks the stored row against. A row that left the
+            // view meanwhile is not this view's to edit.
+            const qint64 id = currentId();
+            if (m_log.find(id) == m_log.end()) {
+                TRecord stored = fetchStored(id);
+                stored.resize(m_columns.size());
+                if (!shows(stored))
+                    raiseGone();
+                m_rowCache.insert(id, stored);
+                m_buf = stored;
+            }
+        });
     });
     m_editId = currentId();
     m_old = m_buf;
@@ -811,24 +863,28 @@ void TDataSet::Delete()
         BeforeScroll(this);
     const qint64 id = currentId();
     const int pos = m_cur;
-    runWithErrorEvent(OnDeleteError, [&] {
-        if (m_cachedUpdates) {
-            auto it = m_log.find(id);
-            if (it != m_log.end() && it->second.status == TUpdateStatus::usInserted) {
-                // Never stored: the row and every change of it leave the cache.
-                m_log.erase(it);
-                m_journal.erase(std::remove_if(m_journal.begin(), m_journal.end(),
-                                               [id](const JournalEntry& j) { return j.id == id; }),
-                                m_journal.end());
+    forgettingGone([&] {
+        runWithErrorEvent(OnDeleteError, [&] {
+            if (m_cachedUpdates) {
+                auto it = m_log.find(id);
+                if (it != m_log.end() && it->second.status == TUpdateStatus::usInserted) {
+                    // Never stored: the row and every change of it leave the cache.
+                    m_log.erase(it);
+                    m_journal.erase(std::remove_if(m_journal.begin(), m_journal.end(),
+                                                   [id](const JournalEntry& j) { return j.id == id; }),
+                                    m_journal.end());
+                } else {
+                    TRecord stored = it != m_log.end() ? it->second.oldValues : m_buf;
+                    m_log[id] = {TUpdateStatus::usDeleted, stored, stored};
+                    m_journal.push_back({id, TUpdateStatus::usDeleted, {}});
+                }
             } else {
-                TRecord stored = it != m_log.end() ? it->second.oldValues : m_buf;
-                m_log[id] = {TUpdateStatus::usDeleted, stored, stored};
-                m_journal.push_back({id, TUpdateStatus::usDeleted, {}});
+                // The row as this dataset shows it: a row changed since is refused.
+                if (!shows(m_buf))
+                    raiseGone();
+                storedDelete(id, m_buf);
             }
-        } else {
-            // The row as this dataset shows it: a row changed since is refused.
-            storedDelete(id, m_buf);
-        }
+        });
     });
     m_modified = false;
     m_state = TDataSetState::dsBrowse;
@@ -1084,6 +1140,8 @@ namespace {
 // part that begins with the wanted one (accents ignored). The indexes find the same rows.
 bool keyMatches(const QVariant& value, const QVariant& wanted, unsigned options)
 {
+    if (IsUnreadable(value))
+        return false; // not the number or the date it would read as
     const bool vn = !value.isValid() || value.isNull();
     const bool wn = !wanted.isValid() || wanted.isNull() || (wanted.typeId() == QMetaType::QString && wanted.toString().isEmpty());
     if (vn || wn)
@@ -1118,42 +1176,72 @@ bool rowMatches(const TRecord& rec, const QVector<int>& cols, const QVariantList
 }
 } // namespace
 
-bool TDataSet::sqlCandidates(const QVector<int>&, const QVariantList&, unsigned, std::vector<RowEntry>*)
+bool TDataSet::storedCandidates(const QVector<int>&, const QVariantList&, unsigned, const TakeRow&, bool*)
 {
     return false;
 }
 
-// The position of the first row shown that matches, or -1. The store narrows the rows down
-// where it can (an index); every candidate is checked here as the class library compares.
-int TDataSet::findRow(const QVector<int>& cols, const QVariantList& values, unsigned options)
+bool TDataSet::cacheShows(qint64 storedId) const
 {
-    std::vector<RowEntry> candidates;
-    if (sqlCandidates(cols, values, options, &candidates)) {
-        int best = -1;
-        const RowEntry* stored = nullptr;
-        auto consider = [&](qint64 id, const QByteArray& key, const TRecord& rec, const RowEntry* c) {
-            const int pos = m_rows.indexOf(id, key);
-            if (pos >= 0 && (best < 0 || pos < best) && rowMatches(rec, cols, values, options)) {
-                best = pos;
-                stored = c;
-            }
-        };
-        for (const RowEntry& c : candidates)
-            if (!m_log.count(c.id))
-                consider(c.id, c.key, c.values, &c);
-        for (const auto& [id, ch] : m_log)
-            if (ch.status != TUpdateStatus::usDeleted)
-                consider(id, sortKey(ch.newValues), ch.newValues, nullptr);
-        if (stored)
-            m_rowCache.insert(stored->id, stored->values); // the move onto it reads nothing more
-        return best;
+    if (m_log.count(storedId))
+        return true;
+    for (const auto& [temp, stored] : m_appliedInserts.asKeyValueRange())
+        if (stored.first == storedId)
+            return true;
+    return false;
+}
+
+int TDataSet::takeFound(const Found& found, bool* changed)
+{
+    *changed = false;
+    if (!found.stored)
+        return m_rows.indexOf(found.id);
+    m_rowCache.insert(found.id, found.values);
+    const int before = m_rows.indexOf(found.id);
+    if (before >= 0 && m_rows.keyAt(before) == found.key)
+        return before;
+    const qint64 current = currentId();
+    const int pos = m_rows.insert(found.id, found.key);
+    if (current != 0)
+        m_cur = m_rows.indexOf(current);
+    *changed = true;
+    return pos;
+}
+
+// The first row, in the order shown, that matches: searched in the file where the store can
+// (a row written elsewhere since the rows were read is found as the file holds it), and among
+// the cache's rows; every candidate is checked here as the class library compares.
+std::optional<TDataSet::Found> TDataSet::findRow(const QVector<int>& cols, const QVariantList& values, unsigned options)
+{
+    std::optional<Found> best;
+    auto better = [&best](const QByteArray& key, qint64 id) { return !best || TRowSet::less(key, id, best->key, best->id); };
+    bool ordered = false;
+    const bool searched = storedCandidates(
+        cols, values, options,
+        [&](RowEntry& c) {
+            if (cacheShows(c.id) || !shows(c.values) || !rowMatches(c.values, cols, values, options) || !better(c.key, c.id))
+                return true;
+            best = Found{c.id, std::move(c.key), std::move(c.values), true};
+            return !ordered; // read in order: the first that matches is the one
+        },
+        &ordered);
+    if (!searched) {
+        for (int i = 0; i < m_rows.size(); ++i) {
+            const qint64 id = m_rows.idAt(i);
+            const TRecord rec = rowValues(id, i);
+            if (!rec.isEmpty() && rowMatches(rec, cols, values, options))
+                return Found{id, m_rows.keyAt(i), rec, false};
+        }
+        return std::nullopt;
     }
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const TRecord rec = rowValues(m_rows.idAt(i), i);
-        if (!rec.isEmpty() && rowMatches(rec, cols, values, options))
-            return i;
+    for (const auto& [id, ch] : m_log) {
+        if (ch.status == TUpdateStatus::usDeleted || !shows(ch.newValues) || !rowMatches(ch.newValues, cols, values, options))
+            continue;
+        const QByteArray key = sortKey(ch.newValues);
+        if (better(key, id))
+            best = Found{id, key, ch.newValues, false};
     }
-    return -1;
+    return best;
 }
 
 bool TDataSet::Locate(const QString& keyFields, const QVariantList& keyValues, unsigned options)
@@ -1166,13 +1254,18 @@ bool TDataSet::Locate(const QString& keyFields, const QVariantList& keyValues, u
     QVector<int> cols;
     for (const QString& n : names)
         cols << FieldByName(n.trimmed())->FieldNo();
-    const int pos = findRow(cols, keyValues, options);
+    const std::optional<Found> found = findRow(cols, keyValues, options);
+    if (!found)
+        return false;
+    bool changed = false;
+    const int pos = takeFound(*found, &changed);
     if (pos < 0)
         return false;
-    const qint64 id = m_rows.idAt(pos);
+    if (changed)
+        dataEvent(TDataEvent::deDataSetChange);
     moveTo(pos);
     m_bof = m_eof = false;
-    return currentId() == id;
+    return currentId() == found->id;
 }
 
 QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultFields)
@@ -1187,10 +1280,10 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& keyValue
     QVector<int> out;
     for (const QString& n : resultFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         out << FieldByName(n.trimmed())->FieldNo();
-    const int pos = findRow(cols, keyValues, 0);
-    if (pos < 0)
+    const std::optional<Found> found = findRow(cols, keyValues, 0);
+    if (!found)
         return {};
-    const TRecord rec = rowValues(m_rows.idAt(pos), pos);
+    const TRecord& rec = found->values;
     if (out.size() == 1)
         return rec.value(out[0]);
     QVariantList list;

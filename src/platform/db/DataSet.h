@@ -192,8 +192,10 @@ protected:
     // What a concrete dataset provides.
     virtual void doOpen() = 0;  // builds the column definitions (StoredFields)
     virtual void doClose() {}
-    // The stored rows in range, in order, with their sort keys and the given columns filled in.
-    virtual void storedRows(const QVector<int>& columns, std::vector<RowEntry>* out) = 0;
+    // The stored rows in range, in order, each handed to take with its sort key and the given
+    // columns filled in (the others null). The entry is the store's to reuse for the next row.
+    // A store may leave out rows that the filter (activeFilter) refuses.
+    virtual void storedRows(const QVector<int>& columns, const std::function<void(RowEntry&)>& take) = 0;
     // One stored row; raises "Record/Key deleted." when it is gone.
     virtual TRecord fetchStored(qint64 id) = 0;
     // Several stored rows at once; rows that are gone are left out.
@@ -218,9 +220,27 @@ protected:
     // that keeps its rows in memory takes the applied changes in here and returns true, and its
     // rows are read again.
     virtual bool updatesCommitted(const std::map<qint64, CachedChange>&) { return false; }
-    // The stored rows that may match a Locate (a superset, read through an index); false when
-    // the store cannot narrow the rows down.
-    virtual bool sqlCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, std::vector<RowEntry>* rows);
+    // The stored rows in range that may match a Locate, each with its sort key and every
+    // column, handed to take until it returns false: a superset read through an index, or,
+    // when nothing narrows them down, every row in range in the order shown (*ordered set).
+    // False when the store cannot search its file (the rows shown are searched instead).
+    using TakeRow = std::function<bool(RowEntry&)>;
+    virtual bool storedCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, const TakeRow& take,
+                                  bool* ordered);
+    // A row a search found: the file's (stored, with its values) or the cache's.
+    struct Found
+    {
+        qint64 id = 0;
+        QByteArray key;
+        TRecord values;
+        bool stored = false;
+    };
+    // Whether the rows shown take this stored row from the cache instead (changed or inserted
+    // there): a search of the file passes over it.
+    bool cacheShows(qint64 storedId) const;
+    // The found row takes its place among the rows shown, keeping the current row; its
+    // position, and whether the rows shown changed.
+    int takeFound(const Found& found, bool* changed);
 
     // Column layout shared with subclasses.
     QList<TFieldDef> m_columns; // stored columns, in storage order
@@ -235,6 +255,12 @@ protected:
     TRecord rowValues(qint64 id, int pos = -1);
     static int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive);
     bool passesFilter(const TRecord& values) const;
+    // The filter in force, or null when the rows are not filtered.
+    const FilterExpression* activeFilter() const;
+    // Whether a row with these values belongs to the rows shown: in range and through the filter.
+    bool shows(const TRecord& values) const;
+    // The error of a row deleted by another workstation, for a row that is gone from here.
+    [[noreturn]] void raiseGone() const;
     const TRowSet& rows() const { return m_rows; }
     // Moves with the scroll events; edge -1 leaves Bof set, 1 Eof, 0 neither. Rows found gone
     // on the way are dropped and the move goes on past them; a move that fails leaves the
@@ -254,6 +280,7 @@ private:
     void postToStore();
     void postToCache();
     template<typename Op> void runWithErrorEvent(const TDataSetErrorEvent& handler, Op op);
+    template<typename Op> void forgettingGone(Op op);
     QVector<int> neededColumns() const;
     // Where the row is shown now that it holds values (null: it is gone); current row kept.
     void placeRow(qint64 id, const TRecord* values, TRowSet& rows);
@@ -261,7 +288,7 @@ private:
     void applyPending();
     void settleAfterWrite(qint64 id, const TRecord* values, int pos);
     void afterRowsChanged(qint64 keepId, int keepPos);
-    int findRow(const QVector<int>& cols, const QVariantList& values, unsigned options);
+    std::optional<Found> findRow(const QVector<int>& cols, const QVariantList& values, unsigned options);
 
     QPointer<TDatabase> m_database;
     TDataSetState m_state = TDataSetState::dsInactive;

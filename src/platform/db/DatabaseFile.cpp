@@ -162,6 +162,16 @@ QStringList CheckFile(const QString& file, int limit)
     }
 }
 
+QStringList TableNames(const QString& file, int busyTimeoutMs)
+{
+    Connection c(file, busyTimeoutMs);
+    QStringList out;
+    sql::Statement st(c.db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    while (st.Step())
+        out << st.Value(0).toString();
+    return out;
+}
+
 QStringList CheckTable(TDatabase* db, const QString& tableName, int limit)
 {
     try {

@@ -37,6 +37,11 @@ qint64 SaveTable(TDatabase* db, const QString& tableName, const QString& file);
 // DbiErr::Locked and stays as it was.
 void Pack(TDatabase* db);
 
+// The names of the tables of the database file `file`, as SQLite stores them. The file is only
+// read (a journal a crashed writer left is rolled back first, as any reader does). Raises
+// EDBEngineError when it is no database or cannot be read.
+QStringList TableNames(const QString& file, int busyTimeoutMs = 10000);
+
 // The journal files SQLite may leave beside a database file.
 QStringList JournalFiles(const QString& databaseFile);
 

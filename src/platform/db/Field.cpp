@@ -1,6 +1,7 @@
 #include "Field.h"
 #include "DataSet.h"
 #include "Formats.h"
+#include "Unreadable.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -18,6 +19,16 @@ QString TField::DisplayLabel() const
         return m_def.Name;
     // Labels are source texts of the translation dictionary.
     return QCoreApplication::translate("Kelvano", m_def.DisplayLabel.toUtf8().constData());
+}
+
+QString TField::UnreadableText()
+{
+    return QCoreApplication::translate("Kelvano", "(ilegível)");
+}
+
+bool TField::IsUnreadable() const
+{
+    return ::IsUnreadable(Value());
 }
 
 QVariant TField::Value() const
@@ -44,6 +55,8 @@ QVariant TField::Coerce(const QVariant& v) const
 {
     if (!v.isValid() || v.isNull())
         return {};
+    if (::IsUnreadable(v))
+        return Coerce(StoredValueOf(v)); // what it holds, as if typed: refused when it does not fit
     auto invalid = [this, &v](const char* kind) -> EFieldError {
         return EFieldError(EFieldError::Kind::InvalidValue, m_def.Name,
                            QStringLiteral("'%1' is not a valid %2 value for field '%3'")
@@ -198,6 +211,8 @@ QString TField::AsString() const
     const QVariant v = Value();
     if (!v.isValid() || v.isNull())
         return {};
+    if (::IsUnreadable(v))
+        return UnreadableText();
     switch (m_def.DataType) {
     case TFieldType::ftFloat: return FloatToStr(v.toDouble());
     case TFieldType::ftBoolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -337,6 +352,8 @@ QString TField::formatValue(const QVariant& v, bool displayText) const
 {
     if (!v.isValid() || v.isNull())
         return {};
+    if (::IsUnreadable(v))
+        return UnreadableText();
     switch (m_def.DataType) {
     case TFieldType::ftFloat: {
         const QString fmt = (displayText || m_def.EditFormat.isEmpty()) ? m_def.DisplayFormat : m_def.EditFormat;

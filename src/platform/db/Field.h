@@ -64,7 +64,11 @@ public:
     TFieldSetTextEvent OnSetText;
 
     // Value access on the current row (or on the key buffer in SetKey state).
-    QVariant Value() const;       // null QVariant for null
+    // null QVariant for null; a stored value that does not read as the field's type is kept
+    // as an UnreadableValue (Unreadable.h), which reads as no number and shows as UnreadableText.
+    QVariant Value() const;
+    bool IsUnreadable() const;
+    static QString UnreadableText();
     void SetValue(const QVariant& v);
     bool IsNull() const;
     void Clear() { SetValue(QVariant()); }

@@ -1,6 +1,7 @@
 #include "FilterExpression.h"
 
 #include "DbErrors.h"
+#include "Unreadable.h"
 
 #include <QDate>
 #include <QTime>
@@ -445,8 +446,8 @@ Value operandValue(const Operand& o, const std::function<QVariant(const QString&
     }
 
     const QVariant q = value(o.text);
-    if (!q.isValid() || q.isNull())
-        return v;
+    if (!q.isValid() || q.isNull() || IsUnreadable(q))
+        return v; // an unreadable value compares like null: never taken for another number
     switch (q.metaType().id()) {
     case QMetaType::QString: v.kind = Value::Kind::Text; v.text = q.toString(); break;
     case QMetaType::Bool:
@@ -629,6 +630,116 @@ bool evaluate(const Node& n, const std::function<QVariant(const QString&)>& valu
     return false;
 }
 
+// --- SQL ------------------------------------------------------------------------------------
+
+CompareOp mirrored(CompareOp op)
+{
+    switch (op) {
+    case CompareOp::Lt: return CompareOp::Gt;
+    case CompareOp::Le: return CompareOp::Ge;
+    case CompareOp::Gt: return CompareOp::Lt;
+    case CompareOp::Ge: return CompareOp::Le;
+    default: return op;
+    }
+}
+
+// A comparison of a field with a literal, in SQL, when SQL decides it for every row as
+// evalCompare does or accepts more: empty otherwise.
+QString sqlCompare(const Node& n, const FilterExpression::SqlColumn& column, QVariantList* binds)
+{
+    const bool fieldFirst = n.lhs.kind == Operand::Kind::Field;
+    const Operand& field = fieldFirst ? n.lhs : n.rhs;
+    const Operand& literal = fieldFirst ? n.rhs : n.lhs;
+    if (field.kind != Operand::Kind::Field || literal.kind == Operand::Kind::Field)
+        return {};
+    const CompareOp op = fieldFirst ? n.op : mirrored(n.op);
+    QString col;
+    TFieldType type = TFieldType::ftString;
+    if (!column(field.text, &col, &type))
+        return {};
+    QVariant value;
+    bool bytesToo = false;
+    switch (type) {
+    case TFieldType::ftString:
+    case TFieldType::ftMemo:
+        // Equality only: SQLite orders texts by their UTF-8 bytes, the evaluation by UTF-16.
+        // Bytes another tool stored in the column read as a text here: SQL lets them through.
+        // A stored text that is not whole UTF-8 reads with replacement characters: equal to a
+        // literal holding them, and to no byte SQL compares.
+        if (literal.kind != Operand::Kind::Text || (op != CompareOp::Eq && op != CompareOp::Ne)
+            || literal.text.contains(QChar::ReplacementCharacter))
+            return {};
+        value = literal.text;
+        bytesToo = true;
+        break;
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftAutoInc:
+    case TFieldType::ftFloat:
+        if (literal.kind == Operand::Kind::Integer && type != TFieldType::ftFloat)
+            value = qlonglong(literal.integer);
+        else if (literal.kind == Operand::Kind::Integer || literal.kind == Operand::Kind::Float)
+            value = literal.kind == Operand::Kind::Integer ? double(literal.integer) : literal.real;
+        else
+            return {};
+        break;
+    case TFieldType::ftBoolean:
+        if (literal.kind == Operand::Kind::Boolean)
+            value = qlonglong(literal.boolean ? 1 : 0);
+        else if (literal.kind == Operand::Kind::Integer)
+            value = qlonglong(literal.integer);
+        else
+            return {};
+        break;
+    case TFieldType::ftDate: {
+        // A stored date reads from its first ten characters, four digits of year, two of month
+        // and two of day, whatever stands between and after them ("2024/05/01",
+        // "2024-05-01T10:00"): those digits, in that order, order as the dates do.
+        const QDate d = literal.kind == Operand::Kind::Text ? textToDate(literal.text) : QDate();
+        if (!d.isValid() || d.year() < 1000 || d.year() > 9999)
+            return {};
+        value = d.toString(QStringLiteral("yyyyMMdd"));
+        col = QStringLiteral("(substr(%1, 1, 4) || substr(%1, 6, 2) || substr(%1, 9, 2))").arg(col);
+        break;
+    }
+    default: return {};
+    }
+    binds->append(value);
+    const QString test = QStringLiteral("%1 %2 ?%3").arg(col, opText(op)).arg(binds->size());
+    return bytesToo ? QStringLiteral("(%1 OR typeof(%2) = 'blob')").arg(test, col) : test;
+}
+
+QString sqlOf(const Node& n, const FilterExpression::SqlColumn& column, QVariantList* binds)
+{
+    switch (n.kind) {
+    case Node::Kind::And: {
+        // Each part said in SQL narrows; a part that cannot be said is left to the evaluation.
+        QStringList parts;
+        for (const Node& c : n.children)
+            if (const QString p = sqlOf(c, column, binds); !p.isEmpty())
+                parts << p;
+        return parts.isEmpty() ? QString() : QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    case Node::Kind::Or: {
+        // Every branch, or nothing: a branch left out would lose its rows.
+        const qsizetype bound = binds->size();
+        QStringList parts;
+        for (const Node& c : n.children) {
+            const QString p = sqlOf(c, column, binds);
+            if (p.isEmpty()) {
+                binds->resize(bound);
+                return {};
+            }
+            parts << p;
+        }
+        return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    case Node::Kind::Not: return {}; // a comparison with null is false, and NOT of it true: SQL differs
+    case Node::Kind::Compare: return sqlCompare(n, column, binds);
+    }
+    return {};
+}
+
 } // namespace
 
 struct FilterExpression::Node
@@ -666,4 +777,9 @@ QStringList FilterExpression::FieldNames() const
 bool FilterExpression::Evaluate(const std::function<QVariant(const QString& field)>& value) const
 {
     return !m_root || evaluate(m_root->root, value);
+}
+
+QString FilterExpression::SqlCondition(const SqlColumn& column, QVariantList* binds) const
+{
+    return m_root ? sqlOf(m_root->root, column, binds) : QString();
 }

@@ -167,12 +167,14 @@ void TQuery::doClose()
     m_deleted.clear();
 }
 
-void TQuery::storedRows(const QVector<int>& columns, std::vector<RowEntry>* out)
+void TQuery::storedRows(const QVector<int>& columns, const std::function<void(RowEntry&)>& take)
 {
-    out->reserve(size_t(m_data.size()));
-    for (int i = 0; i < m_data.size(); ++i)
-        if (!m_deleted.contains(qint64(i) + 1))
-            out->push_back({qint64(i) + 1, {}, columns.isEmpty() ? TRecord() : m_data[i]});
+    for (int i = 0; i < m_data.size(); ++i) {
+        if (m_deleted.contains(qint64(i) + 1))
+            continue;
+        RowEntry e{qint64(i) + 1, {}, columns.isEmpty() ? TRecord() : m_data[i]};
+        take(e);
+    }
 }
 
 TRecord TQuery::fetchStored(qint64 id)

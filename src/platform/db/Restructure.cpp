@@ -204,8 +204,11 @@ bool ConvertFieldValue(const QVariant& v, TFieldType from, TFieldType to, int to
         const QString s = v.toString().trimmed();
         if (s.isEmpty())
             return true;
-        *out = sql::FromStorage(s, TFieldType::ftTime); // "HH:mm", "HH:mm:ss", "HH:mm:ss.zzz"
-        return !out->isNull();
+        const QVariant t = sql::FromStorage(s, TFieldType::ftTime); // "HH:mm", "HH:mm:ss", "HH:mm:ss.zzz"
+        if (t.typeId() != QMetaType::QTime)
+            return false;
+        *out = t;
+        return true;
     }
     case TFieldType::ftBlob:
     case TFieldType::ftGraphic:

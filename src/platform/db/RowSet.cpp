@@ -152,7 +152,85 @@ quint64 tie(qint64 id)
 {
     return id > 0 ? quint64(id) : (quint64(1) << 62) + quint64(-id);
 }
+
+int compareBytes(const char* a, qsizetype na, const char* b, qsizetype nb)
+{
+    const qsizetype n = std::min(na, nb);
+    if (const int c = n ? std::memcmp(a, b, size_t(n)) : 0)
+        return c;
+    return na < nb ? -1 : (na > nb ? 1 : 0);
+}
 } // namespace
+
+struct TRowSet::Chunk
+{
+    std::vector<qint64> ids;
+    std::vector<quint32> ends; // where each key ends in keys
+    QByteArray keys;
+    int index = 0; // its place among the chunks
+
+    int size() const { return int(ids.size()); }
+    const char* keyData(int i) const { return keys.constData() + (i ? ends[size_t(i) - 1] : 0); }
+    qsizetype keySize(int i) const { return qsizetype(ends[size_t(i)] - (i ? ends[size_t(i) - 1] : 0)); }
+    QByteArray key(int i) const { return QByteArray(keyData(i), keySize(i)); }
+    int compareKey(int i, const QByteArray& k) const { return compareBytes(keyData(i), keySize(i), k.constData(), k.size()); }
+    // Entry i against (k, id) in the rows' order.
+    bool lessThan(int i, const QByteArray& k, qint64 id) const
+    {
+        const int c = compareKey(i, k);
+        return c != 0 ? c < 0 : tie(ids[size_t(i)]) < tie(id);
+    }
+    void append(qint64 id, const char* key, qsizetype n)
+    {
+        ids.push_back(id);
+        keys.append(key, n);
+        ends.push_back(quint32(keys.size()));
+    }
+    void insertAt(int i, qint64 id, const QByteArray& key)
+    {
+        const quint32 begin = i ? ends[size_t(i) - 1] : 0;
+        ids.insert(ids.begin() + i, id);
+        keys.insert(qsizetype(begin), key);
+        ends.insert(ends.begin() + i, begin + quint32(key.size()));
+        for (size_t k = size_t(i) + 1; k < ends.size(); ++k)
+            ends[k] += quint32(key.size());
+    }
+    void eraseAt(int i)
+    {
+        const quint32 begin = i ? ends[size_t(i) - 1] : 0;
+        const quint32 n = ends[size_t(i)] - begin;
+        ids.erase(ids.begin() + i);
+        keys.remove(qsizetype(begin), qsizetype(n));
+        ends.erase(ends.begin() + i);
+        for (size_t k = size_t(i); k < ends.size(); ++k)
+            ends[k] -= n;
+    }
+    // The entries from `from` on, moved out into a new chunk.
+    std::unique_ptr<Chunk> splitAt(int from)
+    {
+        auto tail = std::make_unique<Chunk>();
+        const quint32 begin = from ? ends[size_t(from) - 1] : 0;
+        tail->ids.assign(ids.begin() + from, ids.end());
+        tail->keys = keys.mid(qsizetype(begin));
+        tail->ends.reserve(ends.size() - size_t(from));
+        for (size_t k = size_t(from); k < ends.size(); ++k)
+            tail->ends.push_back(ends[k] - begin);
+        ids.resize(size_t(from));
+        ends.resize(size_t(from));
+        keys.truncate(qsizetype(begin));
+        return tail;
+    }
+    int find(qint64 id) const
+    {
+        const auto it = std::find(ids.begin(), ids.end(), id);
+        return it == ids.end() ? -1 : int(it - ids.begin());
+    }
+};
+
+TRowSet::TRowSet() = default;
+TRowSet::~TRowSet() = default;
+TRowSet::TRowSet(TRowSet&&) noexcept = default;
+TRowSet& TRowSet::operator=(TRowSet&&) noexcept = default;
 
 bool TRowSet::less(const QByteArray& ka, qint64 a, const QByteArray& kb, qint64 b)
 {
@@ -168,7 +246,7 @@ void TRowSet::refreshStarts() const
     int pos = 0;
     for (size_t i = 0; i < m_chunks.size(); ++i) {
         m_starts[i] = pos;
-        pos += int(m_chunks[i].size());
+        pos += m_chunks[i]->size();
     }
     m_startsValid = true;
 }
@@ -179,49 +257,62 @@ int TRowSet::startOf(int chunk) const
     return m_starts[size_t(chunk)];
 }
 
+TRowSet::Where TRowSet::at(int pos) const
+{
+    refreshStarts();
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
+    const int chunk = int(it - m_starts.begin()) - 1;
+    return {chunk, pos - m_starts[size_t(chunk)]};
+}
+
+void TRowSet::renumberFrom(int chunk)
+{
+    for (size_t i = size_t(std::max(chunk, 0)); i < m_chunks.size(); ++i)
+        m_chunks[i]->index = int(i);
+    m_startsValid = false;
+}
+
 qint64 TRowSet::idAt(int pos) const
 {
     if (pos < 0 || pos >= m_size)
         return 0;
-    refreshStarts();
-    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
-    const size_t chunk = size_t(it - m_starts.begin()) - 1;
-    return m_chunks[chunk][size_t(pos - m_starts[chunk])].id;
+    const Where w = at(pos);
+    return m_chunks[size_t(w.chunk)]->ids[size_t(w.offset)];
 }
 
 QByteArray TRowSet::keyAt(int pos) const
 {
     if (pos < 0 || pos >= m_size)
         return {};
-    refreshStarts();
-    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
-    const size_t chunk = size_t(it - m_starts.begin()) - 1;
-    return m_chunks[chunk][size_t(pos - m_starts[chunk])].key;
+    const Where w = at(pos);
+    return m_chunks[size_t(w.chunk)]->key(w.offset);
 }
 
-const QHash<qint64, QByteArray>& TRowSet::keys() const
+const QHash<qint64, TRowSet::Chunk*>& TRowSet::chunks() const
 {
-    if (!m_keysBuilt) {
-        m_keys.reserve(m_size);
+    if (!m_chunkOfBuilt) {
+        m_chunkOf.reserve(m_size);
         for (const auto& c : m_chunks)
-            for (const Entry& e : c)
-                m_keys.insert(e.id, e.key);
-        m_keysBuilt = true;
+            for (qint64 id : c->ids)
+                m_chunkOf.insert(id, c.get());
+        m_chunkOfBuilt = true;
     }
-    return m_keys;
+    return m_chunkOf;
+}
+
+TRowSet::Chunk* TRowSet::chunkOf(qint64 id) const
+{
+    return chunks().value(id, nullptr);
 }
 
 TRowSet::Where TRowSet::locate(const QByteArray& key, qint64 id) const
 {
-    auto entryLess = [](const Entry& e, const std::pair<const QByteArray*, qint64>& k) {
-        return less(e.key, e.id, *k.first, k.second);
-    };
-    const std::pair<const QByteArray*, qint64> k{&key, id};
     // The first chunk whose last entry is not below the key holds it (or the last chunk).
     int lo = 0, hi = int(m_chunks.size());
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (entryLess(m_chunks[size_t(mid)].back(), k))
+        const Chunk& c = *m_chunks[size_t(mid)];
+        if (c.lessThan(c.size() - 1, key, id))
             lo = mid + 1;
         else
             hi = mid;
@@ -230,50 +321,58 @@ TRowSet::Where TRowSet::locate(const QByteArray& key, qint64 id) const
         if (m_chunks.empty())
             return {0, 0};
         --lo;
-        return {lo, int(m_chunks[size_t(lo)].size())};
+        return {lo, m_chunks[size_t(lo)]->size()};
     }
-    const auto& c = m_chunks[size_t(lo)];
-    return {lo, int(std::lower_bound(c.begin(), c.end(), k, entryLess) - c.begin())};
+    const Chunk& c = *m_chunks[size_t(lo)];
+    int a = 0, b = c.size();
+    while (a < b) {
+        const int mid = (a + b) / 2;
+        if (c.lessThan(mid, key, id))
+            a = mid + 1;
+        else
+            b = mid;
+    }
+    return {lo, a};
+}
+
+// Where the row is, found by its id: never another row's entry, even among rows SQLite
+// ordered by values their keys cannot tell apart (integers beyond a double's precision),
+// which may stand in another order than their ids give.
+TRowSet::Where TRowSet::find(qint64 id) const
+{
+    const Chunk* c = chunkOf(id);
+    if (!c)
+        return {-1, -1};
+    return {c->index, c->find(id)};
 }
 
 int TRowSet::indexOf(qint64 id) const
 {
-    const auto it = keys().constFind(id);
-    return it == m_keys.constEnd() ? -1 : indexOf(id, *it);
-}
-
-int TRowSet::indexOf(qint64 id, const QByteArray& key) const
-{
-    if (m_chunks.empty())
-        return -1;
-    const Where w = locate(key, id);
-    const auto& c = m_chunks[size_t(w.chunk)];
-    if (w.offset >= int(c.size()) || c[size_t(w.offset)].id != id)
-        return -1;
-    return startOf(w.chunk) + w.offset;
+    const Where w = find(id);
+    return w.chunk < 0 ? -1 : startOf(w.chunk) + w.offset;
 }
 
 int TRowSet::insert(qint64 id, const QByteArray& key)
 {
     remove(id);
+    chunks(); // kept up to date from here on
     if (m_chunks.empty()) {
-        m_chunks.push_back({Entry{key, id}});
-        keys().insert(id, key);
-        m_size = 1;
-        m_startsValid = false;
-        return 0;
+        m_chunks.push_back(std::make_unique<Chunk>());
+        renumberFrom(0);
     }
-    const Where w = locate(key, id);
-    auto& c = m_chunks[size_t(w.chunk)];
-    c.insert(c.begin() + w.offset, Entry{key, id});
-    keys().insert(id, key);
+    const Where w = m_size == 0 ? Where{0, 0} : locate(key, id);
+    Chunk* c = m_chunks[size_t(w.chunk)].get();
+    c->insertAt(w.offset, id, key);
+    m_chunkOf.insert(id, c);
     ++m_size;
     int chunk = w.chunk, offset = w.offset;
-    if (int(c.size()) > kChunk) {
+    if (c->size() > kChunk) {
         // Split in two halves, so that a run of appends at one place stays cheap.
-        std::vector<Entry> tail(std::make_move_iterator(c.begin() + kChunk / 2), std::make_move_iterator(c.end()));
-        c.erase(c.begin() + kChunk / 2, c.end());
+        std::unique_ptr<Chunk> tail = c->splitAt(kChunk / 2);
+        for (qint64 moved : tail->ids)
+            m_chunkOf.insert(moved, tail.get());
         m_chunks.insert(m_chunks.begin() + w.chunk + 1, std::move(tail));
+        renumberFrom(w.chunk + 1);
         if (offset >= kChunk / 2) {
             ++chunk;
             offset -= kChunk / 2;
@@ -285,16 +384,17 @@ int TRowSet::insert(qint64 id, const QByteArray& key)
 
 int TRowSet::remove(qint64 id)
 {
-    const auto it = keys().constFind(id);
-    if (it == m_keys.constEnd())
+    const Where w = find(id);
+    if (w.chunk < 0 || w.offset < 0)
         return -1;
-    const Where w = locate(*it, id);
     const int pos = startOf(w.chunk) + w.offset;
-    auto& c = m_chunks[size_t(w.chunk)];
-    c.erase(c.begin() + w.offset);
-    if (c.empty())
+    Chunk& c = *m_chunks[size_t(w.chunk)];
+    c.eraseAt(w.offset);
+    if (c.ids.empty()) {
         m_chunks.erase(m_chunks.begin() + w.chunk);
-    m_keys.erase(it);
+        renumberFrom(w.chunk);
+    }
+    m_chunkOf.remove(id);
     --m_size;
     m_startsValid = false;
     return pos;
@@ -302,42 +402,73 @@ int TRowSet::remove(qint64 id)
 
 int TRowSet::lowerBound(const QByteArray& keyPrefix) const
 {
-    auto keyLess = [](const Entry& e, const QByteArray* k) { return sortkey::Compare(e.key, *k) < 0; };
     int lo = 0, hi = int(m_chunks.size());
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (keyLess(m_chunks[size_t(mid)].back(), &keyPrefix))
+        const Chunk& c = *m_chunks[size_t(mid)];
+        if (c.compareKey(c.size() - 1, keyPrefix) < 0)
             lo = mid + 1;
         else
             hi = mid;
     }
     if (lo == int(m_chunks.size()))
         return m_size;
-    const auto& c = m_chunks[size_t(lo)];
-    return startOf(lo) + int(std::lower_bound(c.begin(), c.end(), &keyPrefix, keyLess) - c.begin());
+    const Chunk& c = *m_chunks[size_t(lo)];
+    int a = 0, b = c.size();
+    while (a < b) {
+        const int mid = (a + b) / 2;
+        if (c.compareKey(mid, keyPrefix) < 0)
+            a = mid + 1;
+        else
+            b = mid;
+    }
+    return startOf(lo) + a;
 }
 
 void TRowSet::clear()
 {
     m_chunks.clear();
-    m_keys.clear();
-    m_keysBuilt = true;
+    m_chunkOf.clear();
+    m_chunkOfBuilt = true;
     m_size = 0;
     m_startsValid = false;
+}
+
+void TRowSet::appendSorted(qint64 id, const char* key, qsizetype keySize)
+{
+    // Chunks start half full, so that the first inserts among them split none. A chunk's keys
+    // take about what the chunk before took.
+    if (m_chunks.empty() || m_chunks.back()->size() >= kChunk / 2) {
+        const qsizetype room = m_chunks.empty() ? keySize * (kChunk / 2) : m_chunks.back()->keys.size() * 9 / 8;
+        squeeze();
+        m_chunks.push_back(std::make_unique<Chunk>());
+        m_chunks.back()->index = int(m_chunks.size()) - 1;
+        m_chunks.back()->ids.reserve(kChunk / 2);
+        m_chunks.back()->ends.reserve(kChunk / 2);
+        m_chunks.back()->keys.reserve(room);
+    }
+    m_chunks.back()->append(id, key, keySize);
+    ++m_size;
+    if (m_chunkOfBuilt) {
+        m_chunkOf.clear();
+        m_chunkOfBuilt = false;
+    }
+    m_startsValid = false;
+}
+
+void TRowSet::squeeze()
+{
+    if (m_chunks.empty())
+        return;
+    QByteArray& keys = m_chunks.back()->keys;
+    if (keys.capacity() - keys.size() > keys.size() / 8)
+        keys.squeeze();
 }
 
 void TRowSet::assignSorted(std::vector<Entry>&& entries)
 {
     clear();
-    for (size_t from = 0; from < entries.size(); from += kChunk / 2) {
-        const size_t to = std::min(entries.size(), from + kChunk / 2);
-        std::vector<Entry> c;
-        c.reserve(kChunk);
-        for (size_t i = from; i < to; ++i)
-            c.push_back(std::move(entries[i]));
-        m_chunks.push_back(std::move(c));
-    }
-    m_size = int(entries.size());
-    m_keysBuilt = m_size == 0;
-    m_startsValid = false;
+    for (const Entry& e : entries)
+        appendSorted(e.id, e.key.constData(), e.key.size());
+    squeeze();
 }

@@ -1,6 +1,7 @@
 #include "SqlStore.h"
 #include "Collation.h"
 #include "RowSet.h"
+#include "Unreadable.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -265,6 +266,10 @@ Statement::~Statement()
 
 void Statement::Bind(int index, const QVariant& value)
 {
+    if (IsUnreadable(value)) {
+        Bind(index, StoredValueOf(value));
+        return;
+    }
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, index);
@@ -437,8 +442,12 @@ QVariant Statement::Value(int i, TFieldType type) const
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
     case TFieldType::ftAutoInc:
-        if (stored == SQLITE_INTEGER)
-            return int(sqlite3_column_int64(m_stmt, i));
+        if (stored == SQLITE_INTEGER) {
+            const qint64 n = sqlite3_column_int64(m_stmt, i);
+            const qint64 limit = type == TFieldType::ftSmallint ? 32767 : INT32_MAX;
+            if (n >= -limit - 1 && n <= limit)
+                return int(n);
+        }
         break;
     case TFieldType::ftFloat:
         if (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER)
@@ -447,7 +456,8 @@ QVariant Statement::Value(int i, TFieldType type) const
     case TFieldType::ftDate:
         if (stored == SQLITE_TEXT) {
             const QDate d = isoDate(sqlite3_column_text(m_stmt, i), sqlite3_column_bytes(m_stmt, i));
-            return d.isValid() ? QVariant(d) : QVariant();
+            if (d.isValid())
+                return d;
         }
         break;
     default: break;
@@ -461,6 +471,8 @@ QVariant ToStorage(const QVariant& v, TFieldType type)
 {
     if (!v.isValid() || v.isNull())
         return {};
+    if (IsUnreadable(v))
+        return StoredValueOf(v); // written back, compared and ordered as the file holds it
     switch (type) {
     case TFieldType::ftString:
     case TFieldType::ftMemo: return v.toString();
@@ -478,10 +490,9 @@ QVariant ToStorage(const QVariant& v, TFieldType type)
     return v;
 }
 
-QVariant FromStorage(const QVariant& raw, TFieldType type)
+namespace {
+QVariant convertStored(const QVariant& raw, TFieldType type)
 {
-    if (!raw.isValid() || raw.isNull())
-        return {};
     switch (type) {
     case TFieldType::ftString:
     case TFieldType::ftMemo: return raw.toString();
@@ -504,6 +515,22 @@ QVariant FromStorage(const QVariant& raw, TFieldType type)
     }
     return raw;
 }
+} // namespace
+
+// Texts are read as texts and bytes as bytes whatever they hold; a value that does not read
+// whole as any other type is kept unreadable, never turned into another value.
+QVariant FromStorage(const QVariant& raw, TFieldType type)
+{
+    if (!raw.isValid() || raw.isNull())
+        return {};
+    if (IsTextType(type) || IsBlobType(type))
+        return convertStored(raw, type);
+    if (type == TFieldType::ftDate || type == TFieldType::ftTime) {
+        const QVariant v = raw.typeId() == QMetaType::QString ? convertStored(raw, type) : QVariant();
+        return v.isNull() ? Unreadable(raw) : v;
+    }
+    return ReadsWhole(raw, type) ? convertStored(raw, type) : Unreadable(raw);
+}
 
 bool ReadsWhole(const QVariant& raw, TFieldType type)
 {
@@ -524,7 +551,7 @@ bool ReadsWhole(const QVariant& raw, TFieldType type)
     case TFieldType::ftFloat: return id == QMetaType::Double || id == QMetaType::LongLong;
     case TFieldType::ftBoolean: return id == QMetaType::LongLong && (raw.toLongLong() == 0 || raw.toLongLong() == 1);
     case TFieldType::ftDate:
-    case TFieldType::ftTime: return id == QMetaType::QString && !FromStorage(raw, type).isNull();
+    case TFieldType::ftTime: return id == QMetaType::QString && !convertStored(raw, type).isNull();
     case TFieldType::ftBlob:
     case TFieldType::ftGraphic:
     case TFieldType::ftBytes: return id == QMetaType::QByteArray || id == QMetaType::QString;

@@ -113,6 +113,8 @@ void TTable::forgetRuns()
     m_runs[0].reset();
     m_runs[1].reset();
     m_rowsSql.clear();
+    m_rowsSqlFilter.clear();
+    m_rowsSqlBinds.clear();
 }
 
 void TTable::doClose()
@@ -407,33 +409,56 @@ QByteArray TTable::sortKey(const TRecord& values) const
     return key;
 }
 
-// The text that reads the rows shown, with these columns' values: made again only when the
-// columns, the order or the master fields change.
-const QString& TTable::rowsSql(const QVector<int>& columns)
+// The text that reads the rows shown, with these columns' values, and the filter's values it
+// binds after the master fields': made again only when the columns, the order, the master
+// fields or the filter change.
+const QString& TTable::rowsSql(const QVector<int>& columns, QVariantList* filterBinds)
 {
-    if (!m_rowsSql.isEmpty() && columns == m_rowsSqlColumns)
+    const FilterExpression* filter = activeFilter();
+    const QString filterText = filter ? Filter() : QString();
+    if (!m_rowsSql.isEmpty() && columns == m_rowsSqlColumns && filterText == m_rowsSqlFilter) {
+        *filterBinds = m_rowsSqlBinds;
         return m_rowsSql;
-    QStringList sel{sql::Quote(sql::kRowIdColumn)};
-    QStringList order;
-    for (const OrderColumn& o : m_order) {
-        sel << orderColumnSql(o);
-        order << orderColumnSql(o);
     }
+    QStringList sel{sql::Quote(sql::kRowIdColumn)};
+    for (const OrderColumn& o : m_order)
+        sel << orderColumnSql(o);
     for (int c : columns)
         sel << sql::Quote(m_columns[c].Name);
-    order << sql::Quote(sql::kRowIdColumn);
     QStringList where;
     for (int i = 0; i < m_links.size(); ++i)
         where << QStringLiteral("%1 = ?%2").arg(sql::Quote(m_columns[m_links[i].detailColumn].Name)).arg(i + 1);
+    // What SQL can decide of the filter is decided by SQL; the rows it lets through are
+    // evaluated again with the filter's own columns.
+    QVariantList binds;
+    for (int i = 0; i < m_links.size(); ++i)
+        binds << QVariant();
+    const QString condition = filter ? filter->SqlCondition(
+                                           [this](const QString& field, QString* column, TFieldType* type) {
+                                               const int c = columnIndex(field);
+                                               if (c < 0)
+                                                   return false;
+                                               *column = sql::Quote(m_columns[c].Name);
+                                               *type = m_columns[c].DataType;
+                                               return true;
+                                           },
+                                           &binds)
+                                     : QString();
+    if (!condition.isEmpty())
+        where << condition;
+    binds.remove(0, m_links.size());
     m_rowsSql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
                     .arg(sel.join(QStringLiteral(", ")), sql::Quote(sqlTable()),
                          where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-                         order.join(QStringLiteral(", ")));
+                         orderSql(false));
     m_rowsSqlColumns = columns;
+    m_rowsSqlFilter = filterText;
+    m_rowsSqlBinds = binds;
+    *filterBinds = binds;
     return m_rowsSql;
 }
 
-void TTable::storedRows(const QVector<int>& columns, std::vector<RowEntry>* out)
+void TTable::storedRows(const QVector<int>& columns, const std::function<void(RowEntry&)>& take)
 {
     QVariantList key;
     if (!m_links.isEmpty()) {
@@ -445,21 +470,27 @@ void TTable::storedRows(const QVector<int>& columns, std::vector<RowEntry>* out)
     }
     // Prepared once per text (the values are bound), and reset however the reading ends: a
     // statement left mid-way would keep the file's read lock.
-    sql::Statement& st = statement(rowsSql(columns));
+    QVariantList filterBinds;
+    sql::Statement& st = statement(rowsSql(columns, &filterBinds));
     const auto reset = qScopeGuard([&st] { st.Reset(); });
+    int n = 0;
     for (int i = 0; i < m_links.size(); ++i)
-        st.Bind(i + 1, sql::ToStorage(key[i], m_columns[m_links[i].detailColumn].DataType));
+        st.Bind(++n, sql::ToStorage(key[i], m_columns[m_links[i].detailColumn].DataType));
+    for (const QVariant& v : std::as_const(filterBinds))
+        st.Bind(++n, v);
     const int firstValue = 1 + int(m_order.size());
+    // One entry for all the rows: a row costs no allocation of its own on the way.
+    RowEntry e{0, {}, {}};
+    if (!columns.isEmpty())
+        e.values = TRecord(m_columns.size());
     while (st.Step()) {
-        RowEntry e{st.Int64(0), {}, {}};
+        e.id = st.Int64(0);
+        e.key.truncate(0);
         for (int k = 0; k < m_order.size(); ++k)
             st.AppendSortKey(1 + k, &e.key);
-        if (!columns.isEmpty()) {
-            e.values = TRecord(m_columns.size());
-            for (int k = 0; k < columns.size(); ++k)
-                e.values[columns[k]] = st.Value(firstValue + k, m_columns[columns[k]].DataType);
-        }
-        out->push_back(std::move(e));
+        for (int k = 0; k < columns.size(); ++k)
+            e.values[columns[k]] = st.Value(firstValue + k, m_columns[columns[k]].DataType);
+        take(e);
     }
 }
 
@@ -650,8 +681,8 @@ void normalize(TRecord& values, const QList<TFieldDef>& columns)
 } // namespace
 
 // Raises the class library's errors, with nothing written, when the row is gone or another
-// workstation changed what this write relies on: the columns it changes (an update), or any
-// column (a delete removes the row as it was read).
+// workstation changed what this write relies on: its key and the columns it changes (an
+// update), or any column (a delete removes the row as it was read).
 TRecord TTable::checkStillAsRead(qint64 id, const TRecord& oldValues, const QVector<bool>& columns)
 {
     TRecord now = fetchStored(id);
@@ -729,9 +760,18 @@ void TTable::storedUpdate(qint64 id, const TRecord& oldValues, TRecord& values, 
     }
     if (binds.size() == 1)
         return;
+    // The row must still be the one read: its key as read (a row given another key, or another
+    // row put under its row id by another tool, is not the row the user edited) and the columns
+    // this write changes.
+    QVector<bool> checked = changed;
+    checked.resize(m_columns.size());
+    if (const TIndexDef* primary = m_stored.PrimaryIndex())
+        for (const QString& f : primary->Fields)
+            if (const int c = columnIndex(f); c >= 0)
+                checked[c] = true;
     TRecord stored;
     Database()->Atomically([&] {
-        stored = checkStillAsRead(id, oldValues, changed);
+        stored = checkStillAsRead(id, oldValues, checked);
         sql::Statement& st = writeStatement('U', written, [&] {
             QStringList sets;
             for (int i = 0; i < m_columns.size(); ++i)
@@ -768,7 +808,8 @@ void TTable::storedDelete(qint64 id, const TRecord& oldValues)
     });
 }
 
-bool TTable::sqlCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, std::vector<RowEntry>* rows)
+bool TTable::storedCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, const TakeRow& take,
+                              bool* ordered)
 {
     QStringList where;
     QVariantList binds;
@@ -823,17 +864,28 @@ bool TTable::sqlCandidates(const QVector<int>& cols, const QVariantList& values,
         default: break;
         }
     }
-    if (where.isEmpty())
-        return false;
+    // Nothing narrows the rows down: every row in range, in order, up to the first that matches.
+    *ordered = where.isEmpty();
     QVariantList key;
     if (!m_links.isEmpty() && !masterValues(&key))
         return true;
     for (int i = 0; i < m_links.size(); ++i)
         where << QStringLiteral("%1 = %2").arg(sql::Quote(m_columns[m_links[i].detailColumn].Name),
                                              bind(sql::ToStorage(key[i], m_columns[m_links[i].detailColumn].DataType)));
-    // Each candidate with its sort key and values: its place and its match need no more reading.
-    // A fold key of a text is made here: the database's generated column costs far more than
-    // the read (it reads as null then; other values keep the database's key).
+    QString text = QStringLiteral("SELECT %1 FROM %2").arg(searchColumnsSql(), sql::Quote(sqlTable()));
+    if (!where.isEmpty())
+        text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (*ordered)
+        text += QStringLiteral(" ORDER BY ") + orderSql(false);
+    readSearchRows(statement(text), binds, take);
+    return true;
+}
+
+// The columns a search reads: the row id, the order's values, every column. A fold key of a
+// text is made here from the text: the database's generated column costs far more than the
+// read (it reads as null then; other values keep the database's key).
+QString TTable::searchColumnsSql() const
+{
     QStringList sel{sql::Quote(sql::kRowIdColumn)};
     for (const OrderColumn& o : m_order)
         sel << (folds(o) ? QStringLiteral("CASE WHEN typeof(%1) = 'text' THEN NULL ELSE %2 END")
@@ -841,32 +893,42 @@ bool TTable::sqlCandidates(const QVector<int>& cols, const QVariantList& values,
                          : orderColumnSql(o));
     for (const TFieldDef& c : m_columns)
         sel << sql::Quote(c.Name);
-    sql::Statement& st = statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                       .arg(sel.join(QStringLiteral(", ")), sql::Quote(sqlTable()), where.join(QStringLiteral(" AND "))));
+    return sel.join(QStringLiteral(", "));
+}
+
+// "k1, k2, ..., _id" in the order shown (descending: the other way).
+QString TTable::orderSql(bool descending) const
+{
+    QStringList order;
+    for (const OrderColumn& o : m_order)
+        order << orderColumnSql(o) + (descending ? QStringLiteral(" DESC") : QString());
+    order << sql::Quote(sql::kRowIdColumn) + (descending ? QStringLiteral(" DESC") : QString());
+    return order.join(QStringLiteral(", "));
+}
+
+// Runs a search statement of searchColumnsSql's columns and hands its rows to take until it
+// returns false; the statement is reset however the reading ends.
+void TTable::readSearchRows(sql::Statement& st, const QVariantList& binds, const TakeRow& take)
+{
+    const auto reset = qScopeGuard([&st] { st.Reset(); });
     for (int i = 0; i < binds.size(); ++i)
         st.Bind(i + 1, binds[i]);
     const int firstValue = 1 + int(m_order.size());
-    try {
-        while (st.Step()) {
-            RowEntry e{st.Int64(0), {}, {}};
-            for (int k = 0; k < m_order.size(); ++k) {
-                const int text = firstValue + m_order[k].column;
-                if (folds(m_order[k]) && sqlite3_column_type(st.handle(), text) == SQLITE_TEXT)
-                    appendFoldKey(e.id, m_order[k], QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), text)),
-                                                               sqlite3_column_bytes(st.handle(), text)),
-                                  &e.key);
-                else
-                    st.AppendSortKey(1 + k, &e.key);
-            }
-            e.values = readRow(st, firstValue);
-            rows->push_back(std::move(e));
+    while (st.Step()) {
+        RowEntry e{st.Int64(0), {}, {}};
+        for (int k = 0; k < m_order.size(); ++k) {
+            const int text = firstValue + m_order[k].column;
+            if (folds(m_order[k]) && sqlite3_column_type(st.handle(), text) == SQLITE_TEXT)
+                appendFoldKey(e.id, m_order[k], QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), text)),
+                                                           sqlite3_column_bytes(st.handle(), text)),
+                              &e.key);
+            else
+                st.AppendSortKey(1 + k, &e.key);
         }
-    } catch (...) {
-        st.Reset();
-        throw;
+        e.values = readRow(st, firstValue);
+        if (!take(e))
+            break;
     }
-    st.Reset();
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -904,9 +966,10 @@ int assignedKeyCount(const TRecord& key, const QVector<int>& cols, int limit)
 }
 } // namespace
 
-// Leaves the SetKey state and finds where the key buffer's assigned fields would stand in the
-// index order; count is how many key fields were assigned.
-int TTable::searchKey(int* count, bool* exact)
+// Leaves the SetKey state and finds the first row, in the order shown, whose key is not below
+// the key buffer's assigned fields (count of them): the file's, as it holds it now, or the
+// cache's. Nothing when no row is past the key, or no key field was assigned.
+std::optional<TDataSet::Found> TTable::searchKey(int* count, bool* exact)
 {
     checkActive();
     if (State() != TDataSetState::dsSetKey)
@@ -919,35 +982,85 @@ int TTable::searchKey(int* count, bool* exact)
     *count = assignedKeyCount(key, cols, KeyFieldCount);
     *exact = false;
     if (*count == 0)
-        return 0;
+        return std::nullopt;
     QByteArray prefix;
-    for (int k = 0; k < *count; ++k)
-        sortkey::Append(&prefix, orderValue(m_order[k], key.value(m_order[k].column)));
-    const int pos = rows().lowerBound(prefix);
-    *exact = pos < rows().size() && rows().keyAt(pos).startsWith(prefix);
-    return pos;
+    QVariantList from;
+    for (int k = 0; k < *count; ++k) {
+        from << orderValue(m_order[k], key.value(m_order[k].column));
+        sortkey::Append(&prefix, from.last());
+    }
+    std::optional<Found> best;
+    QVariantList binds;
+    if (m_links.isEmpty() || masterValues(&binds)) {
+        QStringList where, keyColumns, marks;
+        for (int i = 0; i < m_links.size(); ++i) {
+            binds[i] = sql::ToStorage(binds[i], m_columns[m_links[i].detailColumn].DataType);
+            where << QStringLiteral("%1 = ?%2").arg(sql::Quote(m_columns[m_links[i].detailColumn].Name)).arg(i + 1);
+        }
+        for (int k = 0; k < *count; ++k) {
+            keyColumns << orderColumnSql(m_order[k]);
+            binds << from[k];
+            marks << QStringLiteral("?%1").arg(binds.size());
+        }
+        where << QStringLiteral("(%1) >= (%2)").arg(keyColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        sql::Statement& st = statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                                           .arg(searchColumnsSql(), sql::Quote(sqlTable()), where.join(QStringLiteral(" AND ")),
+                                                orderSql(false)));
+        readSearchRows(st, binds, [&](RowEntry& e) {
+            if (cacheShows(e.id) || !shows(e.values))
+                return true;
+            best = Found{e.id, std::move(e.key), std::move(e.values), true};
+            return false;
+        });
+    }
+    for (const auto& [id, ch] : m_log) {
+        if (ch.status == TUpdateStatus::usDeleted || !shows(ch.newValues))
+            continue;
+        QByteArray k = sortKey(ch.newValues);
+        if (sortkey::Compare(k, prefix) >= 0 && (!best || TRowSet::less(k, id, best->key, best->id)))
+            best = Found{id, std::move(k), ch.newValues, false};
+    }
+    *exact = best && best->key.startsWith(prefix);
+    return best;
 }
 
 bool TTable::GotoKey()
 {
     int count = 0;
     bool exact = false;
-    const int pos = searchKey(&count, &exact);
-    if (count == 0 || !exact) {
+    const std::optional<Found> found = searchKey(&count, &exact);
+    if (!exact) {
         loadCurrent();
         return false;
     }
-    moveTo(pos);
-    return true;
+    moveToFound(*found);
+    return currentId() == found->id;
 }
 
 void TTable::GotoNearest()
 {
     int count = 0;
     bool exact = false;
-    const int pos = searchKey(&count, &exact);
-    // A key past the last row leaves the cursor on the last row, at the end.
-    moveTo(std::min(pos, rows().size() - 1), pos >= rows().size() ? 1 : 0);
+    const std::optional<Found> found = searchKey(&count, &exact);
+    if (found) {
+        moveToFound(*found);
+        return;
+    }
+    // No key assigned: the first row; a key past the last row leaves the cursor on the last
+    // row, at the end.
+    if (count == 0)
+        moveTo(0);
+    else
+        moveTo(rows().size() - 1, 1);
+}
+
+void TTable::moveToFound(const Found& found)
+{
+    bool changed = false;
+    const int pos = takeFound(found, &changed);
+    if (changed)
+        dataEvent(TDataEvent::deDataSetChange);
+    moveTo(pos);
 }
 
 bool TTable::FindKey(const QVariantList& values)

@@ -60,7 +60,7 @@ public:
 protected:
     void doOpen() override;
     void doClose() override;
-    void storedRows(const QVector<int>& columns, std::vector<RowEntry>* out) override;
+    void storedRows(const QVector<int>& columns, const std::function<void(RowEntry&)>& take) override;
     TRecord fetchStored(qint64 id) override;
     void fetchBlock(const QVector<qint64>& ids, QHash<qint64, TRecord>* out) override;
     void fetchRun(const QVector<qint64>& ids, const QByteArray& startKey, int step, int span, QHash<qint64, TRecord>* out) override;
@@ -72,7 +72,8 @@ protected:
     bool canInsert() const override;
     void initNewRecord(TRecord& values) override;
     QString tableKey() const override;
-    bool sqlCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, std::vector<RowEntry>* rows) override;
+    bool storedCandidates(const QVector<int>& cols, const QVariantList& values, unsigned options, const TakeRow& take,
+                          bool* ordered) override;
 
 private:
     struct LinkPair
@@ -90,12 +91,16 @@ private:
     void switchOrder(const QString& indexName, const QString& indexFieldNames);
     bool masterValues(QVariantList* values) const;
     QString sqlTable() const;
-    int searchKey(int* count, bool* exact);
+    std::optional<Found> searchKey(int* count, bool* exact);
+    void moveToFound(const Found& found);
+    QString searchColumnsSql() const;
+    QString orderSql(bool descending) const;
+    void readSearchRows(sql::Statement& st, const QVariantList& binds, const TakeRow& take);
     QString orderColumnSql(const OrderColumn& o) const; // the column the SQL sorts by
     bool folds(const OrderColumn& o) const;             // sorted by its fold column
     void appendFoldKey(qint64 id, const OrderColumn& o, const QByteArray& utf8, QByteArray* key);
     QVariant orderValue(const OrderColumn& o, const QVariant& value) const; // its stored form
-    const QString& rowsSql(const QVector<int>& columns);
+    const QString& rowsSql(const QVector<int>& columns, QVariantList* filterBinds);
     TRecord readRow(sql::Statement& st, int first) const;
     TRecord checkStillAsRead(qint64 id, const TRecord& oldValues, const QVector<bool>& columns);
     void checkWritable() const;
@@ -121,6 +126,8 @@ private:
     std::unique_ptr<sql::Statement> m_runs[2]; // reading runs onwards and back
     QString m_rowsSql; // storedRows' text for m_rowsSqlColumns
     QVector<int> m_rowsSqlColumns;
+    QString m_rowsSqlFilter;      // the filter text m_rowsSql decides with
+    QVariantList m_rowsSqlBinds;  // and that filter's values
     QVariantList m_lastMasterKey;
     bool m_haveMasterKey = false;
 };

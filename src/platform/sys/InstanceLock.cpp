@@ -31,6 +31,11 @@ TravaInstancia::~TravaInstancia()
 
 QString TravaInstancia::CaminhoPadrao()
 {
+    // A test names a lock of its own, so that the copies it starts never meet a user's running
+    // program (or another test's) on the one beside the executable.
+    const QString daVariavel = qEnvironmentVariable(kVariavelDaTrava);
+    if (!daVariavel.isEmpty())
+        return daVariavel;
     const QString exeDir = QCoreApplication::applicationDirPath();
     const QFileInfo dir(exeDir);
     if (!exeDir.isEmpty() && dir.isDir() && dir.isWritable())

@@ -19,7 +19,9 @@ public:
     TravaInstancia(const TravaInstancia&) = delete;
     TravaInstancia& operator=(const TravaInstancia&) = delete;
 
-    // Where lck.dat lives for the running program.
+    // Where lck.dat lives for the running program; the environment variable KELVANO_LOCK_FILE,
+    // when set, names the file instead (tests).
+    static constexpr const char* kVariavelDaTrava = "KELVANO_LOCK_FILE";
     static QString CaminhoPadrao();
 
     // Creates the file (holding the byte "a", its owner's only) and its folder when missing, opens

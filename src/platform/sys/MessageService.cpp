@@ -124,15 +124,24 @@ private:
 
 int MessageService::Show(const QString& text, const QString& caption, unsigned flags, QWidget* parent)
 {
+    return Show(text, caption, flags, parent, {});
+}
+
+int MessageService::Show(const QString& text, const QString& caption, unsigned flags, QWidget* parent,
+                         const QStringList& buttonTexts)
+{
     const JanelasPorCimaEscondidas porCima(parent);
+    const ButtonSet set = buttonsFor(flags);
+    QStringList texts;
+    for (size_t i = 0; i < set.buttons.size(); ++i)
+        texts << (qsizetype(i) < buttonTexts.size() ? buttonTexts[qsizetype(i)] : buttonText(set.buttons[i]));
     // A copy, so that a responder may replace itself while it answers.
     if (const Responder answer = responder())
-        return answer(MessageRecord{caption, text, flags, {}, nullptr});
+        return answer(MessageRecord{caption, text, flags, {}, nullptr, texts});
 
-    const ButtonSet set = buttonsFor(flags);
     QMessageBox box(iconFor(flags), caption, text, QMessageBox::NoButton, parent);
-    for (QMessageBox::StandardButton b : set.buttons)
-        box.addButton(b)->setText(buttonText(b));
+    for (size_t i = 0; i < set.buttons.size(); ++i)
+        box.addButton(set.buttons[i])->setText(texts[qsizetype(i)]);
     size_t defaultIndex = 0;
     if ((flags & 0xF00u) == MB_DEFBUTTON2)
         defaultIndex = 1;
@@ -155,7 +164,7 @@ int MessageService::Exec(QDialog* dialog)
         throw Exception(QStringLiteral("No dialog to show"));
     const JanelasPorCimaEscondidas porCima(dialog);
     if (const Responder answer = responder()) {
-        const int result = answer(MessageRecord{dialog->windowTitle(), {}, 0, dialog->objectName(), dialog});
+        const int result = answer(MessageRecord{dialog->windowTitle(), {}, 0, dialog->objectName(), dialog, {}});
         dialog->setResult(result);
         return result;
     }

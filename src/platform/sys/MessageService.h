@@ -2,6 +2,7 @@
 // One service for every message box and question of the programs. Tests install a responder
 // that records each message and answers it, so no modal box ever blocks a headless run.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -39,6 +40,7 @@ struct MessageRecord
     unsigned flags = 0;     // MessageFlags; 0 for a dialog shown through exec()
     QString dialogName;     // objectName of a dialog shown through exec(), else empty
     QDialog* dialog = nullptr; // the dialog itself, for a responder that fills its controls
+    QStringList buttons;       // a message box's buttons as they read, in their order
 };
 
 class MessageService
@@ -49,6 +51,10 @@ public:
     // Shows a message box (or asks the responder) and returns the modal result of the button
     // chosen: mrOk, mrCancel, mrYes or mrNo. The close box counts as Cancel (No in a Yes/No box).
     static int Show(const QString& text, const QString& caption, unsigned flags, QWidget* parent = nullptr);
+    // The same with the buttons' own texts, in their order, for a question asked in a language
+    // other than the program's (before the language is settled).
+    static int Show(const QString& text, const QString& caption, unsigned flags, QWidget* parent,
+                    const QStringList& buttonTexts);
 
     // Shows a form modally (or asks the responder, which may set the form's controls through
     // dialog->findChild before it answers) and returns its modal result.

@@ -15,11 +15,7 @@ bool valueMatches(const QString& list, const QString& text)
 
 } // namespace
 
-TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent)
-{
-    m_link.OnDataChange = [this] { dataChanged(); };
-    m_link.OnUpdateData = [this] { UpdateRecord(); };
-}
+TDBCheckBox::TDBCheckBox(QWidget* parent) : TDBEditControl(parent) {}
 
 TDBCheckBox::~TDBCheckBox() = default;
 
@@ -87,30 +83,14 @@ void TDBCheckBox::UpdateRecord()
     m_modified = false;
 }
 
-void TDBCheckBox::Reset()
-{
-    m_link.Reset();
-}
-
 void TDBCheckBox::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape && m_modified) {
-        Reset();
-        e->accept();
-        return;
-    }
-    QCheckBox::keyPressEvent(e);
+    if (!ResetOnEscape(e))
+        QCheckBox::keyPressEvent(e);
 }
 
 void TDBCheckBox::focusOutEvent(QFocusEvent* e)
 {
-    if (FocusLeavesControl(e)) {
-        try {
-            UpdateRecord();
-        } catch (...) {
-            setFocus(Qt::OtherFocusReason);
-            throw;
-        }
-    }
+    UpdateRecordOnLeave(e, this);
     QCheckBox::focusOutEvent(e);
 }

@@ -5,11 +5,9 @@
 #include <QLineEdit>
 #include <QWheelEvent>
 
-TDBComboBox::TDBComboBox(QWidget* parent) : QComboBox(parent)
+TDBComboBox::TDBComboBox(QWidget* parent) : TDBEditControl(parent)
 {
-    m_link.OnDataChange = [this] { dataChanged(); };
     m_link.OnEditingChange = [this] { editingChanged(); };
-    m_link.OnUpdateData = [this] { UpdateRecord(); };
     connect(this, &QComboBox::currentTextChanged, this, [this] {
         if (!m_updating && m_link.Editing())
             m_modified = true;
@@ -21,12 +19,6 @@ TDBComboBox::TDBComboBox(QWidget* parent) : QComboBox(parent)
 }
 
 TDBComboBox::~TDBComboBox() = default;
-
-void TDBComboBox::SetReadOnly(bool on)
-{
-    m_link.SetReadOnly(on);
-    editingChanged();
-}
 
 QString TDBComboBox::ComboText() const
 {
@@ -66,11 +58,6 @@ void TDBComboBox::UpdateRecord()
     m_modified = false;
 }
 
-void TDBComboBox::Reset()
-{
-    m_link.Reset();
-}
-
 void TDBComboBox::showPopup()
 {
     // Choosing from the list changes the field: no list unless the dataset may be edited.
@@ -81,14 +68,9 @@ void TDBComboBox::showPopup()
 
 void TDBComboBox::keyPressEvent(QKeyEvent* e)
 {
+    if (ResetOnEscape(e))
+        return;
     switch (e->key()) {
-    case Qt::Key_Escape:
-        if (m_modified) {
-            Reset();
-            e->accept();
-            return;
-        }
-        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         UpdateRecord();
@@ -128,13 +110,6 @@ void TDBComboBox::wheelEvent(QWheelEvent* e)
 
 void TDBComboBox::focusOutEvent(QFocusEvent* e)
 {
-    if (FocusLeavesControl(e)) {
-        try {
-            UpdateRecord();
-        } catch (...) {
-            setFocus(Qt::OtherFocusReason);
-            throw;
-        }
-    }
+    UpdateRecordOnLeave(e, this);
     QComboBox::focusOutEvent(e);
 }

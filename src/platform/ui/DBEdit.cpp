@@ -1,4 +1,5 @@
 #include "DBEdit.h"
+#include "CharacterValidator.h"
 #include "FieldDataLink.h"
 #include "Formats.h"
 
@@ -20,6 +21,8 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), m_link(std::make_unique<T
     m_link->OnEditingChange = [this] { editingChanged(); };
     m_link->OnUpdateData = [this] { UpdateRecord(); };
     connect(this, &QLineEdit::textChanged, this, [this] { onEdited(); });
+    // A paste (by keys, menu, middle button) or a drop is checked as typing is.
+    AcceptOnly(this, [this](QChar c) { return acceptsCharacter(c); });
     // Unbound, nothing can be typed.
     QLineEdit::setReadOnly(true);
 }
@@ -170,6 +173,11 @@ bool TDBEdit::acceptsCharacter(QChar c) const
             || c == QLatin1Char('e') || c == QLatin1Char('E') || c == FormatSettings::Current().DecimalSeparator;
     default: return true;
     }
+}
+
+bool TDBEdit::AcceptsText(const QString& text) const
+{
+    return std::all_of(text.cbegin(), text.cend(), [this](QChar c) { return acceptsCharacter(c); });
 }
 
 void TDBEdit::keyPressEvent(QKeyEvent* e)

@@ -32,6 +32,10 @@ public:
     // The edit's text with the unfilled positions of the field's edit mask read as spaces.
     QString TextWithMaskSpaces() const;
 
+    // Whether the field takes every character of text (a number field only those a number is
+    // written with). What is typed and what is pasted are checked alike.
+    bool AcceptsText(const QString& text) const;
+
     // Writes the edit's text to the field (raises the field's or the mask's error).
     void UpdateRecord();
     // Shows the field's value again, dropping what was typed (Esc).

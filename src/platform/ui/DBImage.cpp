@@ -2,7 +2,7 @@
 
 #include <QPixmap>
 
-TDBImage::TDBImage(QWidget* parent) : QLabel(parent)
+TDBImage::TDBImage(QWidget* parent) : TDBControl(parent)
 {
     setAlignment(Qt::AlignCenter);
     m_link.OnDataChange = [this] { dataChanged(); };

@@ -1,21 +1,15 @@
 #pragma once
 // A label showing the picture (JPEG or BMP) held in a blob field of the current row.
-#include "FieldDataLink.h"
+#include "DBControl.h"
 #include <QImage>
 #include <QLabel>
 
-class TDBImage : public QLabel
+class TDBImage : public TDBControl<QLabel>
 {
     Q_OBJECT
 public:
     explicit TDBImage(QWidget* parent = nullptr);
     ~TDBImage() override;
-
-    TDataSource* DataSource() const { return m_link.Source(); }
-    void SetDataSource(TDataSource* source) { m_link.SetSource(source); }
-    QString DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& name) { m_link.SetFieldName(name); }
-    TField* Field() const { return m_link.Field(); }
 
     // The picture shown; null when the field is empty or its bytes are no readable picture.
     const QImage& Picture() const { return m_picture; }
@@ -23,6 +17,5 @@ public:
 private:
     void dataChanged();
 
-    TFieldDataLink m_link;
     QImage m_picture;
 };

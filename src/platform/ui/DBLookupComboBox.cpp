@@ -20,7 +20,7 @@ private:
     TDBLookupComboBox* m_owner;
 };
 
-TDBLookupComboBox::TDBLookupComboBox(QWidget* parent) : QComboBox(parent), m_list(std::make_unique<ListLink>(this))
+TDBLookupComboBox::TDBLookupComboBox(QWidget* parent) : TDBControl(parent), m_list(std::make_unique<ListLink>(this))
 {
     setEditable(false);
     m_link.OnDataChange = [this] { dataChanged(); };

@@ -2,24 +2,16 @@
 // A combo box that chooses a row of another dataset (ListSource): it lists that dataset's
 // ListField texts and writes the chosen row's KeyField value to DataField. The list is read
 // without moving the list dataset.
-#include "FieldDataLink.h"
+#include "DBControl.h"
 #include <QComboBox>
 #include <memory>
 
-class TDBLookupComboBox : public QComboBox
+class TDBLookupComboBox : public TDBControl<QComboBox>
 {
     Q_OBJECT
 public:
     explicit TDBLookupComboBox(QWidget* parent = nullptr);
     ~TDBLookupComboBox() override;
-
-    TDataSource* DataSource() const { return m_link.Source(); }
-    void SetDataSource(TDataSource* source) { m_link.SetSource(source); }
-    QString DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& name) { m_link.SetFieldName(name); }
-    TField* Field() const { return m_link.Field(); }
-    bool ReadOnly() const { return m_link.ReadOnly(); }
-    void SetReadOnly(bool on) { m_link.SetReadOnly(on); }
 
     TDataSource* ListSource() const;
     void SetListSource(TDataSource* source);
@@ -40,7 +32,6 @@ private:
     void dataChanged();
     void chosen(int index);
 
-    TFieldDataLink m_link;
     std::unique_ptr<ListLink> m_list;
     QString m_listField;
     QString m_keyField;

@@ -13,7 +13,7 @@ void SetRadioChecked(QAbstractButton* button, bool on)
     button->setChecked(on);
 }
 
-TDBRadioButton::TDBRadioButton(QWidget* parent) : QRadioButton(parent)
+TDBRadioButton::TDBRadioButton(QWidget* parent) : TDBControl(parent)
 {
     m_link.OnDataChange = [this] { dataChanged(); };
 }

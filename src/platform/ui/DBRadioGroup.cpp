@@ -27,11 +27,9 @@ private:
     int m_index;
 };
 
-TDBRadioGroup::TDBRadioGroup(QWidget* parent) : QGroupBox(parent)
+TDBRadioGroup::TDBRadioGroup(QWidget* parent) : TDBEditControl(parent)
 {
     new QGridLayout(this);
-    m_link.OnDataChange = [this] { dataChanged(); };
-    m_link.OnUpdateData = [this] { UpdateRecord(); };
 }
 
 TDBRadioGroup::~TDBRadioGroup() = default;
@@ -134,20 +132,11 @@ void TDBRadioGroup::UpdateRecord()
     m_modified = false;
 }
 
-void TDBRadioGroup::Reset()
-{
-    m_link.Reset();
-}
-
 void TDBRadioGroup::keyPressEvent(QKeyEvent* e)
 {
     // Esc reaches the group from its buttons, which do not take it.
-    if (e->key() == Qt::Key_Escape && m_modified) {
-        Reset();
-        e->accept();
-        return;
-    }
-    QGroupBox::keyPressEvent(e);
+    if (!ResetOnEscape(e))
+        QGroupBox::keyPressEvent(e);
 }
 
 bool TDBRadioGroup::eventFilter(QObject* watched, QEvent* event)
@@ -156,14 +145,8 @@ bool TDBRadioGroup::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut && m_buttons.contains(static_cast<QRadioButton*>(watched))) {
         const auto* fe = static_cast<QFocusEvent*>(event);
         QWidget* next = QApplication::focusWidget();
-        if (FocusLeavesControl(fe) && !(next && isAncestorOf(next))) {
-            try {
-                UpdateRecord();
-            } catch (...) {
-                static_cast<QWidget*>(watched)->setFocus(Qt::OtherFocusReason);
-                throw;
-            }
-        }
+        if (!(next && isAncestorOf(next)))
+            UpdateRecordOnLeave(fe, static_cast<QWidget*>(watched));
     }
     return QGroupBox::eventFilter(watched, event);
 }

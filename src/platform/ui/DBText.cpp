@@ -1,6 +1,6 @@
 #include "DBText.h"
 
-TDBText::TDBText(QWidget* parent) : QLabel(parent)
+TDBText::TDBText(QWidget* parent) : TDBControl(parent)
 {
     // Field texts are data, never markup.
     setTextFormat(Qt::PlainText);

@@ -4,7 +4,7 @@
 // being edited, a key that changes the text first puts the dataset into edit state (and is
 // refused when it may not), Esc shows the field again, and leaving the control writes the
 // change to the field. Each edit says how it shows the field and how it writes it back.
-#include "FieldDataLink.h"
+#include "DBControl.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -12,14 +12,12 @@
 #include <QTextDocument>
 
 template<class TEdit>
-class TDBTextEdit : public TEdit
+class TDBTextEdit : public TDBEditControl<TEdit>
 {
 public:
-    explicit TDBTextEdit(QWidget* parent) : TEdit(parent)
+    explicit TDBTextEdit(QWidget* parent) : TDBEditControl<TEdit>(parent)
     {
-        m_link.OnDataChange = [this] { dataChanged(); };
         m_link.OnEditingChange = [this] { editingChanged(); };
-        m_link.OnUpdateData = [this] { UpdateRecord(); };
         // Formatting changes count as much as typing.
         QObject::connect(TEdit::document(), &QTextDocument::contentsChanged, this, [this] {
             if (!m_updating && m_link.Editing())
@@ -28,25 +26,11 @@ public:
         TEdit::setReadOnly(true);
     }
 
-    TDataSource* DataSource() const { return m_link.Source(); }
-    void SetDataSource(TDataSource* source) { m_link.SetSource(source); }
-    QString DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& name) { m_link.SetFieldName(name); }
-    TField* Field() const { return m_link.Field(); }
-    bool ReadOnly() const { return m_link.ReadOnly(); }
-    void SetReadOnly(bool on)
-    {
-        m_link.SetReadOnly(on);
-        editingChanged();
-    }
-
-    virtual void UpdateRecord() = 0; // writes the pending change to the field
-    void Reset() { m_link.Reset(); } // shows the field's value again (Esc)
-    bool Modified() const { return m_modified; }
+    using TDBEditControl<TEdit>::Reset;
 
 protected:
-    // Shows the field's value; the pending change is dropped.
-    virtual void dataChanged() = 0;
+    using TDBEditControl<TEdit>::m_link;
+    using TDBEditControl<TEdit>::m_modified;
 
     // Before a change made in code: puts the dataset into edit state when the data source
     // allows it. False means the change must not be made.
@@ -86,7 +70,10 @@ protected:
     {
         if (!m_focused) {
             m_focused = true;
-            Reset();
+            // A change made while another control had the focus (a format chosen on a tool bar)
+            // is the user's too: entering the control keeps it.
+            if (!m_modified)
+                Reset();
         }
         TEdit::focusInEvent(e);
     }
@@ -97,19 +84,12 @@ protected:
             TEdit::focusOutEvent(e);
             return;
         }
-        try {
-            UpdateRecord();
-        } catch (...) {
-            TEdit::setFocus(Qt::OtherFocusReason);
-            throw;
-        }
+        this->UpdateRecordOnLeave(e, this);
         m_focused = false;
         TEdit::focusOutEvent(e);
         Reset();
     }
 
-    TFieldDataLink m_link;
-    bool m_modified = false;
     bool m_updating = false; // the control is showing the field, not being typed in
     bool m_focused = false;
 

@@ -2,6 +2,8 @@
 // library's order, the post-error actions, filters, Locate/Lookup and the data sources.
 #include "DbFixture.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 class DataSetTest : public DbFixture
@@ -323,6 +325,43 @@ TEST_F(DataSetTest, FiltersAreCaseSensitiveAndNullComparesFalse)
     }
     t->SetFiltered(false);
     EXPECT_EQ(t->RecordCount(), 5);
+}
+
+// The store lets SQL decide what it can of a filter: whatever the stored values (another
+// tool's included), the rows shown are exactly the rows the filter accepts.
+TEST_F(DataSetTest, AFilterShowsTheRowsItAcceptsWhateverTheStoredValues)
+{
+    createTable(QStringLiteral("Mix.DB"),
+                {TFieldDef::Make(QStringLiteral("Codigo"), QStringLiteral("I")), TFieldDef::Make(QStringLiteral("Texto"), QStringLiteral("A20")),
+                 TFieldDef::Make(QStringLiteral("Inteiro"), QStringLiteral("I")), TFieldDef::Make(QStringLiteral("Real"), QStringLiteral("N")),
+                 TFieldDef::Make(QStringLiteral("Logico"), QStringLiteral("L")), TFieldDef::Make(QStringLiteral("Data"), QStringLiteral("D"))},
+                {TIndexDef::PrimaryKey({QStringLiteral("Codigo")})});
+    ASSERT_EQ(otherTool(QStringLiteral(
+                  "INSERT INTO Mix (Codigo, Texto, Inteiro, Real, Logico, Data) VALUES "
+                  "(1, 'abc', 5, 2.5, 1, '2024-05-01'), (2, X'616263', 6, 2, 0, '2024-04-30'),"
+                  "(3, '', 'muitos', 'x', 2, 'ontem'), (4, NULL, 4294967301, 1e300, NULL, '2024-13-01'),"
+                  "(5, 'x', 5.5, NULL, 1, NULL), (6, 'ABC', NULL, -3, 0, '2024-05-02'), (7, 'Ábc', -5, 0, 1, '1999-12-31'),"
+                  "(8, CAST(X'61FF' AS TEXT), 7, 3, 0, '2024/05/01'), (9, 'y', 8, 4, 1, '2024-04-30T23:00')")),
+              SQLITE_OK);
+    TTable* all = openTable(QStringLiteral("Mix.DB"));
+    TTable* m = openTable(QStringLiteral("Mix.DB"));
+    m->SetFiltered(true);
+    for (const char* filter :
+         {"Texto = 'abc'", "Texto <> 'abc'", "'abc' = Texto", "Texto = ''", "Inteiro = 5", "Inteiro > 5", "Inteiro <= 5.5",
+          "5 < Inteiro", "Inteiro <> 6", "Real >= 2", "Real = 2.5", "Real < 1000", "Logico = TRUE", "Logico = FALSE",
+          "Logico = 1", "Data >= '01/05/2024'", "Data = '2024-05-01'", "'2024-05-01' > Data", "Data <> '31/12/1999'",
+          "Data < '2024-05-02'", "Data <= '30/04/2024'", "Texto = 'a\uFFFD'", "Texto <> 'a\uFFFD'",
+          "Inteiro > 1 AND NOT (Texto = 'x')", "Inteiro = 5 OR Texto = 'abc'", "(Inteiro = 5 OR Real > 1) AND Logico = TRUE",
+          "NOT (Inteiro > 5)", "Texto = 'x' OR NOT (Real < 0)", "Inteiro >= -5 AND Inteiro < 6 AND Data > '2000-01-01'"}) {
+        SCOPED_TRACE(filter);
+        const FilterExpression e = FilterExpression::Parse(QString::fromUtf8(filter));
+        QStringList accepted;
+        for (all->First(); !all->Eof(); all->Next())
+            if (e.Evaluate([all](const QString& f) { return all->FieldByName(f)->Value(); }))
+                accepted << all->FieldByName(QStringLiteral("Codigo"))->AsString();
+        m->SetFilter(QString::fromUtf8(filter));
+        EXPECT_EQ(column(m, QStringLiteral("Codigo")), accepted);
+    }
 }
 
 TEST_F(DataSetTest, MalformedFilterIsRefusedAndTheOldOneStays)

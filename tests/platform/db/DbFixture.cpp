@@ -60,6 +60,7 @@ void DbFixture::TearDown()
 {
     // Datasets go first: they unregister from the connection they still point to.
     m_owner.reset();
+    m_other.reset();
     if (m_db)
         m_db->Close();
     m_db.reset();
@@ -199,6 +200,17 @@ std::unique_ptr<TDatabase> DbFixture::otherWorkstation()
     other->SetDirectory(folder());
     other->Open();
     return other;
+}
+
+TTable* DbFixture::otherTable(const QString& name)
+{
+    if (!m_other)
+        m_other = otherWorkstation();
+    auto* t = new TTable(m_owner.get());
+    t->SetDatabase(m_other.get());
+    t->SetTableName(name);
+    t->Open();
+    return t;
 }
 
 int DbFixture::otherTool(const QString& sqlText, QString* error)

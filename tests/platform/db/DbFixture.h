@@ -101,10 +101,13 @@ protected:
 
     // Another workstation: a second connection on the same folder.
     std::unique_ptr<TDatabase> otherWorkstation();
+    // A table of another workstation (one connection for the test, made on first use), open.
+    TTable* otherTable(const QString& name);
     // Another tool (the sqlite3 shell): plain SQL on a connection of its own; SQLite's result.
     int otherTool(const QString& sqlText, QString* error = nullptr);
 
     QTemporaryDir m_dir;
     std::unique_ptr<TDatabase> m_db;
+    std::unique_ptr<TDatabase> m_other;
     std::unique_ptr<QObject> m_owner;
 };

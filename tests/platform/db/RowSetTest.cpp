@@ -51,6 +51,7 @@ TEST(RowSet, AgreesWithASortedListThroughManyChanges)
             ASSERT_EQ(rows.size(), int(want.size()));
             for (int i = 0; i < rows.size(); ++i) {
                 ASSERT_EQ(rows.idAt(i), want[size_t(i)].second) << "at " << i;
+                ASSERT_EQ(rows.keyAt(i), want[size_t(i)].first) << "at " << i;
                 ASSERT_EQ(rows.indexOf(want[size_t(i)].second), i);
             }
             const QByteArray probe = keyOf({qlonglong(25)});
@@ -69,6 +70,8 @@ TEST(RowSet, BulkBuiltRowsTakeChangesLikeAnyOther)
         entries.push_back({keyOf({qlonglong(id * 2)}), id});
     TRowSet rows;
     rows.assignSorted(std::move(entries));
+    for (qint64 id = 1; id <= 2000; ++id)
+        ASSERT_EQ(rows.keyAt(rows.indexOf(id)), keyOf({qlonglong(id * 2)})) << id;
     EXPECT_EQ(rows.insert(5000, keyOf({qlonglong(7)})), 3); // between 6 and 8
     EXPECT_EQ(rows.remove(1), 0);
     EXPECT_EQ(rows.indexOf(5000), 2);
@@ -83,6 +86,25 @@ TEST(RowSet, BulkBuiltRowsTakeChangesLikeAnyOther)
     EXPECT_EQ(rows.idAt(at + 1), 4000);
     EXPECT_EQ(rows.idAt(at + 2), -1);
     EXPECT_EQ(rows.idAt(at + 3), -2);
+}
+
+// Rows SQLite ordered by values that their keys cannot tell apart (integers beyond a double's
+// precision) stand in an order their ids do not give: taking one out, or finding it, reaches
+// that row and never its neighbour.
+TEST(RowSet, ARowAmongEqualKeysOutOfIdOrderIsTheOneTakenOut)
+{
+    const QByteArray same = keyOf({qlonglong(9007199254740992)});
+    TRowSet rows;
+    rows.assignSorted({{keyOf({qlonglong(1)}), 1}, {same, 8}, {same, 7}, {keyOf({1.8e16}), 2}});
+    EXPECT_EQ(rows.indexOf(7), 2);
+    EXPECT_EQ(rows.indexOf(8), 1);
+    EXPECT_EQ(rows.remove(7), 2);
+    EXPECT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.idAt(1), 8);
+    EXPECT_EQ(rows.idAt(2), 2);
+    EXPECT_EQ(rows.remove(8), 1);
+    EXPECT_EQ(rows.idAt(1), 2);
+    EXPECT_EQ(rows.remove(8), -1);
 }
 
 // The keys order values as SQLite's ORDER BY orders them.

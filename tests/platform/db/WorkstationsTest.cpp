@@ -17,25 +17,6 @@ protected:
         createPessoas(true);
         fillPessoas();
         t = openTable(QStringLiteral("Pessoas.DB"));
-        other = otherWorkstation();
-    }
-    void TearDown() override
-    {
-        for (QObject* o : m_owner->children())
-            if (auto* ds = qobject_cast<TDataSet*>(o); ds && ds->Database() == other.get())
-                delete ds;
-        other.reset();
-        DbFixture::TearDown();
-    }
-
-    // A table of the other workstation, open.
-    TTable* otherTable(const QString& name)
-    {
-        auto* o = new TTable(m_owner.get());
-        o->SetDatabase(other.get());
-        o->SetTableName(name);
-        o->Open();
-        return o;
     }
 
     int codigo(TDataSet* ds) { return ds->FieldByName(QStringLiteral("Codigo"))->AsInteger(); }
@@ -45,7 +26,6 @@ protected:
     }
 
     TTable* t = nullptr;
-    std::unique_ptr<TDatabase> other;
 };
 
 // --- Row identity --------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 QString q(const char* s)
@@ -153,6 +155,63 @@ TEST_F(DBControlsTest, CheckBoxClickEditsAndPostWrites)
     people->Cancel();
     EXPECT_FALSE(ativo->Modified());
     EXPECT_FALSE(ativo->isChecked());
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the editing controls share
+
+// Each control holds the user's change until it is left: leaving it writes the change to the
+// field before any post, and Esc before that drops it and shows the field again.
+TEST_F(DBControlsTest, LeavingAControlWritesItsChangeAndEscDropsIt)
+{
+    auto* outro = new QLineEdit(window()); // where the focus goes
+    window()->layout()->addWidget(outro);
+    auto* ativo = bind<TDBCheckBox>(QStringLiteral("Ativo"));
+    auto* turno = new TDBComboBox(window());
+    window()->layout()->addWidget(turno);
+    turno->addItems({q("Manhã"), QStringLiteral("Tarde"), QStringLiteral("Noite")});
+    turno->SetDataSource(src);
+    turno->SetDataField(QStringLiteral("Turno"));
+    auto* nivel = bind<TDBRadioGroup>(QStringLiteral("Nivel"));
+    nivel->SetItems({q("Sedentário"), QStringLiteral("Ativo"), QStringLiteral("Atleta")});
+    nivel->SetValues({QStringLiteral("S"), QStringLiteral("A")});
+    auto* obs = bind<TDBMemo>(QStringLiteral("Obs"));
+    const struct
+    {
+        QWidget* controle;
+        QWidget* foco; // the part of it that takes the focus
+        std::function<void()> muda;
+        const char* campo;
+        QVariant depois;
+    } casos[] = {
+        {ativo, ativo, [&] { ativo->click(); }, "Ativo", false},
+        {turno, turno, [&] { QTest::keyClick(turno, Qt::Key_Down); }, "Turno", QStringLiteral("Noite")},
+        {nivel, nivel->Button(1), [&] { nivel->Button(2)->click(); }, "Nivel", QStringLiteral("Atleta")},
+        {obs, obs,
+         [&] {
+             obs->moveCursor(QTextCursor::End);
+             type(obs, QStringLiteral("!"));
+         },
+         "Obs", QStringLiteral("linha 1\nlinha 2!")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        TField* f = field(QString::fromLatin1(c.campo));
+        const QVariant antes = f->Value();
+        focus(c.foco);
+        c.muda();
+        QTest::keyClick(c.controle, Qt::Key_Escape);
+        focus(outro);
+        EXPECT_EQ(f->Value(), antes) << "dropped by Esc";
+        people->Cancel();
+        focus(c.foco);
+        c.muda();
+        EXPECT_EQ(f->Value(), antes) << "held while the control has the focus";
+        focus(outro);
+        EXPECT_EQ(f->Value(), c.depois) << "written on leaving";
+        EXPECT_EQ(people->State(), TDataSetState::dsEdit);
+        people->Cancel();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

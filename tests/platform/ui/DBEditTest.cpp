@@ -5,6 +5,8 @@
 #include "Formats.h"
 #include "UiFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QLayout>
 #include <QTest>
@@ -203,6 +205,38 @@ TEST_F(DBEditTest, NumericFieldsRefuseLetters)
     codigo->selectAll();
     type(codigo, QStringLiteral("4a2"));
     EXPECT_EQ(codigo->text(), QStringLiteral("42"));
+}
+
+// What a paste brings is checked as typing is: a number box refuses a paste with a letter in it,
+// by keys and by its menu, and takes one that is a number; a text box takes anything.
+TEST_F(DBEditTest, APasteIsCheckedAsTypingIs)
+{
+    const struct
+    {
+        const char* field;
+        const char* colado;
+        const char* fica;
+    } cases[] = {
+        {"Codigo", "4a2", "1"}, {"Codigo", "-20", "-20"}, {"Nome", "4a2", "4a2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.colado);
+        people->First();
+        people->Edit();
+        people->FieldByName(QStringLiteral("Codigo"))->SetAsInteger(1);
+        people->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("1"));
+        people->Post();
+        ProbeEdit* e = edit(QString::fromLatin1(c.field));
+        focus(e);
+        QApplication::clipboard()->setText(QString::fromLatin1(c.colado));
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.fica));
+        e->selectAll();
+        e->paste();
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.fica));
+        delete e;
+    }
 }
 
 // The editing keys arrive from the window system with a control character as their text
