@@ -2661,6 +2661,50 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>Data exported successfully ! 
  go to the periodization program</translation>
     </message>
+    <message>
+        <source>Perimetria</source>
+        <translation>Circumferences</translation>
+    </message>
+    <message>
+        <source>não usado</source>
+        <translation>not used</translation>
+    </message>
+    <message>
+        <source>Evolução Perimetria</source>
+        <translation>Circumference History</translation>
+    </message>
+    <message>
+        <source>Resistência Muscular</source>
+        <translation>Muscular Endurance</translation>
+    </message>
+    <message>
+        <source>Flexibilidade</source>
+        <translation>Flexibility</translation>
+    </message>
+    <message>
+        <source>Sentar e Alcançar</source>
+        <translation>Sit and Reach</translation>
+    </message>
+    <message>
+        <source>Flex. - Ângulos</source>
+        <translation>Flex. - Angles</translation>
+    </message>
+    <message>
+        <source>Articulações - Interv. Class.</source>
+        <translation>Joints - Class. Intervals</translation>
+    </message>
+    <message>
+        <source>Articul. - Interv. Class.</source>
+        <translation>Joints - Class. Intervals</translation>
+    </message>
+    <message>
+        <source>Intervalos de Classificação das Articulações - Masculino</source>
+        <translation>Classification Intervals of the Joints - Male</translation>
+    </message>
+    <message>
+        <source>Intervalos de Classificação das Articulações - Feminino</source>
+        <translation>Classification Intervals of the Joints - Female</translation>
+    </message>
     </context>
 <context>
     <name>TpFrmAnamnese</name>
@@ -6266,6 +6310,137 @@ In this condition, it cannot be chosen as the threshold.</translation>
     <message>
         <source>FAI</source>
         <translation>FAI</translation>
+    </message>
+</context>
+<context>
+    <name>TpPaineisDeMedidas</name>
+    <message>
+        <source>Número</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Perímetro</source>
+        <translation>Circumference</translation>
+    </message>
+    <message>
+        <source>Valor (cm)</source>
+        <translation>Value (cm)</translation>
+    </message>
+    <message>
+        <source>Gráfico da Perimetria</source>
+        <translation>Circumference Chart</translation>
+    </message>
+    <message>
+        <source>Evolução da Perimetria</source>
+        <translation>Circumference History</translation>
+    </message>
+    <message>
+        <source>No. Gráfico</source>
+        <translation>Chart No.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Apoio de frente sobre o solo</source>
+        <translation>Push-ups</translation>
+    </message>
+    <message>
+        <source>Repetições por Minuto</source>
+        <translation>Repetitions per Minute</translation>
+    </message>
+    <message>
+        <source>Avaliação</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Abdominal</source>
+        <translation>Sit-ups</translation>
+    </message>
+    <message>
+        <source>Fonte: Pollock, M.L. e Wilmore, J.H. 1993.</source>
+        <translation>Source: Pollock, M.L. and Wilmore, J.H. 1993.</translation>
+    </message>
+    <message>
+        <source>Resultado</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Alcance Máximo (cm)</source>
+        <translation>Maximal Reach (cm)</translation>
+    </message>
+    <message>
+        <source>Flexibilidade - Ângulos</source>
+        <translation>Flexibility - Angles</translation>
+    </message>
+    <message>
+        <source>Articulação</source>
+        <translation>Joint</translation>
+    </message>
+    <message>
+        <source>Medida 1</source>
+        <translation>Measure 1</translation>
+    </message>
+    <message>
+        <source>Class 1</source>
+        <translation>Class 1</translation>
+    </message>
+    <message>
+        <source>Medida 2</source>
+        <translation>Measure 2</translation>
+    </message>
+    <message>
+        <source>Class 2</source>
+        <translation>Class 2</translation>
+    </message>
+    <message>
+        <source>Interv. 1</source>
+        <translation>Interv. 1</translation>
+    </message>
+    <message>
+        <source>Interv. 2</source>
+        <translation>Interv. 2</translation>
+    </message>
+    <message>
+        <source>Interv. 3</source>
+        <translation>Interv. 3</translation>
+    </message>
+    <message>
+        <source>Interv. 4</source>
+        <translation>Interv. 4</translation>
+    </message>
+    <message>
+        <source>Interv. 5</source>
+        <translation>Interv. 5</translation>
+    </message>
+    <message>
+        <source>Interv. 6</source>
+        <translation>Interv. 6</translation>
+    </message>
+    <message>
+        <source>Interv. 1:</source>
+        <translation>Interv. 1:</translation>
+    </message>
+    <message>
+        <source>Interv. 2:</source>
+        <translation>Interv. 2:</translation>
+    </message>
+    <message>
+        <source>Interv. 3:</source>
+        <translation>Interv. 3:</translation>
+    </message>
+    <message>
+        <source>Interv. 4:</source>
+        <translation>Interv. 4:</translation>
+    </message>
+    <message>
+        <source>Interv. 5:</source>
+        <translation>Interv. 5:</translation>
+    </message>
+    <message>
+        <source>Interv. 6:</source>
+        <translation>Interv. 6:</translation>
     </message>
 </context>
 </TS>

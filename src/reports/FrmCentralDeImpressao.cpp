@@ -26,12 +26,12 @@ const std::array<TDefinicaoDeSecao, kNumeroDeSecoes>& SecoesDoRelatorio()
         {TSecao::Parametros, "Parametros", nullptr},
         {TSecao::Evolucao, "Evolucao", nullptr},
         {TSecao::ProjecaoComp, "ProjecaoComp", nullptr},
-        {TSecao::Perimetria, "Perimetria", nullptr},
-        {TSecao::EvolucaoPerimetria, "EvolucaoPerimetria", nullptr},
-        {TSecao::ResultadoResistencia, "ResultadoResistencia", nullptr},
-        {TSecao::FlexSA, "FlexSA", nullptr},
-        {TSecao::FlexAngulos, "FlexAngulos", nullptr},
-        {TSecao::IntervClass, "IntervClass", nullptr},
+        {TSecao::Perimetria, "Perimetria", &ImprimePerimetria},
+        {TSecao::EvolucaoPerimetria, "EvolucaoPerimetria", &ImprimeEvolucaoPerimetria},
+        {TSecao::ResultadoResistencia, "ResultadoResistencia", &ImprimeResultadoResistencia},
+        {TSecao::FlexSA, "FlexSA", &ImprimeFlexSA},
+        {TSecao::FlexAngulos, "FlexAngulos", &ImprimeFlexAngulos},
+        {TSecao::IntervClass, "IntervClass", &ImprimeIntervClass},
         {TSecao::Somatotipo, "Somatotipo", &ImprimeSomatotipo},
         {TSecao::Postural, "Postural", &ImprimePostural},
         {TSecao::ResultadosVO2, "ResultadosVO2", nullptr},
@@ -231,6 +231,15 @@ bool TpFrmCentralDeImpressao::ImprimeSelecionados(const QString& Titulo)
 bool TpFrmCentralDeImpressao::AbreSecao(const QString& Rotulo, const QString& Titulo, const QList<QWidget*>& Tarjas,
                                         TEstiloDoTitulo Estilo)
 {
+    if (!IniciaSecao(Rotulo, Titulo, Tarjas, Estilo))
+        return false;
+    pFrmRelatorio->NovaPagina();
+    return !AtualizaProgresso(20);
+}
+
+bool TpFrmCentralDeImpressao::IniciaSecao(const QString& Rotulo, const QString& Titulo, const QList<QWidget*>& Tarjas,
+                                          TEstiloDoTitulo Estilo)
+{
     mostraRotulo(Rotulo);
     if (AtualizaProgresso(10))
         return false;
@@ -252,8 +261,7 @@ bool TpFrmCentralDeImpressao::AbreSecao(const QString& Rotulo, const QString& Ti
         for (QWidget* b : barras)
             TpFrmRelatorio::PintaTarja(b, QColor(0, 0, 128), Qt::white);
     }
-    r->NovaPagina();
-    return !AtualizaProgresso(20);
+    return true;
 }
 
 bool TpFrmCentralDeImpressao::ImprimeDadosDoAvaliado(int ProgressoEntre, int ProgressoDepois)

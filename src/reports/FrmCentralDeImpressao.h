@@ -95,6 +95,9 @@ public:
     enum class TEstiloDoTitulo { Normal, Comentarios, VO2 };
     bool AbreSecao(const QString& Rotulo, const QString& Titulo, const QList<QWidget*>& Tarjas,
                    TEstiloDoTitulo Estilo = TEstiloDoTitulo::Normal);
+    // The same frame without the new page, for a section that may go on under the one before.
+    bool IniciaSecao(const QString& Rotulo, const QString& Titulo, const QList<QWidget*>& Tarjas,
+                     TEstiloDoTitulo Estilo = TEstiloDoTitulo::Normal);
     // The subject panel and the exam panel, with their progress steps (-1: none).
     bool ImprimeDadosDoAvaliado(int ProgressoEntre, int ProgressoDepois);
 

@@ -4,6 +4,7 @@
 #include "DBImage.h"
 #include "DBText.h"
 #include "DataModuleKelvanu.h"
+#include "PaineisDeMedidas.h"
 #include "Printer.h"
 #include "Shape.h"
 
@@ -76,6 +77,7 @@ double pixelsDaFonte(const QWidget* w)
 TpFrmRelatorio::TpFrmRelatorio(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TpFrmRelatorio>())
 {
     ui->setupUi(this);
+    new TpPaineisDeMedidas(this); // the measured assessments' panels, in a form of their own
     setAttribute(Qt::WA_DontShowOnScreen);
     pCabecalho = ui->pPanelCabecalho;
     // The units of weight and height the subject panel shows its values in.

@@ -10,6 +10,16 @@ void ImprimeAnamnese(TpFrmCentralDeImpressao* Centro);
 void ImprimeParQ(TpFrmCentralDeImpressao* Centro);
 void ImprimeLaudo(TpFrmCentralDeImpressao* Centro);
 
+// Perimetry with its chart, and the evolution of each circumference.
+void ImprimePerimetria(TpFrmCentralDeImpressao* Centro);
+void ImprimeEvolucaoPerimetria(TpFrmCentralDeImpressao* Centro);
+
+// Resistance and sit-and-reach with their norm tables, joint angles and the joints' intervals.
+void ImprimeResultadoResistencia(TpFrmCentralDeImpressao* Centro);
+void ImprimeFlexSA(TpFrmCentralDeImpressao* Centro);
+void ImprimeFlexAngulos(TpFrmCentralDeImpressao* Centro);
+void ImprimeIntervClass(TpFrmCentralDeImpressao* Centro);
+
 // Somatotype with its chart, postural defects with the photos.
 void ImprimeSomatotipo(TpFrmCentralDeImpressao* Centro);
 void ImprimePostural(TpFrmCentralDeImpressao* Centro);
