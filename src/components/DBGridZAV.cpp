@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QComboBox>
 #include <QStyledItemDelegate>
 
 // The columns the grid shows over the dataset's model: every visible field, or the explicit
@@ -48,7 +49,13 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_mapa.size()); }
     QVariant data(const QModelIndex& i, int role) const override { return m_fonte->data(paraFonte(i), role); }
     bool setData(const QModelIndex& i, const QVariant& v, int role) override { return m_fonte->setData(paraFonte(i), v, role); }
-    Qt::ItemFlags flags(const QModelIndex& i) const override { return m_fonte->flags(paraFonte(i)); }
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        Qt::ItemFlags f = m_fonte->flags(paraFonte(i));
+        if (i.isValid() && i.column() < m_colunas.size() && m_colunas[i.column()].SomenteLeitura)
+            f &= ~Qt::ItemIsEditable;
+        return f;
+    }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_mapa.size()) {
@@ -85,6 +92,17 @@ private:
 };
 
 // Draws the highlight the grid decides, and passes the editor's text through the grid's readers.
+namespace {
+// The highlight is the grid's decision, not the view's selection.
+void MarcaLinha(const TDBGridZAV* grade, QStyleOptionViewItem* option, const QModelIndex& index)
+{
+    if (grade->HighlightCell(index.row()))
+        option->state |= QStyle::State_Selected;
+    else
+        option->state &= ~QStyle::State_Selected;
+}
+} // namespace
+
 class TDBGridZAV::Delegate : public QStyledItemDelegate
 {
 public:
@@ -93,10 +111,7 @@ public:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (m_grade->HighlightCell(index.row()))
-            option->state |= QStyle::State_Selected;
-        else
-            option->state &= ~QStyle::State_Selected;
+        MarcaLinha(m_grade, option, index);
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
@@ -109,6 +124,10 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+            // A cell left as it was is not written: the row stays as it is, and no change
+            // handler of its field runs for a value that did not change.
+            if (e->text() == index.data(Qt::EditRole).toString())
+                return;
             m_grade->SetEditText(index, e->text());
             return;
         }
@@ -484,4 +503,50 @@ void TDBGridZAV::paintEvent(QPaintEvent* e)
     QPainter p(viewport());
     p.setPen(QPen(Qt::red, 1));
     p.drawLine(m_marca.X, m_marca.Y, m_marca.X + m_marca.Comprimento, m_marca.Y);
+}
+
+// --- list-only columns ------------------------------------------------------------------------
+
+TDelegadoLista::TDelegadoLista(TDBGridZAV* grade, std::function<QStringList()> itens)
+    : QStyledItemDelegate(grade), m_grade(grade), m_itens(std::move(itens))
+{
+}
+
+void TDelegadoLista::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    MarcaLinha(m_grade, option, index);
+}
+
+QWidget* TDelegadoLista::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    auto* lista = new QComboBox(parent);
+    lista->setObjectName(QStringLiteral("ListaDeEscolha"));
+    lista->addItems(m_itens());
+    lista->installEventFilter(const_cast<TDelegadoLista*>(this));
+    connect(lista, &QComboBox::activated, this, [this, lista] { Q_EMIT const_cast<TDelegadoLista*>(this)->commitData(lista); });
+    return lista;
+}
+
+void TDelegadoLista::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* lista = static_cast<QComboBox*>(editor);
+    lista->setCurrentIndex(lista->findText(index.data(Qt::EditRole).toString()));
+}
+
+void TDelegadoLista::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* lista = static_cast<QComboBox*>(editor);
+    if (lista->currentIndex() >= 0 && lista->currentText() != index.data(Qt::EditRole).toString())
+        model->setData(index, lista->currentText(), Qt::EditRole);
+}
+
+bool TDelegadoLista::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t.size() == 1 && t[0].isPrint())
+            return true;
+    }
+    return QStyledItemDelegate::eventFilter(o, e);
 }

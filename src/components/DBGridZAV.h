@@ -6,19 +6,21 @@
 // cell texts, and the text last taken into or out of the cell editor.
 #include "DataSetModel.h"
 
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 
 class QDragMoveEvent;
 class QDropEvent;
 
-// An explicit column of the grid: the field it shows, its title ("" the field's label) and its
-// width in pixels (0 the default).
+// An explicit column of the grid: the field it shows, its title ("" the field's label), its
+// width in pixels (0 the default) and whether the user may not edit it there.
 struct TColunaGrid
 {
     QString Campo;
     QString Titulo;
     int Largura = 0;
+    bool SomenteLeitura = false;
 };
 
 // Where the drop marker is: a horizontal line under grid row Linha (0 the title row when titles
@@ -112,4 +114,23 @@ private:
     bool m_seguindo = false;
     bool m_rolando = false;
     TMarcaArrasto m_marca;
+};
+
+// A grid column whose values are chosen from a list only (a drop-down of the texts itens gives
+// when the cell is edited): typed characters are dropped. Rows are highlighted as the grid's.
+class TDelegadoLista : public QStyledItemDelegate
+{
+public:
+    TDelegadoLista(TDBGridZAV* grade, std::function<QStringList()> itens);
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    TDBGridZAV* m_grade;
+    std::function<QStringList()> m_itens;
 };

@@ -151,7 +151,7 @@ TMathParser::TFunction TMathParser::MatchFunction(QStringView UpperName)
         {u"ABS", TFunction::Abs},   {u"ATAN", TFunction::Atan},   {u"COS", TFunction::Cos},
         {u"EXP", TFunction::Exp},   {u"LN", TFunction::Ln},       {u"LOG", TFunction::Log},
         {u"ROUND", TFunction::Round}, {u"SIN", TFunction::Sin},   {u"SQRT", TFunction::Sqrt},
-        {u"SQR", TFunction::Sqr},   {u"TRUNC", TFunction::Trunc},
+        {u"SQR", TFunction::Sqr},   {u"TAN", TFunction::Tan},     {u"TRUNC", TFunction::Trunc},
     };
     for (const auto& F : Functions) {
         if (UpperName == QStringView(F.Name))
@@ -453,6 +453,12 @@ double TMathParser::ApplyFunction(TFunction Func, long double X)
         // Every double lies inside the documented domain (|x| <= 1e2466); only the square
         // can leave the double range.
         return Checked(X * X);
+    case TFunction::Tan:
+        // The formula editor's keypad writes it; the tangent of a right angle's neighbourhood
+        // may leave the double range, which fails like any overflow.
+        if (!(X >= -TrigLimit && X <= TrigLimit))
+            return Fail();
+        return Checked(std::tan(X));
     case TFunction::Trunc:
         if (!(X >= -IntegerLimit && X <= IntegerLimit))
             return Fail();

@@ -66,7 +66,7 @@ private:
         Plus, Minus, Times, Divide, Expo, OParen, CParen, Num, Func, EOL, Bad, Err, Modu
     };
     enum class TFunction : std::uint8_t {
-        None, Abs, Atan, Cos, Exp, Ln, Log, Round, Sin, Sqrt, Sqr, Trunc
+        None, Abs, Atan, Cos, Exp, Ln, Log, Round, Sin, Sqrt, Sqr, Tan, Trunc
     };
     enum class TSymbol : std::uint8_t { E, T, F, S, G, H };
 

@@ -152,7 +152,7 @@ public:
         // (ergometer 1) or NumProtocoloAtivoEsteira (any other); unset: nothing is stored.
         std::function<void(int Ergometro, int Numero)> ProtocoloAtivo;
         std::function<void()> MedidasDaComposicaoAlteradas; // TpFrmComposicao::MedidasAlteradas
-        std::function<void()> FormulaDaComposicaoAlterada;  // TpFrmComposicao::FormulaAlterada
+        std::function<void()> FormulaDaComposicaoAlterada;  // TpFrmComposicao::FormulasAlteradas
         std::function<void()> MedidasDaPerimetriaAlteradas; // TpFrmPerimetria::MedidasAlteradas
         // Whether the composition form's formula box has the focus and shows Texto (the form
         // then handles that change of formula itself); unset: never.

@@ -220,6 +220,8 @@ QList<TInstallRows> CompositionFormulas()
     const QString sete = Sum({Code(kPeitoral), Code(kAxilarMedia), kTricipital, kSubescapular, Code(kAbdominal),
                               Code(kSupraIliaca), Code(kCoxa)});
     const QString durnin = Sum({Code(kBicipital), kTricipital, kSubescapular, Code(kSupraIliaca)});
+    // Function names in capitals, as the formula editor's keys write them: the editor reads every
+    // lower-case "l" as the start of a parameter code.
     const QList<Formula> formulas = {
         {"Jackson e Pollock 3 dobras (homens)", 0,
          Quadratic("1.10938", "0.0008267", "0.0000016", "0.0002574", Sum({Code(kPeitoral), Code(kAbdominal), Code(kCoxa)})),
@@ -238,10 +240,10 @@ QList<TInstallRows> CompositionFormulas()
          "Feminino", 18, 55,
          QStringLiteral("Jackson AS, Pollock ML, Ward A, Med Sci Sports Exerc 1980;12:175-182: the seven skinfolds of the "
                         "men's equation and age") + siri},
-        {"Durnin e Womersley 4 dobras (homens)", 0, Siri(QStringLiteral("1.1765-0.0744*log(%1)").arg(durnin)), "Masculino", 17, 72,
+        {"Durnin e Womersley 4 dobras (homens)", 0, Siri(QStringLiteral("1.1765-0.0744*LOG(%1)").arg(durnin)), "Masculino", 17, 72,
          QStringLiteral("Durnin JVGA, Womersley J, Br J Nutr 1974;32:77-97: biceps, triceps, subscapular and suprailiac "
                         "skinfolds, the equation of all ages (17 to 72 years)") + siri},
-        {"Durnin e Womersley 4 dobras (mulheres)", 0, Siri(QStringLiteral("1.1567-0.0717*log(%1)").arg(durnin)), "Feminino", 16, 68,
+        {"Durnin e Womersley 4 dobras (mulheres)", 0, Siri(QStringLiteral("1.1567-0.0717*LOG(%1)").arg(durnin)), "Feminino", 16, 68,
          QStringLiteral("Durnin JVGA, Womersley J, Br J Nutr 1974;32:77-97: biceps, triceps, subscapular and suprailiac "
                         "skinfolds, the equation of all ages (16 to 68 years)") + siri},
         {"Faulkner 4 dobras", 0,

@@ -20,6 +20,7 @@
 #include "FrmResistencia.h"
 #include "FrmVO2Manual.h"
 #include "frmComposicao.h"
+#include "DBLookupComboBox.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -70,6 +71,20 @@ bool TemArgumentoP(const QStringList& arguments)
     return false;
 }
 
+Composicao::TMultiplicadores LeMultiplicadoresDoPesoIdeal()
+{
+    Composicao::TMultiplicadores m;
+    if (const TConfiguracao* c = pConfiguracao) {
+        m.SedentarioMasc = c->MultiplicadorSedentarioMasc;
+        m.AtivoMasc = c->MultiplicadorAtivoMasc;
+        m.AtletaMasc = c->MultiplicadorAtletaMasc;
+        m.SedentarioFem = c->MultiplicadorSedentarioFem;
+        m.AtivoFem = c->MultiplicadorAtivoFem;
+        m.AtletaFem = c->MultiplicadorAtletaFem;
+    }
+    return m;
+}
+
 void LigaVizinhosDoDataModule(TpDataModule& dm)
 {
     // Each reads the global when it is needed: the forms come and go after the data module.
@@ -84,7 +99,7 @@ void LigaVizinhosDoDataModule(TpDataModule& dm)
     };
     dm.Vizinhos.FormulaDaComposicaoAlterada = [] {
         if (pFrmComposicao)
-            pFrmComposicao->FormulaAlterada = true;
+            pFrmComposicao->FormulasAlteradas = true;
     };
     dm.Vizinhos.MedidasDaPerimetriaAlteradas = [] {
         if (pFrmPerimetria)
@@ -229,6 +244,7 @@ int KelvanoMain(TApplication& app)
                 pFrmPrincipal = new TpFrmPrincipal();
                 progresso(40);
                 pFrmComposicao = new TpFrmComposicao();
+                pFrmComposicao->LeMultiplicadores = LeMultiplicadoresDoPesoIdeal;
                 progresso(50);
                 pFrmPerimetria = new TpFrmPerimetria();
                 progresso(60);

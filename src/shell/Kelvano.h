@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "CalculoComposicao.h"
 #include "InstanceLock.h"
 
 class QWidget;
@@ -24,6 +25,10 @@ bool TemArgumentoP(const QStringList& arguments);
 // Connects the data module to the configuration and the forms it tells about changes (its
 // Vizinhos), through their globals.
 void LigaVizinhosDoDataModule(TpDataModule& dm);
+
+// The configuration's ideal-weight factors (the defaults without a configuration), for the
+// composition form.
+Composicao::TMultiplicadores LeMultiplicadoresDoPesoIdeal();
 
 // The message of a lock that could not be taken: another copy runs, or the lock file cannot be
 // created or read, with what is wrong and where.

@@ -6,6 +6,7 @@
 #include "frmDialogoConfigGeraisInterno.h"
 
 #include "Application.h"
+#include "DialogoDeArquivo.h"
 #include "ContextoImpressora.h"
 #include "DBEditImp.h"
 #include "DataModuleKelvanu.h"
@@ -46,17 +47,6 @@ QFont fonteDoCabecalho(const QStringList& familias, int pixels, bool negrito)
     fonte.setPixelSize(pixels);
     fonte.setBold(negrito);
     return fonte;
-}
-
-QFileDialog* dialogoDeArquivo(QWidget* dono, const char* nome, const QString& filtro, QFileDialog::AcceptMode modo)
-{
-    auto* d = new QFileDialog(dono);
-    d->setObjectName(QString::fromLatin1(nome));
-    d->setOption(QFileDialog::DontUseNativeDialog);
-    d->setNameFilter(filtro);
-    d->setAcceptMode(modo);
-    d->setFileMode(modo == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    return d;
 }
 
 } // namespace
@@ -131,10 +121,10 @@ TpFrmDialogoConfigGerais::TpFrmDialogoConfigGerais(QWidget* owner)
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
     pFrmDialogoConfigGerais = this;
 
-    pOpenPictureDialog = dialogoDeArquivo(this, "pOpenPictureDialog", QStringLiteral("Bitmaps (*.bmp *.BMP)"), QFileDialog::AcceptOpen);
-    pOpenPictureArticulacoes = dialogoDeArquivo(this, "pOpenPictureArticulacoes",
+    pOpenPictureDialog = DialogoDeArquivo(this, "pOpenPictureDialog", QStringLiteral("Bitmaps (*.bmp *.BMP)"), QFileDialog::AcceptOpen);
+    pOpenPictureArticulacoes = DialogoDeArquivo(this, "pOpenPictureArticulacoes",
                                                 QStringLiteral("JPEG (*.jpg *.jpeg *.JPG *.JPEG)"), QFileDialog::AcceptOpen);
-    pSavePictureDialog = dialogoDeArquivo(this, "pSavePictureDialog", QStringLiteral("JPEG (*.jpg *.jpeg)"), QFileDialog::AcceptSave);
+    pSavePictureDialog = DialogoDeArquivo(this, "pSavePictureDialog", QStringLiteral("JPEG (*.jpg *.jpeg)"), QFileDialog::AcceptSave);
     pSavePictureDialog->setDefaultSuffix(QStringLiteral("jpg"));
     pColorDialog = new QColorDialog(this);
     pColorDialog->setObjectName(QStringLiteral("pColorDialog"));

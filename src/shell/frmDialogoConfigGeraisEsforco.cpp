@@ -29,59 +29,6 @@ namespace {
 const QString kRampa = QStringLiteral("Rampa");
 constexpr int kFormulaPeloNome = 8; // "--- DE ACORDO COM O NOME DO PROTOCOLO ---"
 
-// A grid column whose values are chosen from a list only: typed characters are dropped.
-class TDelegadoLista : public QStyledItemDelegate
-{
-public:
-    TDelegadoLista(TDBGridZAV* grade, std::function<QStringList()> itens)
-        : QStyledItemDelegate(grade), m_grade(grade), m_itens(std::move(itens))
-    {
-    }
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (m_grade->HighlightCell(index.row()))
-            option->state |= QStyle::State_Selected;
-        else
-            option->state &= ~QStyle::State_Selected;
-    }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        auto* lista = new QComboBox(parent);
-        lista->setObjectName(QStringLiteral("ListaDeEscolha"));
-        lista->addItems(m_itens());
-        lista->installEventFilter(const_cast<TDelegadoLista*>(this));
-        connect(lista, &QComboBox::activated, this, [this, lista] { Q_EMIT const_cast<TDelegadoLista*>(this)->commitData(lista); });
-        return lista;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* lista = static_cast<QComboBox*>(editor);
-        lista->setCurrentIndex(lista->findText(index.data(Qt::EditRole).toString()));
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        auto* lista = static_cast<QComboBox*>(editor);
-        if (lista->currentIndex() >= 0 && lista->currentText() != index.data(Qt::EditRole).toString())
-            model->setData(index, lista->currentText(), Qt::EditRole);
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const QString t = static_cast<QKeyEvent*>(e)->text();
-            if (t.size() == 1 && t[0].isPrint())
-                return true;
-        }
-        return QStyledItemDelegate::eventFilter(o, e);
-    }
-
-private:
-    TDBGridZAV* m_grade;
-    std::function<QStringList()> m_itens;
-};
-
 // Appends a row and puts the grid's first cell of it current before the grid takes the focus: a
 // grid that gets the focus with no current cell would go to its first row and post the new one.
 void acrescentaLinha(TTable* t, TDBGridZAV* g, int linhaDoFonte)

@@ -3,6 +3,7 @@
 // never dangle, and the ideal-weight factor of the composition form.
 #include "DataModuleKelvanu.h"
 #include "DBEdit.h"
+#include "DBLookupComboBox.h"
 #include "DataSource.h"
 #include "Database.h"
 #include "FrmFlexibilidade.h"
@@ -121,16 +122,16 @@ TEST(FrmComposicao, ShowingClearsTheChangeFlags)
     TpFrmComposicao form;
     for (int round = 0; round < 2; ++round) {
         form.MedidasAlteradas = true;
-        form.FormulaAlterada = true;
+        form.FormulasAlteradas = true;
         form.show();
         EXPECT_FALSE(form.MedidasAlteradas);
-        EXPECT_FALSE(form.FormulaAlterada);
+        EXPECT_FALSE(form.FormulasAlteradas);
         // Flags set while the form is up are kept for its closing.
         form.MedidasAlteradas = true;
-        form.FormulaAlterada = true;
+        form.FormulasAlteradas = true;
         form.pBotaoOk->click();
         EXPECT_TRUE(form.MedidasAlteradas);
-        EXPECT_TRUE(form.FormulaAlterada);
+        EXPECT_TRUE(form.FormulasAlteradas);
     }
 }
 

@@ -195,6 +195,35 @@ TEST_F(DBGridZAVTest, AnEditGoesThroughTheEditTextAndIsPostedOnLeaving)
     EXPECT_DOUBLE_EQ(leitura.FieldByName(QStringLiteral("Peso"))->AsFloat(), 4.25);
 }
 
+TEST_F(DBGridZAVTest, ACellLeftAsItWasWritesNothing)
+{
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    int mudancas = 0;
+    detalhe->FieldByName(QStringLiteral("Peso"))->OnChange = [&mudancas](TField*) { ++mudancas; };
+    grade->setFocus();
+    const QModelIndex peso = grade->model()->index(1, 3);
+    grade->setCurrentIndex(peso);
+    grade->edit(peso);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    // Enter with the text as it was: no edit of the row, no change of its field.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(detalhe->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(mudancas, 0);
+    // A changed text is written.
+    grade->edit(peso);
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mudancas, 1);
+    EXPECT_DOUBLE_EQ(detalhe->FieldByName(QStringLiteral("Peso"))->AsFloat(), 5);
+    detalhe->FieldByName(QStringLiteral("Peso"))->OnChange = nullptr;
+}
+
 // A grid destroyed while it has the focus and a row in edit gives the focus up without
 // handling it (the sanitizer build reports a handler run on the half-destroyed grid).
 TEST_F(DBGridZAVTest, AGridDestroyedWithTheFocusGivesItUpQuietly)

@@ -130,6 +130,10 @@ const ValueCase ValueCases[] = {
     {"trunc(2.7)", 2},
     {"trunc(-2.7)", -2},
     {"sqr(-3)", 9},
+    // TAN is on the formula editor's keypad.
+    {"tan(0)", 0},
+    {"TAN(atan(1))", 1},
+    {"Tan(-atan(2))", -2},
     {"sqr(sqrt(9))+1", 10},
     // Domain edges are inside the domain; results too small for a double become 0.
     {"exp(-11356)", 0},
@@ -208,6 +212,7 @@ const FailureCase FailureCases[] = {
     {"SQRT 16", TMathParser::ErrExpectedOpenParen},
     {"sqrt!", TMathParser::ErrExpectedOpenParen},
     {"abs", TMathParser::ErrExpectedOpenParen},
+    {"TAN 1", TMathParser::ErrExpectedOpenParen},
     // 6: an operator or ")" was expected inside parentheses.
     {"(1", TMathParser::ErrExpectedOperatorOrClose},
     {"(1 2)", TMathParser::ErrExpectedOperatorOrClose},
@@ -246,6 +251,7 @@ const FailureCase FailureCases[] = {
     {"trunc(-2e9)", 0},
     {"cos(1e19)", 0},
     {"sin(-1e19)", 0},
+    {"tan(1e19)", 0},
     {"1e300*1e300", 0},
     {"-1e300*1e300", 0},
     {"1e308+1e308", 0},

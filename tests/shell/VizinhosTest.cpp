@@ -7,6 +7,7 @@
 #include "TempDir.h"
 #include "Tconfiguracao.h"
 #include "frmComposicao.h"
+#include "DBLookupComboBox.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -35,9 +36,16 @@ TEST(Vizinhos, TheDataModuleReachesTheConfigurationAndTheForms)
     v.MedidasDaPerimetriaAlteradas();
     EXPECT_FALSE(v.FormulaNaCaixaDaComposicao(QStringLiteral("F")));
 
+    EXPECT_FLOAT_EQ(LeMultiplicadoresDoPesoIdeal().SedentarioFem, 1.22f);
+
     pConfiguracao = new TConfiguracao();
     pConfiguracao->ValorDasMedidas = 1;
     EXPECT_EQ(v.ValorDasMedidas(), 1);
+    // The composition form's ideal-weight factors are the configuration's.
+    pConfiguracao->MultiplicadorAtivoMasc = 1.5f;
+    pConfiguracao->MultiplicadorAtletaFem = 1.01f;
+    EXPECT_FLOAT_EQ(LeMultiplicadoresDoPesoIdeal().AtivoMasc, 1.5f);
+    EXPECT_FLOAT_EQ(LeMultiplicadoresDoPesoIdeal().AtletaFem, 1.01f);
     v.ProtocoloAtivo(1, 7);
     v.ProtocoloAtivo(0, 3);
     v.ProtocoloAtivo(2, 4); // any other ergometer is the treadmill
@@ -48,9 +56,9 @@ TEST(Vizinhos, TheDataModuleReachesTheConfigurationAndTheForms)
     pFrmPerimetria = new TpFrmPerimetria();
     v.MedidasDaComposicaoAlteradas();
     EXPECT_TRUE(pFrmComposicao->MedidasAlteradas);
-    EXPECT_FALSE(pFrmComposicao->FormulaAlterada);
+    EXPECT_FALSE(pFrmComposicao->FormulasAlteradas);
     v.FormulaDaComposicaoAlterada();
-    EXPECT_TRUE(pFrmComposicao->FormulaAlterada);
+    EXPECT_TRUE(pFrmComposicao->FormulasAlteradas);
     v.MedidasDaPerimetriaAlteradas();
     EXPECT_TRUE(pFrmPerimetria->MedidasAlteradas);
     // The formula box without the focus is not the one choosing.

@@ -1,0 +1,6 @@
+#pragma once
+// The program's file dialogs: Qt's own (the same on every desktop, and answerable by tests through
+// the message service), one file to open or a file name to save, with a name filter.
+#include <QFileDialog>
+
+QFileDialog* DialogoDeArquivo(QWidget* dono, const char* nome, const QString& filtro, QFileDialog::AcceptMode modo);
