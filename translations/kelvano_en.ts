@@ -2027,7 +2027,121 @@ Check the skinfold values.</translation>
         <source>Perc. Gord. (%)</source>
         <translation>Fat Perc. (%)</translation>
     </message>
-    </context>
+    <message>
+        <source>Incluir Estágio</source>
+        <translation>Add Stage</translation>
+    </message>
+    <message>
+        <source>Excluir Estágio</source>
+        <translation>Delete Stage</translation>
+    </message>
+    <message>
+        <source>VE (l/min)</source>
+        <translation>VE (l/min)</translation>
+    </message>
+    <message>
+        <source>FC (bmp)</source>
+        <translation>HR (bpm)</translation>
+    </message>
+    <message>
+        <source>Potência (w)</source>
+        <translation>Power (w)</translation>
+    </message>
+    <message>
+        <source>VO   máx. obtido</source>
+        <translation>VO   max. obtained</translation>
+    </message>
+    <message>
+        <source>Informe antes o tempo do estágio (mm:ss).</source>
+        <translation>Enter the stage time (mm:ss) first.</translation>
+    </message>
+    <message>
+        <source>VO   máx extrapol.</source>
+        <translation>VO   max extrapol.</translation>
+    </message>
+    <message>
+        <source>VO   máx obtido</source>
+        <translation>VO   max obtained</translation>
+    </message>
+    <message>
+        <source>Distância (metros)</source>
+        <translation>Distance (metres)</translation>
+    </message>
+    <message>
+        <source>Tempo (mm:ss)</source>
+        <translation>Time (mm:ss)</translation>
+    </message>
+    <message>
+        <source>( Protocolo de Katch e McArdle, 1984 ou Protocolo de Cirilo, 1997 )</source>
+        <translation>( Katch and McArdle Protocol, 1984 or Cirilo Protocol, 1997 )</translation>
+    </message>
+    <message>
+        <source>( Protocolo de Nagle )</source>
+        <translation>( Nagle Protocol )</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como o último estágio.
+Nessa condição, não é possível escolhê-lo para limiar.</source>
+        <translation>This stage is marked as the last stage.
+In this condition, it cannot be chosen as the threshold.</translation>
+    </message>
+    <message>
+        <source>FC Pred (bpm)</source>
+        <translation>Pred HR (bpm)</translation>
+    </message>
+    <message>
+        <source>VO2 (ml/kg/min)</source>
+        <translation>VO2 (ml/kg/min)</translation>
+    </message>
+    <message>
+        <source> Inicial</source>
+        <translation> Initial</translation>
+    </message>
+    <message>
+        <source> Limiar</source>
+        <translation> Threshold</translation>
+    </message>
+    <message>
+        <source> Pico</source>
+        <translation> Peak</translation>
+    </message>
+    <message>
+        <source>Não existem dados para exportar</source>
+        <translation>There are no data to export</translation>
+    </message>
+    <message>
+        <source>A pasta de troca com o programa de periodização não está configurada.</source>
+        <translation>The exchange folder with the periodization program is not set.</translation>
+    </message>
+    <message>
+        <source>Erro na criação do arquivo</source>
+        <translation>Error creating the file</translation>
+    </message>
+    <message>
+        <source>ERRO abrindo Periodização</source>
+        <translation>ERROR opening Periodization</translation>
+    </message>
+    <message>
+        <source>Erro Abrindo periodização, verifique se o programa está instalado corretamente</source>
+        <translation>Error opening periodization, check that the program is installed correctly</translation>
+    </message>
+    <message>
+        <source>O programa de periodização não respondeu.</source>
+        <translation>The periodization program did not answer.</translation>
+    </message>
+    <message>
+        <source>ERRO !, O programa de periodização está sendo executado,
+ feche a periodização atual e tente exportar novamente</source>
+        <translation>ERROR !, The periodization program is running,
+ close the current periodization and try exporting again</translation>
+    </message>
+    <message>
+        <source>Dados exportados com sucesso ! 
+ vá para o programa de periodização</source>
+        <translation>Data exported successfully ! 
+ go to the periodization program</translation>
+    </message>
+</context>
 <context>
     <name>TpFrmAnamnese</name>
     <message>
@@ -5022,6 +5136,78 @@ Check the skinfold values.</translation>
     <message>
         <source>&amp;Cancelar</source>
         <translation>&amp;Cancel</translation>
+    </message>
+<message>
+        <source>Mantendo a tecla CTRL pressionada, clique na linha azul do gráfico VExTempo e arraste para ajustar o Limiar</source>
+        <translation>Holding the CTRL key down, click the blue line of the VE x Time graph and drag it to adjust the Threshold</translation>
+    </message>
+    <message>
+        <source> Resultados da Avaliação do Limiar Ventilatório </source>
+        <translation> Ventilatory Threshold Assessment Results </translation>
+    </message>
+    <message>
+        <source>FC 2 min Recuperação</source>
+        <translation>HR 2 min Recovery</translation>
+    </message>
+    <message>
+        <source>bpm</source>
+        <translation>bpm</translation>
+    </message>
+    <message>
+        <source>% LV / Pico</source>
+        <translation>% VT / Peak</translation>
+    </message>
+    <message>
+        <source>Exportar para programa de prescrição</source>
+        <translation>Export to the prescription program</translation>
+    </message>
+    <message>
+        <source>     Testes em Pista:</source>
+        <translation>     Track Tests:</translation>
+    </message>
+    <message>
+        <source>FC (bpm)</source>
+        <translation>HR (bpm)</translation>
+    </message>
+    <message>
+        <source>     Teste em Banco:</source>
+        <translation>     Bench Test:</translation>
+    </message>
+    <message>
+        <source>Cronômetro:</source>
+        <translation>Timer:</translation>
+    </message>
+    <message>
+        <source>Altura do Banco (cm)</source>
+        <translation>Bench Height (cm)</translation>
+    </message>
+    <message>
+        <source>Ritmo</source>
+        <translation>Rhythm</translation>
+    </message>
+    <message>
+        <source>Som do Metrônomo</source>
+        <translation>Metronome Sound</translation>
+    </message>
+    <message>
+        <source>Iniciar</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Parar</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>     Resultados:</source>
+        <translation>     Results:</translation>
+    </message>
+    <message>
+        <source>VO   máx. previsto</source>
+        <translation>VO   max. predicted</translation>
+    </message>
+    <message>
+        <source>FAI</source>
+        <translation>FAI</translation>
     </message>
 </context>
 <context>

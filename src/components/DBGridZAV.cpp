@@ -47,7 +47,12 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_fonte->rowCount(); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_mapa.size()); }
-    QVariant data(const QModelIndex& i, int role) const override { return m_fonte->data(paraFonte(i), role); }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (role == Qt::TextAlignmentRole && i.isValid() && i.column() < m_colunas.size() && m_colunas[i.column()].Alinhamento)
+            return QVariant::fromValue(m_colunas[i.column()].Alinhamento);
+        return m_fonte->data(paraFonte(i), role);
+    }
     bool setData(const QModelIndex& i, const QVariant& v, int role) override { return m_fonte->setData(paraFonte(i), v, role); }
     Qt::ItemFlags flags(const QModelIndex& i) const override
     {
@@ -112,6 +117,17 @@ public:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         MarcaLinha(m_grade, option, index);
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (m_grade->OnDrawColumnCell) {
+            QStyleOptionViewItem opcao = option;
+            initStyleOption(&opcao, index);
+            const bool selecionada = opcao.state & QStyle::State_Selected;
+            if (m_grade->OnDrawColumnCell(painter, option.rect, index.column(), m_grade->CampoDaColuna(index.column()), index, selecionada))
+                return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
@@ -188,6 +204,11 @@ void TDBGridZAV::SetDataSource(TDataSource* source)
 void TDBGridZAV::SetColunas(const QList<TColunaGrid>& colunas)
 {
     m_vista->definir(colunas);
+}
+
+const QList<TColunaGrid>& TDBGridZAV::ColunasDefinidas() const
+{
+    return m_vista->colunas();
 }
 
 int TDBGridZAV::ColumnCount() const

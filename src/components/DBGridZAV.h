@@ -14,13 +14,15 @@ class QDragMoveEvent;
 class QDropEvent;
 
 // An explicit column of the grid: the field it shows, its title ("" the field's label), its
-// width in pixels (0 the default) and whether the user may not edit it there.
+// width in pixels (0 the default), whether the user may not edit it there, and the alignment of
+// its cells (none: the default).
 struct TColunaGrid
 {
     QString Campo;
     QString Titulo;
     int Largura = 0;
     bool SomenteLeitura = false;
+    Qt::Alignment Alinhamento = {};
 };
 
 // Where the drop marker is: a horizontal line under grid row Linha (0 the title row when titles
@@ -44,6 +46,10 @@ public:
     using TNotifyEvent = std::function<void(QObject* sender)>;
     using TDragOverEvent = std::function<void(QObject* sender, QObject* source, int x, int y, bool& accept)>;
     using TDragDropEvent = std::function<void(QObject* sender, QObject* source, int x, int y)>;
+    // Draws one cell (rect in the viewport, grid column, its field, its index, whether it is
+    // drawn highlighted); true when it drew the cell, false for the default drawing.
+    using TDrawColumnCellEvent =
+        std::function<bool(QPainter* p, const QRect& rect, int coluna, TField* campo, const QModelIndex& index, bool selecionada)>;
 
     explicit TDBGridZAV(QWidget* parent = nullptr);
     ~TDBGridZAV() override;
@@ -54,6 +60,7 @@ public:
 
     // Explicit columns in place of every visible field; an empty list goes back to the fields.
     void SetColunas(const QList<TColunaGrid>& colunas);
+    const QList<TColunaGrid>& ColunasDefinidas() const;
     int ColumnCount() const; // columns shown
     TField* CampoDaColuna(int coluna) const;
 
@@ -61,6 +68,7 @@ public:
     TNotifyEvent OnDepoisScroll;
     TDragOverEvent OnDragOver; // decides whether a dragged item may drop here
     TDragDropEvent OnDragDrop;
+    TDrawColumnCellEvent OnDrawColumnCell;
     QString TextoEmEdicao;
     bool SinalizarArrasto = false;
     bool MarcaLinhaAtiva() const { return m_marcaLinhaAtiva; }

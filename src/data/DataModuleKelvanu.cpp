@@ -689,9 +689,15 @@ void TpDataModule::AbreTabelas()
     for (TTable* t : {pTableProtocolosVO2Default, pTableEstagiosVO2Default, pTableZonasTrein, pTableFitnessScore})
         if (!open(t, __LINE__))
             return;
-    // The tables the parts that use them open later are brought up to date now.
+    // The tables the parts that use them open later are brought up to date now, with the
+    // reference tables the module forms open themselves.
     for (TTable* t : findChildren<TTable*>(Qt::FindDirectChildrenOnly)) {
         if (!t->Active() && !step(t, __LINE__, [&atualiza, t] { atualiza(t); }))
+            return;
+    }
+    for (const TInstallRows& rows : KelvanoInstallRows()) {
+        const TTableDef* def = rows.Reference ? KelvanoTable(rows.TableName) : nullptr;
+        if (def && !step(nullptr, __LINE__, [this, def] { AtualizaTabela(pDatabaseKelvano, *def, Vizinhos.MostraConversao); }))
             return;
     }
     // 14. Flags and the next person number.
@@ -753,18 +759,12 @@ void montaBase(const QString& pasta)
     db.StartTransaction();
     for (const TTableDef& def : KelvanoTables())
         db.CreateTable(def);
+    QStringList laid;
     for (const TInstallRows& rows : KelvanoInstallRows()) {
-        TTable t;
-        t.SetDatabase(&db);
-        t.SetTableName(rows.TableName);
-        t.Open();
-        for (const QVariantMap& row : rows.Rows) {
-            t.Append();
-            for (auto it = row.constBegin(); it != row.constEnd(); ++it)
-                t.FieldByName(it.key())->SetValue(it.value());
-            t.Post();
-        }
-        t.Close();
+        if (laid.contains(rows.TableName, Qt::CaseInsensitive))
+            continue;
+        laid << rows.TableName;
+        AppendInstallRows(&db, rows.TableName);
     }
     db.Commit();
     db.Close();

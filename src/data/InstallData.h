@@ -16,6 +16,17 @@ struct TInstallRows
     QString TableName;
     QList<QVariantMap> Rows;
     QString Source;
+    // Reference data the program only reads: an empty table of an older database gets the rows
+    // when the table is brought up to date.
+    bool Reference = false;
 };
 
+class TDatabase;
+
 const QList<TInstallRows>& KelvanoInstallRows();
+// Whether the table holds reference rows (an empty one is filled when brought up to date).
+bool IsReferenceTable(const QString& tableName);
+// Appends every installation row of the table, in list order, through the dataset layer of db
+// (inside the caller's transaction).
+void AppendInstallRows(TDatabase* db, const QString& tableName);
+bool HasInstallRows(const QString& tableName);
