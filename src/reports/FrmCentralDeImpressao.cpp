@@ -19,13 +19,13 @@ const std::array<TDefinicaoDeSecao, kNumeroDeSecoes>& SecoesDoRelatorio()
 {
     // The sections of the modules still to come print nothing yet.
     static const std::array<TDefinicaoDeSecao, kNumeroDeSecoes> secoes = {{
-        {TSecao::Carteira, "Carteira", nullptr},
+        {TSecao::Carteira, "Carteira", &ImprimeCarteira},
         {TSecao::Anamnese, "Anamnese", &ImprimeAnamnese},
         {TSecao::ParQ, "ParQ", &ImprimeParQ},
-        {TSecao::ResultadoComposicao, "ResultadoComposicao", nullptr},
-        {TSecao::Parametros, "Parametros", nullptr},
-        {TSecao::Evolucao, "Evolucao", nullptr},
-        {TSecao::ProjecaoComp, "ProjecaoComp", nullptr},
+        {TSecao::ResultadoComposicao, "ResultadoComposicao", &ImprimeResultadoComposicao},
+        {TSecao::Parametros, "Parametros", &ImprimeParametros},
+        {TSecao::Evolucao, "Evolucao", &ImprimeEvolucao},
+        {TSecao::ProjecaoComp, "ProjecaoComp", &ImprimeProjecaoComp},
         {TSecao::Perimetria, "Perimetria", nullptr},
         {TSecao::EvolucaoPerimetria, "EvolucaoPerimetria", nullptr},
         {TSecao::ResultadoResistencia, "ResultadoResistencia", nullptr},
@@ -34,10 +34,10 @@ const std::array<TDefinicaoDeSecao, kNumeroDeSecoes>& SecoesDoRelatorio()
         {TSecao::IntervClass, "IntervClass", nullptr},
         {TSecao::Somatotipo, "Somatotipo", &ImprimeSomatotipo},
         {TSecao::Postural, "Postural", &ImprimePostural},
-        {TSecao::ResultadosVO2, "ResultadosVO2", nullptr},
-        {TSecao::RegistrosVO2, "RegistrosVO2", nullptr},
-        {TSecao::GraficosVO2, "GraficosVO2", nullptr},
-        {TSecao::Periodizacao, "Periodizacao", nullptr},
+        {TSecao::ResultadosVO2, "ResultadosVO2", &ImprimeResultadosVO2},
+        {TSecao::RegistrosVO2, "RegistrosVO2", &ImprimeRegistrosVO2},
+        {TSecao::GraficosVO2, "GraficosVO2", &ImprimeGraficosVO2},
+        {TSecao::Periodizacao, "Periodizacao", &ImprimePeriodizacao},
         {TSecao::Laudo, "Laudo", &ImprimeLaudo},
     }};
     return secoes;
@@ -229,7 +229,7 @@ bool TpFrmCentralDeImpressao::ImprimeSelecionados(const QString& Titulo)
 // The section frame
 
 bool TpFrmCentralDeImpressao::AbreSecao(const QString& Rotulo, const QString& Titulo, const QList<QWidget*>& Tarjas,
-                                        TEstiloDoTitulo Estilo)
+                                        TEstiloDoTitulo Estilo, bool bNovaPagina)
 {
     mostraRotulo(Rotulo);
     if (AtualizaProgresso(10))
@@ -252,6 +252,8 @@ bool TpFrmCentralDeImpressao::AbreSecao(const QString& Rotulo, const QString& Ti
         for (QWidget* b : barras)
             TpFrmRelatorio::PintaTarja(b, QColor(0, 0, 128), Qt::white);
     }
+    if (!bNovaPagina)
+        return true;
     r->NovaPagina();
     return !AtualizaProgresso(20);
 }

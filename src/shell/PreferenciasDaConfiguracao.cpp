@@ -79,6 +79,31 @@ int TPreferenciasDaConfiguracao::CorFonteTarjasPrincipais() const
     return pConfiguracao ? pConfiguracao->CorFonteTarjasPrincipais : TPreferenciasDoRelatorio::CorFonteTarjasPrincipais();
 }
 
+TAparenciaDoRelatorio TPreferenciasDaConfiguracao::Aparencia() const
+{
+    const TConfiguracao* c = pConfiguracao;
+    if (!c)
+        return TPreferenciasDoRelatorio::Aparencia();
+    TAparenciaDoRelatorio a;
+    a.CorPesoCorporal = c->CorPesoCorporal;
+    a.CorPesoMagro = c->CorPesoMagro;
+    a.CorPesoGordo = c->CorPesoGordo;
+    a.CorPesoMuscular = c->CorPesoMuscular;
+    a.CorPesoOsseo = c->CorPesoOsseo;
+    a.CorPesoResidual = c->CorPesoResidual;
+    a.CorProjecaoAtual = c->CorProjecaoAtual;
+    a.CorProjecaoAlvo = c->CorProjecaoAlvo;
+    a.CorProjecaoDiferenca = c->CorProjecaoDiferenca;
+    a.CorTextoVitalete = c->CorTextoVitalete;
+    a.CorResultadoVitalete = c->CorResultadoVitalete;
+    a.Hachurado = c->Hachurado != 0;
+    a.Gradiente = c->Gradiente != 0;
+    a.TipoDeGrafico = c->TipoGraficoPadrao;
+    a.UnidadeDePotencia = c->UnidadeDePotencia;
+    a.VerEstagios = c->VerEstagios;
+    return a;
+}
+
 void TPreferenciasDaConfiguracao::AjustarSomatocarta(TSomatocarta* Carta, int Look)
 {
     if (pConfiguracao)

@@ -46,13 +46,18 @@ TEST_F(CentralDeImpressaoTest, EvaluationWithNothingButTheAnamnesis)
     EXPECT_EQ(mensagens.count(), 0);
     EXPECT_EQ(pFrmRelatorio, nullptr);
     EXPECT_FALSE(Printer().Printing());
+    // The card, then a page each in the fixed order: the composition sections flow on below
+    // what was printed but do not fit there. No parameters and no exercise test: nothing of them.
+    const char* marcas[] = {"Diferença do Alvo", "Asma leve", "Questionário PAR-Q", "Composição Corporal\n",
+                            "Evolução da Composição Corporal", "Projeção da Composição Corporal", "Medidas e Resultados",
+                            "Laudo - p. 1/1", "Comentários"};
     const QStringList p = paginas();
-    ASSERT_EQ(p.size(), 5);
-    EXPECT_TRUE(p[0].contains(QStringLiteral("Asma leve")));
-    EXPECT_TRUE(p[1].contains(QStringLiteral("Questionário PAR-Q")));
-    EXPECT_TRUE(p[2].contains(QStringLiteral("Medidas e Resultados")));
-    EXPECT_TRUE(p[3].contains(QStringLiteral("Laudo - p. 1/1")));
-    EXPECT_TRUE(p[4].contains(QStringLiteral("Comentários")));
+    ASSERT_EQ(p.size(), std::size(marcas));
+    for (size_t i = 0; i < std::size(marcas); ++i)
+        EXPECT_TRUE(p[qsizetype(i)].contains(QString::fromUtf8(marcas[i]))) << marcas[i] << "\n" << p[qsizetype(i)].toStdString();
+    for (const QString& pagina : p)
+        for (const char* t : {"Parâmetros da Avaliação", "Indireto"})
+            EXPECT_FALSE(pagina.contains(QString::fromUtf8(t))) << t;
 }
 
 // Cancel clicked while the somatotype section prints: the job stops there, the pages printed so

@@ -192,4 +192,18 @@ inline QList<qsizetype> Posicoes(const QString& pagina, const QStringList& texto
     return p;
 }
 
+// How many pixels of a page picture come within a tolerance of a colour (each channel), inside a
+// rectangle of page units.
+inline int PixelsDaCor(const QImage& pagina, const QColor& cor, const QRect& area, int tolerancia = 40)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = pagina.pixelColor(x, y);
+            n += std::abs(c.red() - cor.red()) < tolerancia && std::abs(c.green() - cor.green()) < tolerancia &&
+                 std::abs(c.blue() - cor.blue()) < tolerancia;
+        }
+    return n;
+}
+
 } // namespace relatorio
