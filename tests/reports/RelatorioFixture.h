@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -140,6 +141,17 @@ protected:
         for (TSecao s : secoes)
             centro.Secao(s) = true;
         return centro.ImprimeSelecionados(QStringLiteral("Relatorio do iNUSK Kelvano"));
+    }
+
+    // The positions the progress bar takes through a job of one section.
+    QList<int> passosDoProgresso(TSecao secao)
+    {
+        TpFrmCentralDeImpressao centro;
+        centro.Secao(secao) = true;
+        QList<int> passos;
+        QObject::connect(centro.pProgressBar(), &QProgressBar::valueChanged, [&](int v) { passos << v; });
+        EXPECT_TRUE(centro.ImprimeSelecionados(QStringLiteral("t")));
+        return passos;
     }
 
     // The text of each page of the PDF.

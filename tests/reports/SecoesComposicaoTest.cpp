@@ -326,4 +326,26 @@ TEST_F(SecoesComposicaoTest, CardBeforeTheOtherSections)
     EXPECT_TRUE(std::is_sorted(ordem.begin(), ordem.end()) && ordem[0] >= 0) << p[1].toStdString();
 }
 
+// Each section steps the progress bar through its own positions; the card opens the job and
+// the sections after it end on 0.
+TEST_F(SecoesComposicaoTest, EachSectionStepsItsProgress)
+{
+    composicao();
+    parametros(3);
+    abre();
+    const struct
+    {
+        TSecao secao;
+        QList<int> passos;
+    } casos[] = {
+        {TSecao::Carteira, {10, 40, 100}},
+        {TSecao::ResultadoComposicao, {10, 30, 50, 70, 100, 0}},
+        {TSecao::Parametros, {10, 5, 30, 55, 80, 0}},
+        {TSecao::Evolucao, {10, 20, 40, 80, 100, 0}},
+        {TSecao::ProjecaoComp, {10, 20, 40, 60, 100, 0}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(passosDoProgresso(c.secao), c.passos) << DefinicaoDaSecao(c.secao).Valor;
+}
+
 } // namespace

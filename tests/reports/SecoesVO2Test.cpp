@@ -245,4 +245,23 @@ TEST_F(SecoesVO2Test, FourStageGraphs)
     EXPECT_EQ(PixelsDaCor(imagemDaPagina(1), QColor(0, 0, 255), graficos, 50), 0);
 }
 
+// Each section steps the progress bar through its own positions; the stage table a step a stage.
+TEST_F(SecoesVO2Test, EachSectionStepsItsProgress)
+{
+    teste();
+    abre();
+    const struct
+    {
+        TSecao secao;
+        QList<int> passos;
+    } casos[] = {
+        {TSecao::ResultadosVO2, {10, 20, 50, 80, 100, 0}},
+        {TSecao::RegistrosVO2, {10, 20, 16, 33, 50, 66, 83, 100, 0}},
+        {TSecao::GraficosVO2, {10, 20, 50, 80, 100, 0}},
+        {TSecao::Periodizacao, {10, 20, 50, 80, 100, 0}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(passosDoProgresso(c.secao), c.passos) << DefinicaoDaSecao(c.secao).Valor;
+}
+
 } // namespace
