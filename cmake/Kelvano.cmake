@@ -19,6 +19,7 @@ function(kelvano_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  target_compile_options(${name} PRIVATE ${KELVANO_TEST_COMPILE_OPTIONS})
   kelvano_precompile(${name} TEST)
   # Tests of one folder that share an outside resource (KELVANO_TEST_RESOURCE_LOCK) run one at a time.
   set(lock_props "")
@@ -82,6 +83,7 @@ function(kelvano_precompile target kind)
       # Not Qt6::Test: it defines the test's own folders, which differ from binary to binary and
       # would make the header unusable for all but one.
       target_link_libraries(${holder} PRIVATE GTest::gtest)
+      target_compile_options(${holder} PRIVATE ${KELVANO_TEST_COMPILE_OPTIONS})
     endif()
     target_precompile_headers(${holder} PRIVATE ${KELVANO_PCH_${kind}})
   endif()

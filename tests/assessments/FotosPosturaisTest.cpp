@@ -1,50 +1,23 @@
 // Stored and imported posture photos as the decoder reads them: the colour models photo programs
 // write, besides the plain colour pictures the form tests use.
 #include "FotosPosturais.h"
+#include "JpegDeTeste.h"
 
-#include <QByteArray>
 #include <QImage>
 
-#include <cstdio>
+#include <algorithm>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A solid picture of one pixel value written with libjpeg in the given colour model (Qt writes
-// neither four-colour nor grey JPEG pictures the way photo programs do).
+// A solid picture of one pixel value in the given colour model.
 QByteArray JpegSolido(J_COLOR_SPACE modelo, std::vector<unsigned char> pixel, int lado = 16)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr erro;
-    info.err = jpeg_std_error(&erro);
-    jpeg_create_compress(&info);
-    unsigned char* saida = nullptr;
-    unsigned long tamanho = 0;
-    jpeg_mem_dest(&info, &saida, &tamanho);
-    info.image_width = JDIMENSION(lado);
-    info.image_height = JDIMENSION(lado);
-    info.input_components = int(pixel.size());
-    info.in_color_space = modelo;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, modelo); // four colours are stored as such, with the Adobe marker
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> linha;
-    for (int x = 0; x < lado; ++x)
-        linha.insert(linha.end(), pixel.begin(), pixel.end());
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW p = linha.data();
-        jpeg_write_scanlines(&info, &p, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char*>(saida), qsizetype(tamanho));
-    std::free(saida);
-    return bytes;
+    return JpegDeTeste(modelo, int(pixel.size()), lado, lado, 100, [&](int, int, unsigned char* p) {
+        std::copy(pixel.begin(), pixel.end(), p);
+    });
 }
 
 TEST(FotosPosturais, EachColourModelDecodesToItsTrueColour)

@@ -5,6 +5,7 @@
 // close question and the backup reminder, and a save killed at random moments.
 #include "Estacao.h"
 #include "ImprimeQt.h"
+#include "JpegDeTeste.h"
 #include "MessageRecorder.h"
 #include "Printer.h"
 #include "TempDir.h"
@@ -33,7 +34,6 @@
 #include <csignal>
 #include <optional>
 #include <cstdio>
-#include <jpeglib.h>
 #include <iostream>
 #include <sys/types.h>
 #include <random>
@@ -1123,41 +1123,17 @@ TEST_F(CicloDaAvaliacaoTest, APhotoThatCannotBeStoredStopsTheSave)
     todasSao(n, 2);
 }
 
-// A four-colour JPEG, as photo programs write them (inverted CMYK).
+// A four-colour JPEG, as photo programs write them (inverted CMYK: a stored byte is 255 less the
+// ink): each colour is its own ink byte; no black.
 QByteArray JpegCmyk(const QImage& imagem)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr erro;
-    info.err = jpeg_std_error(&erro);
-    jpeg_create_compress(&info);
-    unsigned char* saida = nullptr;
-    unsigned long tamanho = 0;
-    jpeg_mem_dest(&info, &saida, &tamanho);
-    info.image_width = JDIMENSION(imagem.width());
-    info.image_height = JDIMENSION(imagem.height());
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> linha(size_t(imagem.width()) * 4);
-    while (info.next_scanline < info.image_height) {
-        for (int x = 0; x < imagem.width(); ++x) {
-            const QRgb p = imagem.pixel(x, int(info.next_scanline));
-            // Inverted CMYK (a stored byte is 255 less the ink): each colour is its own ink byte; no black.
-            linha[size_t(x) * 4 + 0] = (unsigned char)qRed(p);
-            linha[size_t(x) * 4 + 1] = (unsigned char)qGreen(p);
-            linha[size_t(x) * 4 + 2] = (unsigned char)qBlue(p);
-            linha[size_t(x) * 4 + 3] = 255;
-        }
-        JSAMPROW r = linha.data();
-        jpeg_write_scanlines(&info, &r, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char*>(saida), qsizetype(tamanho));
-    free(saida);
-    return bytes;
+    return JpegDeTeste(JCS_CMYK, 4, imagem.width(), imagem.height(), 95, [&](int x, int y, unsigned char* p) {
+        const QRgb c = imagem.pixel(x, y);
+        p[0] = (unsigned char)qRed(c);
+        p[1] = (unsigned char)qGreen(c);
+        p[2] = (unsigned char)qBlue(c);
+        p[3] = 255;
+    });
 }
 
 // Grey, colour and four-colour photos all load, with the colours any JPEG reader gives them.
