@@ -98,6 +98,21 @@ void ImprimeComposicao(QPainter* Canvas, const QRect& Retangulo, const QSize& Ta
                     fatias[i]->setBrush(Pincel(fatias[i]->brush().color(), i, plano));
                     fatias[i]->setLabelColor(Qt::black);
                 }
+                // A patterned pie stands on a silver shadow: a disc of its size below and to the
+                // right, drawn first.
+                if (Preenchimento.Hachurado && !fatias.isEmpty()) {
+                    auto* sombra = new QPieSeries;
+                    QPieSlice* disco = sombra->append(QString(), 1);
+                    disco->setBrush(QColor(192, 192, 192));
+                    disco->setPen(Qt::NoPen);
+                    sombra->setPieSize(pizza->pieSize());
+                    sombra->setHorizontalPosition(pizza->horizontalPosition() + 0.025);
+                    sombra->setVerticalPosition(pizza->verticalPosition() + 0.035);
+                    g->removeSeries(pizza);
+                    g->addSeries(sombra);
+                    g->addSeries(pizza);
+                }
+                break;
             }
     });
 }

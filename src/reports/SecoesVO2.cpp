@@ -96,9 +96,14 @@ void PosicionaSubscrito(QLabel* Titulo, QLabel* Subscrito)
 }
 
 // The opening of the three sections: the VO2 title, a new page, the subject panel, the exam
-// panel of the test with its ergometer and protocol texts.
+// panel of the test with its ergometer and protocol texts; the progress after each of the three
+// (-1: none).
+struct TProgressoDaAbertura
+{
+    int Pagina = -1, Avaliado = -1, Exame = -1;
+};
 bool AbreSecaoVO2(TpFrmCentralDeImpressao* Centro, const QString& Rotulo, const QString& Teste, const QString& Protocolo,
-                  QList<QWidget*> Tarjas, int ProgressoEntre, int ProgressoDepois)
+                  QList<QWidget*> Tarjas, TProgressoDaAbertura Progresso)
 {
     TpFrmRelatorio* r = pFrmRelatorio;
     auto& v = *r->uiVO2;
@@ -107,16 +112,17 @@ bool AbreSecaoVO2(TpFrmCentralDeImpressao* Centro, const QString& Rotulo, const 
     if (!Centro->AbreSecao(Rotulo, Traduz(QStringLiteral("VO   Indireto")), Tarjas, TpFrmCentralDeImpressao::TEstiloDoTitulo::VO2, false))
         return false;
     PosicionaSubscrito(r->ui->pLabelTitulo, r->ui->pLabelVO2Subscrito);
+    const auto cancelado = [Centro](int p) { return p >= 0 && Centro->AtualizaProgresso(p); };
     r->NovaPagina();
-    if (Centro->AtualizaProgresso(20))
+    if (cancelado(Progresso.Pagina))
         return false;
     r->ImprimePainel(r->ui->pPanelDadosAvaliado);
-    if (ProgressoEntre >= 0 && Centro->AtualizaProgresso(ProgressoEntre))
+    if (cancelado(Progresso.Avaliado))
         return false;
     v.pLabelTipoTeste->setText(Teste);
     v.pLabelProtocolo->setText(Protocolo);
     r->ImprimePainel(v.pPanelDadosAvaliacaoTE);
-    return ProgressoDepois < 0 || !Centro->AtualizaProgresso(ProgressoDepois);
+    return !cancelado(Progresso.Exame);
 }
 
 // The ergometer and the protocol of a stage test, as stored.
@@ -222,7 +228,7 @@ void ImprimeResultadosVO2(TpFrmCentralDeImpressao* Centro, int Argumento)
     const TTextosDoTeste textos = TextosDoTeste(tipo);
     const QString rotulo = Argumento == 1 ? Traduz(QStringLiteral("VO2 - Resultados")) : Traduz(QStringLiteral("Periodização"));
     const QList<QWidget*> tarjas = {v.pPanelTituloCalculosVO2, v.pPanelTituloCalculos2VO2, v.pPanelTituloZonasTrein, v.pPanelTituloResultadosVO2};
-    if (!AbreSecaoVO2(Centro, rotulo, textos.Teste, textos.Protocolo, tarjas, 50, 80))
+    if (!AbreSecaoVO2(Centro, rotulo, textos.Teste, textos.Protocolo, tarjas, {20, 50, 80}))
         return;
     if (tipo == 1) {
         v.pLabelDuracao->setText(textos.Duracao);
@@ -269,7 +275,7 @@ void ImprimeRegistrosVO2(TpFrmCentralDeImpressao* Centro)
     if (esteira)
         v.pLabelUnidadeVelRegVE->setText(Campo(pDataModule->pTableVO2Resultados, "TipoVelProtocolo")->AsString());
     if (!AbreSecaoVO2(Centro, Traduz(QStringLiteral("VO2 Indireto - Estágios")), Ergometro(), Protocolo(),
-                      {v.pLabelTituloRegistrosEsteira, v.pLabelTituloRegistrosBicicleta}, -1, -1))
+                      {v.pLabelTituloRegistrosEsteira, v.pLabelTituloRegistrosBicicleta}, {}))
         return;
     const auto novaPagina = [&] {
         r->NovaPagina();
@@ -341,7 +347,7 @@ void ImprimeGraficosVO2(TpFrmCentralDeImpressao* Centro)
         return;
     TpFrmRelatorio* r = pFrmRelatorio;
     auto& v = *r->uiVO2;
-    if (!AbreSecaoVO2(Centro, Traduz(QStringLiteral("VO2 Indireto - Gráficos")), Ergometro(), Protocolo(), {v.pPanelTituloGraficosTE}, 50, 80))
+    if (!AbreSecaoVO2(Centro, Traduz(QStringLiteral("VO2 Indireto - Gráficos")), Ergometro(), Protocolo(), {v.pPanelTituloGraficosTE}, {20, 50, 80}))
         return;
 
     // The stages up to the peak (all of them without one) as the test form's graphs take them.

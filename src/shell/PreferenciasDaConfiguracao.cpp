@@ -1,6 +1,8 @@
 #include "PreferenciasDaConfiguracao.h"
 
 #include "Tconfiguracao.h"
+#include "RadioGroupBox.h"
+#include "frmComposicao.h"
 
 namespace {
 
@@ -98,7 +100,9 @@ TAparenciaDoRelatorio TPreferenciasDaConfiguracao::Aparencia() const
     a.CorResultadoVitalete = c->CorResultadoVitalete;
     a.Hachurado = c->Hachurado != 0;
     a.Gradiente = c->Gradiente != 0;
-    a.TipoDeGrafico = c->TipoGraficoPadrao;
+    // The chart type last chosen on the composition form (set to the configured one whenever an
+    // evaluation opens).
+    a.TipoDeGrafico = pFrmComposicao ? pFrmComposicao->pRadioGroupTipoGrafico->ItemIndex() : c->TipoGraficoPadrao;
     a.UnidadeDePotencia = c->UnidadeDePotencia;
     a.VerEstagios = c->VerEstagios;
     return a;

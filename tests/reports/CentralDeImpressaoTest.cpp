@@ -40,9 +40,7 @@ TEST_F(CentralDeImpressaoTest, EvaluationWithNothingButTheAnamnesis)
 {
     abre();
     MessageRecorder mensagens;
-    TpFrmCentralDeImpressao centro;
-    centro.Secoes.fill(true);
-    ASSERT_TRUE(centro.ImprimeSelecionados(QStringLiteral("Relatorio do iNUSK Kelvano")));
+    ASSERT_TRUE(imprimeTodas());
     EXPECT_EQ(mensagens.count(), 0);
     EXPECT_EQ(pFrmRelatorio, nullptr);
     EXPECT_FALSE(Printer().Printing());

@@ -6,6 +6,8 @@
 #include "GraficosDoRelatorio.h"
 #include "MessageRecorder.h"
 #include "RelatorioFixture.h"
+#include "RadioGroupBox.h"
+#include "frmComposicao.h"
 
 #include <QRegularExpression>
 
@@ -15,51 +17,6 @@ namespace {
 
 class SecoesComposicaoTest : public RelatorioTest
 {
-protected:
-    // The open evaluation's composition (two-part skinfold model unless said otherwise), its
-    // target, and two earlier evaluations and a later one of the same person.
-    void composicao(int fracionamento = 0, const QString& metodo = QStringLiteral("Dobras_Cutaneas_Tipo_Padrao"))
-    {
-        SqlDireto(folder, QStringLiteral(
-            "UPDATE Composicoes SET Fracionamento = %1, MetodoUsado = '%2', PesoCorporal = 60, PesoGordo = 15, PesoMagro = 45, "
-            "PercentualDeGordura = 25, PesoIdeal = 56.25, DiferencaDoPesoIdeal = -3.75, PesoMuscular = 27, PesoOsseo = 9, "
-            "PesoResidual = 9, TotalDeAgua = 33.3, PercAguaPesoTotal = 55.5, PercAguaPesoMagro = 74, "
-            "FormulaComposicao = 'Jackson e Pollock 3', FormulaPesoOsseo = 'Von Dobeln', FormulaPesoResidual = 'Wurch' "
-            "WHERE NumeroExame = 5;"
-            "INSERT INTO PrescricaoComposicao (NumeroExame, PesoCorporal, PesoGordo, PesoMagro, PercGordura) VALUES (5, 58, 11.6, 46.4, 20);")
-                              .arg(fracionamento)
-                              .arg(metodo));
-        const struct
-        {
-            int exame;
-            const char* data;
-            double corporal, gordo, magro;
-        } outras[] = {{2, "2023-01-10", 64, 20, 44}, {3, "2023-08-10", 62, 18, 44}, {6, "2025-02-10", 50, 10, 40}};
-        for (const auto& o : outras)
-            SqlDireto(folder, QStringLiteral("INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente, Data, Hora) "
-                                             "VALUES (%1, 'Avaliação Física', 1, '%2', '09:00:00');"
-                                             "INSERT INTO Composicoes (NumeroExame, PesoCorporal, PesoGordo, PesoMagro) VALUES (%1, %3, %4, %5);")
-                                  .arg(o.exame)
-                                  .arg(QLatin1String(o.data))
-                                  .arg(o.corporal)
-                                  .arg(o.gordo)
-                                  .arg(o.magro));
-    }
-
-    // Measure rows of the evaluation: n active ones in name order, and one inactive.
-    void parametros(int n)
-    {
-        QString sql;
-        for (int i = 1; i <= n; ++i)
-            sql += QStringLiteral("INSERT INTO Dados (NumeroExame, Nome, Codigo, Medida1, Medida2, Medida3, Media, Ativa) "
-                                  "VALUES (5, 'Dobra %1', 'lVAR%1l', %2, %3, %4, %3, 1);")
-                       .arg(i, 3, 10, QLatin1Char('0'))
-                       .arg(10 + i)
-                       .arg(10.5 + i)
-                       .arg(11 + i);
-        sql += QStringLiteral("INSERT INTO Dados (NumeroExame, Nome, Codigo, Medida1, Ativa) VALUES (5, 'Inativa', 'lVAR99l', 99, 0);");
-        SqlDireto(folder, sql);
-    }
 };
 
 // The result of each method with and without fractionation: its bar, its block of values, its
@@ -71,6 +28,12 @@ struct TCasoDoResultado
     const char* barra;
     QStringList presentes, ausentes;
 };
+
+// The case's name in the test's name (not its bytes).
+void PrintTo(const TCasoDoResultado& c, std::ostream* os)
+{
+    *os << c.metodo << (c.fracionamento ? ", fractionated" : "");
+}
 
 class ResultadoDaComposicaoTest : public SecoesComposicaoTest, public testing::WithParamInterface<TCasoDoResultado>
 {
@@ -129,6 +92,11 @@ struct TCasoDasCores
     QList<int> presentes, ausentes; // indexes into the colours below
 };
 
+void PrintTo(const TCasoDasCores& c, std::ostream* os)
+{
+    *os << (c.tipo == 1 ? "pie" : "bars") << (c.fracionamento ? ", fractionated" : "");
+}
+
 class CoresDoGraficoTest : public SecoesComposicaoTest, public testing::WithParamInterface<TCasoDasCores>
 {
 };
@@ -162,6 +130,51 @@ INSTANTIATE_TEST_SUITE_P(Modelos, CoresDoGraficoTest,
                          testing::Values(TCasoDasCores{0, 1, {0, 1}, {2, 3, 4}}, TCasoDasCores{0, 0, {0, 1}, {2, 3, 4}},
                                          TCasoDasCores{1, 0, {1, 2, 3, 4}, {0}}, TCasoDasCores{1, 1, {1, 2, 3, 4}, {0}}));
 
+// The chart type is the one last chosen on the composition form, the configured one without the
+// form: a pie fills about 59 % of the box around its lean share (three quarters of a disc), a
+// bar all of it.
+TEST_F(SecoesComposicaoTest, ChartTypeChosenOnTheCompositionForm)
+{
+    const QColor magro(0, 200, 200);
+    cfg.CorPesoMagro = TShape::DeQColor(magro);
+    cfg.Gradiente = 0;
+    composicao();
+    abre();
+    const struct
+    {
+        int formulario; // -1: no composition form
+        int configurado;
+        bool pizza;
+    } casos[] = {{-1, 1, true}, {-1, 0, false}, {1, 0, true}, {0, 1, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "form " << c.formulario << ", configured " << c.configurado);
+        cfg.TipoGraficoPadrao = c.configurado;
+        std::unique_ptr<TpFrmComposicao> formulario;
+        if (c.formulario >= 0) {
+            formulario = std::make_unique<TpFrmComposicao>();
+            pFrmComposicao = formulario.get();
+            formulario->pRadioGroupTipoGrafico->SetItemIndex(c.formulario);
+        }
+        ASSERT_TRUE(imprime({TSecao::ResultadoComposicao}));
+        const QImage pagina = imagemDaPagina(1);
+        QRect caixa;
+        int pixels = 0;
+        for (int y = 200; y < 360; ++y) // the chart, above its legend
+            for (int x = 256; x < 504; ++x)
+                if (PixelsDaCor(pagina, magro, QRect(x, y, 1, 1)) == 1) {
+                    caixa |= QRect(x, y, 1, 1);
+                    ++pixels;
+                }
+        ASSERT_GT(pixels, 100);
+        const double cheio = double(pixels) / (caixa.width() * caixa.height());
+        if (c.pizza)
+            EXPECT_LT(cheio, 0.7) << cheio;
+        else
+            EXPECT_GT(cheio, 0.85) << cheio;
+        pFrmComposicao = nullptr;
+    }
+}
+
 // Patterns replace colours and gradients whatever the gradient switch says.
 TEST_F(SecoesComposicaoTest, PatternsGradientsOrSolidBrushes)
 {
@@ -179,8 +192,32 @@ TEST_F(SecoesComposicaoTest, PatternsGradientsOrSolidBrushes)
     for (const auto& c : casos) {
         const QBrush b = Pincel(cor, 1, {c.hachurado, c.gradiente, {Qt::BDiagPattern, Qt::CrossPattern}});
         EXPECT_EQ(b.style(), c.estilo) << c.hachurado << c.gradiente;
-        if (c.estilo != Qt::LinearGradientPattern)
+        if (c.estilo != Qt::LinearGradientPattern) {
             EXPECT_EQ(b.color(), cor);
+        }
+    }
+}
+
+// With patterns the pie stands on a silver shadow; bars and a pie in colours have none.
+TEST_F(SecoesComposicaoTest, PatternedPieCastsASilverShadow)
+{
+    composicao();
+    abre();
+    const struct
+    {
+        int tipo;
+        bool hachurado, sombra;
+    } casos[] = {{1, false, false}, {0, true, false}, {1, true, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "type " << c.tipo << ", patterns " << c.hachurado);
+        cfg.TipoGraficoPadrao = c.tipo;
+        cfg.Hachurado = c.hachurado;
+        ASSERT_TRUE(imprime({TSecao::ResultadoComposicao}));
+        const int prata = PixelsDaCor(imagemDaPagina(1), QColor(192, 192, 192), QRect(256, 200, 244, 160), 8);
+        if (c.sombra)
+            EXPECT_GT(prata, 1000) << prata;
+        else
+            EXPECT_LT(prata, 200) << prata; // (the edges of texts)
     }
 }
 

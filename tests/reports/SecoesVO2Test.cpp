@@ -14,28 +14,6 @@ namespace {
 class SecoesVO2Test : public RelatorioTest
 {
 protected:
-    // A treadmill stage test: five stages, the second the threshold, the third not recorded, the
-    // fourth the peak (its record mark empty), the fifth the two-minute recovery; three zones.
-    void teste(int tipo = 1, const QString& ergometro = QStringLiteral("Esteira"))
-    {
-        SqlDireto(folder, QStringLiteral(
-            "INSERT INTO VO2Resultados (NumeroExame, Ergometro, NomeProtocolo, TipoVelProtocolo, FCRepouso, FCMaxPrev, FCMaxObt, FCSubMax, "
-            "DuracaoTeste, VO2MaxPrev, VO2MaxObt, FAI, PotMaxObt, AptidaoCardioresp, TipoTeste, VO2Extrapolado, FCLimiar, VO2Limiar, "
-            "PotLimiar, FC) VALUES (5, '%2', 'Bruce', 'km/h', 70, 187, 180, 159, 12.9999, 38.5, 42.1, -9.35, 250, 'Boa', %1, 0, 130, "
-            "24, 180, 155);"
-            "INSERT INTO VO2ResEstagios (NumeroExame, NumeroEstagio, Tempo, Velocidade, Elevacao, FC, VE, VO2Obtido, Potencia, "
-            "UltimoEstagio, Registro, CalTot) VALUES "
-            "(5, 1, '03:00', 2.7, 10, 100, 20.4, 15, 80, 0, 1, 5.25),"
-            "(5, 2, '06:00', 4.0, 12, 130, 35, 24, 130, 2, 1, 7.5),"
-            "(5, 3, '09:00', 5.5, 14, 150, 55, 32, 190, 0, 0, 9.75),"
-            "(5, 4, '12:00', 6.8, 16, 180, 80, 42.1, 250, 1, NULL, 12.5),"
-            "(5, 5, '14:00', 2.0, NULL, 120, 30, 12, 60, 4, 1, 4);"
-            "INSERT INTO ZonasTrein (NumeroExame, Tipo, PercInf, PercSup, FCInf, FCSup) VALUES "
-            "(5, 'Regenerativo', 50, 60, 110, 122), (5, 'Aerobio', 60, 70, 122, 134), (5, 'Limiar', 70, 80, 134, 146);")
-                              .arg(tipo)
-                              .arg(ergometro));
-    }
-
     static bool temLinha(const QString& pagina, const QString& padrao)
     {
         return QRegularExpression(padrao).match(pagina).hasMatch();
@@ -46,7 +24,7 @@ protected:
 // calculations (the duration never "12:60"), the training zones with "--" where none.
 TEST_F(SecoesVO2Test, ResultsWithTheTrainingZones)
 {
-    teste();
+    testeDeEsforco();
     abre();
     MessageRecorder mensagens;
     ASSERT_TRUE(imprime({TSecao::ResultadosVO2}));
@@ -85,7 +63,7 @@ TEST_F(SecoesVO2Test, ResultsWithTheTrainingZones)
 // a threshold stage its cells read " - "; without a resting heart rate the first stage's.
 TEST_F(SecoesVO2Test, PeriodizationSummary)
 {
-    teste();
+    testeDeEsforco();
     abre();
     ASSERT_TRUE(imprime({TSecao::Periodizacao}));
     QString r = paginas().value(0);
@@ -127,7 +105,7 @@ TEST_F(SecoesVO2Test, FieldAndBenchTests)
         {9, "NULL", "NULL", "Banco", "Katch e McArdle", "03:00"},
         {10, "NULL", "'02:45'", "Banco", "Nagle", "02:45"},
     };
-    teste(2);
+    testeDeEsforco(2);
     abre();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.teste);
@@ -152,7 +130,7 @@ TEST_F(SecoesVO2Test, FieldAndBenchTests)
 
 TEST_F(SecoesVO2Test, NoTestPrintsNoTestPage)
 {
-    teste(0);
+    testeDeEsforco(0);
     abre();
     ASSERT_TRUE(imprime({TSecao::Anamnese, TSecao::ResultadosVO2, TSecao::RegistrosVO2, TSecao::GraficosVO2, TSecao::Periodizacao}));
     const QStringList p = paginas();
@@ -165,7 +143,7 @@ TEST_F(SecoesVO2Test, NoTestPrintsNoTestPage)
 // colours.
 TEST_F(SecoesVO2Test, StageTableWithItsMarkedRows)
 {
-    teste();
+    testeDeEsforco();
     abre();
     ASSERT_TRUE(imprime({TSecao::RegistrosVO2}));
     QStringList p = paginas();
@@ -195,7 +173,7 @@ TEST_F(SecoesVO2Test, StageTableWithItsMarkedRows)
 // its title again after the subject and exam panels.
 TEST_F(SecoesVO2Test, CycleStageTableOverPages)
 {
-    teste(1, QStringLiteral("Bicicleta"));
+    testeDeEsforco(1, QStringLiteral("Bicicleta"));
     QString sql;
     for (int i = 6; i <= 40; ++i)
         sql += QStringLiteral("INSERT INTO VO2ResEstagios (NumeroExame, NumeroEstagio, Tempo, Velocidade, FC, UltimoEstagio, Registro) "
@@ -221,7 +199,7 @@ TEST_F(SecoesVO2Test, CycleStageTableOverPages)
 // stages after the peak left out of the axes.
 TEST_F(SecoesVO2Test, FourStageGraphs)
 {
-    teste();
+    testeDeEsforco();
     abre();
     MessageRecorder mensagens;
     ASSERT_TRUE(imprime({TSecao::GraficosVO2}));
@@ -248,7 +226,7 @@ TEST_F(SecoesVO2Test, FourStageGraphs)
 // Each section steps the progress bar through its own positions; the stage table a step a stage.
 TEST_F(SecoesVO2Test, EachSectionStepsItsProgress)
 {
-    teste();
+    testeDeEsforco();
     abre();
     const struct
     {
@@ -256,7 +234,7 @@ TEST_F(SecoesVO2Test, EachSectionStepsItsProgress)
         QList<int> passos;
     } casos[] = {
         {TSecao::ResultadosVO2, {10, 20, 50, 80, 100, 0}},
-        {TSecao::RegistrosVO2, {10, 20, 16, 33, 50, 66, 83, 100, 0}},
+        {TSecao::RegistrosVO2, {10, 16, 33, 50, 66, 83, 100, 0}},
         {TSecao::GraficosVO2, {10, 20, 50, 80, 100, 0}},
         {TSecao::Periodizacao, {10, 20, 50, 80, 100, 0}},
     };
