@@ -275,7 +275,7 @@ void ImprimeRegistrosVO2(TpFrmCentralDeImpressao* Centro)
     if (esteira)
         v.pLabelUnidadeVelRegVE->setText(Campo(pDataModule->pTableVO2Resultados, "TipoVelProtocolo")->AsString());
     if (!AbreSecaoVO2(Centro, Traduz(QStringLiteral("VO2 Indireto - Estágios")), Ergometro(), Protocolo(),
-                      {v.pLabelTituloRegistrosEsteira, v.pLabelTituloRegistrosBicicleta}, {}))
+                      {v.pLabelTituloRegistrosEsteira, v.pLabelTituloRegistrosBicicleta}, {20}))
         return;
     const auto novaPagina = [&] {
         r->NovaPagina();
@@ -386,7 +386,7 @@ void ImprimeGraficosVO2(TpFrmCentralDeImpressao* Centro)
         for (const auto& g : graficos) {
             const QRect ret = r->RetanguloNoPainel(g.caixa, v.pPanelGraficosTEeVE).translated(r->iDeslocX, r->iYUltimoPainel + r->iDeslocY);
             relatorio::ImprimeGraficoEstagios(p, ret, relatorio::TamanhoNaTela(g.caixa->size()),
-                                              vo2::DesenhoDoGrafico(g.grafico, d, 5, 4), g.x, g.y);
+                                              vo2::DesenhoDoGrafico(g.grafico, d, 5, 4, false), g.x, g.y);
         }
     }
     Centro->AtualizaProgresso(100);

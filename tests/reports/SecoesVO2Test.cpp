@@ -223,6 +223,25 @@ TEST_F(SecoesVO2Test, FourStageGraphs)
     EXPECT_EQ(PixelsDaCor(imagemDaPagina(1), QColor(0, 0, 255), graficos, 50), 0);
 }
 
+// A stage without VE breaks the printed VE line there (the screen bridges it): of the three
+// segments up to the peak only the last is drawn.
+TEST_F(SecoesVO2Test, StageWithoutVentilationBreaksTheLine)
+{
+    testeDeEsforco();
+    abre();
+    // The time and VE graph, below the header, subject and exam panels and the title bar.
+    const QRect veTempo(6, 70 + 60 + 60 + 20, 244, 214);
+    ASSERT_TRUE(imprime({TSecao::GraficosVO2}));
+    const int inteira = PixelsDaCor(imagemDaPagina(1), QColor(0, 128, 0), veTempo, 50);
+    ASSERT_GT(inteira, 100);
+    SqlDireto(folder, QStringLiteral("UPDATE VO2ResEstagios SET VE = NULL WHERE NumeroEstagio = 2;"));
+    dm->pTableVO2ResEstagios->Refresh();
+    ASSERT_TRUE(imprime({TSecao::GraficosVO2}));
+    const int partida = PixelsDaCor(imagemDaPagina(1), QColor(0, 128, 0), veTempo, 50);
+    EXPECT_LT(partida, inteira / 2) << partida << " of " << inteira;
+    EXPECT_GT(partida, inteira / 5) << partida << " of " << inteira;
+}
+
 // Each section steps the progress bar through its own positions; the stage table a step a stage.
 TEST_F(SecoesVO2Test, EachSectionStepsItsProgress)
 {
@@ -234,7 +253,7 @@ TEST_F(SecoesVO2Test, EachSectionStepsItsProgress)
         QList<int> passos;
     } casos[] = {
         {TSecao::ResultadosVO2, {10, 20, 50, 80, 100, 0}},
-        {TSecao::RegistrosVO2, {10, 16, 33, 50, 66, 83, 100, 0}},
+        {TSecao::RegistrosVO2, {10, 20, 16, 33, 50, 66, 83, 100, 0}},
         {TSecao::GraficosVO2, {10, 20, 50, 80, 100, 0}},
         {TSecao::Periodizacao, {10, 20, 50, 80, 100, 0}},
     };
