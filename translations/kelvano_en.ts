@@ -76,18 +76,18 @@
     <message>
         <source>Valor inválido!
 
-Use a tecla 'ESC' para desfazer as alterações.</source>
+Use a tecla &apos;ESC&apos; para desfazer as alterações.</source>
         <translation>Invalid value!
 
-Use the 'ESC' key to undo the changes.</translation>
+Use the &apos;ESC&apos; key to undo the changes.</translation>
     </message>
     <message>
         <source>
 
-Use a tecla 'ESC' para desfazer as alterações.</source>
+Use a tecla &apos;ESC&apos; para desfazer as alterações.</source>
         <translation>
 
-Use the 'ESC' key to undo the changes.</translation>
+Use the &apos;ESC&apos; key to undo the changes.</translation>
     </message>
     <message>
         <source>A faixa permitida é de 0 até </source>
@@ -96,10 +96,10 @@ Use the 'ESC' key to undo the changes.</translation>
     <message>
         <source>
 
-Pressione 'ESC' para desfazer as alterações.</source>
+Pressione &apos;ESC&apos; para desfazer as alterações.</source>
         <translation>
 
-Press 'ESC' to undo the changes.</translation>
+Press &apos;ESC&apos; to undo the changes.</translation>
     </message>
     <message>
         <source>Valor fora da faixa permitida!</source>
@@ -142,8 +142,8 @@ It cannot be registered again!</translation>
 </translation>
     </message>
     <message>
-        <source>Tem certeza que deseja excluir o histórico '</source>
-        <translation>Are you sure you want to delete the history '</translation>
+        <source>Tem certeza que deseja excluir o histórico &apos;</source>
+        <translation>Are you sure you want to delete the history &apos;</translation>
     </message>
     <message>
         <source>Deseja excluir esta frase?</source>
@@ -206,14 +206,14 @@ It cannot be registered again!</translation>
         <translation>&amp;Print Message</translation>
     </message>
     <message>
-        <source>O programa "%1" não foi encontrado na pasta
+        <source>O programa &quot;%1&quot; não foi encontrado na pasta
 %2</source>
-        <translation>The program "%1" was not found in the folder
+        <translation>The program &quot;%1&quot; was not found in the folder
 %2</translation>
     </message>
     <message>
-        <source>Não foi possível iniciar o programa "%1".</source>
-        <translation>The program "%1" could not be started.</translation>
+        <source>Não foi possível iniciar o programa &quot;%1&quot;.</source>
+        <translation>The program &quot;%1&quot; could not be started.</translation>
     </message>
     <message>
         <source>Não foi possível imprimir a mensagem.</source>
@@ -399,7 +399,7 @@ Increase the resolution or decrease the font size.</translation>
         <source>Os dados do avaliado foram alterados!
 
 Deseja salvar as alterações?</source>
-        <translation>The evaluated person's data have changed!
+        <translation>The evaluated person&apos;s data have changed!
 
 Do you want to save the changes?</translation>
     </message>
@@ -475,7 +475,7 @@ Do you want to delete the evaluated person and their evaluations?</translation>
     </message>
     <message>
         <source>Favor informar o sexo do avaliado.</source>
-        <translation>Please enter the evaluated person's sex.</translation>
+        <translation>Please enter the evaluated person&apos;s sex.</translation>
     </message>
     <message>
         <source>&amp;Sim</source>
@@ -512,10 +512,10 @@ Código: </source>
 Code: </translation>
     </message>
     <message>
-        <source>Os parâmetros %1 e %2 têm o mesmo nome, "%3", e uma avaliação não pode medir os dois.
+        <source>Os parâmetros %1 e %2 têm o mesmo nome, &quot;%3&quot;, e uma avaliação não pode medir os dois.
 
 Dê nomes diferentes a eles no editor de fórmulas.</source>
-        <translation>The parameters %1 and %2 have the same name, "%3", and an evaluation cannot measure both.
+        <translation>The parameters %1 and %2 have the same name, &quot;%3&quot;, and an evaluation cannot measure both.
 
 Give them different names in the formula editor.</translation>
     </message>
@@ -724,13 +724,13 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
         <translation>Submaximal</translation>
     </message>
     <message>
-        <source>Mudando para '</source>
-        <translation>Changing to '</translation>
+        <source>Mudando para &apos;</source>
+        <translation>Changing to &apos;</translation>
     </message>
     <message>
-        <source>', todo o Protocolo será apagado!
+        <source>&apos;, todo o Protocolo será apagado!
 </source>
-        <translation>', the whole protocol will be erased!
+        <translation>&apos;, the whole protocol will be erased!
 </translation>
     </message>
     <message>
@@ -742,8 +742,8 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
         <translation>Delete this protocol and all its stages?</translation>
     </message>
     <message>
-        <source>Campo 'Nome' não pode ficar em branco!</source>
-        <translation>Field 'Name' cannot be left blank!</translation>
+        <source>Campo &apos;Nome&apos; não pode ficar em branco!</source>
+        <translation>Field &apos;Name&apos; cannot be left blank!</translation>
     </message>
     <message>
         <source>Já existe um protocolo com o mesmo número cadastrado.</source>
@@ -754,16 +754,16 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
         <translation>A protocol with the same name is already registered.</translation>
     </message>
     <message>
-        <source>Campo 'Tempo': os segundos vão de 00 a 59!</source>
-        <translation>Field 'Time': seconds go from 00 to 59!</translation>
+        <source>Campo &apos;Tempo&apos;: os segundos vão de 00 a 59!</source>
+        <translation>Field &apos;Time&apos;: seconds go from 00 to 59!</translation>
     </message>
     <message>
-        <source>Campo 'Tempo' deve ter valor maior que o registro anterior!</source>
-        <translation>Field 'Time' must be greater than in the previous record!</translation>
+        <source>Campo &apos;Tempo&apos; deve ter valor maior que o registro anterior!</source>
+        <translation>Field &apos;Time&apos; must be greater than in the previous record!</translation>
     </message>
     <message>
-        <source>Campo 'Tempo' deve ter valor menor que o registro posterior!</source>
-        <translation>Field 'Time' must be less than in the next record!</translation>
+        <source>Campo &apos;Tempo&apos; deve ter valor menor que o registro posterior!</source>
+        <translation>Field &apos;Time&apos; must be less than in the next record!</translation>
     </message>
     <message>
         <source>A carga não deve ser maior que 500 Watts</source>
@@ -952,7 +952,7 @@ Kelvano will load the default figure.</translation>
     <message>
         <source>Tendo em vista as respostas do Par-Q, é necessário autorização
 de um médico para a prática de exercícios físicos!</source>
-        <translation>In view of the PAR-Q answers, a physician's authorization
+        <translation>In view of the PAR-Q answers, a physician&apos;s authorization
 is required for the practice of physical exercise!</translation>
     </message>
     <message>
@@ -1172,12 +1172,12 @@ is required for the practice of physical exercise!</translation>
         <translation>Are you sure you want to delete the item?</translation>
     </message>
     <message>
-        <source>O perimetro '</source>
-        <translation>The perimeter '</translation>
+        <source>O perimetro &apos;</source>
+        <translation>The perimeter &apos;</translation>
     </message>
     <message>
-        <source>' já foi incluído!</source>
-        <translation>' has already been included!</translation>
+        <source>&apos; já foi incluído!</source>
+        <translation>&apos; has already been included!</translation>
     </message>
     <message>
         <source>Limite de 20 perímetros ultrapassado!
@@ -1190,18 +1190,18 @@ The operation will be stopped.</translation>
         <translation>Error reading the classification table from the database.</translation>
     </message>
     <message>
-        <source>Clique em 'Sim' para acrescentar articulação ao final da lista,
+        <source>Clique em &apos;Sim&apos; para acrescentar articulação ao final da lista,
 </source>
-        <translation>Click 'Yes' to add the joint at the end of the list,
+        <translation>Click &apos;Yes&apos; to add the joint at the end of the list,
 </translation>
     </message>
     <message>
-        <source>'Não' para inseri-la na posição '</source>
-        <translation>'No' to insert it at position '</translation>
+        <source>&apos;Não&apos; para inseri-la na posição &apos;</source>
+        <translation>&apos;No&apos; to insert it at position &apos;</translation>
     </message>
     <message>
-        <source>' ou cancele a operação com 'Cancelar'</source>
-        <translation>' or cancel the operation with 'Cancel'</translation>
+        <source>&apos; ou cancele a operação com &apos;Cancelar&apos;</source>
+        <translation>&apos; or cancel the operation with &apos;Cancel&apos;</translation>
     </message>
     <message>
         <source>Acrescentar no final da lista?</source>
@@ -1350,8 +1350,8 @@ Correct the percentages.</translation>
         <translation>Error entering the time!</translation>
     </message>
     <message>
-        <source>Tem certeza de que deseja excluir o estágio '</source>
-        <translation>Are you sure you want to delete the stage '</translation>
+        <source>Tem certeza de que deseja excluir o estágio &apos;</source>
+        <translation>Are you sure you want to delete the stage &apos;</translation>
     </message>
     <message>
         <source>Será desfeita a marcação de último estágio e estágio de limiar!
@@ -1807,11 +1807,11 @@ It cannot be chosen as recovery.</translation>
     </message>
     <message>
         <source>Há uma câmera neste computador, mas este usuário não tem permissão para usá-la.
-Para usar a câmera, o usuário precisa pertencer ao grupo "video" do sistema.
+Para usar a câmera, o usuário precisa pertencer ao grupo &quot;video&quot; do sistema.
 
 As fotos podem ser importadas de arquivos.</source>
         <translation>There is a camera in this computer, but this user is not allowed to use it.
-To use the camera, the user must belong to the system group "video".
+To use the camera, the user must belong to the system group &quot;video&quot;.
 
 Photos can be imported from files.</translation>
     </message>
@@ -1822,12 +1822,12 @@ Photos can be imported from files.</translation>
     <message>
         <source>Esteira não localizada ou Porta serial não disponível.
 Verifique as configurações e conexões com a esteira.
-Clique em 'Repetir' para tentar reconectar a esteira 
-ou 'Cancelar' para parar o teste</source>
+Clique em &apos;Repetir&apos; para tentar reconectar a esteira 
+ou &apos;Cancelar&apos; para parar o teste</source>
         <translation>Treadmill not found or serial port not available.
 Check the settings and the connections to the treadmill.
-Click 'Retry' to reconnect the treadmill 
-or 'Cancel' to stop the test</translation>
+Click &apos;Retry&apos; to reconnect the treadmill 
+or &apos;Cancel&apos; to stop the test</translation>
     </message>
     <message>
         <source>Todas as imagens</source>
@@ -1838,8 +1838,8 @@ or 'Cancel' to stop the test</translation>
         <translation>Change Skin...</translation>
     </message>
     <message>
-        <source>Imagem '</source>
-        <translation>Picture '</translation>
+        <source>Imagem &apos;</source>
+        <translation>Picture &apos;</translation>
     </message>
     <message>
         <source>
@@ -2230,8 +2230,8 @@ Check the skinfold values.</translation>
         <translation>Value found for the equation</translation>
     </message>
     <message>
-        <source>Fórmula 'Coleta de Dados' já existe!</source>
-        <translation>The 'Data Collection' formula already exists!</translation>
+        <source>Fórmula &apos;Coleta de Dados&apos; já existe!</source>
+        <translation>The &apos;Data Collection&apos; formula already exists!</translation>
     </message>
     <message>
         <source>Operação cancelada</source>
@@ -2420,8 +2420,8 @@ Check the skinfold values.</translation>
         <translation>Ankle - plantar flexion</translation>
     </message>
     <message>
-        <source>Convertendo tabela "%1" ...</source>
-        <translation>Converting table "%1" ...</translation>
+        <source>Convertendo tabela &quot;%1&quot; ...</source>
+        <translation>Converting table &quot;%1&quot; ...</translation>
     </message>
     <message>
         <source>Pescoço</source>
@@ -2587,7 +2587,7 @@ Check the skinfold values.</translation>
         <source>&amp;Deletar Grupo </source>
         <translation>&amp;Delete Group </translation>
     </message>
-<message>
+    <message>
         <source>Incluir Estágio</source>
         <translation>Add Stage</translation>
     </message>
@@ -2705,7 +2705,95 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>Intervalos de Classificação das Articulações - Feminino</source>
         <translation>Classification Intervals of the Joints - Female</translation>
     </message>
-    </context>
+    <message>
+        <source>Composição Corporal</source>
+        <translation>Body Composition</translation>
+    </message>
+    <message>
+        <source>Comp. Corporal - Parâmetros</source>
+        <translation>Body Comp. - Parameters</translation>
+    </message>
+    <message>
+        <source>Comp. Corporal - Evolução</source>
+        <translation>Body Comp. - History</translation>
+    </message>
+    <message>
+        <source>Comp. Corporal - Projeção</source>
+        <translation>Body Comp. - Projection</translation>
+    </message>
+    <message>
+        <source>VO   Indireto</source>
+        <translation>VO   Indirect</translation>
+    </message>
+    <message>
+        <source>Pista</source>
+        <translation>Track</translation>
+    </message>
+    <message>
+        <source>Banco</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>VO2 - Resultados</source>
+        <translation>VO2 - Results</translation>
+    </message>
+    <message>
+        <source>Periodização</source>
+        <translation>Periodization</translation>
+    </message>
+    <message>
+        <source>VO2 Indireto - Estágios</source>
+        <translation>Indirect VO2 - Stages</translation>
+    </message>
+    <message>
+        <source>VO2 Indireto - Gráficos</source>
+        <translation>Indirect VO2 - Graphs</translation>
+    </message>
+    <message>
+        <source>Tempo (min)</source>
+        <translation>Time (min)</translation>
+    </message>
+    <message>
+        <source>FC</source>
+        <translation>HR</translation>
+    </message>
+    <message>
+        <source>Potência (W)</source>
+        <translation>Power (W)</translation>
+    </message>
+    <message>
+        <source>Cooper (12 minutos)</source>
+        <translation>Cooper (12 minutes)</translation>
+    </message>
+    <message>
+        <source>Balke (15 minutos)</source>
+        <translation>Balke (15 minutes)</translation>
+    </message>
+    <message>
+        <source>Katch e McArdle</source>
+        <translation>Katch and McArdle</translation>
+    </message>
+    <message>
+        <source>Nagle</source>
+        <translation>Nagle</translation>
+    </message>
+    <message>
+        <source>Pot. Limiar (W/kg)</source>
+        <translation>Threshold Power (W/kg)</translation>
+    </message>
+    <message>
+        <source>Pot. Limiar (W)</source>
+        <translation>Threshold Power (W)</translation>
+    </message>
+    <message>
+        <source>VO   Máx. Extrap. (ml/kg/min)</source>
+        <translation>VO   Max. Extrap. (ml/kg/min)</translation>
+    </message>
+    <message>
+        <source>VO   Máx. Obtido  (ml/kg/min)</source>
+        <translation>VO   Max. Obtained (ml/kg/min)</translation>
+    </message>
+</context>
 <context>
     <name>TpFrmAnamnese</name>
     <message>
@@ -2718,7 +2806,7 @@ In this condition, it cannot be chosen as the threshold.</translation>
     </message>
     <message>
         <source>Dados do Avaliado</source>
-        <translation>Evaluated Person's Data</translation>
+        <translation>Evaluated Person&apos;s Data</translation>
     </message>
     <message>
         <source>Nome</source>
@@ -2941,8 +3029,8 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>Registered Medical History</translation>
     </message>
     <message>
-        <source>Tecle 'ESC' para cancelar alterações</source>
-        <translation>Press 'ESC' to cancel changes</translation>
+        <source>Tecle &apos;ESC&apos; para cancelar alterações</source>
+        <translation>Press &apos;ESC&apos; to cancel changes</translation>
     </message>
     <message>
         <source>&amp;Acrescentar</source>
@@ -4640,20 +4728,20 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>Astrand Submaximal - Cycle</translation>
     </message>
     <message>
-        <source>Masculino:  VO2' = (195 - 61) / (FCmáx - 61) x VO2carga</source>
-        <translation>Male:  VO2' = (195 - 61) / (HRmax - 61) x VO2load</translation>
+        <source>Masculino:  VO2&apos; = (195 - 61) / (FCmáx - 61) x VO2carga</source>
+        <translation>Male:  VO2&apos; = (195 - 61) / (HRmax - 61) x VO2load</translation>
     </message>
     <message>
-        <source>Feminino:  VO2' = (198 - 72) / (FCmáx - 72) x VO2carga</source>
-        <translation>Female:  VO2' = (198 - 72) / (HRmax - 72) x VO2load</translation>
+        <source>Feminino:  VO2&apos; = (198 - 72) / (FCmáx - 72) x VO2carga</source>
+        <translation>Female:  VO2&apos; = (198 - 72) / (HRmax - 72) x VO2load</translation>
     </message>
     <message>
         <source>VO2carga = 0,014 x carga + 0,129   (carga em watts)</source>
         <translation>VO2load = 0.014 x load + 0.129   (load in watts)</translation>
     </message>
     <message>
-        <source>VO2 = VO2' x (-0,009 x idade + 1,212) x (1000 / Peso)</source>
-        <translation>VO2 = VO2' x (-0.009 x age + 1.212) x (1000 / Weight)</translation>
+        <source>VO2 = VO2&apos; x (-0,009 x idade + 1,212) x (1000 / Peso)</source>
+        <translation>VO2 = VO2&apos; x (-0.009 x age + 1.212) x (1000 / Weight)</translation>
     </message>
     <message>
         <source>VO2 em ml/kg/min, Peso em kg</source>
@@ -4692,12 +4780,12 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>ACSM - Cycle</translation>
     </message>
     <message>
-        <source>VO2' = carga x 12 + 300</source>
-        <translation>VO2' = load x 12 + 300</translation>
+        <source>VO2&apos; = carga x 12 + 300</source>
+        <translation>VO2&apos; = load x 12 + 300</translation>
     </message>
     <message>
-        <source>VO2'' = VO2' x fator da idade:</source>
-        <translation>VO2'' = VO2' x age factor:</translation>
+        <source>VO2&apos;&apos; = VO2&apos; x fator da idade:</source>
+        <translation>VO2&apos;&apos; = VO2&apos; x age factor:</translation>
     </message>
     <message>
         <source>idade &lt;= 19: 1,10;  19 &lt; idade &lt;= 24: 1,05;  24 &lt; idade &lt;= 29: 1,00;</source>
@@ -4716,8 +4804,8 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>age &gt; 64: 0.65</translation>
     </message>
     <message>
-        <source>VO2 = VO2'' / Peso</source>
-        <translation>VO2 = VO2'' / Weight</translation>
+        <source>VO2 = VO2&apos;&apos; / Peso</source>
+        <translation>VO2 = VO2&apos;&apos; / Weight</translation>
     </message>
     <message>
         <source>Visualizar a primeira página do resumo</source>
@@ -5159,7 +5247,7 @@ In this condition, it cannot be chosen as the threshold.</translation>
     </message>
     <message>
         <source>Abrir avaliação, criar nova avaliação ou alterar dados do avaliado</source>
-        <translation>Open an evaluation, create a new evaluation or change the evaluated person's data</translation>
+        <translation>Open an evaluation, create a new evaluation or change the evaluated person&apos;s data</translation>
     </message>
     <message>
         <source>&amp;Módulos</source>
@@ -5358,8 +5446,8 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>Online ST</translation>
     </message>
     <message>
-        <source>Acesso ao Teste de Esforço "Online"</source>
-        <translation>Access to the "Online" Stress Test</translation>
+        <source>Acesso ao Teste de Esforço &quot;Online&quot;</source>
+        <translation>Access to the &quot;Online&quot; Stress Test</translation>
     </message>
     <message>
         <source>VT</source>
@@ -5374,8 +5462,8 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>Manual ST</translation>
     </message>
     <message>
-        <source>Acesso ao Teste de Esforço "Offline"</source>
-        <translation>Access to the "Offline" Stress Test</translation>
+        <source>Acesso ao Teste de Esforço &quot;Offline&quot;</source>
+        <translation>Access to the &quot;Offline&quot; Stress Test</translation>
     </message>
     <message>
         <source>Comentários</source>
@@ -5425,7 +5513,7 @@ In this condition, it cannot be chosen as the threshold.</translation>
     <name>TpFrmRelatorio</name>
     <message>
         <source>Dados do Avaliado</source>
-        <translation>Evaluated Person's Data</translation>
+        <translation>Evaluated Person&apos;s Data</translation>
     </message>
     <message>
         <source>Nome:</source>
@@ -5848,8 +5936,8 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>Digital Physical Assessment</translation>
     </message>
     <message>
-        <source>Convertendo tabela "Variaveis.DB" ...</source>
-        <translation>Converting table "Variaveis.DB" ...</translation>
+        <source>Convertendo tabela &quot;Variaveis.DB&quot; ...</source>
+        <translation>Converting table &quot;Variaveis.DB&quot; ...</translation>
     </message>
 </context>
 <context>
@@ -6239,7 +6327,7 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>&amp;Cancelar</source>
         <translation>&amp;Cancel</translation>
     </message>
-<message>
+    <message>
         <source>Mantendo a tecla CTRL pressionada, clique na linha azul do gráfico VExTempo e arraste para ajustar o Limiar</source>
         <translation>Holding the CTRL key down, click the blue line of the VE x Time graph and drag it to adjust the Threshold</translation>
     </message>
@@ -6310,6 +6398,229 @@ In this condition, it cannot be chosen as the threshold.</translation>
     <message>
         <source>FAI</source>
         <translation>FAI</translation>
+    </message>
+</context>
+<context>
+    <name>TpPaineisComposicao</name>
+    <message>
+        <source>Dados da Avaliação</source>
+        <translation>Evaluation Data</translation>
+    </message>
+    <message>
+        <source>Avaliação:</source>
+        <translation>Assessment:</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Hora:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Responsável:</source>
+        <translation>Evaluator:</translation>
+    </message>
+    <message>
+        <source>Registro:</source>
+        <translation>Licence:</translation>
+    </message>
+    <message>
+        <source>Método de cálculo do  Perc. de Gordura:</source>
+        <translation>Fat percentage calculation method:</translation>
+    </message>
+    <message>
+        <source>Método de cálculo do Peso Ósseo:</source>
+        <translation>Bone weight calculation method:</translation>
+    </message>
+    <message>
+        <source>Método de cálculo do Peso Residual:</source>
+        <translation>Residual weight calculation method:</translation>
+    </message>
+    <message>
+        <source>Composição Corporal</source>
+        <translation>Body Composition</translation>
+    </message>
+    <message>
+        <source>Resultados</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Peso Corporal (kg)</source>
+        <translation>Body Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Magro (kg)</source>
+        <translation>Lean Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (kg)</source>
+        <translation>Fat Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Percentual de Gordura Corporal</source>
+        <translation>Body Fat Percentage</translation>
+    </message>
+    <message>
+        <source>Peso Alvo (kg)</source>
+        <translation>Target Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Diferença do Peso Alvo (kg)</source>
+        <translation>Difference from Target Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Magro (%)</source>
+        <translation>Lean Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (%)</source>
+        <translation>Fat Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Muscular (kg)</source>
+        <translation>Muscle Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Ósseo (kg)</source>
+        <translation>Bone Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Residual ou Visceral (kg)</source>
+        <translation>Residual or Visceral Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Muscular (%)</source>
+        <translation>Muscle Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Ósseo (%)</source>
+        <translation>Bone Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Residual (%)</source>
+        <translation>Residual Weight (%)</translation>
+    </message>
+    <message>
+        <source>Composição Corporal - Bioimpedância</source>
+        <translation>Body Composition - Bioimpedance</translation>
+    </message>
+    <message>
+        <source>Total de Água Corporal (litros)</source>
+        <translation>Total Body Water (liters)</translation>
+    </message>
+    <message>
+        <source>% do peso corporal</source>
+        <translation>% of body weight</translation>
+    </message>
+    <message>
+        <source>% do peso magro</source>
+        <translation>% of lean weight</translation>
+    </message>
+    <message>
+        <source>Parâmetros da Avaliação</source>
+        <translation>Assessment Parameters</translation>
+    </message>
+    <message>
+        <source>Parâmetro</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Medida 1</source>
+        <translation>Measure 1</translation>
+    </message>
+    <message>
+        <source>Medida 2</source>
+        <translation>Measure 2</translation>
+    </message>
+    <message>
+        <source>Medida 3</source>
+        <translation>Measure 3</translation>
+    </message>
+    <message>
+        <source>Média</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Evolução da Composição Corporal</source>
+        <translation>Body Composition History</translation>
+    </message>
+    <message>
+        <source>Peso Corporal</source>
+        <translation>Body Weight</translation>
+    </message>
+    <message>
+        <source>Peso Magro</source>
+        <translation>Lean Weight</translation>
+    </message>
+    <message>
+        <source>Peso Gordo</source>
+        <translation>Fat Weight</translation>
+    </message>
+    <message>
+        <source>Projeção da Composição Corporal</source>
+        <translation>Body Composition Projection</translation>
+    </message>
+    <message>
+        <source>Atual</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>Alvo</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>Peso Corporal (Kg)</source>
+        <translation>Body Weight (Kg)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (Kg)</source>
+        <translation>Fat Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Peso Magro (Kg)</source>
+        <translation>Lean Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Perc. Gordura (%)</source>
+        <translation>Fat Perc. (%)</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Matrícula</source>
+        <translation>Registration No.</translation>
+    </message>
+    <message>
+        <source>Altura (cm)</source>
+        <translation>Height (cm)</translation>
+    </message>
+    <message>
+        <source>Peso (kg)</source>
+        <translation>Weight (kg)</translation>
+    </message>
+    <message>
+        <source>I.M.C</source>
+        <translation>B.M.I</translation>
+    </message>
+    <message>
+        <source>% Gordura</source>
+        <translation>% Fat</translation>
+    </message>
+    <message>
+        <source>Peso Alvo</source>
+        <translation>Target Weight</translation>
+    </message>
+    <message>
+        <source>Diferença do Alvo</source>
+        <translation>Difference from Target</translation>
     </message>
 </context>
 <context>
@@ -6441,6 +6752,185 @@ In this condition, it cannot be chosen as the threshold.</translation>
     <message>
         <source>Interv. 6:</source>
         <translation>Interv. 6:</translation>
+    </message>
+</context>
+<context>
+    <name>TpPaineisVO2</name>
+    <message>
+        <source>Dados da Avaliação</source>
+        <translation>Evaluation Data</translation>
+    </message>
+    <message>
+        <source>Avaliação:</source>
+        <translation>Assessment:</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Hora:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Responsável:</source>
+        <translation>Evaluator:</translation>
+    </message>
+    <message>
+        <source>Registro:</source>
+        <translation>Licence:</translation>
+    </message>
+    <message>
+        <source>Teste:</source>
+        <translation>Test:</translation>
+    </message>
+    <message>
+        <source>Protocolo:</source>
+        <translation>Protocol:</translation>
+    </message>
+    <message>
+        <source>Cálculos</source>
+        <translation>Calculations</translation>
+    </message>
+    <message>
+        <source>FC (Repouso)</source>
+        <translation>HR (Rest)</translation>
+    </message>
+    <message>
+        <source>FC máx. prevista</source>
+        <translation>Max. HR predicted</translation>
+    </message>
+    <message>
+        <source>FC máx. obtida</source>
+        <translation>Max. HR obtained</translation>
+    </message>
+    <message>
+        <source>FC submáxima</source>
+        <translation>Submaximal HR</translation>
+    </message>
+    <message>
+        <source>FC limiar</source>
+        <translation>Threshold HR</translation>
+    </message>
+    <message>
+        <source>FC 2 min Recuperação</source>
+        <translation>HR 2 min Recovery</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardiorespiratória</source>
+        <translation>Cardiorespiratory Fitness</translation>
+    </message>
+    <message>
+        <source>Duração (min)</source>
+        <translation>Duration (min)</translation>
+    </message>
+    <message>
+        <source>VO   Máx. Previsto (ml/kg/min)</source>
+        <translation>VO   Max. Predicted (ml/kg/min)</translation>
+    </message>
+    <message>
+        <source>VO   Limiar (ml/kg/min)</source>
+        <translation>VO   Threshold (ml/kg/min)</translation>
+    </message>
+    <message>
+        <source>Potência máx.</source>
+        <translation>Max. power</translation>
+    </message>
+    <message>
+        <source>FC do teste (bpm)</source>
+        <translation>Test HR (bpm)</translation>
+    </message>
+    <message>
+        <source>VO   Máx. Obtido  (ml/kg/min)</source>
+        <translation>VO   Max. Obtained (ml/kg/min)</translation>
+    </message>
+    <message>
+        <source>FAI (%)</source>
+        <translation>FAI (%)</translation>
+    </message>
+    <message>
+        <source>Zonas de Treinamento</source>
+        <translation>Training Zones</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Perc. Inf. (%)</source>
+        <translation>Lower Perc. (%)</translation>
+    </message>
+    <message>
+        <source>Perc. Sup. (%)</source>
+        <translation>Upper Perc. (%)</translation>
+    </message>
+    <message>
+        <source>FC Inf. (bpm)</source>
+        <translation>Lower HR (bpm)</translation>
+    </message>
+    <message>
+        <source>FC Sup.(bpm)</source>
+        <translation>Upper HR (bpm)</translation>
+    </message>
+    <message>
+        <source>Resultados</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Estágios</source>
+        <translation>Stages</translation>
+    </message>
+    <message>
+        <source>Estágio</source>
+        <translation>Stage</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Velocidade</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Inclinação (%)</source>
+        <translation>Grade (%)</translation>
+    </message>
+    <message>
+        <source>FC (bpm)</source>
+        <translation>HR (bpm)</translation>
+    </message>
+    <message>
+        <source>% GORD</source>
+        <translation>% FAT</translation>
+    </message>
+    <message>
+        <source>VE (l/min)</source>
+        <translation>VE (l/min)</translation>
+    </message>
+    <message>
+        <source>VO2 (ml/kg/min)</source>
+        <translation>VO2 (ml/kg/min)</translation>
+    </message>
+    <message>
+        <source>CAL/TOT</source>
+        <translation>CAL/TOT</translation>
+    </message>
+    <message>
+        <source>CAL/CH</source>
+        <translation>CAL/CHO</translation>
+    </message>
+    <message>
+        <source>CAL/G</source>
+        <translation>CAL/F</translation>
+    </message>
+    <message>
+        <source>Carga (W)</source>
+        <translation>Load (W)</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Graphs</translation>
     </message>
 </context>
 </TS>

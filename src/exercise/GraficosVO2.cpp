@@ -52,7 +52,7 @@ TEixoGrafico EixoDaFaixa(const TFaixa& f, int divisoes)
     return e;
 }
 
-TDesenhoGrafico DesenhoDoGrafico(TGraficoEstagios g, const TDadosEstagios& d, int divisoesX, int divisoesY)
+TDesenhoGrafico DesenhoDoGrafico(TGraficoEstagios g, const TDadosEstagios& d, int divisoesX, int divisoesY, bool uneLacunasDeVE)
 {
     TDesenhoGrafico r;
     const int n = d.NumUltimoEstagio;
@@ -66,7 +66,7 @@ TDesenhoGrafico DesenhoDoGrafico(TGraficoEstagios g, const TDadosEstagios& d, in
     r.Y = EixoDaFaixa(FaixaDosValores(ys, n), divisoesY);
     if (n < 1)
         return r;
-    const bool olhaParaTras = g == grVETempo || g == grVEFC; // a gap in VE is bridged
+    const bool olhaParaTras = uneLacunasDeVE && (g == grVETempo || g == grVEFC); // a gap in VE is bridged
     int anterior = -1;
     for (int i = 0; i < ys.size() && i < xs.size(); ++i) {
         if (ys[i] == -1)

@@ -55,8 +55,10 @@ struct TDesenhoGrafico
     double XLimiar = 0; // the threshold line, from the Y axis's origin to its end
 };
 // One graph over the stages 1 to the last stage; the rows after it (recovery) get no line.
-// An empty result (no steps) without a last stage.
-TDesenhoGrafico DesenhoDoGrafico(TGraficoEstagios g, const TDadosEstagios& d, int divisoesX = 5, int divisoesY = 4);
+// An empty result (no steps) without a last stage. On the screen a stage without VE is bridged
+// in the VE graphs; the printed graphs (uneLacunasDeVE false) break there as the others do.
+TDesenhoGrafico DesenhoDoGrafico(TGraficoEstagios g, const TDadosEstagios& d, int divisoesX = 5, int divisoesY = 4,
+                                 bool uneLacunasDeVE = true);
 
 // The stage a drag of the threshold line at the time t points at: the first whose time is not
 // below t (the number of stages when none), kept below the last stage's number.

@@ -17,15 +17,14 @@ TpFrmCentralDeImpressao* pFrmCentralDeImpressao = nullptr;
 
 const std::array<TDefinicaoDeSecao, kNumeroDeSecoes>& SecoesDoRelatorio()
 {
-    // The sections of the modules still to come print nothing yet.
     static const std::array<TDefinicaoDeSecao, kNumeroDeSecoes> secoes = {{
-        {TSecao::Carteira, "Carteira", nullptr},
+        {TSecao::Carteira, "Carteira", &ImprimeCarteira},
         {TSecao::Anamnese, "Anamnese", &ImprimeAnamnese},
         {TSecao::ParQ, "ParQ", &ImprimeParQ},
-        {TSecao::ResultadoComposicao, "ResultadoComposicao", nullptr},
-        {TSecao::Parametros, "Parametros", nullptr},
-        {TSecao::Evolucao, "Evolucao", nullptr},
-        {TSecao::ProjecaoComp, "ProjecaoComp", nullptr},
+        {TSecao::ResultadoComposicao, "ResultadoComposicao", &ImprimeResultadoComposicao},
+        {TSecao::Parametros, "Parametros", &ImprimeParametros},
+        {TSecao::Evolucao, "Evolucao", &ImprimeEvolucao},
+        {TSecao::ProjecaoComp, "ProjecaoComp", &ImprimeProjecaoComp},
         {TSecao::Perimetria, "Perimetria", &ImprimePerimetria},
         {TSecao::EvolucaoPerimetria, "EvolucaoPerimetria", &ImprimeEvolucaoPerimetria},
         {TSecao::ResultadoResistencia, "ResultadoResistencia", &ImprimeResultadoResistencia},
@@ -34,10 +33,10 @@ const std::array<TDefinicaoDeSecao, kNumeroDeSecoes>& SecoesDoRelatorio()
         {TSecao::IntervClass, "IntervClass", &ImprimeIntervClass},
         {TSecao::Somatotipo, "Somatotipo", &ImprimeSomatotipo},
         {TSecao::Postural, "Postural", &ImprimePostural},
-        {TSecao::ResultadosVO2, "ResultadosVO2", nullptr},
-        {TSecao::RegistrosVO2, "RegistrosVO2", nullptr},
-        {TSecao::GraficosVO2, "GraficosVO2", nullptr},
-        {TSecao::Periodizacao, "Periodizacao", nullptr},
+        {TSecao::ResultadosVO2, "ResultadosVO2", &ImprimeResultadosVO2},
+        {TSecao::RegistrosVO2, "RegistrosVO2", &ImprimeRegistrosVO2},
+        {TSecao::GraficosVO2, "GraficosVO2", &ImprimeGraficosVO2},
+        {TSecao::Periodizacao, "Periodizacao", &ImprimePeriodizacao},
         {TSecao::Laudo, "Laudo", &ImprimeLaudo},
     }};
     return secoes;
@@ -229,10 +228,12 @@ bool TpFrmCentralDeImpressao::ImprimeSelecionados(const QString& Titulo)
 // The section frame
 
 bool TpFrmCentralDeImpressao::AbreSecao(const QString& Rotulo, const QString& Titulo, const QList<QWidget*>& Tarjas,
-                                        TEstiloDoTitulo Estilo)
+                                        TEstiloDoTitulo Estilo, bool bNovaPagina)
 {
     if (!IniciaSecao(Rotulo, Titulo, Tarjas, Estilo))
         return false;
+    if (!bNovaPagina)
+        return true;
     pFrmRelatorio->NovaPagina();
     return !AtualizaProgresso(20);
 }

@@ -97,6 +97,9 @@ TEST(GraficosVO2, StagesAfterTheLastGetNoLineAndGapsInVentilationAreBridged)
     EXPECT_EQ(ve.Passos[1].Linha, false);
     EXPECT_EQ(ve.Passos[1].X, 3);
     EXPECT_EQ(ve.Passos[2].X, 9);
+    // Unless the gap is to break the line, as on the printed page.
+    EXPECT_EQ(Linhas(DesenhoDoGrafico(grVETempo, d, 5, 4, false)), 1);
+    EXPECT_EQ(Linhas(DesenhoDoGrafico(grVEFC, d, 5, 4, false)), 1);
     // The heart-rate graph breaks at a missing value instead.
     d = Estagios(4);
     d.FCs[1] = -1;

@@ -44,21 +44,25 @@ TEST_F(CentralDeImpressaoTest, EvaluationWithNothingButTheAnamnesis)
 {
     abre();
     MessageRecorder mensagens;
-    TpFrmCentralDeImpressao centro;
-    centro.Secoes.fill(true);
-    ASSERT_TRUE(centro.ImprimeSelecionados(QStringLiteral("Relatorio do iNUSK Kelvano")));
+    ASSERT_TRUE(imprimeTodas());
     EXPECT_EQ(mensagens.count(), 0);
     EXPECT_EQ(pFrmRelatorio, nullptr);
     EXPECT_FALSE(Printer().Printing());
-    const QStringList p = paginas();
+    // The card, then a page each in the fixed order: the composition sections flow on below
+    // what was printed but do not fit there. No parameters and no exercise test: nothing of them.
     // Without joint-angle rows that table prints nothing; the installed joints' intervals do.
-    const char* marcas[] = {"Asma leve", "Questionário PAR-Q", "Gráfico da Perimetria", "Evolução da Perimetria",
-                            "Repetições por Minuto", "Alcance Máximo (cm)", "Intervalos de Classificação das Articulações",
-                            "Medidas e Resultados", "Laudo - p. 1/1", "Comentários"};
+    const char* marcas[] = {"Diferença do Alvo", "Asma leve", "Questionário PAR-Q", "Composição Corporal\n",
+                            "Evolução da Composição Corporal", "Projeção da Composição Corporal", "Gráfico da Perimetria",
+                            "Evolução da Perimetria", "Repetições por Minuto", "Alcance Máximo (cm)",
+                            "Intervalos de Classificação das Articulações", "Medidas e Resultados", "Laudo - p. 1/1", "Comentários"};
+    const QStringList p = paginas();
     ASSERT_EQ(p.size(), std::size(marcas));
     for (size_t i = 0; i < std::size(marcas); ++i)
-        EXPECT_TRUE(p[qsizetype(i)].contains(QString::fromUtf8(marcas[i]))) << i;
-    EXPECT_EQ(p[2].count(QStringLiteral("não usado")), 20);
+        EXPECT_TRUE(p[qsizetype(i)].contains(QString::fromUtf8(marcas[i]))) << marcas[i] << "\n" << p[qsizetype(i)].toStdString();
+    EXPECT_EQ(p[6].count(QStringLiteral("não usado")), 20);
+    for (const QString& pagina : p)
+        for (const char* t : {"Parâmetros da Avaliação", "Indireto"})
+            EXPECT_FALSE(pagina.contains(QString::fromUtf8(t))) << t;
 }
 
 // Cancel clicked while the somatotype section prints: the job stops there, the pages printed so
