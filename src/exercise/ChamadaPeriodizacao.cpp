@@ -1,5 +1,7 @@
 #include "ChamadaPeriodizacao.h"
 
+#include "DataModuleKelvanu.h"
+#include "MessageService.h"
 #include "Registry.h"
 
 #include <QDir>
@@ -149,4 +151,24 @@ void TChamadaPeriodizacao::termina()
     FRelogio->Parar();
     FSocket->abort();
     FRecebido.clear();
+}
+
+void MostraFalhaDaPeriodizacao(QWidget* dono, TChamadaPeriodizacao::TFalha falha)
+{
+    if (falha == TChamadaPeriodizacao::fiProgramaNaoIniciado)
+        MessageService::Show(Traduz(QStringLiteral("Erro Abrindo periodização, verifique se o programa está instalado corretamente")),
+                             QStringLiteral("Kelvano"), MB_OK | MB_ICONERROR, dono);
+    else
+        MessageService::Show(Traduz(QStringLiteral("O programa de periodização não respondeu.")), QStringLiteral("Kelvano"),
+                             MB_OK | MB_ICONWARNING, dono);
+}
+
+void MostraRespostaDaPeriodizacao(QWidget* dono, int wParam)
+{
+    if (wParam == 2)
+        MessageService::Show(Traduz(QStringLiteral("ERRO !, O programa de periodização está sendo executado,\n feche a periodização atual e tente exportar novamente")),
+                             QStringLiteral("Kelvano"), MB_OK | MB_ICONERROR, dono);
+    else if (wParam == 1)
+        MessageService::Show(Traduz(QStringLiteral("Dados exportados com sucesso ! \n vá para o programa de periodização")),
+                             QStringLiteral("Kelvano"), MB_OK | MB_ICONINFORMATION, dono);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QLocalSocket;
+class QWidget;
 
 constexpr int WM_PERIODIZACAO = 0x8000 + 21; // WM_APP + 21
 
@@ -74,3 +75,7 @@ private:
     int FDecorridoMs = 0;
     QByteArray FRecebido;
 };
+
+// What the user is told of a call's outcome, by either form that exports.
+void MostraFalhaDaPeriodizacao(QWidget* dono, TChamadaPeriodizacao::TFalha falha);
+void MostraRespostaDaPeriodizacao(QWidget* dono, int wParam);

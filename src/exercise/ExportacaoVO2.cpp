@@ -32,25 +32,37 @@ QStringList LinhasDoResultado(const TResumoExportacao& r, const FormatSettings& 
             FormatFloat(QStringLiteral("##00.0"), r.Peso, fs)};
 }
 
-QByteArray ConteudoDoResultado(const TResumoExportacao& r, const FormatSettings& fs)
+namespace {
+QByteArray Conteudo(const QStringList& linhas)
 {
     QStringEncoder latin1(QStringConverter::Latin1);
     QByteArray out;
-    for (const QString& linha : LinhasDoResultado(r, fs))
+    for (const QString& linha : linhas)
         out += QByteArray(latin1(linha)) + "\r\n";
     return out;
 }
+} // namespace
 
-bool GravarResultado(const QString& pasta, const TResumoExportacao& r, QString* erro)
+QByteArray ConteudoDoResultado(const TResumoExportacao& r, const FormatSettings& fs)
+{
+    return Conteudo(LinhasDoResultado(r, fs));
+}
+
+bool GravarLinhas(const QString& pasta, const QStringList& linhas, QString* erro)
 {
     QSaveFile f(QDir(pasta).filePath(NomeDoArquivoDeResultado()));
-    const QByteArray dados = ConteudoDoResultado(r);
+    const QByteArray dados = Conteudo(linhas);
     if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit()) {
         if (erro)
             *erro = f.errorString();
         return false;
     }
     return true;
+}
+
+bool GravarResultado(const QString& pasta, const TResumoExportacao& r, QString* erro)
+{
+    return GravarLinhas(pasta, LinhasDoResultado(r), erro);
 }
 
 QString PercentualLimiarPico(double vo2Limiar, double vo2Pico)

@@ -33,6 +33,9 @@ QString NomeDoArquivoDeResultado();
 QStringList LinhasDoResultado(const TResumoExportacao& r, const FormatSettings& fs = FormatSettings::Current());
 // The file's bytes: the lines in the Windows Latin-1 code page, each ended by CR LF.
 QByteArray ConteudoDoResultado(const TResumoExportacao& r, const FormatSettings& fs = FormatSettings::Current());
+// Replaces the file in the folder with these lines whole (a file of its own renamed over it), so
+// the program never reads half a file; false with the reason when it cannot be written.
+bool GravarLinhas(const QString& pasta, const QStringList& linhas, QString* erro = nullptr);
 // Replaces the file in the folder whole (a file of its own renamed over it), so the program
 // never reads half a file; false with the reason when it cannot be written.
 bool GravarResultado(const QString& pasta, const TResumoExportacao& r, QString* erro = nullptr);

@@ -2589,23 +2589,12 @@ void TpFrmVO2Manual::ChamarPeriodizacao()
 {
     m_chamada = std::make_unique<TChamadaPeriodizacao>(AjustesPeriodizacao, nullptr, FabricaDeTemporizadores);
     connect(m_chamada.get(), &TChamadaPeriodizacao::Resposta, this, &TpFrmVO2Manual::RespostaPeriodizacao);
-    connect(m_chamada.get(), &TChamadaPeriodizacao::Falha, this, [this](TChamadaPeriodizacao::TFalha falha) {
-        if (falha == TChamadaPeriodizacao::fiProgramaNaoIniciado)
-            MessageService::Show(Traduz(QStringLiteral("Erro Abrindo periodização, verifique se o programa está instalado corretamente")),
-                                 QStringLiteral("Kelvano"), MB_OK | MB_ICONERROR, this);
-        else
-            MessageService::Show(Traduz(QStringLiteral("O programa de periodização não respondeu.")), QStringLiteral("Kelvano"),
-                                 MB_OK | MB_ICONWARNING, this);
-    });
+    connect(m_chamada.get(), &TChamadaPeriodizacao::Falha, this,
+            [this](TChamadaPeriodizacao::TFalha falha) { MostraFalhaDaPeriodizacao(this, falha); });
     m_chamada->Chamar();
 }
 
 void TpFrmVO2Manual::RespostaPeriodizacao(int wParam)
 {
-    if (wParam == 2)
-        MessageService::Show(Traduz(QStringLiteral("ERRO !, O programa de periodização está sendo executado,\n feche a periodização atual e tente exportar novamente")),
-                             QStringLiteral("Kelvano"), MB_OK | MB_ICONERROR, this);
-    else if (wParam == 1)
-        MessageService::Show(Traduz(QStringLiteral("Dados exportados com sucesso ! \n vá para o programa de periodização")),
-                             QStringLiteral("Kelvano"), MB_OK | MB_ICONINFORMATION, this);
+    MostraRespostaDaPeriodizacao(this, wParam);
 }

@@ -3,6 +3,7 @@
 
 #include "CalculosVO2.h"
 #include "DataModuleKelvanu.h"
+#include "ExportacaoVO2.h"
 #include "GraficosOnLine.h"
 #include "MessageService.h"
 #include "dvlGraph.h"
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QShowEvent>
 
 #include <cmath>
@@ -21,7 +21,6 @@
 TpFrmVE* pFrmVE = nullptr;
 
 std::function<std::pair<int, int>(int)> TpFrmVE::LimitesDaConfiguracao;
-std::function<TpFrmVE::TExportacao(const QStringList&, const QString&)> TpFrmVE::Exportar;
 
 using namespace limiar;
 
@@ -57,7 +56,7 @@ TpFrmVE::TpFrmVE(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TpFrm
     ui->pEditLimitLeft->installEventFilter(this);
     ui->pEditLimitRight->installEventFilter(this);
 
-    DataExchangePath = QSettings(QStringLiteral("Dornvell"), QStringLiteral("iNusk")).value(QStringLiteral("DataExchangePath")).toString();
+    AjustesPeriodizacao = TAjustesPeriodizacao::DoRegistro();
     if (pDataModule)
         pDataModule->LimiarAlterado = false;
 
@@ -606,11 +605,31 @@ void TpFrmVE::BtExportarClick()
         MessageService::Show(Traduz(QStringLiteral("Não existem dados para exportar")), QString(), MB_OK, this);
         return;
     }
-    const TExportacao r = Exportar ? Exportar(LinhasDeExportacao(), DataExchangePath) : exErroPrograma;
-    if (r == exErroArquivo)
+    // Without an exchange folder the file would land wherever the program happens to run.
+    if (AjustesPeriodizacao.PastaDeTroca.trimmed().isEmpty()) {
+        MessageService::Show(Traduz(QStringLiteral("A pasta de troca com o programa de periodização não está configurada.")),
+                             QStringLiteral("Kelvano"), MB_OK | MB_ICONERROR, this);
+        return;
+    }
+    if (!vo2::GravarLinhas(AjustesPeriodizacao.PastaDeTroca, LinhasDeExportacao())) {
         MessageService::Show(Traduz(QStringLiteral("Erro na criação do arquivo")), QString(), MB_OK, this);
-    else if (r == exErroPrograma)
+        return;
+    }
+    try {
+        ChamarPeriodizacao();
+    } catch (const std::exception&) {
         MessageService::Show(Traduz(QStringLiteral("ERRO abrindo Periodização")), QString(), MB_OK, this);
+    }
+}
+
+// The program's answer is handled here while the form is open; closing the form drops the call.
+void TpFrmVE::ChamarPeriodizacao()
+{
+    m_chamada = std::make_unique<TChamadaPeriodizacao>(AjustesPeriodizacao, nullptr, FabricaDeTemporizadores);
+    connect(m_chamada.get(), &TChamadaPeriodizacao::Resposta, this, [this](int wParam) { MostraRespostaDaPeriodizacao(this, wParam); });
+    connect(m_chamada.get(), &TChamadaPeriodizacao::Falha, this,
+            [this](TChamadaPeriodizacao::TFalha falha) { MostraFalhaDaPeriodizacao(this, falha); });
+    m_chamada->Chamar();
 }
 
 void TpFrmVE::reject()
@@ -620,6 +639,7 @@ void TpFrmVE::reject()
 
 void TpFrmVE::done(int resultado)
 {
+    m_chamada.reset();
     FormClose(resultado);
     QDialog::done(resultado);
 }

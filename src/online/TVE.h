@@ -8,6 +8,7 @@
 //
 // The curve is recorded once on the graph; the markers, the fitted lines and their bands are
 // overlay state painted over it on every paint, so moving a point only repaints.
+#include "ChamadaPeriodizacao.h"
 #include "LimiarVentilatorio.h"
 
 #include <QDialog>
@@ -40,9 +41,9 @@ public:
     // The search limits of the settings for an activity class (0 sedentary, 1 active, 2 other);
     // the program connects it to its configuration. Unset: 55 and 90.
     static std::function<std::pair<int, int>(int condicionamento)> LimitesDaConfiguracao;
-    // Hands the export lines to the periodization program's exchange; the program connects it.
-    enum TExportacao { exExportado, exErroArquivo, exErroPrograma };
-    static std::function<TExportacao(const QStringList& linhas, const QString& pasta)> Exportar;
+    // Where the export goes and the periodization program it tells, and the timers of that call.
+    TAjustesPeriodizacao AjustesPeriodizacao;
+    TFabricaDeTemporizadores FabricaDeTemporizadores = FabricaDeTemporizadoresQt();
 
     QPushButton* pBotaoOk;
     QPushButton* pBotaoCancelar;
@@ -57,7 +58,6 @@ public:
     int CodigoFitnessScore = -1;
     bool FitnessScoreClassificado = false;
     bool Alterado = false;
-    QString DataExchangePath;
     // Rows at which each overlay is drawn; -1 when it is not.
     std::array<int, 3> MarcadorDesenhado{-1, -1, -1};
     std::array<int, 2> Reta1Desenhada{-1, -1};
@@ -94,6 +94,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    void ChamarPeriodizacao();
+    std::unique_ptr<TChamadaPeriodizacao> m_chamada; // the export's call, while the form is open
     bool LimiteExit(bool esquerdo);
     void FormClose(int resultado);
     void LimpaResultados();

@@ -5,6 +5,8 @@
 #include "DataModuleKelvanu.h"
 #include "LimiarVentilatorio.h"
 #include "MessageRecorder.h"
+#include "TempDir.h"
+#include "PeriodizacaoFalsa.h"
 #include "ModuloDeDados.h"
 #include "Disposicao.h"
 #include "SqlDireto.h"
@@ -447,28 +449,46 @@ TEST_F(FrmVETest, AnEmptyClassIsStoredAsNoValue)
     EXPECT_EQ(nulo, 1);
 }
 
-TEST_F(FrmVETest, TheExportLinesComeFromTheResults)
+TEST_F(FrmVETest, TheExportWritesTheFileAndTellsThePeriodizationProgram)
 {
     amostras({80, 90, 100, 110, 120, 130, 140, 150, 152, 160, 170, 180}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
     MessageRecorder mensagens;
-    QStringList enviadas;
-    TpFrmVE::Exportar = [&](const QStringList& l, const QString&) {
-        enviadas = l;
-        return TpFrmVE::exExportado;
-    };
+    TempDir troca;
+    const QString servidor = TPeriodizacaoFalsa::NomeUnico();
+    TPeriodizacaoFalsa programa(1);
+    ASSERT_TRUE(programa.Abre(servidor));
     abre();
+    form->AjustesPeriodizacao.PastaDeTroca = troca.path();
+    form->AjustesPeriodizacao.Servidor = servidor;
     form->BtExportarClick();
-    TpFrmVE::Exportar = nullptr;
-    EXPECT_EQ(mensagens.count(), 0);
-    ASSERT_EQ(enviadas.size(), 14);
-    EXPECT_EQ(enviadas[0], QStringLiteral("1"));
-    EXPECT_EQ(enviadas[2], QStringLiteral("120"));
-    EXPECT_EQ(enviadas[7], QStringLiteral("0"));
-    EXPECT_EQ(enviadas.mid(10, 3), (QStringList{QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2026")}));
-    EXPECT_EQ(enviadas[13], QStringLiteral("70.0"));
-    // Without the exchange wired the user hears that the program could not be opened.
+    ASSERT_TRUE(AteQue([&] { return mensagens.count() > 0; }));
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Dados exportados com sucesso ! \n vá para o programa de periodização"));
+    EXPECT_EQ(programa.Avisos, QStringList{QStringLiteral("32789 1 0")});
+    QFile arquivo(QDir(troca.path()).filePath(QStringLiteral("Result.dvl")));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QStringList l = QString::fromLatin1(arquivo.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(l.size(), 14);
+    EXPECT_EQ(l[0], QStringLiteral("1"));
+    EXPECT_EQ(l[2], QStringLiteral("120"));
+    EXPECT_EQ(l[7], QStringLiteral("0"));
+    EXPECT_EQ(l.mid(10, 3), (QStringList{QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2026")}));
+    EXPECT_EQ(l[13], QStringLiteral("70.0"));
+
+    // No program listening and none to start: the user is told, the file stays.
+    programa.Fecha();
+    mensagens.clear();
+    form->AjustesPeriodizacao.Programa = QStringLiteral("nenhum-programa-de-periodizacao");
     form->BtExportarClick();
-    EXPECT_EQ(mensagens.last().text, QStringLiteral("ERRO abrindo Periodização"));
+    ASSERT_TRUE(AteQue([&] { return mensagens.count() > 0; }));
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Erro Abrindo periodização, verifique se o programa está instalado corretamente"));
+    EXPECT_TRUE(QFile::exists(arquivo.fileName()));
+
+    // A folder that cannot take the file: nothing is called.
+    mensagens.clear();
+    form->AjustesPeriodizacao.PastaDeTroca = troca.path() + QStringLiteral("/nao-existe");
+    form->BtExportarClick();
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Erro na criação do arquivo"));
 }
 
 } // namespace
