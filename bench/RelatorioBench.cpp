@@ -1,8 +1,10 @@
-// The report of an evaluation printed to PDF by the print centre (anamnesis, PAR-Q, somatotype,
-// postural analysis with four photos and ten defects, a two-page comment, the user's logo on
-// every page), beside its baseline: the same pages drawn by a plain QPainter loop, the same words
-// at the same places and sizes (read back from the report) and the same pictures, into a PDF of
-// the same printer. The ratio of the two is printed at the end.
+// The report of an evaluation printed to PDF by the print centre, every section chosen (the card,
+// anamnesis, PAR-Q, body composition with its charts, somatotype, postural analysis with four
+// photos and ten defects, an exercise test with its stage table and graphs, a two-page comment,
+// the user's logo on every page with a header), beside its baseline: the same pages drawn by a
+// plain QPainter loop, the same words at the same places and sizes (read back from the report)
+// and the same pictures (not the charts' lines and bars), into a PDF of the same printer. The
+// ratio of the two is printed at the end.
 #include "DataModuleKelvanu.h"
 #include "FrmCentralDeImpressao.h"
 #include "LadoALado.h"
@@ -22,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -97,6 +100,41 @@ void preparaAvaliacao(const QString& pasta, QImage* logo, QList<QImage>* fotos)
         *fotos << imagem;
     }
     s += QStringLiteral("INSERT INTO PostKelvanu (%1) VALUES (%2);").arg(colunas.join(QLatin1Char(',')), valores.join(QLatin1Char(',')));
+    // Body composition with its target, twelve measures and two earlier evaluations; a treadmill
+    // stage test of twelve stages with its threshold, peak and recovery, and five zones.
+    s += QStringLiteral(
+        "UPDATE Composicoes SET Fracionamento = 1, MetodoUsado = 'Dobras_Cutaneas_Tipo_Padrao', PesoGordo = 15, PesoMagro = 45, "
+        "PercentualDeGordura = 25, PesoIdeal = 56.25, DiferencaDoPesoIdeal = -3.75, PesoMuscular = 27, PesoOsseo = 9, PesoResidual = 9, "
+        "FormulaComposicao = 'Jackson e Pollock 3', FormulaPesoOsseo = 'Von Dobeln', FormulaPesoResidual = 'Wurch' WHERE NumeroExame = 5;"
+        "INSERT INTO PrescricaoComposicao (NumeroExame, PesoCorporal, PesoGordo, PesoMagro, PercGordura) VALUES (5, 58, 11.6, 46.4, 20);"
+        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente, Data, Hora) VALUES "
+        "(2, 'Avaliação Física', 1, '2023-01-10', '09:00:00'), (3, 'Avaliação Física', 1, '2023-08-10', '09:00:00');"
+        "INSERT INTO Composicoes (NumeroExame, PesoCorporal, PesoGordo, PesoMagro) VALUES (2, 64, 20, 44), (3, 62, 18, 44);"
+        "INSERT INTO VO2Resultados (NumeroExame, Ergometro, NomeProtocolo, TipoVelProtocolo, FCRepouso, FCMaxPrev, FCMaxObt, DuracaoTeste, "
+        "VO2MaxPrev, VO2MaxObt, PotMaxObt, AptidaoCardioresp, TipoTeste, VO2Extrapolado, FCLimiar, VO2Limiar, PotLimiar) VALUES "
+        "(5, 'Esteira', 'Bruce', 'km/h', 70, 187, 185, 22.5, 38.5, 44.2, 260, 'Boa', 1, 0, 150, 30, 190);");
+    for (int i = 1; i <= 12; ++i)
+        s += QStringLiteral("INSERT INTO Dados (NumeroExame, Nome, Codigo, Medida1, Medida2, Medida3, Media, Ativa) "
+                            "VALUES (5, 'Dobra %1', 'lVAR%1l', %2, %2, %2, %2, 1);"
+                            "INSERT INTO VO2ResEstagios (NumeroExame, NumeroEstagio, Tempo, Velocidade, Elevacao, FC, VE, VO2Obtido, Potencia, "
+                            "UltimoEstagio, Registro, CalTot) VALUES (5, %1, '%3:00', %4, %5, %6, %7, %8, %9, %10, 1, %4);")
+                 .arg(i)
+                 .arg(8 + i)
+                 .arg(2 * i, 2, 10, QLatin1Char('0'))
+                 .arg(2.7 + 0.5 * i)
+                 .arg(10 + i)
+                 .arg(i == 12 ? 120 : 90 + 8 * i)
+                 .arg(18 + 6 * i)
+                 .arg(10 + 3 * i)
+                 .arg(60 + 18 * i)
+                 .arg(i == 7 ? 2 : i == 11 ? 1 : i == 12 ? 4 : 0);
+    for (int i = 1; i <= 5; ++i)
+        s += QStringLiteral("INSERT INTO ZonasTrein (NumeroExame, Tipo, PercInf, PercSup, FCInf, FCSup) VALUES (5, 'Zona %1', %2, %3, %4, %5);")
+                 .arg(i)
+                 .arg(40 + 10 * i)
+                 .arg(50 + 10 * i)
+                 .arg(100 + 12 * i)
+                 .arg(112 + 12 * i);
     sql(pasta, s);
 }
 
@@ -151,14 +189,17 @@ void BM_RelatorioEmPdf(benchmark::State& state)
     auto imprime = [&] {
         Printer().SetOutputFileName(relatorio);
         TpFrmCentralDeImpressao centro;
-        for (TSecao s : {TSecao::Anamnese, TSecao::ParQ, TSecao::Somatotipo, TSecao::Postural, TSecao::Laudo})
-            centro.Secao(s) = true;
+        centro.Secoes.fill(true);
         centro.ImprimeSelecionados(QStringLiteral("Relatorio"));
         Printer().SetOutputFileName(QString());
     };
     imprime(); // the baseline draws what this report holds
     const QList<QList<TPalavra>> paginas = palavrasDoPdf(relatorio);
-    const int paginasComFotos = 2; // ten defects: two postural pages
+    // The card has no page header, hence no logo; the postural pages (ten defects: two) carry
+    // the photos, and the section's title in their header.
+    const auto titulada = [&](int n, const char* palavra) {
+        return std::any_of(paginas[n].cbegin(), paginas[n].cend(), [&](const TPalavra& w) { return w.texto == QLatin1String(palavra); });
+    };
 
     // The same words and pictures with a plain QPainter loop on the same kind of printer.
     auto direto = [&] {
@@ -175,13 +216,14 @@ void BM_RelatorioEmPdf(benchmark::State& state)
         for (int n = 0; n < paginas.size(); ++n) {
             if (n > 0)
                 printer.newPage();
-            p.drawImage(QRectF(6 * u, 5 * u, 92 * u, 58 * u), logo);
+            if (n > 0)
+                p.drawImage(QRectF(6 * u, 5 * u, 92 * u, 58 * u), logo);
             for (const TPalavra& w : paginas[n]) {
                 fonte.setPixelSize(std::max(1, int(w.caixa.height() * k * 0.8)));
                 p.setFont(fonte);
                 p.drawText(QPointF(w.caixa.left() * k, w.caixa.bottom() * k - 0.2 * w.caixa.height() * k), w.texto);
             }
-            if (n >= 3 && n < 3 + paginasComFotos) {
+            if (titulada(n, "Postural")) {
                 const int lugares[4][4] = {{64, 414, 226, 535}, {276, 414, 438, 535}, {64, 537, 226, 658}, {276, 537, 438, 658}};
                 for (int i = 0; i < 4; ++i)
                     p.drawImage(QRectF(QPointF(lugares[i][0] * u, lugares[i][1] * u), QPointF(lugares[i][2] * u, lugares[i][3] * u)), fotos[i]);

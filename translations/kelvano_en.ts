@@ -1312,188 +1312,6 @@ The application will be closed.</translation>
         <translation>The sensor could not be programmed.</translation>
     </message>
     <message>
-        <source>não pode fazer parte do seu próprio cálculo!</source>
-        <translation>cannot be part of its own calculation!</translation>
-    </message>
-    <message>
-        <source>Parâmetro não encontrado.
-
-</source>
-        <translation>Parameter not found.
-
-</translation>
-    </message>
-    <message>
-        <source>Código: </source>
-        <translation>Code: </translation>
-    </message>
-    <message>
-        <source>Dados incompletos para o cálculo!</source>
-        <translation>Incomplete data for the calculation!</translation>
-    </message>
-    <message>
-        <source>Um erro ocorreu durante o cálculo.
-
-</source>
-        <translation>An error occurred during the calculation.
-
-</translation>
-    </message>
-    <message>
-        <source>Verifique os dados fornecidos ou o
-</source>
-        <translation>Check the data entered or the
-</translation>
-    </message>
-    <message>
-        <source>protocolo selecionado.</source>
-        <translation>selected protocol.</translation>
-    </message>
-    <message>
-        <source>Resultado inverossímil!
-
-Reveja os valores das dobras cutâneas.</source>
-        <translation>Implausible result!
-
-Check the skinfold values.</translation>
-    </message>
-    <message>
-        <source>Informe um valor que esteja entre 0 e 100.</source>
-        <translation>Enter a value between 0 and 100.</translation>
-    </message>
-    <message>
-        <source>O valor de peso magro deve ser maior que zero.</source>
-        <translation>The lean weight must be greater than zero.</translation>
-    </message>
-    <message>
-        <source>Peso Muscular %</source>
-        <translation>Muscle Weight %</translation>
-    </message>
-    <message>
-        <source>Peso Magro %</source>
-        <translation>Lean Weight %</translation>
-    </message>
-    <message>
-        <source>Há parâmetros sem medidas: a composição corporal não foi calculada e os seus resultados foram apagados.</source>
-        <translation>Some parameters have no measures: the body composition was not calculated and its results were cleared.</translation>
-    </message>
-    <message>
-        <source>A fórmula atingiu o tamanho máximo de 240 caracteres.</source>
-        <translation>The formula has reached its maximum length of 240 characters.</translation>
-    </message>
-    <message>
-        <source>Deseja excluir o conteúdo do protocolo
-
-</source>
-        <translation>Do you want to clear the contents of the protocol
-
-</translation>
-    </message>
-    <message>
-        <source>Por favor, digite o valor do parâmetro</source>
-        <translation>Please type the value of the parameter</translation>
-    </message>
-    <message>
-        <source>Valor informado inválido.</source>
-        <translation>Invalid value.</translation>
-    </message>
-    <message>
-        <source>Erro de sintaxe na expressão!</source>
-        <translation>Syntax error in the expression!</translation>
-    </message>
-    <message>
-        <source>Não há resultado para a fórmula com os valores informados.</source>
-        <translation>The formula has no result with the values entered.</translation>
-    </message>
-    <message>
-        <source>Valor encontrado para a equação</source>
-        <translation>Value found for the equation</translation>
-    </message>
-    <message>
-        <source>Fórmula &apos;Coleta de Dados&apos; já existe!</source>
-        <translation>The &apos;Data Collection&apos; formula already exists!</translation>
-    </message>
-    <message>
-        <source>Operação cancelada</source>
-        <translation>Operation cancelled</translation>
-    </message>
-    <message>
-        <source>Deseja excluir a foto atual?</source>
-        <translation>Delete the current picture?</translation>
-    </message>
-    <message>
-        <source>Não foi possível gravar a imagem no arquivo:
-</source>
-        <translation>The picture could not be written to the file:
-</translation>
-    </message>
-    <message>
-        <source>Peso Corp. (Kg)</source>
-        <translation>Body Wt. (Kg)</translation>
-    </message>
-    <message>
-        <source>Peso Gordo (Kg)</source>
-        <translation>Fat Wt. (Kg)</translation>
-    </message>
-    <message>
-        <source>Peso Magro (Kg)</source>
-        <translation>Lean Wt. (Kg)</translation>
-    </message>
-    <message>
-        <source>Perc. Gord. (%)</source>
-        <translation>Fat Perc. (%)</translation>
-    </message>
-    <message>
-        <source>Bitmaps (*.bmp) e JPEG (*.jpg; *.jpeg)</source>
-        <translation>Bitmaps (*.bmp) and JPEG (*.jpg; *.jpeg)</translation>
-    </message>
-    <message>
-        <source>O número máximo de fotos foi atingido.</source>
-        <translation>The maximum number of photos has been reached.</translation>
-    </message>
-    <message>
-        <source>O arquivo escolhido é grande demais para ser uma foto.</source>
-        <translation>The chosen file is too large to be a photo.</translation>
-    </message>
-    <message>
-        <source>Formato de imagem não suportado!</source>
-        <translation>Image format not supported!</translation>
-    </message>
-    <message>
-        <source>Brilho</source>
-        <translation>Brightness</translation>
-    </message>
-    <message>
-        <source>Contraste</source>
-        <translation>Contrast</translation>
-    </message>
-    <message>
-        <source>Saturação</source>
-        <translation>Saturation</translation>
-    </message>
-    <message>
-        <source>Cor</source>
-        <translation>Colour</translation>
-    </message>
-    <message>
-        <source>Ajusta Características do Vídeo</source>
-        <translation>Adjusts the Video Settings</translation>
-    </message>
-    <message>
-        <source>Há uma câmera neste computador, mas este usuário não tem permissão para usá-la.
-Para usar a câmera, o usuário precisa pertencer ao grupo &quot;video&quot; do sistema.
-
-As fotos podem ser importadas de arquivos.</source>
-        <translation>There is a camera in this computer, but this user is not allowed to use it.
-To use the camera, the user must belong to the system group &quot;video&quot;.
-
-Photos can be imported from files.</translation>
-    </message>
-    <message>
-        <source>A câmera ainda não enviou nenhuma imagem.</source>
-        <translation>The camera has not sent any picture yet.</translation>
-    </message>
-    <message>
         <source>Duplo clique para mudar a referência da classificação e/ou fazer classificação automática</source>
         <translation>Double-click to change the classification reference and/or classify automatically</translation>
     </message>
@@ -1952,6 +1770,292 @@ It cannot be chosen as recovery.</translation>
  Check the data on the screen and click OK</translation>
     </message>
     <message>
+        <source>Bitmaps (*.bmp) e JPEG (*.jpg; *.jpeg)</source>
+        <translation>Bitmaps (*.bmp) and JPEG (*.jpg; *.jpeg)</translation>
+    </message>
+    <message>
+        <source>O número máximo de fotos foi atingido.</source>
+        <translation>The maximum number of photos has been reached.</translation>
+    </message>
+    <message>
+        <source>O arquivo escolhido é grande demais para ser uma foto.</source>
+        <translation>The chosen file is too large to be a photo.</translation>
+    </message>
+    <message>
+        <source>Formato de imagem não suportado!</source>
+        <translation>Image format not supported!</translation>
+    </message>
+    <message>
+        <source>Brilho</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Contraste</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Saturação</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Cor</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Ajusta Características do Vídeo</source>
+        <translation>Adjusts the Video Settings</translation>
+    </message>
+    <message>
+        <source>Há uma câmera neste computador, mas este usuário não tem permissão para usá-la.
+Para usar a câmera, o usuário precisa pertencer ao grupo &quot;video&quot; do sistema.
+
+As fotos podem ser importadas de arquivos.</source>
+        <translation>There is a camera in this computer, but this user is not allowed to use it.
+To use the camera, the user must belong to the system group &quot;video&quot;.
+
+Photos can be imported from files.</translation>
+    </message>
+    <message>
+        <source>A câmera ainda não enviou nenhuma imagem.</source>
+        <translation>The camera has not sent any picture yet.</translation>
+    </message>
+    <message>
+        <source>Esteira não localizada ou Porta serial não disponível.
+Verifique as configurações e conexões com a esteira.
+Clique em &apos;Repetir&apos; para tentar reconectar a esteira 
+ou &apos;Cancelar&apos; para parar o teste</source>
+        <translation>Treadmill not found or serial port not available.
+Check the settings and the connections to the treadmill.
+Click &apos;Retry&apos; to reconnect the treadmill 
+or &apos;Cancel&apos; to stop the test</translation>
+    </message>
+    <message>
+        <source>Todas as imagens</source>
+        <translation>All pictures</translation>
+    </message>
+    <message>
+        <source>Trocar Pele...</source>
+        <translation>Change Skin...</translation>
+    </message>
+    <message>
+        <source>Imagem &apos;</source>
+        <translation>Picture &apos;</translation>
+    </message>
+    <message>
+        <source>
+não encontrada ou de um formato não conhecido!</source>
+        <translation>
+not found or of an unknown format!</translation>
+    </message>
+    <message>
+        <source>
+
+Deseja carregar imagem padrão?</source>
+        <translation>
+
+Load the default picture?</translation>
+    </message>
+    <message>
+        <source>Erro ao carregar imagem padrão! Verifique se o arquivo</source>
+        <translation>Error loading the default picture! Check that the file</translation>
+    </message>
+    <message>
+        <source>está presente no diretório da aplicação.</source>
+        <translation>is in the application folder.</translation>
+    </message>
+    <message>
+        <source>Erro conectando Esteira</source>
+        <translation>Error connecting the Treadmill</translation>
+    </message>
+    <message>
+        <source>O Aeroval vai ser inicializado!
+</source>
+        <translation>The Aeroval is about to be initialised!
+</translation>
+    </message>
+    <message>
+        <source>Desconecte os tubos de medida de fluxo para evitar erros durante a calibração.</source>
+        <translation>Disconnect the flow measuring tubes to avoid errors during the calibration.</translation>
+    </message>
+    <message>
+        <source>Os tubos de medida de fluxo podem ser conectados agora.</source>
+        <translation>The flow measuring tubes may be connected now.</translation>
+    </message>
+    <message>
+        <source>O Aeroval não responde: verifique o cabo USB.</source>
+        <translation>The Aeroval does not answer: check the USB cable.</translation>
+    </message>
+    <message>
+        <source>Sem sinal de frequência cardíaca.</source>
+        <translation>No heart-rate signal.</translation>
+    </message>
+    <message>
+        <source>A esteira não responde.</source>
+        <translation>The treadmill does not answer.</translation>
+    </message>
+    <message>
+        <source>Iniciar (F1)</source>
+        <translation>Start (F1)</translation>
+    </message>
+    <message>
+        <source>Parar (F1)</source>
+        <translation>Stop (F1)</translation>
+    </message>
+    <message>
+        <source>Todos os dados dos gráficos serão apagados 
+e os mesmos serão reiniciados.
+
+</source>
+        <translation>All the data of the graphs will be erased 
+and the graphs restarted.
+
+</translation>
+    </message>
+    <message>
+        <source>Deseja ir para a recuperação?</source>
+        <translation>Go to the recovery?</translation>
+    </message>
+    <message>
+        <source>Recuperação</source>
+        <translation>Recovery</translation>
+    </message>
+    <message>
+        <source>FC Pred (bpm)</source>
+        <translation>Pred HR (bpm)</translation>
+    </message>
+    <message>
+        <source>VO2 (ml/kg/min)</source>
+        <translation>VO2 (ml/kg/min)</translation>
+    </message>
+    <message>
+        <source> Inicial</source>
+        <translation> Initial</translation>
+    </message>
+    <message>
+        <source> Limiar</source>
+        <translation> Threshold</translation>
+    </message>
+    <message>
+        <source> Pico</source>
+        <translation> Peak</translation>
+    </message>
+    <message>
+        <source>Não existem dados para exportar</source>
+        <translation>There are no data to export</translation>
+    </message>
+    <message>
+        <source>Erro na criação do arquivo</source>
+        <translation>Error creating the file</translation>
+    </message>
+    <message>
+        <source>ERRO abrindo Periodização</source>
+        <translation>ERROR opening Periodization</translation>
+    </message>
+    <message>
+        <source>&amp;Repetir</source>
+        <translation>&amp;Retry</translation>
+    </message>
+    <message>
+        <source>VE (l/min)</source>
+        <translation>VE (l/min)</translation>
+    </message>
+    <message>
+        <source>Potência (w)</source>
+        <translation>Power (w)</translation>
+    </message>
+    <message>
+        <source>Não foi possível determinar o Limiar Ventilário devido</source>
+        <translation>The Ventilatory Threshold could not be determined because of</translation>
+    </message>
+    <message>
+        <source>à baixa quantidade de pontos.</source>
+        <translation>the small number of points.</translation>
+    </message>
+    <message>
+        <source>A Frequência cardíca não alcancou o início da zona configurada. Siga as instruções do quadro amarelo.</source>
+        <translation>The heart rate did not reach the start of the configured zone. Follow the instructions in the yellow box.</translation>
+    </message>
+    <message>
+        <source>A Distância entre o início e o fim da zona de busca é menor que 2 pontos. 
+ Siga as instruções do quadro amarelo.</source>
+        <translation>The distance between the start and the end of the search zone is less than 2 points. 
+ Follow the instructions in the yellow box.</translation>
+    </message>
+    <message>
+        <source>Para marcar o Limiar Ventilatório, escolha três pontos no gráfico,</source>
+        <translation>To mark the Ventilatory Threshold, choose three points on the graph,</translation>
+    </message>
+    <message>
+        <source>posicionando o ponto central sobre o início da hiperventilação</source>
+        <translation>placing the middle point on the start of the hyperventilation</translation>
+    </message>
+    <message>
+        <source>Este é um ponto inválido para o primeiro ponto.</source>
+        <translation>This is an invalid point for the first point.</translation>
+    </message>
+    <message>
+        <source>Ponto inválido. Selecione um ponto apó o primeiro ponto.</source>
+        <translation>Invalid point. Select a point after the first point.</translation>
+    </message>
+    <message>
+        <source>Este é um ponto inválido para o segundo ponto.</source>
+        <translation>This is an invalid point for the second point.</translation>
+    </message>
+    <message>
+        <source>Ponto inválido.
+ Voce selecionou um ponto antes do segundo ponto ou clicou fora da área do grafico.
+ Tente novamente.</source>
+        <translation>Invalid point.
+ You selected a point before the second point or clicked outside the graph area.
+ Try again.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Arraste cada um dos três pontos para envolver o maior número de pontos</source>
+        <translation>Drag each of the three points to enclose the largest number of points</translation>
+    </message>
+    <message>
+        <source>dentro das duas linhas coloridas sobre o gráfico</source>
+        <translation>inside the two coloured lines on the graph</translation>
+    </message>
+    <message>
+        <source>Este campo não pode ser deixado em branco.
+Por favor entre com um percentual válido.</source>
+        <translation>This field cannot be left blank.
+Please enter a valid percentage.</translation>
+    </message>
+    <message>
+        <source>Valor inválido.
+Por favor entre com um valor maior que zero.</source>
+        <translation>Invalid value.
+Please enter a value greater than zero.</translation>
+    </message>
+    <message>
+        <source>O limite para o início tem que ser menor que o limite para o final.</source>
+        <translation>The start limit must be less than the end limit.</translation>
+    </message>
+    <message>
+        <source>Com o valor digitado o limite ficará em um ponto inválido.
+Por favor digite outro valor.</source>
+        <translation>With the value typed the limit falls on an invalid point.
+Please type another value.</translation>
+    </message>
+    <message>
+        <source>Com o valor digitado o ponto atual no gráfico ficará antes do limite.
+Por favor digite um valor menor.</source>
+        <translation>With the value typed the current point on the graph falls before the limit.
+Please type a smaller value.</translation>
+    </message>
+    <message>
+        <source>Com o valor digitado o ponto atual no gráfico ficará depois do limite.
+Por favor digite um valor maior.</source>
+        <translation>With the value typed the current point on the graph falls after the limit.
+Please type a larger value.</translation>
+    </message>
+    <message>
         <source>Carregando módulo de impressão...</source>
         <translation>Loading the print module...</translation>
     </message>
@@ -2026,6 +2130,138 @@ It cannot be chosen as recovery.</translation>
     <message>
         <source>Laudo - p. </source>
         <translation>Findings - p. </translation>
+    </message>
+    <message>
+        <source>não pode fazer parte do seu próprio cálculo!</source>
+        <translation>cannot be part of its own calculation!</translation>
+    </message>
+    <message>
+        <source>Parâmetro não encontrado.
+
+</source>
+        <translation>Parameter not found.
+
+</translation>
+    </message>
+    <message>
+        <source>Código: </source>
+        <translation>Code: </translation>
+    </message>
+    <message>
+        <source>Dados incompletos para o cálculo!</source>
+        <translation>Incomplete data for the calculation!</translation>
+    </message>
+    <message>
+        <source>Um erro ocorreu durante o cálculo.
+
+</source>
+        <translation>An error occurred during the calculation.
+
+</translation>
+    </message>
+    <message>
+        <source>Verifique os dados fornecidos ou o
+</source>
+        <translation>Check the data entered or the
+</translation>
+    </message>
+    <message>
+        <source>protocolo selecionado.</source>
+        <translation>selected protocol.</translation>
+    </message>
+    <message>
+        <source>Resultado inverossímil!
+
+Reveja os valores das dobras cutâneas.</source>
+        <translation>Implausible result!
+
+Check the skinfold values.</translation>
+    </message>
+    <message>
+        <source>Informe um valor que esteja entre 0 e 100.</source>
+        <translation>Enter a value between 0 and 100.</translation>
+    </message>
+    <message>
+        <source>O valor de peso magro deve ser maior que zero.</source>
+        <translation>The lean weight must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>Peso Muscular %</source>
+        <translation>Muscle Weight %</translation>
+    </message>
+    <message>
+        <source>Peso Magro %</source>
+        <translation>Lean Weight %</translation>
+    </message>
+    <message>
+        <source>Há parâmetros sem medidas: a composição corporal não foi calculada e os seus resultados foram apagados.</source>
+        <translation>Some parameters have no measures: the body composition was not calculated and its results were cleared.</translation>
+    </message>
+    <message>
+        <source>A fórmula atingiu o tamanho máximo de 240 caracteres.</source>
+        <translation>The formula has reached its maximum length of 240 characters.</translation>
+    </message>
+    <message>
+        <source>Deseja excluir o conteúdo do protocolo
+
+</source>
+        <translation>Do you want to clear the contents of the protocol
+
+</translation>
+    </message>
+    <message>
+        <source>Por favor, digite o valor do parâmetro</source>
+        <translation>Please type the value of the parameter</translation>
+    </message>
+    <message>
+        <source>Valor informado inválido.</source>
+        <translation>Invalid value.</translation>
+    </message>
+    <message>
+        <source>Erro de sintaxe na expressão!</source>
+        <translation>Syntax error in the expression!</translation>
+    </message>
+    <message>
+        <source>Não há resultado para a fórmula com os valores informados.</source>
+        <translation>The formula has no result with the values entered.</translation>
+    </message>
+    <message>
+        <source>Valor encontrado para a equação</source>
+        <translation>Value found for the equation</translation>
+    </message>
+    <message>
+        <source>Fórmula &apos;Coleta de Dados&apos; já existe!</source>
+        <translation>The &apos;Data Collection&apos; formula already exists!</translation>
+    </message>
+    <message>
+        <source>Operação cancelada</source>
+        <translation>Operation cancelled</translation>
+    </message>
+    <message>
+        <source>Deseja excluir a foto atual?</source>
+        <translation>Delete the current picture?</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar a imagem no arquivo:
+</source>
+        <translation>The picture could not be written to the file:
+</translation>
+    </message>
+    <message>
+        <source>Peso Corp. (Kg)</source>
+        <translation>Body Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (Kg)</source>
+        <translation>Fat Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Peso Magro (Kg)</source>
+        <translation>Lean Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Perc. Gord. (%)</source>
+        <translation>Fat Perc. (%)</translation>
     </message>
     <message>
         <source>Alterações pendentes! Deseja salvá-las?</source>
@@ -2242,6 +2478,320 @@ It cannot be chosen as recovery.</translation>
     <message>
         <source>Tornozelo</source>
         <translation>Ankle</translation>
+    </message>
+    <message>
+        <source>O tamanho da fonte deve estar entre 6 e 30</source>
+        <translation>The font size must be between 6 and 30</translation>
+    </message>
+    <message>
+        <source>Comentários - </source>
+        <translation>Comments - </translation>
+    </message>
+    <message>
+        <source>O laudo atual foi modificado. </source>
+        <translation>The current report has been changed. </translation>
+    </message>
+    <message>
+        <source>Deseja salvar as alterações?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Grupo1</source>
+        <translation>Group1</translation>
+    </message>
+    <message>
+        <source>Grupo</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Frase1</source>
+        <translation>Phrase1</translation>
+    </message>
+    <message>
+        <source>Frase</source>
+        <translation>Phrase</translation>
+    </message>
+    <message>
+        <source>Já existe uma Frase com o nome </source>
+        <translation>There is already a Phrase named </translation>
+    </message>
+    <message>
+        <source> neste Grupo de Frases.</source>
+        <translation> in this Phrase Group.</translation>
+    </message>
+    <message>
+        <source>Já existe um Grupo de Frases com o nome </source>
+        <translation>There is already a Phrase Group named </translation>
+    </message>
+    <message>
+        <source>A Frase </source>
+        <translation>The Phrase </translation>
+    </message>
+    <message>
+        <source> está prestes a ser Excluída.</source>
+        <translation> is about to be Deleted.</translation>
+    </message>
+    <message>
+        <source>Uma vez Excluída,</source>
+        <translation>Once Deleted,</translation>
+    </message>
+    <message>
+        <source> não poderá mais ser utilizada.</source>
+        <translation> it can no longer be used.</translation>
+    </message>
+    <message>
+        <source>Confirma a Exclusão da Frase </source>
+        <translation>Confirm the Deletion of the Phrase </translation>
+    </message>
+    <message>
+        <source>O Grupo </source>
+        <translation>The Group </translation>
+    </message>
+    <message>
+        <source> possui Frases.</source>
+        <translation> has Phrases.</translation>
+    </message>
+    <message>
+        <source> no Grupo </source>
+        <translation> in the Group </translation>
+    </message>
+    <message>
+        <source>Frase: </source>
+        <translation>Phrase: </translation>
+    </message>
+    <message>
+        <source>      Grupo: </source>
+        <translation>      Group: </translation>
+    </message>
+    <message>
+        <source>Inserir Frase </source>
+        <translation>Insert Phrase </translation>
+    </message>
+    <message>
+        <source> no &amp;Texto</source>
+        <translation> into the &amp;Text</translation>
+    </message>
+    <message>
+        <source>Criar nova &amp;Frase para o Grupo </source>
+        <translation>Create new &amp;Phrase for the Group </translation>
+    </message>
+    <message>
+        <source>&amp;Observar Conteúdo da Frase </source>
+        <translation>&amp;Observe Content of the Phrase </translation>
+    </message>
+    <message>
+        <source>&amp;Deletar Frase </source>
+        <translation>&amp;Delete Phrase </translation>
+    </message>
+    <message>
+        <source>&amp;Deletar Grupo </source>
+        <translation>&amp;Delete Group </translation>
+    </message>
+    <message>
+        <source>Incluir Estágio</source>
+        <translation>Add Stage</translation>
+    </message>
+    <message>
+        <source>Excluir Estágio</source>
+        <translation>Delete Stage</translation>
+    </message>
+    <message>
+        <source>FC (bmp)</source>
+        <translation>HR (bpm)</translation>
+    </message>
+    <message>
+        <source>VO   máx. obtido</source>
+        <translation>VO   max. obtained</translation>
+    </message>
+    <message>
+        <source>Informe antes o tempo do estágio (mm:ss).</source>
+        <translation>Enter the stage time (mm:ss) first.</translation>
+    </message>
+    <message>
+        <source>VO   máx extrapol.</source>
+        <translation>VO   max extrapol.</translation>
+    </message>
+    <message>
+        <source>VO   máx obtido</source>
+        <translation>VO   max obtained</translation>
+    </message>
+    <message>
+        <source>Distância (metros)</source>
+        <translation>Distance (metres)</translation>
+    </message>
+    <message>
+        <source>Tempo (mm:ss)</source>
+        <translation>Time (mm:ss)</translation>
+    </message>
+    <message>
+        <source>( Protocolo de Katch e McArdle, 1984 ou Protocolo de Cirilo, 1997 )</source>
+        <translation>( Katch and McArdle Protocol, 1984 or Cirilo Protocol, 1997 )</translation>
+    </message>
+    <message>
+        <source>( Protocolo de Nagle )</source>
+        <translation>( Nagle Protocol )</translation>
+    </message>
+    <message>
+        <source>Este estágio está marcado como o último estágio.
+Nessa condição, não é possível escolhê-lo para limiar.</source>
+        <translation>This stage is marked as the last stage.
+In this condition, it cannot be chosen as the threshold.</translation>
+    </message>
+    <message>
+        <source>A pasta de troca com o programa de periodização não está configurada.</source>
+        <translation>The exchange folder with the periodization program is not set.</translation>
+    </message>
+    <message>
+        <source>Erro Abrindo periodização, verifique se o programa está instalado corretamente</source>
+        <translation>Error opening periodization, check that the program is installed correctly</translation>
+    </message>
+    <message>
+        <source>O programa de periodização não respondeu.</source>
+        <translation>The periodization program did not answer.</translation>
+    </message>
+    <message>
+        <source>ERRO !, O programa de periodização está sendo executado,
+ feche a periodização atual e tente exportar novamente</source>
+        <translation>ERROR !, The periodization program is running,
+ close the current periodization and try exporting again</translation>
+    </message>
+    <message>
+        <source>Dados exportados com sucesso ! 
+ vá para o programa de periodização</source>
+        <translation>Data exported successfully ! 
+ go to the periodization program</translation>
+    </message>
+    <message>
+        <source>Perimetria</source>
+        <translation>Circumferences</translation>
+    </message>
+    <message>
+        <source>não usado</source>
+        <translation>not used</translation>
+    </message>
+    <message>
+        <source>Evolução Perimetria</source>
+        <translation>Circumference History</translation>
+    </message>
+    <message>
+        <source>Resistência Muscular</source>
+        <translation>Muscular Endurance</translation>
+    </message>
+    <message>
+        <source>Flexibilidade</source>
+        <translation>Flexibility</translation>
+    </message>
+    <message>
+        <source>Sentar e Alcançar</source>
+        <translation>Sit and Reach</translation>
+    </message>
+    <message>
+        <source>Flex. - Ângulos</source>
+        <translation>Flex. - Angles</translation>
+    </message>
+    <message>
+        <source>Articulações - Interv. Class.</source>
+        <translation>Joints - Class. Intervals</translation>
+    </message>
+    <message>
+        <source>Articul. - Interv. Class.</source>
+        <translation>Joints - Class. Intervals</translation>
+    </message>
+    <message>
+        <source>Intervalos de Classificação das Articulações - Masculino</source>
+        <translation>Classification Intervals of the Joints - Male</translation>
+    </message>
+    <message>
+        <source>Intervalos de Classificação das Articulações - Feminino</source>
+        <translation>Classification Intervals of the Joints - Female</translation>
+    </message>
+    <message>
+        <source>Composição Corporal</source>
+        <translation>Body Composition</translation>
+    </message>
+    <message>
+        <source>Comp. Corporal - Parâmetros</source>
+        <translation>Body Comp. - Parameters</translation>
+    </message>
+    <message>
+        <source>Comp. Corporal - Evolução</source>
+        <translation>Body Comp. - History</translation>
+    </message>
+    <message>
+        <source>Comp. Corporal - Projeção</source>
+        <translation>Body Comp. - Projection</translation>
+    </message>
+    <message>
+        <source>VO   Indireto</source>
+        <translation>VO   Indirect</translation>
+    </message>
+    <message>
+        <source>Pista</source>
+        <translation>Track</translation>
+    </message>
+    <message>
+        <source>Banco</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>VO2 - Resultados</source>
+        <translation>VO2 - Results</translation>
+    </message>
+    <message>
+        <source>Periodização</source>
+        <translation>Periodization</translation>
+    </message>
+    <message>
+        <source>VO2 Indireto - Estágios</source>
+        <translation>Indirect VO2 - Stages</translation>
+    </message>
+    <message>
+        <source>VO2 Indireto - Gráficos</source>
+        <translation>Indirect VO2 - Graphs</translation>
+    </message>
+    <message>
+        <source>Tempo (min)</source>
+        <translation>Time (min)</translation>
+    </message>
+    <message>
+        <source>FC</source>
+        <translation>HR</translation>
+    </message>
+    <message>
+        <source>Potência (W)</source>
+        <translation>Power (W)</translation>
+    </message>
+    <message>
+        <source>Cooper (12 minutos)</source>
+        <translation>Cooper (12 minutes)</translation>
+    </message>
+    <message>
+        <source>Balke (15 minutos)</source>
+        <translation>Balke (15 minutes)</translation>
+    </message>
+    <message>
+        <source>Katch e McArdle</source>
+        <translation>Katch and McArdle</translation>
+    </message>
+    <message>
+        <source>Nagle</source>
+        <translation>Nagle</translation>
+    </message>
+    <message>
+        <source>Pot. Limiar (W/kg)</source>
+        <translation>Threshold Power (W/kg)</translation>
+    </message>
+    <message>
+        <source>Pot. Limiar (W)</source>
+        <translation>Threshold Power (W)</translation>
+    </message>
+    <message>
+        <source>VO   Máx. Extrap. (ml/kg/min)</source>
+        <translation>VO   Max. Extrap. (ml/kg/min)</translation>
+    </message>
+    <message>
+        <source>VO   Máx. Obtido  (ml/kg/min)</source>
+        <translation>VO   Max. Obtained (ml/kg/min)</translation>
     </message>
 </context>
 <context>
@@ -3914,6 +4464,113 @@ It cannot be chosen as recovery.</translation>
     </message>
 </context>
 <context>
+    <name>TpFrmFraseLaudo</name>
+    <message>
+        <source>Frase</source>
+        <translation>Phrase</translation>
+    </message>
+    <message>
+        <source>Fonte</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Tamanho</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Negrito</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Formata texto selecionado com negrito</source>
+        <translation>Makes the selected text bold</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>Itálico</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Formata texto selecionado com itálico</source>
+        <translation>Makes the selected text italic</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>Sublinhado</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>Sublinha texto selecionado</source>
+        <translation>Underlines the selected text</translation>
+    </message>
+    <message>
+        <source>Esq.</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Alinhar à esquerda</source>
+        <translation>Align left</translation>
+    </message>
+    <message>
+        <source>Alinhar parágrafo com recuo à esquerda</source>
+        <translation>Aligns the paragraph to the left indent</translation>
+    </message>
+    <message>
+        <source>Centro</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Centralizar</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Centralizar parágrafo</source>
+        <translation>Centres the paragraph</translation>
+    </message>
+    <message>
+        <source>Dir.</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Alinhar à direita</source>
+        <translation>Align right</translation>
+    </message>
+    <message>
+        <source>Alinhar parágrafo com recuo à direita</source>
+        <translation>Aligns the paragraph to the right indent</translation>
+    </message>
+    <message>
+        <source>Tópicos</source>
+        <translation>Bullets</translation>
+    </message>
+    <message>
+        <source>Configura o parágrafo selecionado em forma de tópicos</source>
+        <translation>Sets the selected paragraph as bullets</translation>
+    </message>
+    <message>
+        <source>Altera a fonte do texto selecionado</source>
+        <translation>Changes the font of the selected text</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
     <name>TpFrmImprimir</name>
     <message>
         <source>Imprimir</source>
@@ -4305,16 +4962,172 @@ It cannot be chosen as recovery.</translation>
         <translation>Returns to the module that opened the report</translation>
     </message>
     <message>
-        <source>&amp;Ok</source>
-        <translation>&amp;Ok</translation>
-    </message>
-    <message>
-        <source>Sair</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
         <source>Fecha o laudo</source>
         <translation>Closes the report</translation>
+    </message>
+    <message>
+        <source>&amp;Arquivo</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Editar</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Formatar</source>
+        <translation>F&amp;ormat</translation>
+    </message>
+    <message>
+        <source>&amp;Alinhamento</source>
+        <translation>&amp;Alignment</translation>
+    </message>
+    <message>
+        <source>&amp;Árvore</source>
+        <translation>&amp;Tree</translation>
+    </message>
+    <message>
+        <source>Navegação</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Fonte</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Altera a fonte do texto selecionado</source>
+        <translation>Changes the font of the selected text</translation>
+    </message>
+    <message>
+        <source>Tamanho</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Altera o tamanho da fonte do texto selecionado</source>
+        <translation>Changes the font size of the selected text</translation>
+    </message>
+    <message>
+        <source>Frases</source>
+        <translation>Phrases</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Salva o laudo atual</source>
+        <translation>Saves the current report</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Árvore</source>
+        <translation>Tree</translation>
+    </message>
+    <message>
+        <source>Comandos da árvore de frases</source>
+        <translation>Commands of the phrase tree</translation>
+    </message>
+    <message>
+        <source>Negrito</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Formata texto selecionado com negrito</source>
+        <translation>Makes the selected text bold</translation>
+    </message>
+    <message>
+        <source>Itálico</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Formata texto selecionado com itálico</source>
+        <translation>Makes the selected text italic</translation>
+    </message>
+    <message>
+        <source>Sublin.</source>
+        <translation>Underl.</translation>
+    </message>
+    <message>
+        <source>Sublinha texto selecionado</source>
+        <translation>Underlines the selected text</translation>
+    </message>
+    <message>
+        <source>&amp;Tópicos</source>
+        <translation>&amp;Bullets</translation>
+    </message>
+    <message>
+        <source>Configura o parágrafo selecionado em forma de tópicos</source>
+        <translation>Sets the selected paragraph as bullets</translation>
+    </message>
+    <message>
+        <source>&amp;Desfazer</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Recortar</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Copiar</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Co&amp;lar</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>E&amp;xcluir</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Selecionar Tudo</source>
+        <translation>Select &amp;All</translation>
+    </message>
+    <message>
+        <source>&amp;Fonte...</source>
+        <translation>&amp;Font...</translation>
+    </message>
+    <message>
+        <source>&amp;Esquerdo</source>
+        <translation>&amp;Left</translation>
+    </message>
+    <message>
+        <source>&amp;Centralizado</source>
+        <translation>&amp;Centred</translation>
+    </message>
+    <message>
+        <source>&amp;Direito</source>
+        <translation>&amp;Right</translation>
+    </message>
+    <message>
+        <source>Inserir Frase no &amp;Texto</source>
+        <translation>Insert Phrase into the &amp;Text</translation>
+    </message>
+    <message>
+        <source>Criar Nova &amp;Frase</source>
+        <translation>Create New &amp;Phrase</translation>
+    </message>
+    <message>
+        <source>Criar Novo &amp;Grupo de Frases</source>
+        <translation>Create New Phrase &amp;Group</translation>
+    </message>
+    <message>
+        <source>&amp;Observar Conteúdo da Frase</source>
+        <translation>&amp;Observe Content of the Phrase</translation>
+    </message>
+    <message>
+        <source>&amp;Deletar</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Re&amp;nomear</source>
+        <translation>Re&amp;name</translation>
+    </message>
+    <message>
+        <source>&amp;Atualizar Árvore</source>
+        <translation>&amp;Refresh Tree</translation>
     </message>
 </context>
 <context>
@@ -5137,6 +5950,66 @@ It cannot be chosen as recovery.</translation>
         <source>Fim</source>
         <translation>End</translation>
     </message>
+    <message>
+        <source>Iniciar (F1)</source>
+        <translation>Start (F1)</translation>
+    </message>
+    <message>
+        <source>Zerar (F4)</source>
+        <translation>Reset (F4)</translation>
+    </message>
+    <message>
+        <source>Reg (F6)</source>
+        <translation>Rec (F6)</translation>
+    </message>
+    <message>
+        <source>Config. (F10)</source>
+        <translation>Config. (F10)</translation>
+    </message>
+    <message>
+        <source>Recuperação (F12)</source>
+        <translation>Recovery (F12)</translation>
+    </message>
+    <message>
+        <source>Estágio 1</source>
+        <translation>Stage 1</translation>
+    </message>
+    <message>
+        <source>Potência</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Esteira Rolante</source>
+        <translation>Treadmill</translation>
+    </message>
+    <message>
+        <source>Cicloergômetro</source>
+        <translation>Cycle Ergometer</translation>
+    </message>
+    <message>
+        <source>Handle Support</source>
+        <translation>Handle Support</translation>
+    </message>
+    <message>
+        <source>FC Máx</source>
+        <translation>Max HR</translation>
+    </message>
+    <message>
+        <source>FC SubMáx</source>
+        <translation>SubMax HR</translation>
+    </message>
+    <message>
+        <source>VE (l/min)</source>
+        <translation>VE (l/min)</translation>
+    </message>
+    <message>
+        <source>FC (bpm)</source>
+        <translation>HR (bpm)</translation>
+    </message>
+    <message>
+        <source>Potência (w)</source>
+        <translation>Power (w)</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmTesteDoProtocolo</name>
@@ -5166,6 +6039,66 @@ It cannot be chosen as recovery.</translation>
     <message>
         <source>&amp;Cancelar</source>
         <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>VT</source>
+        <translation>VT</translation>
+    </message>
+    <message>
+        <source>Para a marcar o Limiar Ventilatório, escolha três pontos no gráfico,</source>
+        <translation>To mark the Ventilatory Threshold, choose three points on the graph,</translation>
+    </message>
+    <message>
+        <source>posicionando o ponto central sobre o início da hiperventilação</source>
+        <translation>placing the middle point on the start of the hyperventilation</translation>
+    </message>
+    <message>
+        <source> Início da Zona de Busca </source>
+        <translation> Start of the Search Zone </translation>
+    </message>
+    <message>
+        <source> Limiar Ventilatório </source>
+        <translation> Ventilatory Threshold </translation>
+    </message>
+    <message>
+        <source> Final da Zona de Busca </source>
+        <translation> End of the Search Zone </translation>
+    </message>
+    <message>
+        <source>Resultados</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source> Resultados da Avaliação do Limiar Ventilatório </source>
+        <translation> Results of the Ventilatory Threshold Assessment </translation>
+    </message>
+    <message>
+        <source>FC 2 min Recuperação</source>
+        <translation>HR 2 min Recovery</translation>
+    </message>
+    <message>
+        <source>% LV / Pico</source>
+        <translation>% VT / Peak</translation>
+    </message>
+    <message>
+        <source>Exportar para programa de prescrição</source>
+        <translation>Export to the prescription program</translation>
+    </message>
+    <message>
+        <source>Zona de Busca</source>
+        <translation>Search Zone</translation>
+    </message>
+    <message>
+        <source> Limite de Busca (% de FC Max) </source>
+        <translation> Search Limit (% of Max HR) </translation>
+    </message>
+    <message>
+        <source>Inicial:</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>Final:</source>
+        <translation>End:</translation>
     </message>
 </context>
 <context>
@@ -5393,6 +6326,611 @@ It cannot be chosen as recovery.</translation>
     <message>
         <source>&amp;Cancelar</source>
         <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Mantendo a tecla CTRL pressionada, clique na linha azul do gráfico VExTempo e arraste para ajustar o Limiar</source>
+        <translation>Holding the CTRL key down, click the blue line of the VE x Time graph and drag it to adjust the Threshold</translation>
+    </message>
+    <message>
+        <source> Resultados da Avaliação do Limiar Ventilatório </source>
+        <translation> Ventilatory Threshold Assessment Results </translation>
+    </message>
+    <message>
+        <source>FC 2 min Recuperação</source>
+        <translation>HR 2 min Recovery</translation>
+    </message>
+    <message>
+        <source>bpm</source>
+        <translation>bpm</translation>
+    </message>
+    <message>
+        <source>% LV / Pico</source>
+        <translation>% VT / Peak</translation>
+    </message>
+    <message>
+        <source>Exportar para programa de prescrição</source>
+        <translation>Export to the prescription program</translation>
+    </message>
+    <message>
+        <source>     Testes em Pista:</source>
+        <translation>     Track Tests:</translation>
+    </message>
+    <message>
+        <source>FC (bpm)</source>
+        <translation>HR (bpm)</translation>
+    </message>
+    <message>
+        <source>     Teste em Banco:</source>
+        <translation>     Bench Test:</translation>
+    </message>
+    <message>
+        <source>Cronômetro:</source>
+        <translation>Timer:</translation>
+    </message>
+    <message>
+        <source>Altura do Banco (cm)</source>
+        <translation>Bench Height (cm)</translation>
+    </message>
+    <message>
+        <source>Ritmo</source>
+        <translation>Rhythm</translation>
+    </message>
+    <message>
+        <source>Som do Metrônomo</source>
+        <translation>Metronome Sound</translation>
+    </message>
+    <message>
+        <source>Iniciar</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Parar</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>     Resultados:</source>
+        <translation>     Results:</translation>
+    </message>
+    <message>
+        <source>VO   máx. previsto</source>
+        <translation>VO   max. predicted</translation>
+    </message>
+    <message>
+        <source>FAI</source>
+        <translation>FAI</translation>
+    </message>
+</context>
+<context>
+    <name>TpPaineisComposicao</name>
+    <message>
+        <source>Dados da Avaliação</source>
+        <translation>Evaluation Data</translation>
+    </message>
+    <message>
+        <source>Avaliação:</source>
+        <translation>Assessment:</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Hora:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Responsável:</source>
+        <translation>Evaluator:</translation>
+    </message>
+    <message>
+        <source>Registro:</source>
+        <translation>Licence:</translation>
+    </message>
+    <message>
+        <source>Método de cálculo do  Perc. de Gordura:</source>
+        <translation>Fat percentage calculation method:</translation>
+    </message>
+    <message>
+        <source>Método de cálculo do Peso Ósseo:</source>
+        <translation>Bone weight calculation method:</translation>
+    </message>
+    <message>
+        <source>Método de cálculo do Peso Residual:</source>
+        <translation>Residual weight calculation method:</translation>
+    </message>
+    <message>
+        <source>Composição Corporal</source>
+        <translation>Body Composition</translation>
+    </message>
+    <message>
+        <source>Resultados</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Peso Corporal (kg)</source>
+        <translation>Body Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Magro (kg)</source>
+        <translation>Lean Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (kg)</source>
+        <translation>Fat Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Percentual de Gordura Corporal</source>
+        <translation>Body Fat Percentage</translation>
+    </message>
+    <message>
+        <source>Peso Alvo (kg)</source>
+        <translation>Target Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Diferença do Peso Alvo (kg)</source>
+        <translation>Difference from Target Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Magro (%)</source>
+        <translation>Lean Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (%)</source>
+        <translation>Fat Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Muscular (kg)</source>
+        <translation>Muscle Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Ósseo (kg)</source>
+        <translation>Bone Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Residual ou Visceral (kg)</source>
+        <translation>Residual or Visceral Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peso Muscular (%)</source>
+        <translation>Muscle Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Ósseo (%)</source>
+        <translation>Bone Weight (%)</translation>
+    </message>
+    <message>
+        <source>Peso Residual (%)</source>
+        <translation>Residual Weight (%)</translation>
+    </message>
+    <message>
+        <source>Composição Corporal - Bioimpedância</source>
+        <translation>Body Composition - Bioimpedance</translation>
+    </message>
+    <message>
+        <source>Total de Água Corporal (litros)</source>
+        <translation>Total Body Water (liters)</translation>
+    </message>
+    <message>
+        <source>% do peso corporal</source>
+        <translation>% of body weight</translation>
+    </message>
+    <message>
+        <source>% do peso magro</source>
+        <translation>% of lean weight</translation>
+    </message>
+    <message>
+        <source>Parâmetros da Avaliação</source>
+        <translation>Assessment Parameters</translation>
+    </message>
+    <message>
+        <source>Parâmetro</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Medida 1</source>
+        <translation>Measure 1</translation>
+    </message>
+    <message>
+        <source>Medida 2</source>
+        <translation>Measure 2</translation>
+    </message>
+    <message>
+        <source>Medida 3</source>
+        <translation>Measure 3</translation>
+    </message>
+    <message>
+        <source>Média</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Evolução da Composição Corporal</source>
+        <translation>Body Composition History</translation>
+    </message>
+    <message>
+        <source>Peso Corporal</source>
+        <translation>Body Weight</translation>
+    </message>
+    <message>
+        <source>Peso Magro</source>
+        <translation>Lean Weight</translation>
+    </message>
+    <message>
+        <source>Peso Gordo</source>
+        <translation>Fat Weight</translation>
+    </message>
+    <message>
+        <source>Projeção da Composição Corporal</source>
+        <translation>Body Composition Projection</translation>
+    </message>
+    <message>
+        <source>Atual</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>Alvo</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>Peso Corporal (Kg)</source>
+        <translation>Body Weight (Kg)</translation>
+    </message>
+    <message>
+        <source>Peso Gordo (Kg)</source>
+        <translation>Fat Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Peso Magro (Kg)</source>
+        <translation>Lean Wt. (Kg)</translation>
+    </message>
+    <message>
+        <source>Perc. Gordura (%)</source>
+        <translation>Fat Perc. (%)</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Matrícula</source>
+        <translation>Registration No.</translation>
+    </message>
+    <message>
+        <source>Altura (cm)</source>
+        <translation>Height (cm)</translation>
+    </message>
+    <message>
+        <source>Peso (kg)</source>
+        <translation>Weight (kg)</translation>
+    </message>
+    <message>
+        <source>I.M.C</source>
+        <translation>B.M.I</translation>
+    </message>
+    <message>
+        <source>% Gordura</source>
+        <translation>% Fat</translation>
+    </message>
+    <message>
+        <source>Peso Alvo</source>
+        <translation>Target Weight</translation>
+    </message>
+    <message>
+        <source>Diferença do Alvo</source>
+        <translation>Difference from Target</translation>
+    </message>
+</context>
+<context>
+    <name>TpPaineisDeMedidas</name>
+    <message>
+        <source>Número</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Perímetro</source>
+        <translation>Circumference</translation>
+    </message>
+    <message>
+        <source>Valor (cm)</source>
+        <translation>Value (cm)</translation>
+    </message>
+    <message>
+        <source>Gráfico da Perimetria</source>
+        <translation>Circumference Chart</translation>
+    </message>
+    <message>
+        <source>Evolução da Perimetria</source>
+        <translation>Circumference History</translation>
+    </message>
+    <message>
+        <source>No. Gráfico</source>
+        <translation>Chart No.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Apoio de frente sobre o solo</source>
+        <translation>Push-ups</translation>
+    </message>
+    <message>
+        <source>Repetições por Minuto</source>
+        <translation>Repetitions per Minute</translation>
+    </message>
+    <message>
+        <source>Avaliação</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Abdominal</source>
+        <translation>Sit-ups</translation>
+    </message>
+    <message>
+        <source>Fonte: Pollock, M.L. e Wilmore, J.H. 1993.</source>
+        <translation>Source: Pollock, M.L. and Wilmore, J.H. 1993.</translation>
+    </message>
+    <message>
+        <source>Resultado</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Alcance Máximo (cm)</source>
+        <translation>Maximal Reach (cm)</translation>
+    </message>
+    <message>
+        <source>Flexibilidade - Ângulos</source>
+        <translation>Flexibility - Angles</translation>
+    </message>
+    <message>
+        <source>Articulação</source>
+        <translation>Joint</translation>
+    </message>
+    <message>
+        <source>Medida 1</source>
+        <translation>Measure 1</translation>
+    </message>
+    <message>
+        <source>Class 1</source>
+        <translation>Class 1</translation>
+    </message>
+    <message>
+        <source>Medida 2</source>
+        <translation>Measure 2</translation>
+    </message>
+    <message>
+        <source>Class 2</source>
+        <translation>Class 2</translation>
+    </message>
+    <message>
+        <source>Interv. 1</source>
+        <translation>Interv. 1</translation>
+    </message>
+    <message>
+        <source>Interv. 2</source>
+        <translation>Interv. 2</translation>
+    </message>
+    <message>
+        <source>Interv. 3</source>
+        <translation>Interv. 3</translation>
+    </message>
+    <message>
+        <source>Interv. 4</source>
+        <translation>Interv. 4</translation>
+    </message>
+    <message>
+        <source>Interv. 5</source>
+        <translation>Interv. 5</translation>
+    </message>
+    <message>
+        <source>Interv. 6</source>
+        <translation>Interv. 6</translation>
+    </message>
+    <message>
+        <source>Interv. 1:</source>
+        <translation>Interv. 1:</translation>
+    </message>
+    <message>
+        <source>Interv. 2:</source>
+        <translation>Interv. 2:</translation>
+    </message>
+    <message>
+        <source>Interv. 3:</source>
+        <translation>Interv. 3:</translation>
+    </message>
+    <message>
+        <source>Interv. 4:</source>
+        <translation>Interv. 4:</translation>
+    </message>
+    <message>
+        <source>Interv. 5:</source>
+        <translation>Interv. 5:</translation>
+    </message>
+    <message>
+        <source>Interv. 6:</source>
+        <translation>Interv. 6:</translation>
+    </message>
+</context>
+<context>
+    <name>TpPaineisVO2</name>
+    <message>
+        <source>Dados da Avaliação</source>
+        <translation>Evaluation Data</translation>
+    </message>
+    <message>
+        <source>Avaliação:</source>
+        <translation>Assessment:</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Hora:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Responsável:</source>
+        <translation>Evaluator:</translation>
+    </message>
+    <message>
+        <source>Registro:</source>
+        <translation>Licence:</translation>
+    </message>
+    <message>
+        <source>Teste:</source>
+        <translation>Test:</translation>
+    </message>
+    <message>
+        <source>Protocolo:</source>
+        <translation>Protocol:</translation>
+    </message>
+    <message>
+        <source>Cálculos</source>
+        <translation>Calculations</translation>
+    </message>
+    <message>
+        <source>FC (Repouso)</source>
+        <translation>HR (Rest)</translation>
+    </message>
+    <message>
+        <source>FC máx. prevista</source>
+        <translation>Max. HR predicted</translation>
+    </message>
+    <message>
+        <source>FC máx. obtida</source>
+        <translation>Max. HR obtained</translation>
+    </message>
+    <message>
+        <source>FC submáxima</source>
+        <translation>Submaximal HR</translation>
+    </message>
+    <message>
+        <source>FC limiar</source>
+        <translation>Threshold HR</translation>
+    </message>
+    <message>
+        <source>FC 2 min Recuperação</source>
+        <translation>HR 2 min Recovery</translation>
+    </message>
+    <message>
+        <source>Aptidão Cardiorespiratória</source>
+        <translation>Cardiorespiratory Fitness</translation>
+    </message>
+    <message>
+        <source>Duração (min)</source>
+        <translation>Duration (min)</translation>
+    </message>
+    <message>
+        <source>VO   Máx. Previsto (ml/kg/min)</source>
+        <translation>VO   Max. Predicted (ml/kg/min)</translation>
+    </message>
+    <message>
+        <source>VO   Limiar (ml/kg/min)</source>
+        <translation>VO   Threshold (ml/kg/min)</translation>
+    </message>
+    <message>
+        <source>Potência máx.</source>
+        <translation>Max. power</translation>
+    </message>
+    <message>
+        <source>FC do teste (bpm)</source>
+        <translation>Test HR (bpm)</translation>
+    </message>
+    <message>
+        <source>VO   Máx. Obtido  (ml/kg/min)</source>
+        <translation>VO   Max. Obtained (ml/kg/min)</translation>
+    </message>
+    <message>
+        <source>FAI (%)</source>
+        <translation>FAI (%)</translation>
+    </message>
+    <message>
+        <source>Zonas de Treinamento</source>
+        <translation>Training Zones</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Perc. Inf. (%)</source>
+        <translation>Lower Perc. (%)</translation>
+    </message>
+    <message>
+        <source>Perc. Sup. (%)</source>
+        <translation>Upper Perc. (%)</translation>
+    </message>
+    <message>
+        <source>FC Inf. (bpm)</source>
+        <translation>Lower HR (bpm)</translation>
+    </message>
+    <message>
+        <source>FC Sup.(bpm)</source>
+        <translation>Upper HR (bpm)</translation>
+    </message>
+    <message>
+        <source>Resultados</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Estágios</source>
+        <translation>Stages</translation>
+    </message>
+    <message>
+        <source>Estágio</source>
+        <translation>Stage</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Velocidade</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Inclinação (%)</source>
+        <translation>Grade (%)</translation>
+    </message>
+    <message>
+        <source>FC (bpm)</source>
+        <translation>HR (bpm)</translation>
+    </message>
+    <message>
+        <source>% GORD</source>
+        <translation>% FAT</translation>
+    </message>
+    <message>
+        <source>VE (l/min)</source>
+        <translation>VE (l/min)</translation>
+    </message>
+    <message>
+        <source>VO2 (ml/kg/min)</source>
+        <translation>VO2 (ml/kg/min)</translation>
+    </message>
+    <message>
+        <source>CAL/TOT</source>
+        <translation>CAL/TOT</translation>
+    </message>
+    <message>
+        <source>CAL/CH</source>
+        <translation>CAL/CHO</translation>
+    </message>
+    <message>
+        <source>CAL/G</source>
+        <translation>CAL/F</translation>
+    </message>
+    <message>
+        <source>Carga (W)</source>
+        <translation>Load (W)</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Graphs</translation>
     </message>
 </context>
 </TS>

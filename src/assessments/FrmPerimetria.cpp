@@ -6,10 +6,12 @@
 #include "DBGridZAV.h"
 #include "DBImage.h"
 #include "DataModuleKelvanu.h"
+#include "Formats.h"
 #include "GradeDeMedidas.h"
 #include "GuardaDoModulo.h"
 #include "MessageService.h"
 #include "Registry.h"
+#include "RotulosDeBarras.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -156,6 +158,8 @@ void TpFrmPerimetria::desenhaGrafico()
     QChart* chart = pChartEvolucaoPerimetria->chart();
     if (!chart)
         return;
+    TRotulosDeBarras* marcas = TRotulosDeBarras::Do(chart);
+    marcas->limpa();
     chart->removeAllSeries();
     for (QAbstractAxis* eixo : chart->axes()) {
         chart->removeAxis(eixo);
@@ -165,9 +169,6 @@ void TpFrmPerimetria::desenhaGrafico()
     // each place, as their offsets say.
     auto* barras = new QBarSeries;
     barras->setBarWidth(0.8);
-    barras->setLabelsVisible(true);
-    barras->setLabelsFormat(QStringLiteral("@value"));
-    barras->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     double maximo = 0;
     for (int i = 0; i < kSeries; ++i) {
         const TSerieEvolucao& serie = m_evolucao.Series[size_t(i)];
@@ -180,7 +181,6 @@ void TpFrmPerimetria::desenhaGrafico()
         gradiente.setColorAt(0, cor.lighter(150));
         gradiente.setColorAt(1, cor);
         conjunto->setBrush(gradiente);
-        conjunto->setLabelColor(Qt::black);
         for (int x = 0; x < TEvolucaoPerimetria::kLugares; ++x) {
             // Values as "###.##" shows them: two decimals at most.
             const double v = std::round(serie.Valor(x) * 100.0) / 100.0;
@@ -199,6 +199,15 @@ void TpFrmPerimetria::desenhaGrafico()
     eixoY->setVisible(false);
     chart->addAxis(eixoY, Qt::AlignLeft);
     barras->attachAxis(eixoY);
+    // Each value's mark as "###.##" writes it: none for an empty place.
+    const QList<QBarSet*> conjuntos = barras->barSets();
+    for (int c = 0; c < conjuntos.size(); ++c)
+        for (int x = 0; x < conjuntos[c]->count(); ++x) {
+            const QString texto = FormatFloat(QStringLiteral("###.##"), conjuntos[c]->at(x));
+            if (!texto.isEmpty())
+                marcas->acrescenta(barras, c, int(conjuntos.size()), x, conjuntos[c]->at(x), texto);
+        }
+    marcas->posicionaDepois();
 }
 
 void TpFrmPerimetria::pCBPerimetro1Click(QCheckBox* caixa)

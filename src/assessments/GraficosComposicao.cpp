@@ -2,16 +2,15 @@
 
 #include "DataModuleKelvanu.h"
 #include "Formats.h"
+#include "RotulosDeBarras.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
-#include <QGraphicsSimpleTextItem>
 #include <QLinearGradient>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -260,78 +259,9 @@ void TGraficosComposicao::AtualizaAlvoProjecao(const TComposicao& atual, const T
 
 namespace {
 
-// The texts over the bars of a bar chart, kept in place as the plot area changes.
-class TRotulosDeBarras : public QObject
-{
-public:
-    struct Rotulo
-    {
-        QBarSeries* serie;
-        int conjunto, conjuntos, categoria;
-        double valor;
-        QGraphicsSimpleTextItem* item;
-    };
-
-    explicit TRotulosDeBarras(QChart* grafico) : QObject(grafico), m_grafico(grafico)
-    {
-        setObjectName(QStringLiteral("RotulosDeBarras"));
-        connect(grafico, &QChart::plotAreaChanged, this, &TRotulosDeBarras::posiciona);
-    }
-    // It goes with its chart, whose items (the texts among them) are gone by then.
-    ~TRotulosDeBarras() override = default;
-
-    void limpa()
-    {
-        for (Rotulo& r : m_rotulos)
-            delete r.item;
-        m_rotulos.clear();
-    }
-    void acrescenta(QBarSeries* serie, int conjunto, int conjuntos, int categoria, double valor, const QString& texto)
-    {
-        auto* item = new QGraphicsSimpleTextItem(texto, m_grafico);
-        item->setZValue(1000); // over the bars
-        m_rotulos.append({serie, conjunto, conjuntos, categoria, valor, item});
-    }
-    QStringList textos() const
-    {
-        QStringList t;
-        for (const Rotulo& r : m_rotulos)
-            t << r.item->text();
-        return t;
-    }
-    // In place now, and again once the chart has laid out what was just drawn.
-    void posicionaDepois()
-    {
-        posiciona();
-        QTimer::singleShot(0, this, &TRotulosDeBarras::posiciona);
-    }
-    void posiciona()
-    {
-        for (const Rotulo& r : m_rotulos) {
-            const double largura = r.serie->barWidth();
-            const double x = r.categoria - largura / 2 + largura * (r.conjunto + 0.5) / r.conjuntos;
-            const QPointF p = m_grafico->mapToPosition(QPointF(x, std::max(0.0, r.valor)), r.serie);
-            const QRectF caixa = r.item->boundingRect();
-            r.item->setPos(p.x() - caixa.width() / 2, p.y() - caixa.height() - 2);
-            r.item->setVisible(m_grafico->plotArea().contains(p) || m_grafico->plotArea().adjusted(0, 0, 0, 1).contains(p));
-        }
-    }
-
-private:
-    QChart* m_grafico;
-    QList<Rotulo> m_rotulos;
-};
-
-TRotulosDeBarras* Rotulos(QChart* grafico)
-{
-    // The only child of that name is the one made here.
-    QObject* r = grafico->findChild<QObject*>(QStringLiteral("RotulosDeBarras"), Qt::FindDirectChildrenOnly);
-    return r ? static_cast<TRotulosDeBarras*>(r) : new TRotulosDeBarras(grafico);
-}
-
 void Limpa(QChart* grafico)
 {
-    Rotulos(grafico)->limpa();
+    TRotulosDeBarras::Do(grafico)->limpa();
     grafico->removeAllSeries();
     for (QAbstractAxis* eixo : grafico->axes())
         grafico->removeAxis(eixo);
@@ -369,7 +299,7 @@ QBarSeries* Barras(QChart* grafico, const QList<const TSerie*>& series, int cate
         ++conjunto;
     }
     grafico->addSeries(barras);
-    TRotulosDeBarras* rotulos = Rotulos(grafico);
+    TRotulosDeBarras* rotulos = TRotulosDeBarras::Do(grafico);
     conjunto = 0;
     for (const TSerie* s : series) {
         for (const TPonto& p : s->Pontos) {
@@ -431,7 +361,7 @@ void DesenhaComposicao(QChart* grafico, const std::array<TSerie, 5>& series, int
     grafico->addAxis(y, Qt::AlignLeft);
     barras->attachAxis(x);
     barras->attachAxis(y);
-    Rotulos(grafico)->posicionaDepois();
+    TRotulosDeBarras::Do(grafico)->posicionaDepois();
 }
 
 void DesenhaEvolucao(QChart* grafico, const std::array<TSerie, 3>& series)
@@ -448,7 +378,7 @@ void DesenhaEvolucao(QChart* grafico, const std::array<TSerie, 3>& series)
     grafico->addAxis(y, Qt::AlignLeft);
     barras->attachAxis(x);
     barras->attachAxis(y);
-    Rotulos(grafico)->posicionaDepois();
+    TRotulosDeBarras::Do(grafico)->posicionaDepois();
 }
 
 void DesenhaProjecao(QChart* grafico, const std::array<TSerie, 3>& series, const QStringList& categorias)
@@ -465,7 +395,7 @@ void DesenhaProjecao(QChart* grafico, const std::array<TSerie, 3>& series, const
     barras->attachAxis(y);
     grafico->legend()->setVisible(true);
     grafico->legend()->setAlignment(Qt::AlignBottom);
-    Rotulos(grafico)->posicionaDepois();
+    TRotulosDeBarras::Do(grafico)->posicionaDepois();
 }
 
 QStringList RotulosDoGrafico(const QChart* grafico)
@@ -475,8 +405,7 @@ QStringList RotulosDoGrafico(const QChart* grafico)
         if (auto* pizza = qobject_cast<QPieSeries*>(s))
             for (const QPieSlice* f : pizza->slices())
                 t << f->label();
-    if (QObject* r = grafico->findChild<QObject*>(QStringLiteral("RotulosDeBarras"), Qt::FindDirectChildrenOnly))
-        t << static_cast<const TRotulosDeBarras*>(r)->textos();
+    t << TRotulosDeBarras::Textos(grafico);
     return t;
 }
 

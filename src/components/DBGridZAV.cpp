@@ -206,6 +206,11 @@ void TDBGridZAV::SetColunas(const QList<TColunaGrid>& colunas)
     m_vista->definir(colunas);
 }
 
+const QList<TColunaGrid>& TDBGridZAV::ColunasDefinidas() const
+{
+    return m_vista->colunas();
+}
+
 void TDBGridZAV::SetColunaSomenteLeitura(int coluna, bool somenteLeitura)
 {
     m_vista->ajustarSomenteLeitura(coluna, somenteLeitura);

@@ -66,6 +66,8 @@ public:
 
     // Explicit columns in place of every visible field; an empty list goes back to the fields.
     void SetColunas(const QList<TColunaGrid>& colunas);
+    // The explicit columns as last laid out (empty when the grid shows every field).
+    const QList<TColunaGrid>& ColunasDefinidas() const;
     // An explicit column made read-only or editable again, without laying the columns out anew.
     void SetColunaSomenteLeitura(int coluna, bool somenteLeitura);
     bool ColunaSomenteLeitura(int coluna) const;

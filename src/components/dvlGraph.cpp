@@ -800,6 +800,16 @@ void TdvlGraph::paintEvent(QPaintEvent*)
     }
 }
 
+void TdvlGraph::PaintTo(QPainter& Canvas)
+{
+    QPainter* anterior = FCanvas;
+    FCanvas = &Canvas;
+    Canvas.save();
+    Paint();
+    Canvas.restore();
+    FCanvas = anterior;
+}
+
 void TdvlGraph::Paint()
 {
     if (!FCanvas) { // only a paint event has a canvas to draw on

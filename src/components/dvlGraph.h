@@ -204,6 +204,10 @@ public:
     // Left Xorigin, top Yend, right Xend, bottom Yorigin, edges included.
     QRect PlotArea();
 
+    // Draws the graph, as a paint does, onto another painter (a printer's): the control's
+    // pixels are the painter's units. Cursors drawn outside a paint are left out.
+    void PaintTo(QPainter& Canvas);
+
     // Empties the graph: the display list, UseSecondYAxis, and the colour the list starts with.
     void Clear();
     void Refresh() { Clear(); }

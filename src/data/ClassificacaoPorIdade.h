@@ -4,7 +4,9 @@
 // cells the intervals of each class ("<= n" or "< n" from 0 to n, ">= n" or "> n" from n to
 // 1000, "a - b" from a to b, both ends included). Plain values in and out, so that the forms
 // (through the data module's ClassificaPorIdade), the main window and the report classify alike.
+#include <QByteArray>
 #include <QString>
+#include <array>
 #include <functional>
 
 // The grid cell a value falls in; -1 and -1 when it falls in none.
@@ -27,3 +29,8 @@ TCelulaDaNorma ClassificaNaNormaPorIdade(const TLeCelula& Celula, int Linhas, in
 // The tag that names a classified cell: the whole number written "9", the column, the row
 // (column 2, row 3: 923); -9 for no cell.
 int TagDaCelula(int Coluna, int Linha);
+
+// The six interval texts of a joint for one sex, from its stored field of six slots of 10
+// characters, one per classification level: each slot trimmed. A field shorter than the six
+// slots (null included) gives the slots it holds and empty texts after them.
+std::array<QString, 6> IntervalosDaArticulacao(const QByteArray& Campo);

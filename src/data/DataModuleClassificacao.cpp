@@ -93,6 +93,17 @@ int TagDaCelula(int Coluna, int Linha)
     return ok ? tag : -9;
 }
 
+std::array<QString, 6> IntervalosDaArticulacao(const QByteArray& Campo)
+{
+    std::array<QString, 6> intervalos;
+    for (qsizetype i = 0; i < 6 && 10 * i < Campo.size(); ++i) {
+        QString slot = QString::fromLatin1(Campo.mid(10 * i, 10));
+        slot.replace(QChar(0), u' '); // a fixed-length field may be padded with zeros
+        intervalos[size_t(i)] = slot.trimmed();
+    }
+    return intervalos;
+}
+
 void TpDataModule::LigaEventosClassificacao()
 {
     pTableArticulacoes->AfterPost = [this](TDataSet* ds) { pTableArticulacoesAfterPost(ds); };
@@ -131,12 +142,10 @@ void TpDataModule::PreencheNiveis(TGridClassificacao* Grade, TDataSet* Niveis)
 bool TpDataModule::PreencheClassificacao(TGridClassificacao* Grade, TDataSet* Articulacao, bool Feminino)
 {
     Grade->LimparGrid(1);
-    // Six slots of 10 characters, one per level; an empty field is six empty slots.
-    const QByteArray bytes = Articulacao->FieldByName(Feminino ? QStringLiteral("IntervaloFem") : QStringLiteral("IntervaloMasc"))->AsBytes();
-    QString intervalos = QString::fromLatin1(bytes).leftJustified(60, u' ');
-    intervalos.replace(QChar(0), u' ');
+    const std::array<QString, 6> intervalos = IntervalosDaArticulacao(
+        Articulacao->FieldByName(Feminino ? QStringLiteral("IntervaloFem") : QStringLiteral("IntervaloMasc"))->AsBytes());
     for (int i = 1; i <= 6; ++i) {
-        Grade->AjustarCells(1, i, intervalos.mid(10 * (i - 1), 10).trimmed());
+        Grade->AjustarCells(1, i, intervalos[size_t(i - 1)]);
         if (Grade->Erro->Codigo != 0)
             return false;
     }

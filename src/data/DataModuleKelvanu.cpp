@@ -584,9 +584,9 @@ QList<TTable*> TpDataModule::TabelasNaOrdemDeAbertura() const
             pTableEstagiosVO2Default, pTableZonasTrein,  pTableFitnessScore};
 }
 
-void TpDataModule::atualizaTabela(TTable* t)
+void TpDataModule::atualizaTabela(const QString& nomeDaTabela)
 {
-    const TTableDef* def = KelvanoTable(t->TableName());
+    const TTableDef* def = KelvanoTable(nomeDaTabela);
     if (!def)
         return;
     const QString nome = def->TableName;
@@ -606,7 +606,7 @@ void TpDataModule::AtualizaTabelas()
             tabelas << t;
     for (TTable* t : tabelas) {
         try {
-            atualizaTabela(t);
+            atualizaTabela(t->TableName());
         } catch (const EDatabaseError& e) {
             // As a failed opening: without its tables the program ends after the report.
             if (BaseEmUso(e))
@@ -637,7 +637,7 @@ void TpDataModule::AbreTabelas()
         }
     };
     // A table of an older layout is brought up to date just before it is opened.
-    auto atualiza = [this](TTable* t) { atualizaTabela(t); };
+    auto atualiza = [this](TTable* t) { atualizaTabela(t->TableName()); };
     auto open = [&](TTable* t, int line) {
         return step(t, line, [&atualiza, t] {
             atualiza(t);
@@ -749,9 +749,14 @@ void TpDataModule::AbreTabelas()
     for (TTable* t : {pTableProtocolosVO2Default, pTableEstagiosVO2Default, pTableZonasTrein, pTableFitnessScore})
         if (!open(t, __LINE__))
             return;
-    // The tables the parts that use them open later are brought up to date now.
+    // The tables the parts that use them open later are brought up to date now, with the
+    // reference tables the module forms open themselves.
     for (TTable* t : findChildren<TTable*>(Qt::FindDirectChildrenOnly)) {
         if (!t->Active() && !step(t, __LINE__, [&atualiza, t] { atualiza(t); }))
+            return;
+    }
+    for (const TInstallRows& rows : KelvanoInstallRows()) {
+        if (rows.Reference && !step(nullptr, __LINE__, [this, &rows] { atualizaTabela(rows.TableName); }))
             return;
     }
     // 14. Flags and the next person number.
@@ -813,22 +818,12 @@ void montaBase(const QString& pasta, int idioma)
     db.StartTransaction();
     for (const TTableDef& def : KelvanoTables())
         db.CreateTable(def);
+    QStringList laid;
     for (const TInstallRows& rows : KelvanoInstallRows()) {
-        TTable t;
-        t.SetDatabase(&db);
-        t.SetTableName(rows.TableName);
-        t.Open();
-        for (const QVariantMap& row : rows.Rows) {
-            t.Append();
-            for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
-                QVariant valor = it.value();
-                if (valor.typeId() == QMetaType::QString && CampoNaLinguaDoUsuario(rows.TableName, it.key()))
-                    valor = dicionario.Translate(valor.toString(), idioma);
-                t.FieldByName(it.key())->SetValue(valor);
-            }
-            t.Post();
-        }
-        t.Close();
+        if (laid.contains(rows.TableName, Qt::CaseInsensitive))
+            continue;
+        laid << rows.TableName;
+        AppendInstallRows(&db, rows.TableName, [&](const QString&, const QString& texto) { return dicionario.Translate(texto, idioma); });
     }
     db.Commit();
     db.Close();

@@ -410,7 +410,7 @@ private:
     void dropDataSources(); // before the module stops being whole
     void travaUso(const QString& folder);
     // Brings one table to its declared layout, the splash told which while it changes.
-    void atualizaTabela(TTable* t);
+    void atualizaTabela(const QString& nomeDaTabela);
 
     // The database folder's use lock, shared with the other workstations' main programs for as
     // long as the module lives.

@@ -127,6 +127,11 @@ void TpDataModule::pTableVO2ResultadosDuracaoTesteGetText(TField* Sender, QStrin
 
 void TpDataModule::pTableVO2ResultadosPotLimiarGetText(TField* Sender, QString& Text, bool)
 {
+    // No threshold power (no threshold marked) is shown as nothing, as the other results are.
+    if (Sender->IsNull()) {
+        Text.clear();
+        return;
+    }
     double v = valor(Sender);
     if (LeUnidadeDePotencia && LeUnidadeDePotencia() != 0) {
         const double peso = pTableComposicoes->Active() ? valor(pTableComposicoes->FieldByName(QStringLiteral("PesoCorporal"))) : 0;

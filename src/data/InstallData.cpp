@@ -1,5 +1,7 @@
 #include "InstallData.h"
 
+#include "Table.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -580,7 +582,8 @@ TInstallRows CalorieTable()
     return {QStringLiteral("CaloriasGal.DB"), out,
             QStringLiteral("Thermal equivalents of oxygen for the non-protein respiratory quotient: Zuntz N, Schumburg, "
                            "1901, as tabulated by Lusk G, The Elements of the Science of Nutrition, 1928 (kcal per litre "
-                           "of O2 and per cent of the energy from carbohydrate and fat; the grams are not carried).")};
+                           "of O2 and per cent of the energy from carbohydrate and fat; the grams are not carried)."),
+            true};
 }
 
 // The fitness-score classes by sex and age. Read in table order, a row decides when its IDADE is
@@ -611,7 +614,8 @@ TInstallRows FitnessScoreRows()
     return {QStringLiteral("FitnesScore.DB"), out,
             QStringLiteral("Not published with the program: built from its own FitnessScore classification table of "
                            "maximal VO2 by sex and age band (0-20, 20-29, 30-39, 40-49, 50-99; classes 0 RUIM to 4 "
-                           "EXCELENTE), so that the score code and the FitnessScore class of one test agree.")};
+                           "EXCELENTE), so that the score code and the FitnessScore class of one test agree."),
+            true};
 }
 
 QList<TInstallRows> BuildInstallRows()
@@ -662,4 +666,43 @@ const QList<TInstallRows>& KelvanoInstallRows()
 {
     static const QList<TInstallRows> rows = BuildInstallRows();
     return rows;
+}
+
+bool IsReferenceTable(const QString& tableName)
+{
+    for (const TInstallRows& rows : KelvanoInstallRows())
+        if (rows.Reference && rows.TableName.compare(tableName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool HasInstallRows(const QString& tableName)
+{
+    for (const TInstallRows& rows : KelvanoInstallRows())
+        if (!rows.Rows.isEmpty() && rows.TableName.compare(tableName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void AppendInstallRows(TDatabase* db, const QString& tableName, const std::function<QString(const QString&, const QString&)>& texto)
+{
+    for (const TInstallRows& rows : KelvanoInstallRows()) {
+        if (rows.TableName.compare(tableName, Qt::CaseInsensitive) != 0)
+            continue;
+        TTable t;
+        t.SetDatabase(db);
+        t.SetTableName(rows.TableName);
+        t.Open();
+        for (const QVariantMap& row : rows.Rows) {
+            t.Append();
+            for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+                QVariant valor = it.value();
+                if (texto && valor.typeId() == QMetaType::QString && CampoNaLinguaDoUsuario(rows.TableName, it.key()))
+                    valor = texto(it.key(), valor.toString());
+                t.FieldByName(it.key())->SetValue(valor);
+            }
+            t.Post();
+        }
+        t.Close();
+    }
 }

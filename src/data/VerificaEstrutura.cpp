@@ -1,7 +1,9 @@
 #include "VerificaEstrutura.h"
 #include "Database.h"
+#include "InstallData.h"
 #include "Restructure.h"
 #include "Schema.h"
+#include "Table.h"
 
 namespace {
 // Case matters only to text: a case-insensitive index over numbers is stored as a plain one.
@@ -37,7 +39,8 @@ struct Plano
     QList<TFieldDef> campos;
     QList<TIndexDef> indices;
     QList<TIndexDef> novosIndices; // without a restructure: indexes to add (after dropping their old form)
-    bool mudaAlgo() const { return criar || reestruturar || !novosIndices.isEmpty(); }
+    bool preencher = false; // the installation rows go in (a new table, or an empty reference table)
+    bool mudaAlgo() const { return criar || reestruturar || !novosIndices.isEmpty() || preencher; }
 };
 
 Plano planeja(TDatabase* db, const TTableDef& declarada)
@@ -46,7 +49,18 @@ Plano planeja(TDatabase* db, const TTableDef& declarada)
     const QString t = declarada.TableName;
     if (!db->TableExists(t)) {
         plano.criar = true;
+        plano.preencher = HasInstallRows(t);
         return plano;
+    }
+    if (IsReferenceTable(t)) {
+        // An older database has the table empty: its rows came with a later installation.
+        TTable leitura;
+        leitura.SetDatabase(db);
+        leitura.SetTableName(t);
+        leitura.SetReadOnly(true);
+        leitura.Open();
+        plano.preencher = leitura.IsEmpty();
+        leitura.Close();
     }
     db->ForgetStructure(t);
     const TTableDef guardada = db->StoredTableDef(t);
@@ -95,6 +109,8 @@ void executa(TDatabase* db, const TTableDef& declarada, const Plano& plano)
         }
     }
     db->ForgetStructure(t);
+    if (plano.preencher)
+        AppendInstallRows(db, t);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 
@@ -258,6 +259,56 @@ QString RotuloDoTeste(int tipo)
         QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "VO2 obtido pelo teste em banco - Nagle")),
     };
     return tipo >= 2 && tipo <= 10 ? rotulos[tipo - 2] : QString();
+}
+
+bool EntradasCompletas(int tipo, bool temDistancia, const QString& tempoPista, bool temFC, bool temAltura)
+{
+    // An untouched masked time ("  :", "  :  ") holds no digit.
+    const bool temTempo = std::any_of(tempoPista.cbegin(), tempoPista.cend(), [](QChar c) { return c.isDigit(); });
+    switch (tipo) {
+    case 2:
+    case 3:
+        return temDistancia;
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+        return temTempo;
+    case 7:
+        return temTempo && temFC;
+    case 9:
+        return temFC;
+    case 10:
+        return temAltura;
+    default:
+        return false;
+    }
+}
+
+int IntervaloMetronomo(int tipo, int sexo)
+{
+    if (tipo == 9)
+        return sexo == 1 ? 625 : 681;
+    return tipo == 10 ? 500 : 0;
+}
+
+int SegundosDoCronometro(const QString& texto)
+{
+    const int dois = int(texto.lastIndexOf(QLatin1Char(':')));
+    bool ok = false;
+    int minutos = texto.left(std::max(dois, 0)).trimmed().toInt(&ok);
+    if (!ok || dois < 0)
+        minutos = 3;
+    int segundos = texto.mid(dois + 1, 2).trimmed().toInt(&ok);
+    if (!ok)
+        segundos = 0;
+    return std::max(0, 60 * minutos + segundos);
+}
+
+QString TextoDoCronometro(int segundos)
+{
+    segundos = std::max(0, segundos);
+    return QStringLiteral("%1:%2").arg(segundos / 60, 2, 10, QLatin1Char('0')).arg(segundos % 60, 2, 10, QLatin1Char('0'));
 }
 
 std::optional<double> CalcularVO2TesteCampo(int tipo, const TTesteCampo& t, const TPessoa& p)
@@ -667,6 +718,14 @@ TClassificacao ClassificarNaTabela(const TTabelaNorma& t, int idade, double valo
         }
     }
     return r;
+}
+
+double VEComFator(int n, double fator)
+{
+    const double v = n * fator;
+    // The factor is a decimal such as 1.1 that binary cannot hold: a product a few units of its
+    // last digits above a whole number is that number.
+    return std::ceil(v - 1e-6 * std::max(1.0, std::fabs(v)));
 }
 
 int IndiceDaClasse(int referencia, const QString& nome)

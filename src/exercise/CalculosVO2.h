@@ -118,6 +118,23 @@ QString RotuloDoTeste(int tipo);
 // VO2 of a field or bench test of type 2 to 10; 0 for another type; nullopt when the inputs
 // cannot give one (a body mass of 0 in the 1609 m walk).
 std::optional<double> CalcularVO2TesteCampo(int tipo, const TTesteCampo& t, const TPessoa& p);
+// Whether a test of type 2 to 10 has what it needs: the distance for Cooper and Balke, a time for
+// the timed runs (an untouched "  :" is none), and the heart rate for the 1609 m walk and the
+// Katch and McArdle bench, the bench height for Nagle.
+bool EntradasCompletas(int tipo, bool temDistancia, const QString& tempoPista, bool temFC, bool temAltura);
+// The bench metronome's beat in ms for a test type and sex (1 men); 0 for a test without one.
+int IntervaloMetronomo(int tipo, int sexo);
+// The bench countdown: the seconds a label "mm:ss" shows (the minutes before its last ':', 3
+// when they are not a number; the two characters after it, 0 when not a number), and the text
+// of a number of seconds.
+int SegundosDoCronometro(const QString& texto);
+QString TextoDoCronometro(int segundos);
+
+// --- ventilation ---------------------------------------------------------------------------
+
+// A typed whole ventilation n corrected by the flowmeter factor: the whole number just above or
+// equal to n x fator, with the product's rounding error ignored (50 x 1.1 is 55).
+double VEComFator(int n, double fator);
 
 // --- predicted values ------------------------------------------------------------------------
 

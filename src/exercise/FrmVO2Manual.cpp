@@ -7,8 +7,18 @@
 #include "FrmAptCardio.h"
 #include "MessageService.h"
 #include "TabelaEstagios.h"
+#include "dvlGraph.h"
 
+#include <QCheckBox>
 #include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+#include <QStyle>
+#include <QPixmap>
+#include <QIcon>
+#include <QScreen>
+#include <QTableWidget>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QShowEvent>
@@ -110,7 +120,18 @@ TpFrmVO2Manual::TpFrmVO2Manual(QWidget* owner, const TAjustesTesteManual& ajuste
         g->SetColunas(g == ui->pDBGridProtocoloEsteira ? ColunasEsteira() : ColunasBicicleta());
         g->installEventFilter(this);
         connect(g, &QAbstractItemView::clicked, this, [this, g](const QModelIndex& i) { celulaClicada(g, i.column()); });
+        g->OnDrawColumnCell = [this, g](QObject*, int linha, int coluna, QStyleOptionViewItem& opcao) {
+            pDBGridProtocoloEsteiraDrawColumnCell(g, linha, coluna, opcao);
+        };
+        connect(g->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+                [this, g](const QModelIndex& atual, const QModelIndex& anterior) {
+                    // A grid taking its first current cell leaves no column.
+                    if (anterior.isValid() && atual.isValid())
+                        pDBGridProtocoloEsteiraColExit();
+                    pDBGridProtocoloEsteiraColEnter(g);
+                });
     }
+    ui->pDBGridZonasTrein->installEventFilter(this);
     ui->pDBGridZonasTrein->SetColunas({{QStringLiteral("Tipo"), Traduz(QStringLiteral("Descrição")), 220},
                                        {QStringLiteral("PercInf"), Traduz(QStringLiteral("Perc. Inf (%)")), 90},
                                        {QStringLiteral("PercSup"), Traduz(QStringLiteral("Perc. Sup. (%)")), 90},
@@ -146,6 +167,107 @@ TpFrmVO2Manual::TpFrmVO2Manual(QWidget* owner, const TAjustesTesteManual& ajuste
         } catch (const EAbort&) {
         }
     });
+    ui->pBotaoIncluirEstagio->setToolTip(Traduz(QStringLiteral("Incluir Estágio")));
+    ui->pBotaoExcluirEstagio->setToolTip(Traduz(QStringLiteral("Excluir Estágio")));
+    // The legend: red the last stage, teal the threshold, yellow the recovery row.
+    ui->Shape5->AjustarCorDoPincel(Qt::red);
+    ui->Shape3->AjustarCorDoPincel(QColor(64, 128, 128));
+    ui->Shape6->AjustarCorDoPincel(Qt::yellow);
+    connect(ui->Shape5, &TShape::MouseDown, this, &TpFrmVO2Manual::Shape5MouseDown);
+    connect(ui->Shape3, &TShape::MouseDown, this, &TpFrmVO2Manual::Shape3MouseDown);
+    connect(ui->Shape6, &TShape::MouseDown, this, &TpFrmVO2Manual::Shape6MouseDown);
+
+    // Field and bench tests.
+    const std::pair<TDBEdit*, const char*> resultadosCampo[] = {
+        {ui->DBEdit4, "FCRepouso"}, {ui->DBEdit17, "VO2MaxPrev"}, {ui->DBEdit18, "VO2MaxObt"}, {ui->DBEdit19, "FAI"},
+        {ui->DBEdit9, "FCMaxPrev"}, {ui->DBEdit10, "FCSubMax"},    {ui->pDBEditCron, "TempoCron"}};
+    for (const auto& [edit, campo] : resultadosCampo) {
+        edit->SetDataSource(res);
+        edit->SetDataField(QString::fromLatin1(campo));
+    }
+    connect(ui->pComboBoxTipoTeste, qOverload<int>(&QComboBox::activated), this, &TpFrmVO2Manual::pComboBoxTipoTesteChange);
+    connect(ui->Button5, &QPushButton::clicked, this, &TpFrmVO2Manual::Button5Click);
+    connect(ui->pBotaoParar, &QPushButton::clicked, this, &TpFrmVO2Manual::pBotaoPararClick);
+    connect(ui->pCheckBoxSomMetronomo, &QCheckBox::clicked, this, &TpFrmVO2Manual::pCheckBoxSomMetronomoClick);
+    ui->pPaintBoxMetron->installEventFilter(this);
+    ui->pPanelTestePista->setEnabled(false);
+    ui->pPanelTesteBanco->setEnabled(false);
+
+    // Graphs.
+    const std::pair<TdvlGraph*, std::pair<const char*, const char*>> rotulos[] = {
+        {ui->pGraficoVETempo, {QT_TRANSLATE_NOOP("Kelvano", "VE (l/min)"), "t"}},
+        {ui->pGraficoFCTempo, {QT_TRANSLATE_NOOP("Kelvano", "FC (bmp)"), "t"}},
+        {ui->pGraficoPotencia, {QT_TRANSLATE_NOOP("Kelvano", "Potência (w)"), "t"}},
+        {ui->pGraficoVEFC, {QT_TRANSLATE_NOOP("Kelvano", "VE (l/min)"), "FC"}}};
+    for (const auto& [g, textos] : rotulos) {
+        g->SetBorder(false);
+        g->SetColor(palette().color(QPalette::Button));
+        g->SetPlotAreaColor(palette().color(QPalette::Button));
+        g->SetMajorGridColor(QColor(0xC0, 0xC0, 0xC0));
+        g->SetMinorGridColor(QColor(228, 228, 228));
+        g->SetMinorXGridDivisions(5);
+        g->SetMinorYGridDivisions(5);
+        g->SetPenWidth(2);
+        g->SetPrinterPenWidth(3);
+        g->SetTitle(QString());
+        g->XAxis()->SetNumberOfDivisions(5);
+        g->YAxis()->SetNumberOfDivisions(4);
+        g->XAxis()->SetDivisionWidth(58);
+        g->YAxis()->SetDivisionWidth(27); // the axis titles fit below the plot in the page's fonts
+        g->SetTBmargin(4);
+        for (TAxis* a : {g->XAxis(), g->YAxis()})
+            a->SetFontColor(QColor(0, 128, 128));
+        g->YAxis()->SetAxisLabel(Traduz(QString::fromUtf8(textos.first)));
+        g->XAxis()->SetAxisLabel(QString::fromLatin1(textos.second));
+        TdvlGraph* grafico = g;
+        g->SetOnPaint([this, grafico](QObject*) { pGraficoPaint(grafico); });
+    }
+    ui->pGraficoVETempo->SetOnMouseDown([this](QObject*, Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+        pGraficoVETempoMouseDown(b, m, x, y);
+    });
+    ui->pGraficoVETempo->SetOnMouseMove([this](QObject*, Qt::MouseButtons, Qt::KeyboardModifiers m, int x, int y) {
+        pGraficoVETempoMouseMove(m, x, y);
+    });
+    ui->pGraficoVETempo->SetOnMouseUp([this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { pGraficoVETempoMouseUp(); });
+
+    // Export.
+    AjustesPeriodizacao = TAjustesPeriodizacao::DoRegistro();
+    DataExchangePath = AjustesPeriodizacao.PastaDeTroca;
+    QTableWidget* resumo = ui->pStringGridResults;
+    resumo->setRowCount(4);
+    resumo->setColumnCount(4);
+    resumo->horizontalHeader()->hide();
+    resumo->verticalHeader()->hide();
+    resumo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    resumo->setSelectionMode(QAbstractItemView::NoSelection);
+    resumo->setShowGrid(true);
+    resumo->setFocusPolicy(Qt::NoFocus); // nothing to choose: no current cell drawn
+    for (int c = 0; c < 4; ++c)
+        resumo->setColumnWidth(c, 120);
+    resumo->verticalHeader()->setDefaultSectionSize(25);
+    connect(ui->BtExportar, &QPushButton::clicked, this, &TpFrmVO2Manual::BtExportarClick);
+
+    // Enter ends a typed value; it presses no button (it would add a stage or close the form).
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    AjustarColunasAoDpi(logicalDpiX());
+}
+
+void TpFrmVO2Manual::AjustarColunasAoDpi(int dpi)
+{
+    if (dpi == 96 || dpi <= 0)
+        return;
+    auto escala = [dpi](TDBGridZAV* g, int menos) {
+        QList<TColunaGrid> c = g->ColunasDefinidas();
+        for (TColunaGrid& col : c)
+            col.Largura = (col.Largura - menos) * dpi / 96;
+        g->SetColunas(c);
+    };
+    escala(ui->pDBGridZonasTrein, 1);
+    escala(ui->pDBGridProtocoloEsteira, 1);
+    escala(ui->pDBGridProtocoloBicicleta, 0);
 }
 
 TpFrmVO2Manual::~TpFrmVO2Manual()
@@ -245,7 +367,7 @@ TDBGridZAV* TpFrmVO2Manual::gradeAtual() const
 
 void TpFrmVO2Manual::ajustaTituloVelocidade()
 {
-    QList<TColunaGrid> c = ColunasEsteira();
+    QList<TColunaGrid> c = ui->pDBGridProtocoloEsteira->ColunasDefinidas();
     c[2].Titulo = Traduz(QStringLiteral("Vel. (")) + R("TipoVelProtocolo")->AsString() + QLatin1Char(')');
     ui->pDBGridProtocoloEsteira->SetColunas(c);
 }
@@ -314,6 +436,10 @@ void TpFrmVO2Manual::FormShow()
     }
     m_vo2PrevistoCalculado = false;
     m_avisouSemPeso = false;
+    // The bench test starts idle, its lamp without an outline.
+    pararBanco();
+    m_arrastando = false;
+    m_redesenhar = true;
 
     TTable* comp = dm()->pTableComposicoes;
     Sexo = vo2::SexoDe(dm()->pTableAvaliados->FieldByName(QStringLiteral("Sexo"))->AsString());
@@ -365,15 +491,22 @@ void TpFrmVO2Manual::FormShow()
     if (pFrmAptCardio && Idade != 0)
         pFrmAptCardio->AjustarIdade(Idade);
 
-    if (R("TipoTeste")->IsNull() || tipoTeste < 2) {
-        ui->pPageControlTEManual->setCurrentWidget(ui->pTabSheetErgometros);
-        if (temGravados)
-            CalcularResultados(true);
-        ui->pComboBoxTipoTeste->setCurrentIndex(-1);
-    } else if (tipoTeste <= 10) {
-        ui->pPageControlTEManual->setCurrentWidget(ui->pTabSheetOutros);
-        ui->pComboBoxTipoTeste->setCurrentIndex(tipoTeste - 2);
+    rotuloVO2();
+    {
+        // Choosing the page is not leaving one: nothing to post or fill yet.
+        const QSignalBlocker b(ui->pPageControlTEManual);
+        if (R("TipoTeste")->IsNull() || tipoTeste < 2) {
+            ui->pPageControlTEManual->setCurrentWidget(ui->pTabSheetErgometros);
+            if (temGravados)
+                CalcularResultados(true);
+            ui->pComboBoxTipoTeste->setCurrentIndex(-1);
+        } else if (tipoTeste <= 10) {
+            ui->pPageControlTEManual->setCurrentWidget(ui->pTabSheetOutros);
+            ui->pComboBoxTipoTeste->setCurrentIndex(tipoTeste - 2);
+        }
+        m_paginaAnterior = ui->pPageControlTEManual->currentWidget();
     }
+    pComboBoxTipoTesteChange(ui->pComboBoxTipoTeste->currentIndex());
     const QString ergometro = R("Ergometro")->AsString();
     if (vo2::MesmaPalavra(ergometro, QStringLiteral("Esteira")))
         ui->pComboBoxErgometro->setCurrentIndex(0);
@@ -397,6 +530,7 @@ void TpFrmVO2Manual::FormShow()
     }
     ui->pEdit2MinRec->setText(FCRecuperacao > 0 || MarcaRecuperacao ? QString::number(FCRecuperacao) : QString());
     m_carregando = false;
+    PrepararGradeResultados();
     // Showing stored stages is not editing them: marking the threshold again above changed nothing.
     if (temGravados || testeDeCampo) {
         EstagiosAlterados = false;
@@ -457,6 +591,7 @@ void TpFrmVO2Manual::LigaEventosResultado(bool ligar)
     if (ligar) {
         nome->OnValidate = [this](TField* f) { NomeProtocoloValidate(f); };
         nome->OnChange = [this](TField* f) { NomeProtocoloChange(f); };
+        ligaEntradasCampo(true);
         limiar->OnChange = [this](TField*) {
             if (R("FormaCalcZonasTrein")->AsInteger() == 2 && !R("FormaCalcZonasTrein")->IsNull())
                 RecalcularZonas();
@@ -482,6 +617,7 @@ void TpFrmVO2Manual::LigaEventosResultado(bool ligar)
     } else {
         nome->OnValidate = nullptr;
         nome->OnChange = nullptr;
+        ligaEntradasCampo(false);
         limiar->OnChange = nullptr;
         m_fcRepouso->OnChange = m_fcRepousoOriginal;
         TTable* z = dm()->pTableZonasTrein;
@@ -508,6 +644,8 @@ void TpFrmVO2Manual::LigaEventosEstagios(bool ligar)
         return;
     }
     campo("Tempo")->OnValidate = [this](TField* f) { TempoValidate(f); };
+    for (const char* n : {"FC", "Velocidade", "Elevacao"})
+        campo(n)->OnValidate = [this](TField* f) { TempoPrimeiro(f); };
     campo("Tempo")->OnChange = [this](TField* f) { TempoChange(f); };
     campo("FC")->OnChange = [this](TField* f) { FCChange(f); };
     campo("Velocidade")->OnChange = [this](TField* f) { VelocidadeChange(f); };
@@ -670,7 +808,7 @@ void TpFrmVO2Manual::VESetText(TField* f, const QString& texto)
     bool ok = false;
     const int n = texto.trimmed().toInt(&ok);
     if (ok)
-        f->SetAsFloat(std::ceil(n * FatorVE - 1e-9));
+        f->SetAsFloat(vo2::VEComFator(n, FatorVE));
     else
         f->SetAsString(texto);
 }
@@ -723,9 +861,14 @@ void TpFrmVO2Manual::UltimoEstagioChange(TField* f)
         }
     } else if (v == 1) {
         if (!R("TipoTeste")->IsNull() && R("TipoTeste")->AsInteger() != 1) {
+            // The field or bench test gives way to the ergometer test.
+            editaResultado();
+            ligaEntradasCampo(false);
             for (const char* n : {"DistanciaPista", "TempoPista", "AlturaBanco", "FC"})
                 R(n)->Clear();
+            ligaEntradasCampo(true);
             ui->pComboBoxTipoTeste->setCurrentIndex(-1);
+            pComboBoxTipoTesteChange(-1);
         }
         if (MarcaUltimo && *MarcaUltimo != aqui) {
             const TBookmark antiga = *MarcaUltimo;
@@ -800,12 +943,16 @@ void TpFrmVO2Manual::EstagiosAfterInsert(TDataSet*)
 {
     if (m_carregando)
         return;
-    const int n = m_estagios->RecordCount();
+    const int n = m_estagios->RecordCount(); // the rows before the new one
     garanteArrays(n);
     m_estagios->FieldByName(QStringLiteral("NumeroExame"))->SetAsInteger(R("NumeroExame")->AsInteger());
     m_estagios->FieldByName(QStringLiteral("NumeroEstagio"))->SetAsInteger(n + 1);
     m_estagios->Post();
     m_estagios->Last();
+    TDBGridZAV* g = gradeAtual();
+    for (int c = 0; c < g->ColumnCount(); ++c)
+        if (g->CampoDaColuna(c) && g->CampoDaColuna(c)->FieldName() == QLatin1String("Tempo"))
+            g->setCurrentIndex(g->model()->index(m_estagios->RecNo() - 1, c));
     m_estagios->Edit();
     alterou();
 }
@@ -881,6 +1028,17 @@ void TpFrmVO2Manual::celulaClicada(TDBGridZAV* grade, int coluna)
 
 bool TpFrmVO2Manual::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == ui->pPaintBoxMetron && e->type() == QEvent::Paint) {
+        // The metronome's lamp: an ellipse filling the box, without an outline.
+        QPainter p(ui->pPaintBoxMetron);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_corLampada);
+        p.drawEllipse(ui->pPaintBoxMetron->rect());
+        return true;
+    }
+    if (o == ui->pDBGridZonasTrein && e->type() == QEvent::KeyPress && pDBGridZonasTreinKeyDown(static_cast<QKeyEvent*>(e)))
+        return true;
     auto* caixa = qobject_cast<QComboBox*>(o);
     if (!caixa && o->parent())
         caixa = qobject_cast<QComboBox*>(o->parent());
@@ -1025,6 +1183,8 @@ void TpFrmVO2Manual::CarregarEstagiosProtocolo()
                                              R("TipoProtocolo")->AsString(), Sexo, Condicionamento);
     const bool ehEsteira = esteira();
     const int exame = R("NumeroExame")->AsInteger();
+    m_validandoTempo = false;
+    const auto valida = qScopeGuard([this] { m_validandoTempo = true; });
     auto insercao = m_estagios->AfterInsert;
     auto validaTempo = m_estagios->FieldByName(QStringLiteral("Tempo"))->OnValidate;
     m_estagios->AfterInsert = nullptr;
@@ -1314,8 +1474,26 @@ std::optional<double> TpFrmVO2Manual::CalcularVO2Teste(int tipo)
     }
     if (!r)
         avisaSemPeso();
+    ui->pLabelVO2_->setText(Traduz(QStringLiteral("VO   máx. obtido")));
     R("TipoTeste")->SetAsInteger(tipo);
     return r;
+}
+
+std::optional<double> TpFrmVO2Manual::gravaVO2Maximo(int tipo)
+{
+    const auto vo2max = CalcularVO2Teste(tipo);
+    const double previsto = CalcularVO2Previsto();
+    if (vo2max)
+        R("VO2MaxObt")->SetAsFloat(*vo2max);
+    else
+        R("VO2MaxObt")->Clear();
+    R("VO2MaxPrev")->SetAsFloat(previsto);
+    const auto fai = vo2max ? vo2::CalcularFAI(previsto, *vo2max) : std::nullopt;
+    if (fai)
+        R("FAI")->SetAsFloat(*fai);
+    else
+        R("FAI")->Clear();
+    return vo2max;
 }
 
 double TpFrmVO2Manual::CalcularVO2Previsto()
@@ -1346,18 +1524,7 @@ void TpFrmVO2Manual::CalcularResultados(bool reposicionar)
         volta = m_estagios->GetBookmark();
         m_estagios->GotoRow(*MarcaUltimo);
     }
-    const auto vo2max = CalcularVO2Teste(1);
-    const double previsto = CalcularVO2Previsto();
-    if (vo2max)
-        R("VO2MaxObt")->SetAsFloat(*vo2max);
-    else
-        R("VO2MaxObt")->Clear();
-    R("VO2MaxPrev")->SetAsFloat(previsto);
-    const auto fai = vo2max ? vo2::CalcularFAI(previsto, *vo2max) : std::nullopt;
-    if (fai)
-        R("FAI")->SetAsFloat(*fai);
-    else
-        R("FAI")->Clear();
+    const auto vo2max = gravaVO2Maximo(1);
     if (pFrmAptCardio) {
         pFrmAptCardio->AjustarVO2(vo2max.value_or(-1));
         if (R("AptidaoCardioresp")->AsString().isEmpty() && R("FonteAptCardio")->AsInteger() != 2)
@@ -1658,15 +1825,54 @@ void TpFrmVO2Manual::Button6Click()
 // ---------------------------------------------------------------------------------------------
 // Pages, closing
 
+bool TpFrmVO2Manual::postaZona()
+{
+    TTable* z = dm()->pTableZonasTrein;
+    if (z->State() == TDataSetState::dsBrowse || z->State() == TDataSetState::dsInactive)
+        return true;
+    try {
+        z->Post();
+    } catch (const EAbort&) {
+        return false;
+    } catch (const EDatabaseError& e) {
+        erroDoBanco(e, z, __LINE__);
+        return false;
+    }
+    return z->State() == TDataSetState::dsBrowse;
+}
+
+bool TpFrmVO2Manual::pPageControlTEManualChanging()
+{
+    return m_paginaAnterior != ui->pTabSheetPrescricao || postaZona();
+}
+
 void TpFrmVO2Manual::pPageControlTEManualChange(int)
 {
     QWidget* pagina = ui->pPageControlTEManual->currentWidget();
+    if (!m_mostrando) {
+        m_paginaAnterior = pagina;
+        return;
+    }
+    // Leaving the zones with an edit that cannot be written keeps them shown.
+    if (pagina != m_paginaAnterior && !pPageControlTEManualChanging()) {
+        const QSignalBlocker b(ui->pPageControlTEManual);
+        ui->pPageControlTEManual->setCurrentWidget(m_paginaAnterior);
+        return;
+    }
+    m_paginaAnterior = pagina;
     if (pagina == ui->pTabSheetGraficos2 && NumUltimoEstagio == -1) {
-        ui->pPageControlTEManual->setCurrentWidget(ui->pTabSheetErgometros);
+        {
+            const QSignalBlocker b(ui->pPageControlTEManual);
+            ui->pPageControlTEManual->setCurrentWidget(ui->pTabSheetErgometros);
+            m_paginaAnterior = ui->pTabSheetErgometros;
+        }
         MessageService::Show(Traduz(QStringLiteral("Marque o último estágio para atualização dos gráficos")), Traduz(QStringLiteral("Atenção")),
                              MB_OK | MB_ICONQUESTION, this);
-    } else if (pagina == ui->pTabSheetExportar)
-        ClassificarFitnessScore();
+    } else if (pagina == ui->pTabSheetGraficos2) {
+        DesenharGraficos();
+    } else if (pagina == ui->pTabSheetExportar) {
+        PreencherExportacao();
+    }
 }
 
 void TpFrmVO2Manual::pBotaoLaudoClick()
@@ -1688,15 +1894,7 @@ bool TpFrmVO2Manual::FormCloseQuery(int resultado)
         z->Cancel();
         return true;
     }
-    try {
-        z->Post();
-    } catch (const EAbort&) {
-        return false;
-    } catch (const EDatabaseError& e) {
-        erroDoBanco(e, z, __LINE__);
-        return false;
-    }
-    return z->State() == TDataSetState::dsBrowse;
+    return postaZona();
 }
 
 bool TpFrmVO2Manual::GravarAlteracoes()
@@ -1767,6 +1965,9 @@ void TpFrmVO2Manual::FormClose(int resultado_)
 {
     m_fechado = true;
     m_mostrando = false;
+    pararBanco();
+    if (m_chamada)
+        m_chamada.reset();
     LigaEventosResultado(false);
     LigaEventosEstagios(false);
     if (!dm()->AvaliacaoAlterada || (resultado_ != mrOk && resultado_ != mrComentarios))
@@ -1803,4 +2004,608 @@ void TpFrmVO2Manual::changeEvent(QEvent* e)
     if (e->type() == QEvent::LanguageChange)
         ui->retranslateUi(this);
     QDialog::changeEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stage grids
+
+TpFrmVO2Manual::TEstiloCelula TpFrmVO2Manual::EstiloDaCelula(int codigo, bool colunaSel, bool selecionada, const QColor& destaque)
+{
+    const QColor limiar(64, 128, 128);
+    TEstiloCelula e;
+    e.Circulo = colunaSel;
+    switch (codigo) {
+    case 1:
+        e.Proprio = true;
+        e.Fundo = selecionada ? destaque : QColor(Qt::red);
+        e.Fonte = Qt::yellow;
+        e.Preenchimento = e.Contorno = limiar;
+        break;
+    case 2:
+        e.Proprio = true;
+        e.Fundo = limiar;
+        e.Fonte = Qt::white;
+        e.Preenchimento = e.Contorno = Qt::white;
+        break;
+    case 4:
+        e.Proprio = true;
+        e.Fundo = Qt::yellow;
+        e.Fonte = Qt::red;
+        e.Preenchimento = Qt::white;
+        e.Contorno = Qt::black;
+        break;
+    default:
+        // The code of an ordinary row is not shown.
+        e.Circulo = false;
+        e.Proprio = e.EmBranco = colunaSel;
+        return e;
+    }
+    e.Negrito = true;
+    return e;
+}
+
+void TpFrmVO2Manual::pDBGridProtocoloEsteiraDrawColumnCell(TDBGridZAV* grade, int linha, int coluna, QStyleOptionViewItem& o)
+{
+    o.displayAlignment = Qt::AlignCenter; // every column centred
+    int colunaSel = -1;
+    for (int c = 0; c < grade->ColumnCount() && colunaSel < 0; ++c)
+        if (grade->CampoDaColuna(c) && grade->CampoDaColuna(c)->FieldName() == QLatin1String("UltimoEstagio"))
+            colunaSel = c;
+    bool ok = false;
+    const int codigo = colunaSel < 0 ? 0 : grade->model()->index(linha, colunaSel).data(Qt::DisplayRole).toString().trimmed().toInt(&ok);
+    TField* campo = grade->CampoDaColuna(coluna);
+    const bool naSel = campo && campo->FieldName() == QLatin1String("UltimoEstagio");
+    const bool selecionada = o.state & QStyle::State_Selected;
+    const TEstiloCelula e = EstiloDaCelula(ok ? codigo : 0, naSel, selecionada, o.palette.color(QPalette::Highlight));
+    if (!e.Proprio)
+        return;
+    if (naSel)
+        o.text.clear(); // the code itself is never shown
+    if (e.EmBranco)
+        return;
+    o.state &= ~QStyle::State_Selected;
+    o.backgroundBrush = e.Fundo;
+    o.font.setBold(e.Negrito);
+    o.palette.setColor(QPalette::Text, e.Fonte);
+    if (!e.Circulo || o.rect.isEmpty())
+        return;
+    // The circle, inset by a third of the cell on each side, is the cell's picture: a picture
+    // as large as the cell (less the style's margins) with the circle in its middle.
+    const int margem = (o.widget ? o.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) : 2) + 1;
+    const QSize tamanho(std::max(1, o.rect.width() - 2 * margem), o.rect.height());
+    const qreal escala = o.widget ? o.widget->devicePixelRatioF() : 1.0;
+    QPixmap imagem(tamanho * escala);
+    imagem.setDevicePixelRatio(escala);
+    imagem.fill(Qt::transparent);
+    {
+        QPainter p(&imagem);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(e.Contorno);
+        p.setBrush(e.Preenchimento);
+        const QRect celula(QPoint(margem, 0) * -1, o.rect.size());
+        p.drawEllipse(celula.adjusted(o.rect.width() / 3, o.rect.height() / 3, -o.rect.width() / 3, -o.rect.height() / 3));
+    }
+    o.icon = QIcon(imagem);
+    o.features |= QStyleOptionViewItem::HasDecoration;
+    o.decorationSize = tamanho;
+    o.decorationAlignment = Qt::AlignCenter;
+}
+
+void TpFrmVO2Manual::pDBGridProtocoloEsteiraColEnter(TDBGridZAV* grade)
+{
+    // The "Sel." column is marked by a click or the space key, never typed into.
+    TField* campo = grade->CampoDaColuna(grade->currentIndex().column());
+    const bool sel = campo && campo->FieldName() == QLatin1String("UltimoEstagio");
+    grade->setEditTriggers(sel ? QAbstractItemView::NoEditTriggers
+                               : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+}
+
+void TpFrmVO2Manual::pDBGridProtocoloEsteiraColExit()
+{
+    if (m_estagios->State() != TDataSetState::dsEdit && m_estagios->State() != TDataSetState::dsInsert)
+        return;
+    try {
+        m_estagios->Post();
+    } catch (const EDatabaseError& e) {
+        erroDoBanco(e, m_estagios, __LINE__);
+    }
+}
+
+bool TpFrmVO2Manual::pDBGridZonasTreinKeyDown(QKeyEvent* k)
+{
+    TTable* z = dm()->pTableZonasTrein;
+    TDBGridZAV* g = ui->pDBGridZonasTrein;
+    const bool ctrl = k->modifiers() & Qt::ControlModifier;
+    if (k->key() == Qt::Key_Insert || (k->key() == Qt::Key_Delete && ctrl))
+        return true;
+    TField* campo = g->CampoDaColuna(g->currentIndex().column());
+    const bool tabNaSetima = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier) && z->RecNo() == 7 && campo &&
+                             campo->FieldName() == QLatin1String("PercSup");
+    if (k->key() != Qt::Key_Down && !tabNaSetima)
+        return false;
+    // To the next zone, never a new one past the last.
+    if (z->Active() && postaZona() && z->RecNo() < z->RecordCount())
+        z->Next();
+    return true;
+}
+
+void TpFrmVO2Manual::TempoPrimeiro(TField* f)
+{
+    if (m_carregando || !m_validandoTempo || f->IsNull())
+        return;
+    if (!vo2::MinutosDe(m_estagios->FieldByName(QStringLiteral("Tempo"))->AsString()))
+        throw EConvertError(Traduz(QStringLiteral("Informe antes o tempo do estágio (mm:ss).")), EConvertError::Kind::Number);
+}
+
+void TpFrmVO2Manual::Shape5MouseDown()
+{
+    ui->pRadioButtonMarcarUltimoEstagio->setChecked(true);
+}
+
+void TpFrmVO2Manual::Shape3MouseDown()
+{
+    ui->pRadioButtonMarcarLimiar->setChecked(true);
+}
+
+void TpFrmVO2Manual::Shape6MouseDown()
+{
+    ui->pRadioButtonMarcarRecuperacao->setChecked(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Field and bench tests
+
+void TpFrmVO2Manual::ligaEntradasCampo(bool ligar)
+{
+    for (const char* n : {"DistanciaPista", "TempoPista", "FC", "AlturaBanco"}) {
+        if (ligar)
+            R(n)->OnChange = [this](TField*) { CalcularTesteCampo(); };
+        else
+            R(n)->OnChange = nullptr;
+    }
+}
+
+void TpFrmVO2Manual::rotuloVO2()
+{
+    ui->pLabelVO2_->setText(R("VO2Extrapolado")->AsBoolean() ? Traduz(QStringLiteral("VO   máx extrapol."))
+                                                             : Traduz(QStringLiteral("VO   máx obtido")));
+    // The subscript 2 sits in the blanks after "VO".
+    for (QLabel* rotulo : {ui->pLabelVO2_, ui->pLabelVO2Previsto}) {
+        auto* dois = rotulo->findChild<QLabel*>(QStringLiteral("subscrito"), Qt::FindDirectChildrenOnly);
+        if (!dois) {
+            dois = new QLabel(QStringLiteral("2"), rotulo);
+            dois->setObjectName(QStringLiteral("subscrito"));
+            QFont f = rotulo->font();
+            f.setPointSizeF(f.pointSizeF() * 0.75);
+            dois->setFont(f);
+        }
+        dois->adjustSize();
+        dois->move(rotulo->fontMetrics().horizontalAdvance(QStringLiteral("VO")), rotulo->height() - dois->height() + 2);
+        dois->show();
+    }
+}
+
+void TpFrmVO2Manual::pComboBoxTipoTesteChange(int indice)
+{
+    for (TDBEdit* e : {ui->pDBEditTestePista, ui->pDBEditFCPista, ui->pDBEditFCBanco, ui->pDBEditAlturaBanco})
+        e->SetDataField(QString());
+    pBotaoPararClick();
+    if (indice < 0) {
+        ui->pPanelTestePista->setEnabled(false);
+        ui->pPanelTesteBanco->setEnabled(false);
+        return;
+    }
+    TDataSource* res = dm()->pDataSourceVO2Resultados;
+    const int tipo = indice + 2;
+    auto liga = [res](TDBEdit* e, const char* campo) {
+        e->SetDataSource(res);
+        e->SetDataField(QString::fromLatin1(campo));
+    };
+    if (tipo <= 8) {
+        ui->pPanelTesteBanco->setEnabled(false);
+        ui->pPanelTestePista->setEnabled(true);
+        const bool distancia = tipo <= 3;
+        ui->pLabelTestePista->setText(distancia ? Traduz(QStringLiteral("Distância (metros)")) : Traduz(QStringLiteral("Tempo (mm:ss)")));
+        liga(ui->pDBEditTestePista, distancia ? "DistanciaPista" : "TempoPista");
+        liga(ui->pDBEditFCPista, "FC");
+    } else {
+        ui->pPanelTestePista->setEnabled(false);
+        ui->pPanelTesteBanco->setEnabled(true);
+        liga(ui->pDBEditAlturaBanco, "AlturaBanco");
+        liga(ui->pDBEditFCBanco, "FC");
+        m_intervaloMetronomo = vo2::IntervaloMetronomo(tipo, Sexo);
+        ui->pLabelTipoBanco->setText(tipo == 9 ? Traduz(QStringLiteral("( Protocolo de Katch e McArdle, 1984 ou Protocolo de Cirilo, 1997 )"))
+                                               : Traduz(QStringLiteral("( Protocolo de Nagle )")));
+    }
+    CalcularTesteCampo();
+    if (ui->pComboBoxTipoTeste->hasFocus())
+        focusNextChild();
+}
+
+void TpFrmVO2Manual::CalcularTesteCampo()
+{
+    if (!m_mostrando)
+        return;
+    editaResultado();
+    // The ergometer test's last stage gives way to the field or bench test, without the
+    // recomputation its removal otherwise sets off: these results replace those.
+    if (MarcaUltimo) {
+        const TBookmark aqui = m_estagios->GetBookmark();
+        const bool editando = m_estagios->State() != TDataSetState::dsBrowse;
+        try {
+            if (editando)
+                m_estagios->Post();
+            m_estagios->DisableControls();
+            const auto religa = qScopeGuard([this] { m_estagios->EnableControls(); });
+            if (m_estagios->GotoRow(*MarcaUltimo)) {
+                m_estagios->Edit();
+                m_carregando = true;
+                const auto fim = qScopeGuard([this] { m_carregando = false; });
+                m_estagios->FieldByName(QStringLiteral("UltimoEstagio"))->SetAsInteger(0);
+                m_estagios->Post();
+            }
+            m_estagios->GotoRow(aqui);
+        } catch (const EDatabaseError& e) {
+            erroDoBanco(e, m_estagios, __LINE__);
+            return;
+        }
+        MarcaUltimo.reset();
+        NumUltimoEstagio = -1;
+        FCPico = 0;
+        VO2Pico = 0;
+        EstagiosAlterados = true;
+    }
+    const int indice = ui->pComboBoxTipoTeste->currentIndex();
+    const int tipo = indice + 2;
+    const bool completo = indice >= 0 && vo2::EntradasCompletas(tipo, !R("DistanciaPista")->IsNull(), R("TempoPista")->AsString(),
+                                                                 !R("FC")->IsNull(), !R("AlturaBanco")->IsNull());
+    if (completo) {
+        const auto vo2max = gravaVO2Maximo(tipo);
+        if (R("AptidaoCardioresp")->AsString().isEmpty() && pFrmAptCardio) {
+            pFrmAptCardio->AjustarVO2(vo2max.value_or(-1));
+            R("AptidaoCardioresp")->SetAsString(pFrmAptCardio->Classificacao);
+        }
+        const int fcMax = vo2::FCMaxPrevista(Idade);
+        R("FCMaxPrev")->SetAsInteger(fcMax);
+        R("FCSubMax")->SetAsInteger(vo2::FCSubMaxima(fcMax));
+    } else {
+        for (const char* n : {"VO2MaxObt", "FAI", "AptidaoCardioresp"})
+            R(n)->Clear();
+        ui->pLabelTipoVO2->setText(Traduz(QStringLiteral("VO2 não calculado")));
+    }
+    dm()->AvaliacaoAlterada = true;
+}
+
+bool TpFrmVO2Manual::BancoEmAndamento() const
+{
+    return m_cronometro && m_cronometro->Ativo();
+}
+
+void TpFrmVO2Manual::Button5Click()
+{
+    if (!m_beep && ui->pCheckBoxSomMetronomo->isChecked())
+        m_beep = std::make_unique<TBeep>(Plataforma, 300, FabricaDeSom());
+    if (!m_metronomo || !m_metronomo->Ativo()) {
+        ui->pLabelRitmo->show();
+        if (!m_metronomo) {
+            m_metronomo = FabricaDeTemporizadores();
+            m_metronomo->OnTick = [this] { TickMetronomo(); };
+        }
+        m_metronomo->Iniciar(m_intervaloMetronomo > 0 ? m_intervaloMetronomo : 500);
+    }
+    if (BancoEmAndamento())
+        return;
+    // The countdown starts from the duration as it will count it (03:00 when it cannot be read).
+    ui->pLabelCronometro->setText(vo2::TextoDoCronometro(vo2::SegundosDoCronometro(R("TempoCron")->AsString())));
+    ui->pDBEditCron->hide();
+    ui->pLabelCronometro->show();
+    m_proximoTexto = ui->pLabelCronometro->text();
+    m_calculando = true;
+    if (!m_cronometro) {
+        m_cronometro = FabricaDeTemporizadores();
+        m_cronometro->OnTick = [this] { TickCronometro(); };
+    }
+    m_cronometro->Iniciar(500);
+}
+
+void TpFrmVO2Manual::TickCronometro()
+{
+    // Every other tick works out the next second, the ticks between show it: the label steps
+    // down by one second every second.
+    if (!m_calculando) {
+        ui->pLabelCronometro->setText(m_proximoTexto);
+        m_calculando = true;
+        return;
+    }
+    const int t = vo2::SegundosDoCronometro(ui->pLabelCronometro->text());
+    if (t > 0) {
+        m_proximoTexto = vo2::TextoDoCronometro(t - 1);
+        m_calculando = false;
+        return;
+    }
+    pararBanco();
+}
+
+void TpFrmVO2Manual::TickMetronomo()
+{
+    if (m_beep)
+        m_beep->Tocar(50);
+    m_corLampada = m_corLampada == QColor(Qt::yellow) ? QColor(0, 255, 0) : QColor(Qt::yellow);
+    ui->pPaintBoxMetron->update();
+}
+
+void TpFrmVO2Manual::pararBanco()
+{
+    if (m_cronometro)
+        m_cronometro->Parar();
+    ui->pDBEditCron->show();
+    m_beep.reset();
+    if (m_metronomo)
+        m_metronomo->Parar();
+    ui->pLabelRitmo->hide();
+    ui->pPaintBoxMetron->update();
+}
+
+void TpFrmVO2Manual::pBotaoPararClick()
+{
+    pararBanco();
+}
+
+void TpFrmVO2Manual::pCheckBoxSomMetronomoClick()
+{
+    if (!ui->pCheckBoxSomMetronomo->isChecked())
+        m_beep.reset();
+    else if (!m_beep)
+        m_beep = std::make_unique<TBeep>(Plataforma, 300, FabricaDeSom());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Graphs
+
+QList<TdvlGraph*> TpFrmVO2Manual::graficos() const
+{
+    return {ui->pGraficoVETempo, ui->pGraficoFCTempo, ui->pGraficoPotencia, ui->pGraficoVEFC};
+}
+
+vo2::TDadosEstagios TpFrmVO2Manual::DadosDosGraficos() const
+{
+    return {Tempos, FCs, Potencias, VEs, NumUltimoEstagio, IndiceLimiar};
+}
+
+void TpFrmVO2Manual::DesenharGraficos()
+{
+    desenhaGrafico(ui->pGraficoVETempo, vo2::grVETempo);
+    desenhaGrafico(ui->pGraficoPotencia, vo2::grPotencia);
+    desenhaGrafico(ui->pGraficoVEFC, vo2::grVEFC);
+    desenhaGrafico(ui->pGraficoFCTempo, vo2::grFCTempo);
+}
+
+void TpFrmVO2Manual::desenhaGrafico(TdvlGraph* g, vo2::TGraficoEstagios tipo)
+{
+    const vo2::TDesenhoGrafico d = vo2::DesenhoDoGrafico(tipo, DadosDosGraficos(), g->XAxis()->NumberOfDivisions(),
+                                                         g->YAxis()->NumberOfDivisions());
+    g->XAxis()->SetOriginValue(d.X.Origem);
+    g->XAxis()->SetScalePerDivision(d.X.Escala);
+    g->YAxis()->SetOriginValue(d.Y.Origem);
+    g->YAxis()->SetScalePerDivision(d.Y.Escala);
+    g->Clear();
+    g->SetPlotColor(Qt::red);
+    g->SetPenWidth(2);
+    g->SetPenStyle(TdvlGraph::psSolid);
+    for (const vo2::TPassoGrafico& passo : d.Passos) {
+        if (passo.Linha)
+            g->LineScaledTo(passo.X, passo.Y);
+        else
+            g->MoveScaledTo(passo.X, passo.Y);
+    }
+    // While the line is dragged, the paint handler draws it where it is.
+    if (d.TemLimiar && !m_arrastando) {
+        g->SetPenWidth(1);
+        g->SetPenStyle(TdvlGraph::psDash);
+        g->SetPlotColor(Qt::blue);
+        g->MoveScaledTo(d.XLimiar, d.Y.Origem);
+        g->LineScaledTo(d.XLimiar, d.Y.Fim());
+        g->SetPenWidth(2);
+        g->SetPenStyle(TdvlGraph::psSolid);
+    }
+    g->update();
+}
+
+void TpFrmVO2Manual::pGraficoPaint(TdvlGraph* g)
+{
+    QPainter* p = g->Canvas();
+    if (!m_arrastando || IndiceLimiar < 0 || !p)
+        return;
+    const QVector<int>& fcs = FCs;
+    const double x = g == ui->pGraficoVEFC ? (IndiceLimiar < fcs.size() ? fcs[IndiceLimiar] : -1)
+                                           : (IndiceLimiar < Tempos.size() ? Tempos[IndiceLimiar] : -1);
+    const double y0 = g->YAxis()->OriginValue();
+    const double y1 = y0 + g->YAxis()->NumberOfDivisions() * g->YAxis()->ScalePerDivision();
+    QPen caneta(Qt::blue, 1, Qt::DashLine);
+    p->save();
+    p->setPen(caneta);
+    p->drawLine(g->RealX2Canvas(x), g->RealY2Canvas(y0), g->RealX2Canvas(x), g->RealY2Canvas(y1));
+    p->restore();
+    m_redesenhar = true;
+}
+
+void TpFrmVO2Manual::pGraficoVETempoMouseDown(Qt::MouseButton, Qt::KeyboardModifiers m, int x, int y)
+{
+    TdvlGraph* g = ui->pGraficoVETempo;
+    if (!(m & Qt::ControlModifier) || !g->CursorInPlotArea(x, y) || NumUltimoEstagio < 1)
+        return;
+    m_arrastando = true;
+    m_indiceInicioArrasto = IndiceLimiar;
+    // The recorded line goes; the dragged one is drawn over the graphs until the release.
+    DesenharGraficos();
+    pGraficoVETempoMouseMove(m, x, y);
+}
+
+void TpFrmVO2Manual::pGraficoVETempoMouseMove(Qt::KeyboardModifiers m, int x, int y)
+{
+    TdvlGraph* g = ui->pGraficoVETempo;
+    if (!m_arrastando || !(m & Qt::ControlModifier) || !g->CursorInPlotArea(x, y))
+        return;
+    double vx = 0, vy = 0;
+    int dx = 0, dy = 0;
+    g->GetValues(x, y, vx, vy, dx, dy);
+    const int k = vo2::IndiceDoArrasto(Tempos, vx, NumUltimoEstagio);
+    if (k == IndiceLimiar || k < 0)
+        return;
+    IndiceLimiar = k; // in memory only until the release
+    for (TdvlGraph* grafico : graficos())
+        grafico->update();
+}
+
+void TpFrmVO2Manual::pGraficoVETempoMouseUp()
+{
+    if (!m_arrastando)
+        return;
+    m_arrastando = false;
+    const int novo = IndiceLimiar;
+    if (novo == m_indiceInicioArrasto || m_estagios->IsEmpty()) {
+        DesenharGraficos();
+        return;
+    }
+    try {
+        if (m_estagios->State() != TDataSetState::dsBrowse)
+            m_estagios->Post();
+        m_estagios->SetRecNo(novo + 1);
+        if (m_estagios->FieldByName(QStringLiteral("UltimoEstagio"))->AsInteger() == 1) {
+            IndiceLimiar = m_indiceInicioArrasto;
+            DesenharGraficos();
+            MessageService::Show(Traduz(QStringLiteral("Este estágio está marcado como o último estágio.\nNessa condição, não é possível escolhê-lo para limiar.")),
+                                 Traduz(QStringLiteral("Escolha incorreta do limiar!")), MB_OK | MB_ICONERROR, this);
+            return;
+        }
+        // Marking the row moves the threshold: the old row is cleared, the energy and the
+        // threshold results follow.
+        IndiceLimiar = m_indiceInicioArrasto;
+        m_estagios->Edit();
+        m_estagios->FieldByName(QStringLiteral("UltimoEstagio"))->SetAsInteger(2);
+        FCLimiarEstagio = m_estagios->FieldByName(QStringLiteral("FC"))->AsInteger();
+        VO2LimiarEstagio = m_estagios->FieldByName(QStringLiteral("VO2Obtido"))->AsFloat();
+        m_estagios->Post();
+    } catch (const EDatabaseError& e) {
+        erroDoBanco(e, m_estagios, __LINE__);
+    }
+    DesenharGraficos();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Export to the periodization program
+
+void TpFrmVO2Manual::PrepararGradeResultados()
+{
+    QTableWidget* g = ui->pStringGridResults;
+    const QStringList titulos = {QStringLiteral(" "), Traduz(QStringLiteral("FC (bpm)")), Traduz(QStringLiteral("FC Pred (bpm)")),
+                                 Traduz(QStringLiteral("VO2 (ml/kg/min)"))};
+    const QStringList linhas = {QString(), Traduz(QStringLiteral(" Inicial")), Traduz(QStringLiteral(" Limiar")), Traduz(QStringLiteral(" Pico"))};
+    for (int l = 0; l < 4; ++l) {
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(l == 0 ? titulos[c] : c == 0 ? linhas[l] : QStringLiteral("--"));
+            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+            if (l == 0 || c == 0)
+                item->setBackground(palette().color(QPalette::Button));
+            g->setItem(l, c, item);
+        }
+    }
+}
+
+void TpFrmVO2Manual::PreencherExportacao()
+{
+    QTableWidget* g = ui->pStringGridResults;
+    auto poe = [g](int l, int c, const QString& t) {
+        if (QTableWidgetItem* item = g->item(l, c))
+            item->setText(t);
+    };
+    QString repouso = ui->DBEdit1->text().trimmed();
+    if (repouso.isEmpty() && !m_estagios->IsEmpty()) {
+        if (m_estagios->State() != TDataSetState::dsBrowse)
+            m_estagios->Post();
+        m_estagios->First();
+        repouso = m_estagios->FieldByName(QStringLiteral("FC"))->AsString();
+    }
+    poe(1, 1, repouso);
+    poe(2, 1, FCLimiarEstagio >= 1 ? QString::number(FCLimiarEstagio) : QStringLiteral("--"));
+    poe(3, 1, FCPico >= 1 ? QString::number(FCPico) : QStringLiteral("--"));
+    poe(3, 2, QString::number(FCMaxPrevista));
+    poe(2, 3, VO2LimiarEstagio > 0.01 ? FormatFloat(QStringLiteral("#0.0"), VO2LimiarEstagio) : QStringLiteral("--"));
+    poe(3, 3, VO2Pico > 0.01 ? FormatFloat(QStringLiteral("#0.0"), VO2Pico) : QStringLiteral("--"));
+    ui->EdR2->setText(FCRecuperacao >= 1 ? QString::number(FCRecuperacao) : QString());
+    ui->EdPeakVT->setText(vo2::PercentualLimiarPico(VO2LimiarEstagio, VO2Pico));
+    ClassificarFitnessScore();
+}
+
+vo2::TResumoExportacao TpFrmVO2Manual::ResumoDaExportacao() const
+{
+    vo2::TResumoExportacao r;
+    r.ID = dm()->pTableAvaliados->FieldByName(QStringLiteral("ID"))->AsInteger();
+    r.FCRepouso = ui->DBEdit1->text().trimmed();
+    if (r.FCRepouso.isEmpty() && ui->pStringGridResults->item(1, 1))
+        r.FCRepouso = ui->pStringGridResults->item(1, 1)->text();
+    r.FCLimiar = FCLimiarEstagio;
+    r.FCPico = FCPico;
+    r.FCMaxPrevista = FCMaxPrevista;
+    r.VO2Limiar = VO2LimiarEstagio;
+    r.VO2Pico = VO2Pico;
+    r.FCRecuperacao = ui->EdR2->text().trimmed();
+    r.CodigoFitnessScore = CodigoFitnessScore;
+    r.PercLimiarPico = ui->EdPeakVT->text().trimmed();
+    r.Data = dm()->pTableExames->FieldByName(QStringLiteral("Data"))->AsDate();
+    r.Peso = Peso;
+    return r;
+}
+
+bool TpFrmVO2Manual::GravarResultado()
+{
+    return vo2::GravarResultado(AjustesPeriodizacao.PastaDeTroca, ResumoDaExportacao());
+}
+
+void TpFrmVO2Manual::BtExportarClick()
+{
+    if (NumEstagios < 3) {
+        MessageService::Show(Traduz(QStringLiteral("Não existem dados para exportar")), QStringLiteral("Kelvano"), MB_OK | MB_ICONINFORMATION, this);
+        return;
+    }
+    // Without an exchange folder the file would land wherever the program happens to run.
+    if (AjustesPeriodizacao.PastaDeTroca.trimmed().isEmpty()) {
+        MessageService::Show(Traduz(QStringLiteral("A pasta de troca com o programa de periodização não está configurada.")),
+                             QStringLiteral("Kelvano"), MB_OK | MB_ICONERROR, this);
+        return;
+    }
+    if (!GravarResultado()) {
+        MessageService::Show(Traduz(QStringLiteral("Erro na criação do arquivo")), QStringLiteral("Kelvano"), MB_OK | MB_ICONERROR, this);
+        return;
+    }
+    try {
+        ChamarPeriodizacao();
+    } catch (const std::exception&) {
+        MessageService::Show(Traduz(QStringLiteral("ERRO abrindo Periodização")), QStringLiteral("Kelvano"), MB_OK | MB_ICONERROR, this);
+    }
+}
+
+void TpFrmVO2Manual::ChamarPeriodizacao()
+{
+    m_chamada = std::make_unique<TChamadaPeriodizacao>(AjustesPeriodizacao, nullptr, FabricaDeTemporizadores);
+    connect(m_chamada.get(), &TChamadaPeriodizacao::Resposta, this, &TpFrmVO2Manual::RespostaPeriodizacao);
+    connect(m_chamada.get(), &TChamadaPeriodizacao::Falha, this, [this](TChamadaPeriodizacao::TFalha falha) {
+        if (falha == TChamadaPeriodizacao::fiProgramaNaoIniciado)
+            MessageService::Show(Traduz(QStringLiteral("Erro Abrindo periodização, verifique se o programa está instalado corretamente")),
+                                 QStringLiteral("Kelvano"), MB_OK | MB_ICONERROR, this);
+        else
+            MessageService::Show(Traduz(QStringLiteral("O programa de periodização não respondeu.")), QStringLiteral("Kelvano"),
+                                 MB_OK | MB_ICONWARNING, this);
+    });
+    m_chamada->Chamar();
+}
+
+void TpFrmVO2Manual::RespostaPeriodizacao(int wParam)
+{
+    if (wParam == 2)
+        MessageService::Show(Traduz(QStringLiteral("ERRO !, O programa de periodização está sendo executado,\n feche a periodização atual e tente exportar novamente")),
+                             QStringLiteral("Kelvano"), MB_OK | MB_ICONERROR, this);
+    else if (wParam == 1)
+        MessageService::Show(Traduz(QStringLiteral("Dados exportados com sucesso ! \n vá para o programa de periodização")),
+                             QStringLiteral("Kelvano"), MB_OK | MB_ICONINFORMATION, this);
 }

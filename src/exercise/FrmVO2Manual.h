@@ -6,9 +6,15 @@
 // in a working table held in memory; they reach the stored stages only when the form closes
 // keeping its changes. The arithmetic is CalculosVO2's.
 #include "CalculosVO2.h"
+#include "ChamadaPeriodizacao.h"
 #include "DataSet.h"
 #include "Exceptions.h"
+#include "ExportacaoVO2.h"
+#include "GraficosVO2.h"
+#include "TBeep.h"
+#include "TemporizadorPeriodico.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QVector>
 #include <memory>
@@ -23,6 +29,10 @@ class TDBGridZAV;
 class TField;
 class TpFrmAptCardio;
 class TTabelaEstagios;
+class TdvlGraph;
+class QKeyEvent;
+class QPainter;
+class QStyleOptionViewItem;
 
 namespace Ui {
 class TpFrmVO2Manual;
@@ -78,6 +88,37 @@ public:
     // The working stage table (in memory) and its data source.
     TTabelaEstagios* TabelaEstagios() const { return m_estagios; }
 
+    // The periodization program: the exchange folder, the program and its folder (read from the
+    // settings when the form is made).
+    TAjustesPeriodizacao AjustesPeriodizacao;
+    // What makes the bench test's timers, the wait for the periodization program and the
+    // metronome's sound output (tests give their own before the form is shown).
+    TFabricaDeTemporizadores FabricaDeTemporizadores = FabricaDeTemporizadoresQt();
+    std::function<std::unique_ptr<TSaidaDeSom>()> FabricaDeSom = [] { return SaidaDeSomDoSistema(); };
+    // The platform identifier kept for the beep.
+    int Plataforma = TBeep::kPlataformaDoSistema;
+
+    // Column widths designed for 96 dots per inch, scaled to the screen's (done when the form is
+    // made).
+    void AjustarColunasAoDpi(int dpi);
+    // How a stage grid draws a cell of a row with the code: background, font, and the circle of
+    // the "Sel." cell. Nothing set for an ordinary row (the default drawing; its "Sel." cell blank).
+    struct TEstiloCelula
+    {
+        bool Proprio = false; // drawn here rather than by default
+        QColor Fundo, Fonte;
+        bool Negrito = false;
+        bool Circulo = false;
+        QColor Preenchimento, Contorno;
+        bool EmBranco = false; // the "Sel." cell of an ordinary row: nothing but the background
+    };
+    static TEstiloCelula EstiloDaCelula(int codigo, bool colunaSel, bool selecionada, const QColor& destaque);
+    // What the graphs are drawn from.
+    vo2::TDadosEstagios DadosDosGraficos() const;
+    // The summary that goes to the periodization program, from the page's boxes and the rows.
+    vo2::TResumoExportacao ResumoDaExportacao() const;
+    bool Arrastando() const { return m_arrastando; }
+
     // --- stages ---
     void CarregarEstagiosProtocolo();
     void CarregarEstagiosGravados();
@@ -99,6 +140,15 @@ public:
     void RecalcularZonas();
     void CriarZonasPadrao();
     void PrepararZonas();
+    // --- field and bench tests ---
+    void CalcularTesteCampo();
+    bool BancoEmAndamento() const;
+    // --- graphs ---
+    void DesenharGraficos();
+    // --- export ---
+    bool GravarResultado();
+    void ChamarPeriodizacao();
+    void RespostaPeriodizacao(int wParam);
 
 public Q_SLOTS:
     void FormShow();
@@ -112,6 +162,14 @@ public Q_SLOTS:
     void Button7Click();
     void Button3Click();
     void Button6Click();
+    void pComboBoxTipoTesteChange(int indice);
+    void Button5Click();
+    void pBotaoPararClick();
+    void pCheckBoxSomMetronomoClick();
+    void BtExportarClick();
+    void Shape5MouseDown();
+    void Shape3MouseDown();
+    void Shape6MouseDown();
     void done(int r) override;
     void reject() override;
 
@@ -123,6 +181,9 @@ protected:
 private:
     // Closing: false keeps the form open (a pending zone edit or the write was refused).
     bool FormCloseQuery(int resultado);
+    // Before a page change: a pending zone edit is posted; false keeps the zones page.
+    bool pPageControlTEManualChanging();
+    bool postaZona();
     void FormClose(int resultado);
     bool GravarAlteracoes();
 
@@ -153,15 +214,55 @@ private:
     vo2::TEstagio estagioAtual(int i) const;
     vo2::TPessoa pessoa() const;
     void recalculaResultadosNaLinha(bool reposicionar);
+    // The maximal VO2 of a test type, with the predicted value and the FAI, into the result row.
+    std::optional<double> gravaVO2Maximo(int tipo);
     void mostraGrade();
     void ajustaTituloVelocidade();
     void preencheClasses();
     void avisaSemPeso();
     TDBGridZAV* gradeAtual() const;
     void celulaClicada(TDBGridZAV* grade, int coluna);
+    // Stage grids.
+    void pDBGridProtocoloEsteiraColEnter(TDBGridZAV* grade);
+    void pDBGridProtocoloEsteiraColExit();
+    void pDBGridProtocoloEsteiraDrawColumnCell(TDBGridZAV* grade, int linha, int coluna, QStyleOptionViewItem& opcao);
+    bool pDBGridZonasTreinKeyDown(QKeyEvent* k);
+    void TempoPrimeiro(TField* f); // heart rate, speed, grade or load refused without the stage's time
+    // Bench test.
+    void TickCronometro();
+    void TickMetronomo();
+    void pararBanco();
+    void ligaEntradasCampo(bool ligar);
+    void rotuloVO2();
+    // Graphs.
+    void desenhaGrafico(TdvlGraph* g, vo2::TGraficoEstagios tipo);
+    void linhaDoArrasto(int indice);
+    void pGraficoVETempoMouseDown(Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y);
+    void pGraficoVETempoMouseMove(Qt::KeyboardModifiers m, int x, int y);
+    void pGraficoVETempoMouseUp();
+    void pGraficoPaint(TdvlGraph* g);
+    QList<TdvlGraph*> graficos() const;
+    // Export.
+    void PrepararGradeResultados();
+    void PreencherExportacao();
     void erroDoBanco(const Exception& e, QObject* tabela, int linha);
 
     std::unique_ptr<Ui::TpFrmVO2Manual> ui;
+    // Bench test: the countdown and the metronome run while their timers are active.
+    std::unique_ptr<TTemporizadorPeriodico> m_cronometro, m_metronomo;
+    std::unique_ptr<TBeep> m_beep;
+    int m_intervaloMetronomo = 0;
+    QString m_proximoTexto;
+    bool m_calculando = true; // the countdown's next tick works out the next second
+    QColor m_corLampada = Qt::yellow;
+    bool m_validandoTempo = true; // off while the protocol's stages are laid down
+    // Graphs: the drag of the threshold line.
+    bool m_arrastando = false;
+    int m_indiceInicioArrasto = -1;
+    bool m_redesenhar = true;
+    // Export.
+    std::unique_ptr<TChamadaPeriodizacao> m_chamada;
+    QWidget* m_paginaAnterior = nullptr;
     TAjustesTesteManual m_ajustes;
     TTabelaEstagios* m_estagios = nullptr;
     TDataSource* m_fonteEstagios = nullptr;

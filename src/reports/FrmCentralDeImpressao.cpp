@@ -17,27 +17,26 @@ TpFrmCentralDeImpressao* pFrmCentralDeImpressao = nullptr;
 
 const std::array<TDefinicaoDeSecao, kNumeroDeSecoes>& SecoesDoRelatorio()
 {
-    // The sections of the modules still to come print nothing yet.
     static const std::array<TDefinicaoDeSecao, kNumeroDeSecoes> secoes = {{
-        {TSecao::Carteira, "Carteira", nullptr},
+        {TSecao::Carteira, "Carteira", &ImprimeCarteira},
         {TSecao::Anamnese, "Anamnese", &ImprimeAnamnese},
         {TSecao::ParQ, "ParQ", &ImprimeParQ},
-        {TSecao::ResultadoComposicao, "ResultadoComposicao", nullptr},
-        {TSecao::Parametros, "Parametros", nullptr},
-        {TSecao::Evolucao, "Evolucao", nullptr},
-        {TSecao::ProjecaoComp, "ProjecaoComp", nullptr},
-        {TSecao::Perimetria, "Perimetria", nullptr},
-        {TSecao::EvolucaoPerimetria, "EvolucaoPerimetria", nullptr},
-        {TSecao::ResultadoResistencia, "ResultadoResistencia", nullptr},
-        {TSecao::FlexSA, "FlexSA", nullptr},
-        {TSecao::FlexAngulos, "FlexAngulos", nullptr},
-        {TSecao::IntervClass, "IntervClass", nullptr},
+        {TSecao::ResultadoComposicao, "ResultadoComposicao", &ImprimeResultadoComposicao},
+        {TSecao::Parametros, "Parametros", &ImprimeParametros},
+        {TSecao::Evolucao, "Evolucao", &ImprimeEvolucao},
+        {TSecao::ProjecaoComp, "ProjecaoComp", &ImprimeProjecaoComp},
+        {TSecao::Perimetria, "Perimetria", &ImprimePerimetria},
+        {TSecao::EvolucaoPerimetria, "EvolucaoPerimetria", &ImprimeEvolucaoPerimetria},
+        {TSecao::ResultadoResistencia, "ResultadoResistencia", &ImprimeResultadoResistencia},
+        {TSecao::FlexSA, "FlexSA", &ImprimeFlexSA},
+        {TSecao::FlexAngulos, "FlexAngulos", &ImprimeFlexAngulos},
+        {TSecao::IntervClass, "IntervClass", &ImprimeIntervClass},
         {TSecao::Somatotipo, "Somatotipo", &ImprimeSomatotipo},
         {TSecao::Postural, "Postural", &ImprimePostural},
-        {TSecao::ResultadosVO2, "ResultadosVO2", nullptr},
-        {TSecao::RegistrosVO2, "RegistrosVO2", nullptr},
-        {TSecao::GraficosVO2, "GraficosVO2", nullptr},
-        {TSecao::Periodizacao, "Periodizacao", nullptr},
+        {TSecao::ResultadosVO2, "ResultadosVO2", &ImprimeResultadosVO2},
+        {TSecao::RegistrosVO2, "RegistrosVO2", &ImprimeRegistrosVO2},
+        {TSecao::GraficosVO2, "GraficosVO2", &ImprimeGraficosVO2},
+        {TSecao::Periodizacao, "Periodizacao", &ImprimePeriodizacao},
         {TSecao::Laudo, "Laudo", &ImprimeLaudo},
     }};
     return secoes;
@@ -229,7 +228,18 @@ bool TpFrmCentralDeImpressao::ImprimeSelecionados(const QString& Titulo)
 // The section frame
 
 bool TpFrmCentralDeImpressao::AbreSecao(const QString& Rotulo, const QString& Titulo, const QList<QWidget*>& Tarjas,
-                                        TEstiloDoTitulo Estilo)
+                                        TEstiloDoTitulo Estilo, bool bNovaPagina)
+{
+    if (!IniciaSecao(Rotulo, Titulo, Tarjas, Estilo))
+        return false;
+    if (!bNovaPagina)
+        return true;
+    pFrmRelatorio->NovaPagina();
+    return !AtualizaProgresso(20);
+}
+
+bool TpFrmCentralDeImpressao::IniciaSecao(const QString& Rotulo, const QString& Titulo, const QList<QWidget*>& Tarjas,
+                                          TEstiloDoTitulo Estilo)
 {
     mostraRotulo(Rotulo);
     if (AtualizaProgresso(10))
@@ -252,8 +262,7 @@ bool TpFrmCentralDeImpressao::AbreSecao(const QString& Rotulo, const QString& Ti
         for (QWidget* b : barras)
             TpFrmRelatorio::PintaTarja(b, QColor(0, 0, 128), Qt::white);
     }
-    r->NovaPagina();
-    return !AtualizaProgresso(20);
+    return true;
 }
 
 bool TpFrmCentralDeImpressao::ImprimeDadosDoAvaliado(int ProgressoEntre, int ProgressoDepois)

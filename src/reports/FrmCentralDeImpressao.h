@@ -91,10 +91,14 @@ public:
     static TShape* ProcuraCelula(QWidget* Container, int Tag);
 
     // The frame every section opens with: its name on the window, the page header's title in
-    // the section's colours, the bands, a new page. False when the job was cancelled.
+    // the section's colours, the bands, a new page (unless the section flows on below what was
+    // printed before it). False when the job was cancelled.
     enum class TEstiloDoTitulo { Normal, Comentarios, VO2 };
     bool AbreSecao(const QString& Rotulo, const QString& Titulo, const QList<QWidget*>& Tarjas,
-                   TEstiloDoTitulo Estilo = TEstiloDoTitulo::Normal);
+                   TEstiloDoTitulo Estilo = TEstiloDoTitulo::Normal, bool bNovaPagina = true);
+    // The same frame without the new page, for a section that may go on under the one before.
+    bool IniciaSecao(const QString& Rotulo, const QString& Titulo, const QList<QWidget*>& Tarjas,
+                     TEstiloDoTitulo Estilo = TEstiloDoTitulo::Normal);
     // The subject panel and the exam panel, with their progress steps (-1: none).
     bool ImprimeDadosDoAvaliado(int ProgressoEntre, int ProgressoDepois);
 

@@ -1,9 +1,12 @@
 #include "FrmRelatorio.h"
 #include "ui_FrmRelatorio.h"
+#include "ui_PaineisComposicao.h"
+#include "ui_PaineisVO2.h"
 
 #include "DBImage.h"
 #include "DBText.h"
 #include "DataModuleKelvanu.h"
+#include "PaineisDeMedidas.h"
 #include "Printer.h"
 #include "Shape.h"
 
@@ -73,9 +76,14 @@ double pixelsDaFonte(const QWidget* w)
 } // namespace
 
 // A window of its own that is never shown: as a child it would show inside its owner's window.
-TpFrmRelatorio::TpFrmRelatorio(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TpFrmRelatorio>())
+TpFrmRelatorio::TpFrmRelatorio(QWidget* owner)
+    : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TpFrmRelatorio>()), uiComposicao(std::make_unique<Ui::TpPaineisComposicao>()),
+      uiVO2(std::make_unique<Ui::TpPaineisVO2>())
 {
     ui->setupUi(this);
+    new TpPaineisDeMedidas(this); // the measured assessments' panels, in a form of their own
+    uiComposicao->setupUi(new QWidget(this));
+    uiVO2->setupUi(new QWidget(this));
     setAttribute(Qt::WA_DontShowOnScreen);
     pCabecalho = ui->pPanelCabecalho;
     // The units of weight and height the subject panel shows its values in.

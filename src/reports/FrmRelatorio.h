@@ -24,6 +24,8 @@ class QTextDocument;
 
 namespace Ui {
 class TpFrmRelatorio;
+class TpPaineisComposicao;
+class TpPaineisVO2;
 }
 
 // A chart drawn into a rectangle of the printer's canvas (printer pixels). Charts are drawn from
@@ -37,8 +39,11 @@ public:
     explicit TpFrmRelatorio(QWidget* owner = nullptr);
     ~TpFrmRelatorio() override;
 
-    // The template's panels and controls, for the sections that fill them.
+    // The template's panels and controls, for the sections that fill them; the body composition
+    // and exercise test panels are laid out in templates of their own.
     std::unique_ptr<Ui::TpFrmRelatorio> ui;
+    std::unique_ptr<Ui::TpPaineisComposicao> uiComposicao;
+    std::unique_ptr<Ui::TpPaineisVO2> uiVO2;
 
     // Page geometry (millimetres) and the job's state (printer pixels).
     int iMargemSuperior_mm = 0;

@@ -19,6 +19,9 @@
 #include "FrmProgramarSensor.h"
 #include "FrmResistencia.h"
 #include "FrmVO2Manual.h"
+#include "FrmTEOnline.h"
+#include "TVE.h"
+#include "frmMensagemDestacada.h"
 #include "frmComposicao.h"
 #include "DBLookupComboBox.h"
 
@@ -206,6 +209,22 @@ int KelvanoMain(TApplication& app)
         pConfiguracao = new TConfiguracao();
         TpFrmConfigOnLine::UnidadeDeMedida = [] { return pConfiguracao ? pConfiguracao->UnidadeDeMedida : 1; };
         CriaFrmVO2Manual = [](QWidget* dono) -> QDialog* { return new TpFrmVO2Manual(dono, AjustesDoTesteManual()); };
+        TpFrmTEOnline::MensagemDestacada = [](QWidget* pai, const QString& texto, const QString& titulo) {
+            TpFrmMensagemDestacada aviso(pai);
+            aviso.setWindowTitle(titulo);
+            aviso.pLabelMensagem()->setText(texto);
+            MessageService::Exec(&aviso);
+        };
+        // The threshold's search zone of an activity class, from the configuration read afresh.
+        TpFrmVE::LimitesDaConfiguracao = [](int condicionamento) {
+            pConfiguracao->Carregar();
+            const TConfiguracao& c = *pConfiguracao;
+            if (condicionamento == 0)
+                return std::pair<int, int>{c.SedentaryLeft, c.SedentaryRight};
+            if (condicionamento == 1)
+                return std::pair<int, int>{c.ActiveLeft, c.ActiveRight};
+            return std::pair<int, int>{c.AthletLeft, c.AthletRight};
+        };
         progresso(5);
         // 6.
         pDataModule = new TpDataModule(&app, idioma); // a database installed now speaks the language chosen

@@ -1,6 +1,8 @@
 #include "PreferenciasDaConfiguracao.h"
 
 #include "Tconfiguracao.h"
+#include "RadioGroupBox.h"
+#include "frmComposicao.h"
 
 namespace {
 
@@ -77,6 +79,33 @@ int TPreferenciasDaConfiguracao::CorTarjasPrincipais() const
 int TPreferenciasDaConfiguracao::CorFonteTarjasPrincipais() const
 {
     return pConfiguracao ? pConfiguracao->CorFonteTarjasPrincipais : TPreferenciasDoRelatorio::CorFonteTarjasPrincipais();
+}
+
+TAparenciaDoRelatorio TPreferenciasDaConfiguracao::Aparencia() const
+{
+    const TConfiguracao* c = pConfiguracao;
+    if (!c)
+        return TPreferenciasDoRelatorio::Aparencia();
+    TAparenciaDoRelatorio a;
+    a.CorPesoCorporal = c->CorPesoCorporal;
+    a.CorPesoMagro = c->CorPesoMagro;
+    a.CorPesoGordo = c->CorPesoGordo;
+    a.CorPesoMuscular = c->CorPesoMuscular;
+    a.CorPesoOsseo = c->CorPesoOsseo;
+    a.CorPesoResidual = c->CorPesoResidual;
+    a.CorProjecaoAtual = c->CorProjecaoAtual;
+    a.CorProjecaoAlvo = c->CorProjecaoAlvo;
+    a.CorProjecaoDiferenca = c->CorProjecaoDiferenca;
+    a.CorTextoVitalete = c->CorTextoVitalete;
+    a.CorResultadoVitalete = c->CorResultadoVitalete;
+    a.Hachurado = c->Hachurado != 0;
+    a.Gradiente = c->Gradiente != 0;
+    // The chart type last chosen on the composition form (set to the configured one whenever an
+    // evaluation opens).
+    a.TipoDeGrafico = pFrmComposicao ? pFrmComposicao->pRadioGroupTipoGrafico->ItemIndex() : c->TipoGraficoPadrao;
+    a.UnidadeDePotencia = c->UnidadeDePotencia;
+    a.VerEstagios = c->VerEstagios;
+    return a;
 }
 
 void TPreferenciasDaConfiguracao::AjustarSomatocarta(TSomatocarta* Carta, int Look)

@@ -12,6 +12,7 @@ public:
     bool CorUnicaParaTarjas() const override;
     int CorTarjasPrincipais() const override;
     int CorFonteTarjasPrincipais() const override;
+    TAparenciaDoRelatorio Aparencia() const override;
     void AjustarSomatocarta(TSomatocarta* Carta, int Look) override;
 };
 

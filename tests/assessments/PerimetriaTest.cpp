@@ -8,6 +8,7 @@
 #include "GradeDeMedidas.h"
 #include "Formats.h"
 #include "FrmPerimetria.h"
+#include "RotulosDeBarras.h"
 #include "Registry.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QGraphicsRectItem>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -271,6 +273,16 @@ TEST_F(PerimetriaTest, TheChartFollowsTheChosenSeriesAndUnchecksOneWithoutValues
     EXPECT_DOUBLE_EQ(barras->barSets()[0]->at(0), 90);
     EXPECT_DOUBLE_EQ(barras->barSets()[1]->at(1), 0);
     EXPECT_DOUBLE_EQ(barras->barSets()[1]->at(3), 104);
+    // Each value on a white mark; an empty place has none.
+    QChart* grafico = form.pChartEvolucaoPerimetria->chart();
+    EXPECT_EQ(TRotulosDeBarras::Textos(grafico), (QStringList{"90", "88", "86", "84", "110", "106", "104"}));
+    int caixas = 0;
+    for (QGraphicsItem* i : grafico->childItems())
+        if (auto* caixa = dynamic_cast<QGraphicsRectItem*>(i); caixa && caixa->zValue() == 1000) {
+            ++caixas;
+            EXPECT_EQ(caixa->brush().color(), QColor(Qt::white));
+        }
+    EXPECT_EQ(caixas, TRotulosDeBarras::Textos(grafico).size());
     form.pCBPerimetro[0]->click();
     EXPECT_EQ(form.SeriesSelecionadas, QList<int>{1});
     EXPECT_EQ(form.DeslocamentoDaSerie(1), 0);

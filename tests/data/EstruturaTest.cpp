@@ -397,6 +397,26 @@ TEST_F(EstruturaTest, OldExamsAreConvertedOnceWithASafetyCopy)
     EXPECT_EQ(linhas(QStringLiteral("AvaliacoesANTESCONVERSAO.db")).size(), 3);
 }
 
+// The reference rows came with later installations: an older database holds the tables empty,
+// or lacks one; the start fills them once. A table of the user's own, emptied, stays empty.
+TEST_F(EstruturaTest, ReferenceTablesOfAnOlderDatabaseGetTheirRows)
+{
+    const int calorias = int(linhas(QStringLiteral("CaloriasGal.DB")).size());
+    const int fitness = int(linhas(QStringLiteral("FitnesScore.DB")).size());
+    ASSERT_GT(calorias, 0);
+    ASSERT_GT(fitness, 0);
+    db.Close();
+    sql(QStringLiteral("DELETE FROM CaloriasGal; DROP TABLE FitnesScore; DELETE FROM EstagiosTE; DELETE FROM ProtocolosTE;"));
+    db.Open();
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez == 1 ? "first start" : "next start");
+        abreSemMensagens();
+        EXPECT_EQ(linhas(QStringLiteral("CaloriasGal.DB")).size(), calorias);
+        EXPECT_EQ(linhas(QStringLiteral("FitnesScore.DB")).size(), fitness);
+        EXPECT_TRUE(linhas(QStringLiteral("ProtocolosTE.DB")).isEmpty()) << "the user's protocols are the user's";
+    }
+}
+
 // An old exam that already has its row of the new type (as a conversion with its perimeters left
 // it, its safety copy since lost) is left as it is; the others are converted.
 TEST_F(EstruturaTest, AnExamAlreadyConvertedIsLeftAsItIs)

@@ -154,6 +154,15 @@ TEST_F(UnidadesTest, ExerciseTestResults)
     }
     SqlDireto(folder, QStringLiteral("UPDATE Composicoes SET PesoCorporal = 80 WHERE NumeroExame = 1"));
     dm->pTableComposicoes->Refresh();
+    // No threshold power: nothing shown, in either unit.
+    for (int potencia : {0, 1}) {
+        unidade(1, potencia);
+        r->Edit();
+        r->FieldByName(QStringLiteral("PotLimiar"))->Clear();
+        EXPECT_EQ(texto(r, "PotLimiar"), QString()) << potencia;
+        r->Cancel();
+    }
+    unidade(1, 1);
     r->Edit();
     r->FieldByName(QStringLiteral("VO2MaxObt"))->SetAsFloat(45.26);
     r->FieldByName(QStringLiteral("DuracaoTeste"))->SetAsFloat(12.5);

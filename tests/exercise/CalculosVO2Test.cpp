@@ -304,8 +304,9 @@ TEST(CalculosVO2, ClassificationBoundariesOfTheFourReferences)
         EXPECT_EQ(r.Coluna, c.coluna) << c.nome;
         const QString classe = r.Classe >= 0 ? t.Classes[r.Classe] : QString();
         EXPECT_EQ(classe, QString::fromUtf8(c.classe)) << c.nome;
-        if (r.Classe < 0)
+        if (r.Classe < 0) {
             EXPECT_EQ(r.Linha, t.Classes.size() + 1) << c.nome;
+        }
     }
     // An unset age or value classifies nothing, for every reference.
     for (int ref = 0; ref < 4; ++ref) {
@@ -317,4 +318,68 @@ TEST(CalculosVO2, ClassificationBoundariesOfTheFourReferences)
     EXPECT_EQ(TabelaAptidao(0, 1, 0).Classes.last(), QStringLiteral("Superior"));
     EXPECT_EQ(IndiceDaClasse(1, QStringLiteral("boa")), 3);
     EXPECT_EQ(IndiceDaClasse(1, QStringLiteral("Nada")), -1);
+}
+
+TEST(CalculosVO2, TypedVentilationIsCorrectedWithoutCeilingErrors)
+{
+    struct Caso
+    {
+        int n;
+        double fator;
+        double esperado;
+    } casos[] = {
+        {50, 1.1, 55}, // 50 x 1.1 is 55.000000000000007 in binary
+        {30, 1.1, 33},
+        {31, 1.1, 35}, // 34.1 goes up
+        {10, 1.0, 10},
+        {7, 1.15, 9},  // 8.05
+        {100, 0.9, 90},
+        {3, 1.1f, 4},  // a factor that went through single precision: 3.3000001
+        {0, 1.2, 0},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(VEComFator(c.n, c.fator), c.esperado) << c.n << " x " << c.fator;
+}
+
+TEST(CalculosVO2, FieldAndBenchInputsAreCompleteByTest)
+{
+    struct Caso
+    {
+        int tipo;
+        bool distancia;
+        const char* tempo;
+        bool fc;
+        bool altura;
+        bool completo;
+    } casos[] = {
+        {2, true, "", false, false, true},      {2, false, "12:00", true, true, false},  {3, true, "", false, false, true},
+        {4, false, "04:10", false, false, true}, {4, false, "  :", false, false, false},  {5, false, "", false, false, false},
+        {6, false, "  :  ", false, false, false}, {7, false, "15:00", false, false, false}, // the walk needs the heart rate
+        {7, false, "15:00", true, false, true},  {8, false, "13:00", false, false, true}, {9, false, "", true, false, true},
+        {9, false, "", false, true, false},      {10, false, "", false, true, true},     {10, false, "", true, false, false},
+        {1, true, "12:00", true, true, false},   {11, true, "12:00", true, true, false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(EntradasCompletas(c.tipo, c.distancia, QString::fromLatin1(c.tempo), c.fc, c.altura), c.completo)
+            << "type " << c.tipo << " time '" << c.tempo << "'";
+}
+
+TEST(CalculosVO2, MetronomeBeatByBenchTestAndSex)
+{
+    EXPECT_EQ(IntervaloMetronomo(9, 1), 625);
+    EXPECT_EQ(IntervaloMetronomo(9, 0), 681);
+    EXPECT_EQ(IntervaloMetronomo(10, 1), 500);
+    EXPECT_EQ(IntervaloMetronomo(10, 0), 500);
+    EXPECT_EQ(IntervaloMetronomo(2, 1), 0);
+}
+
+TEST(CalculosVO2, CountdownTexts)
+{
+    const std::pair<const char*, int> lidos[] = {{"03:00", 180}, {"00:03", 3}, {"", 180},     {"ab:10", 190},
+                                                 {"02:xx", 120}, {"10:05", 605}, {"1:2:07", 187}, {"  :  ", 180}};
+    for (const auto& [texto, segundos] : lidos)
+        EXPECT_EQ(SegundosDoCronometro(QString::fromLatin1(texto)), segundos) << texto;
+    EXPECT_EQ(TextoDoCronometro(179), QStringLiteral("02:59"));
+    EXPECT_EQ(TextoDoCronometro(0), QStringLiteral("00:00"));
+    EXPECT_EQ(TextoDoCronometro(605), QStringLiteral("10:05"));
 }

@@ -9,7 +9,9 @@
 #include "TVE.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -21,10 +23,37 @@
 
 namespace {
 
+// The online test form loads its frame picture and reports the devices it cannot find while it
+// is created: a picture is set in the settings once, and the notices are answered OK.
+TpFrmTEOnline* CriaTesteOnLine()
+{
+    static QTemporaryDir pasta;
+    static bool ajustado = false;
+    if (!ajustado) {
+        const QString moldura = pasta.path() + QStringLiteral("/moldura.jpg");
+        QImage img(16, 12, QImage::Format_RGB32);
+        img.fill(Qt::gray);
+        img.save(moldura, "JPG");
+        auto* c = new TpFrmConfigOnLine;
+        c->Ajustes.CaminhoMoldura = moldura;
+        c->GravarConfiguracao();
+        delete c;
+        ajustado = true;
+    }
+    const bool respondia = MessageService::HasResponder();
+    if (!respondia)
+        MessageService::SetResponder([](const MessageRecord&) { return int(mrOk); });
+    pFrmTEOnline = new TpFrmTEOnline;
+    if (!respondia)
+        MessageService::ClearResponder();
+    return pFrmTEOnline;
+}
+
 std::vector<FormCase> Cases()
 {
     return {
-        {"pFrmTEOnline", QString::fromUtf8("Teste de Esforço On Line"), Creates(pFrmTEOnline), Reads(pFrmTEOnline),
+        {"pFrmTEOnline", QString::fromUtf8("Teste de Esforço On Line"), [] { return static_cast<QDialog*>(CriaTesteOnLine()); },
+         Reads(pFrmTEOnline),
          {}, {{"pSpeedButtonFim", mrCancel}}},
         {"pFrmVE", QString::fromUtf8("Limiar Ventilatório"), Creates(pFrmVE), Reads(pFrmVE),
          {}, {{"pBotaoOk", mrOk}, {"pBotaoCancelar", mrCancel}}},
@@ -39,14 +68,14 @@ INSTANTIATE_TEST_SUITE_P(Online, FormularioModal, ::testing::ValuesIn(Cases()), 
 
 TEST(FrmTEOnline, IsReadyAfterConstruction)
 {
-    TpFrmTEOnline form;
-    EXPECT_TRUE(form.Pronto);
+    std::unique_ptr<TpFrmTEOnline> form(CriaTesteOnLine());
+    EXPECT_TRUE(form->Pronto);
 }
 
 TEST(FrmTEOnline, CarriesTheSettingsFormForItsLifetime)
 {
     pFrmConfigOnLine = nullptr;
-    auto* form = new TpFrmTEOnline;
+    auto* form = CriaTesteOnLine();
     QPointer<TpFrmConfigOnLine> settings = pFrmConfigOnLine;
     ASSERT_FALSE(settings.isNull());
     EXPECT_EQ(settings->parent(), form);
@@ -58,13 +87,13 @@ TEST(FrmTEOnline, CarriesTheSettingsFormForItsLifetime)
 
 TEST(FrmTEOnline, SettingsFormClosesWithoutClosingTheTest)
 {
-    TpFrmTEOnline form;
-    form.show();
+    std::unique_ptr<TpFrmTEOnline> form(CriaTesteOnLine());
+    form->show();
     ASSERT_NE(pFrmConfigOnLine, nullptr);
     pFrmConfigOnLine->show();
     pFrmConfigOnLine->pButtonOK->click();
     EXPECT_EQ(pFrmConfigOnLine->result(), mrOk);
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form->isVisible());
 }
 
 } // namespace

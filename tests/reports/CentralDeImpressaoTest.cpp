@@ -28,7 +28,11 @@ TEST_F(CentralDeImpressaoTest, NothingChosenStartsNoDocument)
     EXPECT_FALSE(centro.isVisible());
     EXPECT_EQ(pFrmRelatorio, nullptr);
     // A section whose module has not landed yet counts as nothing to print.
-    centro.Secao(TSecao::Perimetria) = true;
+    const auto& secoes = SecoesDoRelatorio();
+    const auto semFuncao = std::find_if(secoes.begin(), secoes.end(), [](const TDefinicaoDeSecao& d) { return !d.Imprime; });
+    if (semFuncao == secoes.end())
+        return;
+    centro.Secao(semFuncao->Secao) = true;
     EXPECT_FALSE(centro.HaSecoesParaImprimir());
     EXPECT_FALSE(centro.ImprimeSelecionados(QStringLiteral("t")));
     EXPECT_FALSE(QFileInfo::exists(pdf));
@@ -40,19 +44,25 @@ TEST_F(CentralDeImpressaoTest, EvaluationWithNothingButTheAnamnesis)
 {
     abre();
     MessageRecorder mensagens;
-    TpFrmCentralDeImpressao centro;
-    centro.Secoes.fill(true);
-    ASSERT_TRUE(centro.ImprimeSelecionados(QStringLiteral("Relatorio do iNUSK Kelvano")));
+    ASSERT_TRUE(imprimeTodas());
     EXPECT_EQ(mensagens.count(), 0);
     EXPECT_EQ(pFrmRelatorio, nullptr);
     EXPECT_FALSE(Printer().Printing());
+    // The card, then a page each in the fixed order: the composition sections flow on below
+    // what was printed but do not fit there. No parameters and no exercise test: nothing of them.
+    // Without joint-angle rows that table prints nothing; the installed joints' intervals do.
+    const char* marcas[] = {"Diferença do Alvo", "Asma leve", "Questionário PAR-Q", "Composição Corporal\n",
+                            "Evolução da Composição Corporal", "Projeção da Composição Corporal", "Gráfico da Perimetria",
+                            "Evolução da Perimetria", "Repetições por Minuto", "Alcance Máximo (cm)",
+                            "Intervalos de Classificação das Articulações", "Medidas e Resultados", "Laudo - p. 1/1", "Comentários"};
     const QStringList p = paginas();
-    ASSERT_EQ(p.size(), 5);
-    EXPECT_TRUE(p[0].contains(QStringLiteral("Asma leve")));
-    EXPECT_TRUE(p[1].contains(QStringLiteral("Questionário PAR-Q")));
-    EXPECT_TRUE(p[2].contains(QStringLiteral("Medidas e Resultados")));
-    EXPECT_TRUE(p[3].contains(QStringLiteral("Laudo - p. 1/1")));
-    EXPECT_TRUE(p[4].contains(QStringLiteral("Comentários")));
+    ASSERT_EQ(p.size(), std::size(marcas));
+    for (size_t i = 0; i < std::size(marcas); ++i)
+        EXPECT_TRUE(p[qsizetype(i)].contains(QString::fromUtf8(marcas[i]))) << marcas[i] << "\n" << p[qsizetype(i)].toStdString();
+    EXPECT_EQ(p[6].count(QStringLiteral("não usado")), 20);
+    for (const QString& pagina : p)
+        for (const char* t : {"Parâmetros da Avaliação", "Indireto"})
+            EXPECT_FALSE(pagina.contains(QString::fromUtf8(t))) << t;
 }
 
 // Cancel clicked while the somatotype section prints: the job stops there, the pages printed so
@@ -115,6 +125,12 @@ TEST_F(CentralDeImpressaoTest, EachSectionStepsItsProgress)
     } casos[] = {
         {TSecao::Anamnese, {10, 20, 50, 80, 100, 0}},
         {TSecao::ParQ, {10, 20, 40, 60, 80, 100, 0}},
+        {TSecao::Perimetria, {10, 20, 40, 43, 46, 49, 52, 55, 58, 61, 64, 67, 70, 73, 76, 79, 82, 85, 88, 91, 94, 97, 100, 0}},
+        {TSecao::EvolucaoPerimetria, {10, 20, 40, 50, 60, 62, 64, 66, 68, 70, 72, 74, 76, 78, 80, 82, 84, 86, 88, 90, 92, 94, 96, 100, 0}},
+        {TSecao::ResultadoResistencia, {10, 20, 40, 60, 100, 0}},
+        {TSecao::FlexSA, {10, 20, 40, 60, 100, 0}},
+        // The installation's eight joints in use: 70 shared out in nine steps.
+        {TSecao::IntervClass, {10, 20, 27, 35, 43, 51, 58, 66, 74, 82, 89, 100, 0}},
         {TSecao::Somatotipo, {10, 20, 50, 80, 100, 0}},
         {TSecao::Postural, {10, 20, 40, 47, 54, 61, 68, 75, 82, 89, 96, 0}},
         {TSecao::Laudo, {10, 20, 40, 60, 100, 0}},

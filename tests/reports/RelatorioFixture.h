@@ -1,8 +1,9 @@
 #pragma once
 // An open evaluation for the report, laid down with plain SQL in a fresh installation database:
 // the user's heading, one person with one evaluation (composition row, anamnesis with PAR-Q
-// answers, somatotype rows with notes, posture row) and the program's configuration behind the
-// report's preferences. Reports print to a PDF file in the test's folder and are read back with
+// answers; on demand somatotype rows with notes, posture row, comments, the composition with its
+// target, measures and the person's other evaluations, an exercise test) and the program's
+// configuration behind the report's preferences. Reports print to a PDF file in the test's folder and are read back with
 // poppler-utils: the text of each page (ligatures normalised), the page count, a page as a
 // picture.
 #include "DataModuleKelvanu.h"
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -133,6 +135,73 @@ protected:
         SqlDireto(folder, QStringLiteral("UPDATE Composicoes SET Laudo = %1 WHERE NumeroExame = 5;").arg(Hex(rtf)));
     }
 
+    // The open evaluation's composition (two-part skinfold model unless said otherwise), its
+    // target, and two earlier evaluations and a later one of the same person.
+    void composicao(int fracionamento = 0, const QString& metodo = QStringLiteral("Dobras_Cutaneas_Tipo_Padrao"))
+    {
+        SqlDireto(folder, QStringLiteral(
+            "UPDATE Composicoes SET Fracionamento = %1, MetodoUsado = '%2', PesoCorporal = 60, PesoGordo = 15, PesoMagro = 45, "
+            "PercentualDeGordura = 25, PesoIdeal = 56.25, DiferencaDoPesoIdeal = -3.75, PesoMuscular = 27, PesoOsseo = 9, "
+            "PesoResidual = 9, TotalDeAgua = 33.3, PercAguaPesoTotal = 55.5, PercAguaPesoMagro = 74, "
+            "FormulaComposicao = 'Jackson e Pollock 3', FormulaPesoOsseo = 'Von Dobeln', FormulaPesoResidual = 'Wurch' "
+            "WHERE NumeroExame = 5;"
+            "INSERT INTO PrescricaoComposicao (NumeroExame, PesoCorporal, PesoGordo, PesoMagro, PercGordura) VALUES (5, 58, 11.6, 46.4, 20);")
+                              .arg(fracionamento)
+                              .arg(metodo));
+        const struct
+        {
+            int exame;
+            const char* data;
+            double corporal, gordo, magro;
+        } outras[] = {{2, "2023-01-10", 64, 20, 44}, {3, "2023-08-10", 62, 18, 44}, {6, "2025-02-10", 50, 10, 40}};
+        for (const auto& o : outras)
+            SqlDireto(folder, QStringLiteral("INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente, Data, Hora) "
+                                             "VALUES (%1, 'Avaliação Física', 1, '%2', '09:00:00');"
+                                             "INSERT INTO Composicoes (NumeroExame, PesoCorporal, PesoGordo, PesoMagro) VALUES (%1, %3, %4, %5);")
+                                  .arg(o.exame)
+                                  .arg(QLatin1String(o.data))
+                                  .arg(o.corporal)
+                                  .arg(o.gordo)
+                                  .arg(o.magro));
+    }
+
+    // Measure rows of the evaluation: n active ones in name order, and one inactive.
+    void parametros(int n)
+    {
+        QString sql;
+        for (int i = 1; i <= n; ++i)
+            sql += QStringLiteral("INSERT INTO Dados (NumeroExame, Nome, Codigo, Medida1, Medida2, Medida3, Media, Ativa) "
+                                  "VALUES (5, 'Dobra %1', 'lVAR%1l', %2, %3, %4, %3, 1);")
+                       .arg(i, 3, 10, QLatin1Char('0'))
+                       .arg(10 + i)
+                       .arg(10.5 + i)
+                       .arg(11 + i);
+        sql += QStringLiteral("INSERT INTO Dados (NumeroExame, Nome, Codigo, Medida1, Ativa) VALUES (5, 'Inativa', 'lVAR99l', 99, 0);");
+        SqlDireto(folder, sql);
+    }
+
+    // A treadmill stage test: five stages, the second the threshold, the third not recorded, the
+    // fourth the peak (its record mark empty), the fifth the two-minute recovery; three zones.
+    void testeDeEsforco(int tipo = 1, const QString& ergometro = QStringLiteral("Esteira"))
+    {
+        SqlDireto(folder, QStringLiteral(
+            "INSERT INTO VO2Resultados (NumeroExame, Ergometro, NomeProtocolo, TipoVelProtocolo, FCRepouso, FCMaxPrev, FCMaxObt, FCSubMax, "
+            "DuracaoTeste, VO2MaxPrev, VO2MaxObt, FAI, PotMaxObt, AptidaoCardioresp, TipoTeste, VO2Extrapolado, FCLimiar, VO2Limiar, "
+            "PotLimiar, FC) VALUES (5, '%2', 'Bruce', 'km/h', 70, 187, 180, 159, 12.9999, 38.5, 42.1, -9.35, 250, 'Boa', %1, 0, 130, "
+            "24, 180, 155);"
+            "INSERT INTO VO2ResEstagios (NumeroExame, NumeroEstagio, Tempo, Velocidade, Elevacao, FC, VE, VO2Obtido, Potencia, "
+            "UltimoEstagio, Registro, CalTot) VALUES "
+            "(5, 1, '03:00', 2.7, 10, 100, 20.4, 15, 80, 0, 1, 5.25),"
+            "(5, 2, '06:00', 4.0, 12, 130, 35, 24, 130, 2, 1, 7.5),"
+            "(5, 3, '09:00', 5.5, 14, 150, 55, 32, 190, 0, 0, 9.75),"
+            "(5, 4, '12:00', 6.8, 16, 180, 80, 42.1, 250, 1, NULL, 12.5),"
+            "(5, 5, '14:00', 2.0, NULL, 120, 30, 12, 60, 4, 1, 4);"
+            "INSERT INTO ZonasTrein (NumeroExame, Tipo, PercInf, PercSup, FCInf, FCSup) VALUES "
+            "(5, 'Regenerativo', 50, 60, 110, 122), (5, 'Aerobio', 60, 70, 122, 134), (5, 'Limiar', 70, 80, 134, 146);")
+                              .arg(tipo)
+                              .arg(ergometro));
+    }
+
     // One job with the given sections; true when it came to its end.
     bool imprime(std::initializer_list<TSecao> secoes)
     {
@@ -140,6 +209,25 @@ protected:
         for (TSecao s : secoes)
             centro.Secao(s) = true;
         return centro.ImprimeSelecionados(QStringLiteral("Relatorio do iNUSK Kelvano"));
+    }
+
+    // One job with every section chosen, as the print dialog's "all" does.
+    bool imprimeTodas()
+    {
+        TpFrmCentralDeImpressao centro;
+        centro.Secoes.fill(true);
+        return centro.ImprimeSelecionados(QStringLiteral("Relatorio do iNUSK Kelvano"));
+    }
+
+    // The positions the progress bar takes through a job of one section.
+    QList<int> passosDoProgresso(TSecao secao)
+    {
+        TpFrmCentralDeImpressao centro;
+        centro.Secao(secao) = true;
+        QList<int> passos;
+        QObject::connect(centro.pProgressBar(), &QProgressBar::valueChanged, [&](int v) { passos << v; });
+        EXPECT_TRUE(centro.ImprimeSelecionados(QStringLiteral("t")));
+        return passos;
     }
 
     // The text of each page of the PDF.
@@ -190,6 +278,20 @@ inline QList<qsizetype> Posicoes(const QString& pagina, const QStringList& texto
     for (const QString& t : textos)
         p << pagina.indexOf(t);
     return p;
+}
+
+// How many pixels of a page picture come within a tolerance of a colour (each channel), inside a
+// rectangle of page units.
+inline int PixelsDaCor(const QImage& pagina, const QColor& cor, const QRect& area, int tolerancia = 40)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = pagina.pixelColor(x, y);
+            n += std::abs(c.red() - cor.red()) < tolerancia && std::abs(c.green() - cor.green()) < tolerancia &&
+                 std::abs(c.blue() - cor.blue()) < tolerancia;
+        }
+    return n;
 }
 
 } // namespace relatorio

@@ -226,6 +226,8 @@ TEST_F(ComandosDaJanelaTest, TheOnlineTestRunsOverABlackBackdropThatCoversTheScr
         return static_cast<QWidget*>(nullptr);
     };
     bool visto = false;
+    // The test form opens its devices when it is created; no flowmeter is plugged in here.
+    mensagens.answer(mrOk);
     mensagens.answer([&](const MessageRecord& r) {
         EXPECT_EQ(r.dialogName, QStringLiteral("pFrmTEOnline"));
         EXPECT_EQ(r.dialog->parent(), a->janela);
@@ -266,7 +268,8 @@ TEST_F(ComandosDaJanelaTest, StoredStagesAreConfirmedWithYesAndCancelOnlyBeforeT
             return resposta;
         });
         a->janela->pMenuTEOnlineClick();
-        EXPECT_EQ(mostrados().size(), resposta == mrCancel ? 1 : 2);
+        // Yes: the question, the notice of the flowmeter that is not plugged in here, the form.
+        EXPECT_EQ(mostrados().size(), resposta == mrCancel ? 1 : 3);
         EXPECT_EQ(a->dm->pTableVO2ResEstagios->RecordCount(), estagios);
     }
 }
@@ -274,10 +277,12 @@ TEST_F(ComandosDaJanelaTest, StoredStagesAreConfirmedWithYesAndCancelOnlyBeforeT
 TEST_F(ComandosDaJanelaTest, WhatFollowsTheOnlineTestIsTheStoredSetting)
 {
     a->Nova();
+    // The test form opens its devices when it is created; no flowmeter is plugged in here.
+    const QString semAeroval = QStringLiteral("Não foi possível inicializar o Aeroval.");
     const QString online = QStringLiteral("pFrmTEOnline");
-    const QStringList nada{online};
-    const QStringList offline{online, QStringLiteral("pFrmVO2Manual")};
-    const QStringList limiar{online, QStringLiteral("pFrmVE")};
+    const QStringList nada{semAeroval, online};
+    const QStringList offline{semAeroval, online, QStringLiteral("pFrmVO2Manual")};
+    const QStringList limiar{semAeroval, online, QStringLiteral("pFrmVE")};
     enum Guardado { Inteiro, Texto, SemValor, SemChave };
     const struct
     {

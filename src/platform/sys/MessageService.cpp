@@ -35,6 +35,8 @@ ButtonSet buttonsFor(unsigned flags)
         return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Cancel};
     case MB_YESNO:
         return {{QMessageBox::Yes, QMessageBox::No}, QMessageBox::No};
+    case MB_RETRYCANCEL:
+        return {{QMessageBox::Retry, QMessageBox::Cancel}, QMessageBox::Cancel};
     default:
         return {{QMessageBox::Ok}, QMessageBox::Ok};
     }
@@ -63,6 +65,7 @@ QString buttonText(QMessageBox::StandardButton button)
     case QMessageBox::Yes: return QCoreApplication::translate("Kelvano", "&Sim");
     case QMessageBox::No: return QCoreApplication::translate("Kelvano", "&Não");
     case QMessageBox::Cancel: return QCoreApplication::translate("Kelvano", "&Cancelar");
+    case QMessageBox::Retry: return QCoreApplication::translate("Kelvano", "&Repetir");
     default: return QCoreApplication::translate("Kelvano", "&OK");
     }
 }
@@ -76,6 +79,8 @@ int resultFor(QMessageBox::StandardButton button)
         return mrYes;
     case QMessageBox::No:
         return mrNo;
+    case QMessageBox::Retry:
+        return mrRetry;
     default:
         return mrCancel;
     }

@@ -14,6 +14,7 @@ enum MessageFlags : unsigned {
     MB_OKCANCEL = 0x1,
     MB_YESNOCANCEL = 0x3,
     MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5,
     MB_ICONERROR = 0x10,
     MB_ICONQUESTION = 0x20,
     MB_ICONWARNING = 0x30,
@@ -29,6 +30,7 @@ enum ModalResult : int {
     mrCancel = 2,
     mrYes = 6,
     mrNo = 7,
+    mrRetry = 4,
     mrComentarios = -1,
     mrVoltar = 100,
 };

@@ -9,12 +9,20 @@ TDBComboBox::TDBComboBox(QWidget* parent) : TDBEditControl(parent)
 {
     m_link.OnEditingChange = [this] { editingChanged(); };
     connect(this, &QComboBox::currentTextChanged, this, [this] {
-        if (!m_updating && m_link.Editing())
+        if (!m_updating && !m_filling && m_link.Editing())
             m_modified = true;
     });
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_updating && m_link.Editing())
+        if (!m_updating && !m_filling && m_link.Editing())
             m_modified = true;
+    });
+    // An empty list that gets items selects the first one: the box shows the field's value
+    // again, unless the user has chosen something meanwhile.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { m_filling = true; });
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        m_filling = false;
+        if (!m_updating && !m_modified && Field())
+            dataChanged();
     });
 }
 

@@ -31,4 +31,5 @@ private:
     void editingChanged();
 
     bool m_updating = false;
+    bool m_filling = false; // items are being added to the list
 };

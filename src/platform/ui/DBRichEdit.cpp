@@ -41,12 +41,20 @@ void TDBRichEdit::UpdateRecord()
     if (!m_modified || !f)
         return;
     const QByteArray rtf = DocumentToRtf(*document());
-    if (IsBlobType(f->DataType()))
-        f->SetAsBytes(rtf);
-    else
-        f->SetAsString(QString::fromLatin1(rtf)); // the writer's RTF is 7-bit
-    // The document is now what the field holds.
+    // The document is what the field is about to hold: the field's change notice that follows
+    // must not load it again, which would lose the selection and the undo steps.
+    const std::optional<QByteArray> shown = m_shown;
     m_shown = rtf;
     m_changedSinceLoad = false;
+    try {
+        if (IsBlobType(f->DataType()))
+            f->SetAsBytes(rtf);
+        else
+            f->SetAsString(QString::fromLatin1(rtf)); // the writer's RTF is 7-bit
+    } catch (...) {
+        m_shown = shown;
+        m_changedSinceLoad = true;
+        throw;
+    }
     m_modified = false;
 }

@@ -70,7 +70,10 @@ protected:
     {
         if (!m_focused) {
             m_focused = true;
-            Reset();
+            // A change made while another control had the focus (a format chosen on a tool bar)
+            // is the user's too: entering the control keeps it.
+            if (!m_modified)
+                Reset();
         }
         TEdit::focusInEvent(e);
     }

@@ -318,6 +318,49 @@ TEST_F(DBControlsTest, ListComboBoxShowsTheItemAndWritesTheChosenText)
     EXPECT_FALSE(turno->view()->isVisible()) << "no list to choose from";
 }
 
+// A list filled after the box is bound (a form fills it when shown): an empty list that gets
+// items would select the first, and write it over the field of a row in edit; the box shows the
+// field's value and writes nothing.
+TEST_F(DBControlsTest, ComboBoxFilledAfterBindingShowsTheFieldsValue)
+{
+    const struct
+    {
+        bool editavel;
+        int linha; // 1 "tarde", 3 no value
+        bool editando;
+        int indice; // of a list; an editable box shows the text
+        const char* texto;
+    } casos[] = {{false, 1, false, 1, "Tarde"}, {false, 3, true, -1, ""}, {false, 1, true, 1, "Tarde"},
+                 {true, 1, true, 1, "tarde"},   {true, 3, false, -1, ""}, {true, 3, true, -1, ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << (c.editavel ? "editable" : "list") << ", row " << c.linha << (c.editando ? ", in edit" : ""));
+        people->SetRecNo(c.linha);
+        if (c.editando)
+            people->Edit();
+        auto* turno = new TDBComboBox(window());
+        window()->layout()->addWidget(turno);
+        turno->setEditable(c.editavel);
+        turno->SetDataSource(src);
+        turno->SetDataField(QStringLiteral("Turno"));
+        focus(turno);
+        for (const QString& item : {q("Manhã"), QStringLiteral("Tarde"), QStringLiteral("Noite")})
+            turno->addItem(item);
+        turno->addItems({QStringLiteral("Madrugada")});
+        if (!c.editavel) {
+            EXPECT_EQ(turno->currentIndex(), c.indice);
+        }
+        EXPECT_EQ(turno->ComboText(), q(c.texto));
+        EXPECT_FALSE(turno->Modified());
+        turno->UpdateRecord();
+        EXPECT_EQ(people->State(), c.editando ? TDataSetState::dsEdit : TDataSetState::dsBrowse);
+        EXPECT_EQ(field(QStringLiteral("Turno"))->AsString(), c.linha == 1 ? QStringLiteral("tarde") : QString());
+        if (c.editando)
+            people->Post();
+        EXPECT_EQ(field(QStringLiteral("Turno"))->AsString(), c.linha == 1 ? QStringLiteral("tarde") : QString());
+        delete turno;
+    }
+}
+
 TEST_F(DBControlsTest, EditableComboBoxWritesTheTypedText)
 {
     auto* turno = new TDBComboBox(window());

@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 
 #include <QLayout>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -101,6 +102,39 @@ TEST_F(DBRichEditTest, TypingAndFormattingAreWrittenAsRtfOnPost)
     const QString memo = stored(QStringLiteral("frases.DB"), QStringLiteral("Nota"), 0).toString();
     EXPECT_TRUE(memo.startsWith(QStringLiteral("{\\rtf1")));
     EXPECT_EQ(Read(memo.toLatin1()), std::make_pair(QStringLiteral("memo rtf"), true));
+}
+
+// A tool bar beside the text: its controls take the focus while the user formats the selection.
+TEST_F(DBRichEditTest, FormattingFromAnotherControlKeepsTheSelectionAndTheFormat)
+{
+    auto* texto = bind(QStringLiteral("Texto"));
+    auto* barra = new QLineEdit(window());
+    window()->layout()->addWidget(barra);
+    focus(texto);
+    ASSERT_TRUE(src->Edit());
+    texto->moveCursor(QTextCursor::End);
+    type(texto, QStringLiteral(" mais"));
+    QTextCursor c = texto->textCursor();
+    c.setPosition(6);
+    c.setPosition(12, QTextCursor::KeepAnchor);
+    texto->setTextCursor(c);
+    // Leaving writes the text to the field; the selection stays.
+    focus(barra);
+    EXPECT_EQ(Read(phrases->FieldByName(QStringLiteral("Texto"))->AsBytes()).first, QStringLiteral("Forte e leve mais"));
+    EXPECT_EQ(texto->textCursor().selectedText(), QStringLiteral("e leve"));
+    // Formatted meanwhile, then entered again: the format stays, and is posted.
+    QTextCharFormat grande;
+    grande.setFontPointSize(18);
+    texto->mergeCurrentCharFormat(grande);
+    focus(texto);
+    EXPECT_EQ(texto->textCursor().selectedText(), QStringLiteral("e leve"));
+    EXPECT_EQ(texto->currentCharFormat().fontPointSize(), 18);
+    phrases->Post();
+    QTextDocument doc;
+    LoadRtf(doc, stored(QStringLiteral("frases.DB"), QStringLiteral("Texto"), 0).toByteArray());
+    QTextCursor g(&doc);
+    g.setPosition(8);
+    EXPECT_EQ(g.charFormat().fontPointSize(), 18);
 }
 
 TEST_F(DBRichEditTest, EscapeAndRefusedEditsKeepTheField)

@@ -1,0 +1,462 @@
+// The live exercise test driven headless against simulated devices: the treadmill and the
+// heart-rate receiver on pseudo-terminals, the flowmeter through a fake USB transport, the clock
+// on a manual steady clock, the rows in a real database in a temporary folder.
+#include "CronometroTeste.h"
+#include "DVLFlowmeter.h"
+#include "AvaliacaoDeTeste.h"
+#include "DataModuleKelvanu.h"
+#include "Disposicao.h"
+#include "FiltroFC.h"
+#include "FrmConfigOnLine.h"
+#include "FrmTEOnline.h"
+#include "FrmVO2Manual.h"
+#include "HidFalso.h"
+#include "MessageRecorder.h"
+#include "ModuloDeDados.h"
+#include "PtyPar.h"
+#include "Registry.h"
+#include "SqlDireto.h"
+#include "TWoodway.h"
+#include "TZentrilo.h"
+#include "TempoManual.h"
+#include "dvlGraph.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+struct TLinhaGravada
+{
+    int numero = 0;
+    QString tempo;
+    double velocidade = 0;
+    int fc = 0;
+    int ultimo = 0;
+    double ve = 0;
+};
+
+class TesteOnLineTest : public ModuloDeDados
+{
+protected:
+    void SetUp() override
+    {
+        ModuloDeDados::SetUp();
+        ASSERT_TRUE(esteira.Valido());
+        ASSERT_TRUE(receptor.Valido());
+        dm->AbreTabelas();
+        CriaAvaliacaoDeTeste(dm);
+        TTable* s = dm->pTableSensores;
+        s->Append();
+        s->FieldByName(QStringLiteral("SENSOR"))->SetAsString(QStringLiteral("Adulto"));
+        s->FieldByName(QStringLiteral("FATORCORECAO"))->SetAsFloat(1.0);
+        s->FieldByName(QStringLiteral("SENSORFLUXO"))->SetAsFloat(3.53);
+        s->Post();
+
+        moldura = dir.path() + QStringLiteral("/moldura.jpg");
+        QImage img(80, 60, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        ASSERT_TRUE(img.save(moldura, "JPG"));
+
+        // The treadmill acknowledges each command; the receiver answers the synchronisation.
+        esteira.Responde([this](const QByteArray& r) {
+            QByteArray ack;
+            for (char c : r) {
+                const auto b = quint8(c);
+                comandos.append(c);
+                if (!esteiraResponde)
+                    continue;
+                if (b == 0xA1 || b == 0xAA || b == 0xA3 || b == 0xA4)
+                    ack.append(char(b + 0x10));
+            }
+            return ack;
+        });
+        receptor.Responde([](const QByteArray& r) { return r.contains('I') ? QByteArray("I") : QByteArray(); });
+
+        AjustarPausaFixa([](int) {});
+        TpFrmTEOnline::AoCriarAeroval = [this](TDVLFlowmeter* f) {
+            f->AjustarRelogio(relogioFluxo.Relogio());
+            f->AjustarTransporte(std::make_unique<THidFalso>(aeroval));
+        };
+        TpFrmTEOnline::AoCriarEsteira = [this](TWoodway* w) {
+            if (esperaManual) {
+                auto t = std::make_unique<TTemporizadorManual>();
+                esperaAck = t.get();
+                w->AjustarTemporizador(std::move(t));
+            }
+        };
+        relogioFluxo.passo = 150;
+
+        ajustes.CaminhoMoldura = moldura;
+        ajustes.ModeloVentilometro = 1;
+        ajustes.PortaSerialZent = receptor.Escravo();
+        ajustes.ControlarEsteira = true;
+        ajustes.PortaEsteira = esteira.Escravo();
+        ajustes.IntervCaptura = 30;
+        ajustes.CapturaVEAuto = true;
+        ajustes.TipoErgometro = 0;
+        ajustes.NumProtocoloAtivoEsteira = 2; // "Bruce (masc/outros)", mph, seven stages of 3 minutes
+        ajustes.Sensor = 0;
+        ajustes.TimeOut = 10;
+        dm->AvaliacaoAlterada = false;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        TpFrmTEOnline::AoCriarAeroval = nullptr;
+        TpFrmTEOnline::AoCriarEsteira = nullptr;
+        AjustarPausaFixa({});
+        ModuloDeDados::TearDown();
+    }
+
+    void gravaAjustes()
+    {
+        auto* c = new TpFrmConfigOnLine;
+        c->Ajustes = ajustes;
+        c->GravarConfiguracao();
+        delete c;
+        // The protocol and the ergometer are the general settings' to write.
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\Dornvell\\iNUSKKelvano\\TesteEsforco"), true));
+        reg.WriteInteger(QStringLiteral("TipoErgometro"), ajustes.TipoErgometro);
+        reg.WriteInteger(QStringLiteral("NumProtocoloAtivoEsteira"), ajustes.NumProtocoloAtivoEsteira);
+        reg.WriteInteger(QStringLiteral("NumProtocoloAtivoBicicleta"), ajustes.NumProtocoloAtivoBicicleta);
+        reg.CloseKey();
+    }
+    void abre()
+    {
+        gravaAjustes();
+        form = std::make_unique<TpFrmTEOnline>();
+        ASSERT_TRUE(form->Pronto);
+        // The flowmeter's own timer stays out of the way: the test closes each capture interval.
+        form->pAeroval->AlterarIntervalo(0);
+        form->AjustarRelogio(relogio.Relogio());
+        form->show();
+        QCoreApplication::processEvents();
+        ProcessaAte([&] { return form->Esteira() != nullptr; }, 3000);
+        if (esteiraResponde)
+            ProcessaAte([&] { return form->Esteira() && !form->Esteira()->Ocupada(); }, 3000);
+    }
+    // Seconds of the test with the heart rate coming every five of them.
+    void segundosComFC(int n, int valor)
+    {
+        for (int i = 0; i < n; ++i) {
+            if (i % 5 == 0)
+                fc(valor);
+            segundos(1);
+        }
+    }
+    // One second of the test (the window processes what the devices sent meanwhile).
+    void segundos(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            relogio.agora += 1000;
+            form->pTimerCronometro->Verificar();
+            QCoreApplication::processEvents();
+        }
+    }
+    // The receiver sends a heart rate of sensor 0 and the window takes it.
+    void fc(int valor)
+    {
+        const int antes = form->Mostrador->Filtro().Indice + 1000 * form->Mostrador->Filtro().Contagem;
+        receptor.Escreve(QByteArray(1, char(0)) + QByteArray(1, char(valor)));
+        ProcessaAte([&] { return form->Mostrador->Filtro().Indice + 1000 * form->Mostrador->Filtro().Contagem != antes; }, 3000);
+        QCoreApplication::processEvents();
+    }
+    // The flowmeter sees a few breaths and closes its capture interval.
+    void captura()
+    {
+        for (int b = 0; b < 3; ++b) {
+            for (int k = 0; k < 12; ++k)
+                aeroval->Amostra(quint16(800 << 3));
+            for (int k = 0; k < 11; ++k)
+                aeroval->Amostra(0);
+        }
+        ASSERT_TRUE(aeroval->Lidos());
+        form->pAeroval->OnTimerCalculoFluxo();
+        const int antes = form->Amostras.Indice;
+        const double veAntes = form->Amostras.VEAtual;
+        ProcessaAte([&] { return form->Amostras.Indice != antes || form->Amostras.VEAtual != veAntes; }, 3000);
+    }
+    QList<TLinhaGravada> linhas()
+    {
+        QList<TLinhaGravada> r;
+        ConsultaDireta(folder,
+                       QStringLiteral("SELECT NumeroEstagio, Tempo, Velocidade, FC, UltimoEstagio, VE FROM VO2ResEstagios "
+                                      "WHERE NumeroExame = 7 ORDER BY NumeroEstagio"),
+                       SQLITE_OPEN_READONLY, [&](sqlite3_stmt* st) {
+                           r.append({sqlite3_column_int(st, 0),
+                                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
+                                     sqlite3_column_double(st, 2), sqlite3_column_int(st, 3), sqlite3_column_int(st, 4),
+                                     sqlite3_column_double(st, 5)});
+                       });
+        return r;
+    }
+    double resultado(const char* campo)
+    {
+        double v = -1;
+        ConsultaDireta(folder, QStringLiteral("SELECT %1 FROM VO2Resultados WHERE NumeroExame = 7").arg(QString::fromLatin1(campo)),
+                       SQLITE_OPEN_READONLY, [&](sqlite3_stmt* st) { v = sqlite3_column_double(st, 0); });
+        return v;
+    }
+    QString rotulo(const char* nome) { return form->findChild<QLabel*>(QString::fromLatin1(nome))->text(); }
+    // The speed commands the treadmill received, in tenths of mph.
+    QList<int> velocidades()
+    {
+        QList<int> v;
+        for (int i = 0; i + 4 < comandos.size(); ++i)
+            if (quint8(comandos[i]) == 0xA3)
+                v << comandos.mid(i + 1, 4).toInt();
+        return v;
+    }
+
+    TParPty esteira;
+    TParPty receptor;
+    QByteArray comandos;
+    bool esteiraResponde = true;
+    bool esperaManual = false;
+    TTemporizadorManual* esperaAck = nullptr;
+    std::shared_ptr<THidFalso::Estado> aeroval = std::make_shared<THidFalso::Estado>();
+    TRelogioManual relogio;
+    TRelogioManual relogioFluxo;
+    TAjustesOnLine ajustes;
+    QString moldura;
+    std::unique_ptr<TpFrmTEOnline> form;
+};
+
+TEST_F(TesteOnLineTest, AWholeTestRunsItsStagesStoresItsSamplesAndRecoveryAndIsReadByTheOfflineForm)
+{
+    MessageRecorder mensagens;
+    abre();
+    EXPECT_EQ(form->NomeProtocolo, QStringLiteral("Bruce (masc/outros)"));
+    EXPECT_EQ(form->FCMax, 190);
+    EXPECT_EQ(form->FCSubMax, 161);
+    ASSERT_EQ(form->Estagios.size(), 7);
+    EXPECT_TRUE(comandos.contains(char(0xA1))) << "the belt was started";
+    ASSERT_EQ(form->pZentrilo->Status(), emPolling);
+
+    fc(120);
+    ASSERT_FALSE(form->Mostrador->Filtro().Esperando);
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    ASSERT_TRUE(form->pTimerCronometro->Rodando());
+    for (int t = 0; t < 8; ++t) {
+        segundos(30);
+        fc(120 + 5 * t);
+        captura();
+    }
+    EXPECT_EQ(form->Cronometro, QStringLiteral("04:00"));
+    EXPECT_EQ(rotulo("pLabelEstagio"), QStringLiteral("Estágio 2"));
+    EXPECT_EQ(form->EstagioAtual, 1);
+    ProcessaAte([&] { return velocidades().contains(25); }, 3000);
+    EXPECT_TRUE(velocidades().contains(17)) << "stage 1, 1.7 mph";
+    EXPECT_TRUE(velocidades().contains(25)) << "stage 2, 2.5 mph";
+    QList<TLinhaGravada> l = linhas();
+    ASSERT_EQ(l.size(), 8);
+    EXPECT_EQ(l[0].tempo, QStringLiteral("00:30"));
+    EXPECT_EQ(l[7].tempo, QStringLiteral("04:00"));
+    EXPECT_DOUBLE_EQ(l[7].velocidade, 2.5);
+    EXPECT_GT(l[3].ve, 0);
+
+    // Recovery: the last sample becomes the last stage; a row at two minutes.
+    mensagens.answer(mrYes);
+    // The key acts with the focus in a list box too.
+    QTest::keyClick(form->findChild<QComboBox*>(QStringLiteral("pComboBoxErgometro")), Qt::Key_F12);
+    ASSERT_TRUE(form->Recuperacao);
+    // Recovery is not entered twice: a second F12 asks nothing.
+    const int perguntas = mensagens.count();
+    QTest::keyClick(form.get(), Qt::Key_F12);
+    EXPECT_EQ(mensagens.count(), perguntas);
+    segundos(60);
+    fc(110);
+    captura(); // a capture in recovery stores nothing
+    segundos(60);
+    l = linhas();
+    ASSERT_EQ(l.size(), 9);
+    EXPECT_EQ(l[7].ultimo, 1);
+    EXPECT_EQ(l[8].numero, 9);
+    EXPECT_EQ(l[8].tempo, QStringLiteral("02:00"));
+    EXPECT_EQ(l[8].ultimo, 4);
+    EXPECT_DOUBLE_EQ(l[8].velocidade, 3.0 * 0.62137119008106276696) << "the recovery speed in the protocol's mph";
+    const int fcUltimo = l[7].fc;
+
+    form->pSpeedButtonFim->click();
+    form.reset();
+    ProcessaAte([&] { return comandos.contains(char(0xAA)); }, 3000);
+    // The maxima of the exercise's last row, not of the recovery row; the exercise's duration.
+    EXPECT_EQ(int(resultado("FCMaxObt")), fcUltimo);
+    EXPECT_DOUBLE_EQ(resultado("DuracaoTeste"), 4.0);
+    EXPECT_EQ(int(resultado("TipoTeste")), 1);
+    EXPECT_EQ(int(resultado("FormulaVO2")), 1);
+    EXPECT_TRUE(comandos.contains(char(0xAA))) << "the belt was stopped";
+
+    // The offline form reads the stored samples with their marks.
+    dm->pTableVO2ResEstagios->Refresh();
+    dm->pTableVO2Resultados->Refresh();
+    TAjustesTesteManual ajustesManual;
+    ajustesManual.NumProtocoloAtivoEsteira = 2;
+    TpFrmVO2Manual offline(nullptr, ajustesManual);
+    offline.show();
+    EXPECT_EQ(offline.NumUltimoEstagio, 8);
+    EXPECT_EQ(offline.FCPico, fcUltimo);
+}
+
+TEST_F(TesteOnLineTest, AStalledWindowLosesNoSecondAndStagesChangeAtTheirTimes)
+{
+    MessageRecorder mensagens;
+    abre();
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    segundos(175);
+    EXPECT_EQ(form->EstagioAtual, 0);
+    // Ten seconds without the window: every second is handed over in order when it is free.
+    relogio.agora += 10000;
+    form->pTimerCronometro->Verificar();
+    EXPECT_EQ(form->Cronometro, QStringLiteral("03:05"));
+    EXPECT_EQ(form->Ticks, 185);
+    EXPECT_EQ(form->EstagioAtual, 1);
+    EXPECT_EQ(form->FimPisca, 179 + 14) << "the stage changed at 03:00 (tick 179), not when the window came back";
+    EXPECT_NEAR(form->Amostras.TempoDecorrido, 185 / 60.0, 1e-9);
+
+    // A small graph clicked takes the centre: the centre's labels name what is drawn there now.
+    QTest::mouseClick(form->findChild<QWidget*>(QStringLiteral("pSLGgraph1")), Qt::LeftButton);
+    EXPECT_EQ(rotulo("pLabelGraficoVE"), QStringLiteral("FC (bpm)"));
+    EXPECT_EQ(rotulo("LbGraficoFCxTimeFC"), QStringLiteral("VE (l/min)"));
+    QTest::mouseClick(form->findChild<QWidget*>(QStringLiteral("pSLGgraph1")), Qt::LeftButton);
+    EXPECT_EQ(rotulo("pLabelGraficoVE"), QStringLiteral("VE (l/min)"));
+}
+
+TEST_F(TesteOnLineTest, DevicesLostDuringTheTestAreShownAndTheSamplesKept)
+{
+    MessageRecorder mensagens;
+    esperaManual = true;
+    abre();
+    ASSERT_NE(esperaAck, nullptr);
+    fc(120);
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    segundosComFC(30, 122);
+    fc(122);
+    captura();
+    ASSERT_EQ(linhas().size(), 1);
+    EXPECT_TRUE(form->AvisoDispositivos().isEmpty());
+
+    // The flowmeter is pulled out.
+    {
+        std::lock_guard lock(aeroval->m);
+        aeroval->falhaLeitura = true;
+    }
+    ProcessaAte([&] { return form->pAeroval->LeituraFalhou(); }, 3000);
+    segundos(1);
+    EXPECT_TRUE(form->AvisoDispositivos().contains(QStringLiteral("Aeroval"))) << form->AvisoDispositivos().toStdString();
+
+    // The receiver goes silent for longer than "Time Out".
+    segundos(11);
+    EXPECT_TRUE(form->AvisoDispositivos().contains(QStringLiteral("frequência cardíaca")));
+
+    // The treadmill stops answering: the driver gives up, the form asks, Cancel stops the test.
+    QTest::qWait(100); // the answers already sent arrive
+    esteiraResponde = false;
+    segundos(1);
+    while (form->Esteira() && form->Esteira()->Status != TWoodway::stSemResposta && esperaAck->Dispara()) {
+    }
+    ASSERT_EQ(form->Esteira()->Status, TWoodway::stSemResposta);
+    mensagens.answer(mrCancel);
+    segundos(1);
+    EXPECT_FALSE(form->pTimerCronometro->Rodando());
+    EXPECT_EQ(form->Esteira()->Status, TWoodway::stCancelado);
+    EXPECT_EQ(mensagens.last().caption, QStringLiteral("Erro conectando Esteira"));
+    EXPECT_EQ(linhas().size(), 1) << "the samples so far are kept";
+}
+
+TEST_F(TesteOnLineTest, CancelAtTheTreadmillsConnectionLeavesTheTestWithoutTreadmillControl)
+{
+    MessageRecorder mensagens;
+    esperaManual = true;
+    esteiraResponde = false;
+    abre();
+    ASSERT_NE(form->Esteira(), nullptr);
+    while (form->Esteira()->Status != TWoodway::stSemResposta && esperaAck->Dispara()) {
+    }
+    mensagens.answer(mrCancel);
+    form->VerificarDispositivos();
+    EXPECT_EQ(mensagens.last().caption, QStringLiteral("Erro conectando Esteira"));
+    EXPECT_EQ(form->Esteira(), nullptr);
+    QTest::qWait(100);
+    comandos.clear();
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    segundos(3);
+    EXPECT_TRUE(comandos.isEmpty()) << "nothing is sent to a treadmill that did not answer";
+}
+
+TEST_F(TesteOnLineTest, ASampleWaitsForAnotherWorkstationsWriteAndIsStoredOnce)
+{
+    MessageRecorder mensagens;
+    abre();
+    fc(120);
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    segundos(30);
+    captura();
+    ASSERT_EQ(linhas().size(), 1);
+    // Another workstation writes the same file while the next sample is taken; it lets go soon.
+    auto outra = std::make_unique<TravaDireta>(folder, "BEGIN IMMEDIATE");
+    std::thread solta([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        outra->Solta();
+    });
+    segundos(30);
+    captura();
+    solta.join();
+    segundos(30);
+    captura();
+    const QList<TLinhaGravada> l = linhas();
+    ASSERT_EQ(l.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(l[i].numero, i + 1);
+    for (const auto& m : mensagens.records())
+        EXPECT_NE(m.caption, QStringLiteral("Erro")) << m.text.toStdString();
+}
+
+TEST_F(TesteOnLineTest, TheGraphsKeepToTheirPlacesAsTheirScalesGrow)
+{
+    MessageRecorder mensagens;
+    abre();
+    for (int i = 0; i < 10 && form->Mostrador->Filtro().Esperando; ++i)
+        fc(150);
+    ASSERT_FALSE(form->Mostrador->Filtro().Esperando);
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    // A long test: forty minutes, a high heart rate and ventilation; the scales grow.
+    form->Amostras.TempoDecorrido = 40;
+    for (int i = 0; i < 5; ++i)
+        form->pAerovalNewFlow(160.f);
+    ASSERT_GT(form->Amostras.PassoY[online::grVETempo], 3);
+    ASSERT_GT(form->Amostras.PassoX[online::grFCTempo], 1);
+    QList<QWidget*> graficos;
+    for (const char* nome : {"pSLGgraphCentro", "pSLGgraph1", "pSLGgraph2", "pSLGgraph3"}) {
+        auto* g = form->findChild<TdvlGraph*>(QString::fromLatin1(nome));
+        EXPECT_TRUE(g->Title().isEmpty()) << nome << ": the form's labels name the graphs";
+        graficos << g;
+    }
+    CadaUmEmSeuLugar(graficos, form->rect());
+    // Swapped, each quantity takes the other's place and keeps to it.
+    QTest::mouseClick(graficos[2], Qt::LeftButton);
+    CadaUmEmSeuLugar(graficos, form->rect());
+}
+
+TEST_F(TesteOnLineTest, AMissingFramePictureAsksForTheDefaultAndNoLeavesTheFormUncreated)
+{
+    ajustes.CaminhoMoldura = dir.path() + QStringLiteral("/nada.jpg");
+    gravaAjustes();
+    MessageRecorder mensagens({mrNo});
+    TpFrmTEOnline f;
+    EXPECT_FALSE(f.Pronto);
+    ASSERT_GE(mensagens.count(), 1);
+    EXPECT_TRUE(mensagens.records()[0].text.contains(QStringLiteral("Deseja carregar imagem padrão?")));
+}
+
+} // namespace
