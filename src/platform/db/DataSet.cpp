@@ -879,8 +879,12 @@ void TDataSet::Delete()
                     m_journal.push_back({id, TUpdateStatus::usDeleted, {}});
                 }
             } else {
-                // The row as this dataset shows it: a row changed since is refused.
-                if (!shows(m_buf))
+                // A row that left this view elsewhere (out of the filter, to another master) is
+                // not this view's to delete: it goes as a row deleted elsewhere does. Otherwise
+                // the row as this dataset shows it is deleted, and a row changed since is refused.
+                TRecord stored = fetchStored(id);
+                stored.resize(m_columns.size());
+                if (!shows(stored))
                     raiseGone();
                 storedDelete(id, m_buf);
             }

@@ -44,6 +44,19 @@ protected:
         detail->Open();
         return detail;
     }
+
+    // The other workstation moves exam 1's measure ordem to exam 2, as its measure toOrdem.
+    void moveToExam2Elsewhere(int ordem, int toOrdem)
+    {
+        TTable* o = otherTable(QStringLiteral("Medida.DB"));
+        o->SetIndexFieldNames(QStringLiteral("NumExame;Ordem"));
+        ASSERT_TRUE(o->FindKey({1, ordem}));
+        o->Edit();
+        o->FieldByName(QStringLiteral("NumExame"))->SetAsInteger(2);
+        o->FieldByName(QStringLiteral("Ordem"))->SetAsInteger(toOrdem);
+        o->Post();
+        delete o;
+    }
 };
 
 // --- An edit that would land in another row ------------------------------------------------
@@ -92,8 +105,9 @@ TEST_F(ChangedElsewhereTest, AnEditWhoseRowTookAnotherKeyElsewhereWritesNothing)
             << e->Message().toStdString();
         EXPECT_NE(scalar(QStringLiteral("SELECT Idade FROM Pessoas WHERE Codigo = %1").arg(QLatin1String(c.row))).toInt(), 99);
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Pessoas WHERE Idade = 99")).toInt(), 0);
-        if (!c.cached)
+        if (!c.cached) {
             EXPECT_EQ(t->State(), TDataSetState::dsEdit); // nothing lost: the user decides
+        }
         delete t;
     }
 }
@@ -164,16 +178,6 @@ TEST_F(ChangedElsewhereTest, ADetailRowMovedToAnotherMasterElsewhereIsNeitherSho
     TTable* detail = openExamsAndMeasures();
     ASSERT_EQ(detail->RecordCount(), 3);
     ASSERT_EQ(detail->FieldByName(QStringLiteral("Ordem"))->AsInteger(), 1);
-    auto moveElsewhere = [this](int ordem, int toOrdem) {
-        TTable* o = otherTable(QStringLiteral("Medida.DB"));
-        o->SetIndexFieldNames(QStringLiteral("NumExame;Ordem"));
-        ASSERT_TRUE(o->FindKey({1, ordem}));
-        o->Edit();
-        o->FieldByName(QStringLiteral("NumExame"))->SetAsInteger(2);
-        o->FieldByName(QStringLiteral("Ordem"))->SetAsInteger(toOrdem);
-        o->Post();
-        delete o;
-    };
     auto exam2 = [this] {
         return scalar(QStringLiteral("SELECT group_concat(Ordem || '=' || CAST(Valor AS INTEGER), ' ') FROM "
                                      "(SELECT * FROM Medida WHERE NumExame = 2 ORDER BY Ordem)"))
@@ -181,7 +185,7 @@ TEST_F(ChangedElsewhereTest, ADetailRowMovedToAnotherMasterElsewhereIsNeitherSho
     };
 
     // Moved to exam 2: the move passes over it, and Delete acts on exam 1's row.
-    moveElsewhere(2, 3);
+    moveToExam2Elsewhere(2, 3);
     detail->Next();
     EXPECT_EQ(detail->FieldByName(QStringLiteral("Ordem"))->AsInteger(), 3);
     EXPECT_EQ(detail->FieldByName(QStringLiteral("NumExame"))->AsInteger(), 1);
@@ -192,7 +196,7 @@ TEST_F(ChangedElsewhereTest, ADetailRowMovedToAnotherMasterElsewhereIsNeitherSho
 
     // The row under the cursor, moved: neither edited nor deleted from here.
     ASSERT_EQ(detail->FieldByName(QStringLiteral("Ordem"))->AsInteger(), 1);
-    moveElsewhere(1, 4);
+    moveToExam2Elsewhere(1, 4);
     for (const auto& act : {std::function<void()>([&] { detail->Edit(); }), std::function<void()>([&] { detail->Delete(); })}) {
         const auto e = Caught<EDBEngineError>(act);
         ASSERT_TRUE(e);
@@ -202,6 +206,45 @@ TEST_F(ChangedElsewhereTest, ADetailRowMovedToAnotherMasterElsewhereIsNeitherSho
     }
     EXPECT_EQ(exam2(), QStringLiteral("1=21 2=22 3=12 4=11"));
     EXPECT_TRUE(detail->IsEmpty());
+}
+
+// Delete on the row under the cursor, which another workstation took out of the view (out of the
+// filter, or to another master) after it was read: nothing is deleted, neither that row nor
+// another, and the row leaves the view as a row deleted elsewhere does.
+TEST_F(ChangedElsewhereTest, ADeleteOfARowThatLeftTheViewElsewhereDeletesNothing)
+{
+    const struct
+    {
+        const char* what;
+        bool detail;
+    } cases[] = {{"out of the filter", false}, {"to another master", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTable* t = nullptr;
+        QString fileRows;
+        if (c.detail) {
+            t = openExamsAndMeasures();
+            ASSERT_EQ(t->FieldByName(QStringLiteral("Ordem"))->AsInteger(), 1);
+            moveToExam2Elsewhere(1, 4);
+            fileRows = QStringLiteral("SELECT group_concat(NumExame || ':' || Ordem, ' ') FROM (SELECT * FROM Medida ORDER BY NumExame, Ordem)");
+        } else {
+            t = openTable(QStringLiteral("Pessoas.DB"));
+            t->SetFilter(QStringLiteral("Idade >= 30"));
+            t->SetFiltered(true);
+            ASSERT_EQ(codigo(t), 1);
+            changeElsewhere(1, {{QStringLiteral("Idade"), 12}});
+            fileRows = QStringLiteral("SELECT group_concat(Codigo || ':' || ifnull(Idade, '-'), ' ') FROM (SELECT * FROM Pessoas ORDER BY Codigo)");
+        }
+        const QString before = scalar(fileRows).toString();
+        const int shown = t->RecordCount();
+        const auto e = Caught<EDBEngineError>([&] { t->Delete(); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->Code(), DbiErr::RecordDeleted);
+        EXPECT_EQ(scalar(fileRows).toString(), before);
+        EXPECT_EQ(t->RecordCount(), shown - 1); // gone from here, as a row deleted elsewhere
+        EXPECT_EQ(t->State(), TDataSetState::dsBrowse);
+        t->Close();
+    }
 }
 
 // --- Searches see the file as it is ----------------------------------------------------------
