@@ -9,6 +9,7 @@
 #include "DataModuleKelvanu.h"
 #include "FieldDataLink.h"
 #include "GuardaDoModulo.h"
+#include "LinhasDeComposicao.h"
 #include "Formats.h"
 #include "MessageService.h"
 #include "Parser.h"
@@ -50,12 +51,6 @@ enum Pagina { PaginaMedidas = 0, PaginaComposicao = 1, PaginaEvolucao = 2, Pagin
 bool Aberta(const TDataSet* t)
 {
     return t && t->Active() && !t->IsEmpty();
-}
-
-Valor Le(const TDataSet* t, const char* campo)
-{
-    const TField* f = t->FieldByName(QString::fromLatin1(campo));
-    return f->IsNull() ? Valor() : Valor(f->AsFloat());
 }
 
 // Writes a value only when it differs from the one the calculation started from, so that a
@@ -286,28 +281,7 @@ bool TpFrmComposicao::imperial() const
 
 TComposicao TpFrmComposicao::leComposicao() const
 {
-    TComposicao c;
-    TpDataModule* dm = pDataModule;
-    if (!dm || !Aberta(dm->pTableComposicoes))
-        return c;
-    const TTable* t = dm->pTableComposicoes;
-    c.Idade = t->FieldByName(QStringLiteral("Idade"))->AsInteger();
-    c.Altura = Le(t, "Altura");
-    c.PesoCorporal = Le(t, "PesoCorporal");
-    c.Fracionamento = t->FieldByName(QStringLiteral("Fracionamento"))->AsInteger();
-    c.MetodoUsado = t->FieldByName(QStringLiteral("MetodoUsado"))->AsString();
-    c.PercentualDeGordura = Le(t, "PercentualDeGordura");
-    c.PesoGordo = Le(t, "PesoGordo");
-    c.PesoMagro = Le(t, "PesoMagro");
-    c.PesoOsseo = Le(t, "PesoOsseo");
-    c.PesoResidual = Le(t, "PesoResidual");
-    c.PesoMuscular = Le(t, "PesoMuscular");
-    c.PesoIdeal = Le(t, "PesoIdeal");
-    c.DiferencaDoPesoIdeal = Le(t, "DiferencaDoPesoIdeal");
-    c.TotalDeAgua = Le(t, "TotalDeAgua");
-    c.PercAguaPesoTotal = Le(t, "PercAguaPesoTotal");
-    c.PercAguaPesoMagro = Le(t, "PercAguaPesoMagro");
-    return c;
+    return ComposicaoDaLinha(pDataModule ? pDataModule->pTableComposicoes : nullptr);
 }
 
 bool TpFrmComposicao::gravaComposicao(const TComposicao& a, const TComposicao& d)
@@ -334,16 +308,7 @@ bool TpFrmComposicao::gravaComposicao(const TComposicao& a, const TComposicao& d
 
 TAlvo TpFrmComposicao::leAlvo() const
 {
-    TAlvo a;
-    TpDataModule* dm = pDataModule;
-    if (!dm || !Aberta(dm->pTablePrescComp))
-        return a;
-    const TTable* t = dm->pTablePrescComp;
-    a.PesoCorporal = Le(t, "PesoCorporal");
-    a.PesoGordo = Le(t, "PesoGordo");
-    a.PesoMagro = Le(t, "PesoMagro");
-    a.PercGordura = Le(t, "PercGordura");
-    return a;
+    return AlvoDaLinha(pDataModule ? pDataModule->pTablePrescComp : nullptr);
 }
 
 bool TpFrmComposicao::gravaAlvo(const TAlvo& a, const TAlvo& d)

@@ -11,12 +11,6 @@ bool Aberta(const TDataSet* t)
     return t && t->Active() && !t->IsEmpty();
 }
 
-Valor Le(const TDataSet* t, const char* campo)
-{
-    const TField* f = t->FieldByName(QString::fromLatin1(campo));
-    return f->IsNull() ? Valor() : Valor(f->AsFloat());
-}
-
 // The person's evaluations of the evolution query, oldest first. A query the main window has
 // not opened yet is opened for the person of the open evaluation, and closed again.
 QList<TAvaliacaoDaEvolucao> AvaliacoesDaEvolucao(TpDataModule* dm)
@@ -52,42 +46,6 @@ QList<TAvaliacaoDaEvolucao> AvaliacoesDaEvolucao(TpDataModule* dm)
 }
 
 } // namespace
-
-TComposicao ComposicaoDaLinha(const TDataSet* t)
-{
-    TComposicao c;
-    if (!Aberta(t))
-        return c;
-    c.Idade = t->FieldByName(QStringLiteral("Idade"))->AsInteger();
-    c.Altura = Le(t, "Altura");
-    c.PesoCorporal = Le(t, "PesoCorporal");
-    c.Fracionamento = t->FieldByName(QStringLiteral("Fracionamento"))->AsInteger();
-    c.MetodoUsado = t->FieldByName(QStringLiteral("MetodoUsado"))->AsString();
-    c.PercentualDeGordura = Le(t, "PercentualDeGordura");
-    c.PesoGordo = Le(t, "PesoGordo");
-    c.PesoMagro = Le(t, "PesoMagro");
-    c.PesoOsseo = Le(t, "PesoOsseo");
-    c.PesoResidual = Le(t, "PesoResidual");
-    c.PesoMuscular = Le(t, "PesoMuscular");
-    c.PesoIdeal = Le(t, "PesoIdeal");
-    c.DiferencaDoPesoIdeal = Le(t, "DiferencaDoPesoIdeal");
-    c.TotalDeAgua = Le(t, "TotalDeAgua");
-    c.PercAguaPesoTotal = Le(t, "PercAguaPesoTotal");
-    c.PercAguaPesoMagro = Le(t, "PercAguaPesoMagro");
-    return c;
-}
-
-TAlvo AlvoDaLinha(const TDataSet* t)
-{
-    TAlvo a;
-    if (!Aberta(t))
-        return a;
-    a.PesoCorporal = Le(t, "PesoCorporal");
-    a.PesoGordo = Le(t, "PesoGordo");
-    a.PesoMagro = Le(t, "PesoMagro");
-    a.PercGordura = Le(t, "PercGordura");
-    return a;
-}
 
 TGraficosComposicao GraficosDaAvaliacao(int TipoGrafico)
 {

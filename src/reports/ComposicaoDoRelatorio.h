@@ -4,15 +4,9 @@
 // them, and the charts' model filled from them as the composition form fills its own.
 #include "CalculoComposicao.h"
 #include "GraficosComposicao.h"
-
-class TDataSet;
+#include "LinhasDeComposicao.h"
 
 namespace Composicao {
-
-// The values of a composition row (the current row of the table).
-TComposicao ComposicaoDaLinha(const TDataSet* Tabela);
-// The target row of the projection.
-TAlvo AlvoDaLinha(const TDataSet* Tabela);
 
 // The open evaluation's charts: its composition in the chart type given, the evolution over the
 // person's evaluations up to it (its live values in place of the stored ones), the projection.

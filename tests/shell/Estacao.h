@@ -40,22 +40,23 @@ inline const QString kLinhasDaBase = QStringLiteral(
     "INSERT INTO Articulacoes (Codigo, Nome, Ordem, Tipo, Ativa) VALUES "
     "('QUA', 'Quadril', 1, 1, 1), ('OMB', 'Ombro', 2, 1, 1);");
 
-inline void PreparaBase(const QString& pasta)
-{
-    InstalaBaseDeDados(pasta);
-    SqlDireto(pasta, kLinhasDaBase);
-}
-
-// The database folder the workstations of a test share: "base" in raiz, made the alias's, with
-// PreparaBase's rows. Windows are closed outside any message loop, which must not end the program.
-inline QString PastaDasEstacoes(const QString& raiz)
+// An installed database folder, "base" in raiz, made the alias's, with the rows given besides.
+// Windows are closed outside any message loop, which must not end the program.
+inline QString PastaInstalada(const QString& raiz, const QString& linhas)
 {
     const QString pasta = raiz + QStringLiteral("/base");
     QDir().mkpath(pasta);
     TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), pasta);
-    PreparaBase(pasta);
+    InstalaBaseDeDados(pasta);
+    SqlDireto(pasta, linhas);
     qApp->setQuitOnLastWindowClosed(false);
     return pasta;
+}
+
+// The database folder the workstations of a test share, with kLinhasDaBase's rows.
+inline QString PastaDasEstacoes(const QString& raiz)
+{
+    return PastaInstalada(raiz, kLinhasDaBase);
 }
 
 class Estacao

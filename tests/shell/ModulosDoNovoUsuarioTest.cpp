@@ -42,13 +42,8 @@ protected:
     void SetUp() override
     {
         // The installation's own rows, and nothing but one man to evaluate.
-        folder = dir.path() + QStringLiteral("/base");
-        QDir().mkpath(folder);
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
-        InstalaBaseDeDados(folder);
-        SqlDireto(folder, QStringLiteral("INSERT INTO Avaliados (ID, Nome, DataNascimento, Sexo) "
-                                         "VALUES (1, 'Novo Usuario', '1985-05-20', 'Masculino');"));
-        qApp->setQuitOnLastWindowClosed(false);
+        folder = PastaInstalada(dir.path(), QStringLiteral("INSERT INTO Avaliados (ID, Nome, DataNascimento, Sexo) "
+                                                           "VALUES (1, 'Novo Usuario', '1985-05-20', 'Masculino');"));
         apagaSelecao();
         a = std::make_unique<Estacao>();
         // The module forms the program makes at start-up and keeps.

@@ -24,12 +24,8 @@ class PosturalDoNovoUsuarioTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = dir.path() + QStringLiteral("/base");
-        QDir().mkpath(folder);
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), folder);
-        InstalaBaseDeDados(folder);
-        SqlDireto(folder, QStringLiteral("INSERT INTO Avaliados (ID, Nome, DataNascimento, Sexo) "
-                                         "VALUES (1, 'Novo Usuario', '1990-02-11', 'Feminino');"));
+        folder = PastaInstalada(dir.path(), QStringLiteral("INSERT INTO Avaliados (ID, Nome, DataNascimento, Sexo) "
+                                                           "VALUES (1, 'Novo Usuario', '1990-02-11', 'Feminino');"));
         a = std::make_unique<Estacao>();
     }
     void TearDown() override
