@@ -2793,6 +2793,170 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>VO   Máx. Obtido  (ml/kg/min)</source>
         <translation>VO   Max. Obtained (ml/kg/min)</translation>
     </message>
+    <message>
+        <source>Cabeça inclinada para a direita</source>
+        <translation>Head tilted to the right</translation>
+    </message>
+    <message>
+        <source>Cabeça inclinada para a esquerda</source>
+        <translation>Head tilted to the left</translation>
+    </message>
+    <message>
+        <source>Cabeça rodada para a direita</source>
+        <translation>Head rotated to the right</translation>
+    </message>
+    <message>
+        <source>Cabeça rodada para a esquerda</source>
+        <translation>Head rotated to the left</translation>
+    </message>
+    <message>
+        <source>Ombro direito mais alto</source>
+        <translation>Right shoulder higher</translation>
+    </message>
+    <message>
+        <source>Ombro esquerdo mais alto</source>
+        <translation>Left shoulder higher</translation>
+    </message>
+    <message>
+        <source>Triângulo de Tales assimétrico</source>
+        <translation>Asymmetric waist triangles</translation>
+    </message>
+    <message>
+        <source>Crista ilíaca direita mais alta</source>
+        <translation>Right iliac crest higher</translation>
+    </message>
+    <message>
+        <source>Crista ilíaca esquerda mais alta</source>
+        <translation>Left iliac crest higher</translation>
+    </message>
+    <message>
+        <source>Joelhos valgos</source>
+        <translation>Knock knees (genu valgum)</translation>
+    </message>
+    <message>
+        <source>Joelhos varos</source>
+        <translation>Bow legs (genu varum)</translation>
+    </message>
+    <message>
+        <source>Patelas convergentes</source>
+        <translation>Patellae facing inwards</translation>
+    </message>
+    <message>
+        <source>Patelas divergentes</source>
+        <translation>Patellae facing outwards</translation>
+    </message>
+    <message>
+        <source>Pés abduzidos</source>
+        <translation>Feet turned out (abducted)</translation>
+    </message>
+    <message>
+        <source>Pés aduzidos</source>
+        <translation>Feet turned in (adducted)</translation>
+    </message>
+    <message>
+        <source>Hálux valgo</source>
+        <translation>Hallux valgus</translation>
+    </message>
+    <message>
+        <source>Cabeça anteriorizada</source>
+        <translation>Forward head</translation>
+    </message>
+    <message>
+        <source>Ombros protrusos</source>
+        <translation>Protracted shoulders</translation>
+    </message>
+    <message>
+        <source>Hipercifose torácica</source>
+        <translation>Thoracic hyperkyphosis</translation>
+    </message>
+    <message>
+        <source>Retificação da cifose torácica</source>
+        <translation>Flattened thoracic kyphosis</translation>
+    </message>
+    <message>
+        <source>Hiperlordose cervical</source>
+        <translation>Cervical hyperlordosis</translation>
+    </message>
+    <message>
+        <source>Retificação da lordose cervical</source>
+        <translation>Flattened cervical lordosis</translation>
+    </message>
+    <message>
+        <source>Hiperlordose lombar</source>
+        <translation>Lumbar hyperlordosis</translation>
+    </message>
+    <message>
+        <source>Retificação da lordose lombar</source>
+        <translation>Flattened lumbar lordosis</translation>
+    </message>
+    <message>
+        <source>Anteversão pélvica</source>
+        <translation>Anterior pelvic tilt</translation>
+    </message>
+    <message>
+        <source>Retroversão pélvica</source>
+        <translation>Posterior pelvic tilt</translation>
+    </message>
+    <message>
+        <source>Abdômen protruso</source>
+        <translation>Protruding abdomen</translation>
+    </message>
+    <message>
+        <source>Joelho hiperestendido (recurvado)</source>
+        <translation>Hyperextended knee (recurvatum)</translation>
+    </message>
+    <message>
+        <source>Joelho fletido</source>
+        <translation>Flexed knee</translation>
+    </message>
+    <message>
+        <source>Corpo projetado para a frente</source>
+        <translation>Body leaning forward</translation>
+    </message>
+    <message>
+        <source>Corpo projetado para trás</source>
+        <translation>Body leaning backward</translation>
+    </message>
+    <message>
+        <source>Escápula direita alada</source>
+        <translation>Winged right scapula</translation>
+    </message>
+    <message>
+        <source>Escápula esquerda alada</source>
+        <translation>Winged left scapula</translation>
+    </message>
+    <message>
+        <source>Escápulas abduzidas</source>
+        <translation>Abducted scapulae</translation>
+    </message>
+    <message>
+        <source>Escápulas aduzidas</source>
+        <translation>Adducted scapulae</translation>
+    </message>
+    <message>
+        <source>Escoliose torácica convexa à direita</source>
+        <translation>Thoracic scoliosis convex to the right</translation>
+    </message>
+    <message>
+        <source>Escoliose torácica convexa à esquerda</source>
+        <translation>Thoracic scoliosis convex to the left</translation>
+    </message>
+    <message>
+        <source>Escoliose lombar convexa à direita</source>
+        <translation>Lumbar scoliosis convex to the right</translation>
+    </message>
+    <message>
+        <source>Escoliose lombar convexa à esquerda</source>
+        <translation>Lumbar scoliosis convex to the left</translation>
+    </message>
+    <message>
+        <source>Calcâneo valgo</source>
+        <translation>Calcaneus valgus</translation>
+    </message>
+    <message>
+        <source>Calcâneo varo</source>
+        <translation>Calcaneus varus</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>

@@ -5,6 +5,7 @@
 #include "DBText.h"
 #include "DataModuleKelvanu.h"
 #include "DataSource.h"
+#include "DialogoDeArquivo.h"
 #include "FerramentasPosturais.h"
 #include "FotosPosturais.h"
 #include "MessageService.h"
@@ -206,14 +207,11 @@ TpFrmIntegrado::TpFrmIntegrado(QWidget* owner) : QDialog(owner), ui(std::make_un
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint& p) { pPopupMenuImagens->popup(w->mapToGlobal(p)); });
 
-    pOpenDialog = new QFileDialog(this);
-    pOpenDialog->setObjectName(QStringLiteral("pOpenDialog"));
-    pOpenDialog->setOption(QFileDialog::DontUseNativeDialog);
-    pOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    pOpenDialog->setFileMode(QFileDialog::ExistingFile);
+    pOpenDialog = DialogoDeArquivo(this, "pOpenDialog",
+                                   Traduz(QStringLiteral("Bitmaps (*.bmp) e JPEG (*.jpg; *.jpeg)")) +
+                                       QStringLiteral(" (*.bmp *.jpg *.jpeg *.BMP *.JPG *.JPEG *.Bmp *.Jpg *.Jpeg)"),
+                                   QFileDialog::AcceptOpen);
     pOpenDialog->setOption(QFileDialog::HideNameFilterDetails);
-    pOpenDialog->setNameFilter(Traduz(QStringLiteral("Bitmaps (*.bmp) e JPEG (*.jpg; *.jpeg)")) +
-                               QStringLiteral(" (*.bmp *.jpg *.jpeg *.BMP *.JPG *.JPEG *.Bmp *.Jpg *.Jpeg)"));
     pColorDialog = new QColorDialog(this);
     pColorDialog->setObjectName(QStringLiteral("pColorDialog"));
     pColorDialog->setOption(QColorDialog::DontUseNativeDialog);
@@ -649,12 +647,17 @@ void TpFrmIntegrado::apagaSelecionadas()
 bool TpFrmIntegrado::eventFilter(QObject* o, QEvent* e)
 {
     if (o == pEditCapturaTeclas && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
-        // Every key is swallowed here, Esc too: it does not close the form from the strip.
+        // Tab and Shift+Tab still move the focus on, so that the keyboard is not caught here
+        // after a click on a thumbnail or a defect.
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab)
+            return false;
+        // Every other key is swallowed here, Esc too: it does not close the form from the strip.
         if (e->type() == QEvent::ShortcutOverride) {
             e->accept();
             return false;
         }
-        teclaNaFaixa(static_cast<QKeyEvent*>(e)->key());
+        teclaNaFaixa(tecla);
         return true;
     }
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {

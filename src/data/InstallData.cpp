@@ -18,22 +18,22 @@ const char* const ViewNames[4] = {QT_TRANSLATE_NOOP("Kelvano", "Anterior"), QT_T
 QStringList FrontDeviations()
 {
     return {
-        "Cabeça inclinada para a direita",
-        "Cabeça inclinada para a esquerda",
-        "Cabeça rodada para a direita",
-        "Cabeça rodada para a esquerda",
-        "Ombro direito mais alto",
-        "Ombro esquerdo mais alto",
-        "Triângulo de Tales assimétrico",
-        "Crista ilíaca direita mais alta",
-        "Crista ilíaca esquerda mais alta",
-        "Joelhos valgos",
-        "Joelhos varos",
-        "Patelas convergentes",
-        "Patelas divergentes",
-        "Pés abduzidos",
-        "Pés aduzidos",
-        "Hálux valgo",
+        QT_TRANSLATE_NOOP("Kelvano", "Cabeça inclinada para a direita"),
+        QT_TRANSLATE_NOOP("Kelvano", "Cabeça inclinada para a esquerda"),
+        QT_TRANSLATE_NOOP("Kelvano", "Cabeça rodada para a direita"),
+        QT_TRANSLATE_NOOP("Kelvano", "Cabeça rodada para a esquerda"),
+        QT_TRANSLATE_NOOP("Kelvano", "Ombro direito mais alto"),
+        QT_TRANSLATE_NOOP("Kelvano", "Ombro esquerdo mais alto"),
+        QT_TRANSLATE_NOOP("Kelvano", "Triângulo de Tales assimétrico"),
+        QT_TRANSLATE_NOOP("Kelvano", "Crista ilíaca direita mais alta"),
+        QT_TRANSLATE_NOOP("Kelvano", "Crista ilíaca esquerda mais alta"),
+        QT_TRANSLATE_NOOP("Kelvano", "Joelhos valgos"),
+        QT_TRANSLATE_NOOP("Kelvano", "Joelhos varos"),
+        QT_TRANSLATE_NOOP("Kelvano", "Patelas convergentes"),
+        QT_TRANSLATE_NOOP("Kelvano", "Patelas divergentes"),
+        QT_TRANSLATE_NOOP("Kelvano", "Pés abduzidos"),
+        QT_TRANSLATE_NOOP("Kelvano", "Pés aduzidos"),
+        QT_TRANSLATE_NOOP("Kelvano", "Hálux valgo"),
     };
 }
 
@@ -41,43 +41,43 @@ QStringList FrontDeviations()
 QStringList SideDeviations()
 {
     return {
-        "Cabeça anteriorizada",
-        "Ombros protrusos",
-        "Hipercifose torácica",
-        "Retificação da cifose torácica",
-        "Hiperlordose cervical",
-        "Retificação da lordose cervical",
-        "Hiperlordose lombar",
-        "Retificação da lordose lombar",
-        "Anteversão pélvica",
-        "Retroversão pélvica",
-        "Abdômen protruso",
-        "Joelho hiperestendido (recurvado)",
-        "Joelho fletido",
-        "Corpo projetado para a frente",
-        "Corpo projetado para trás",
+        QT_TRANSLATE_NOOP("Kelvano", "Cabeça anteriorizada"),
+        QT_TRANSLATE_NOOP("Kelvano", "Ombros protrusos"),
+        QT_TRANSLATE_NOOP("Kelvano", "Hipercifose torácica"),
+        QT_TRANSLATE_NOOP("Kelvano", "Retificação da cifose torácica"),
+        QT_TRANSLATE_NOOP("Kelvano", "Hiperlordose cervical"),
+        QT_TRANSLATE_NOOP("Kelvano", "Retificação da lordose cervical"),
+        QT_TRANSLATE_NOOP("Kelvano", "Hiperlordose lombar"),
+        QT_TRANSLATE_NOOP("Kelvano", "Retificação da lordose lombar"),
+        QT_TRANSLATE_NOOP("Kelvano", "Anteversão pélvica"),
+        QT_TRANSLATE_NOOP("Kelvano", "Retroversão pélvica"),
+        QT_TRANSLATE_NOOP("Kelvano", "Abdômen protruso"),
+        QT_TRANSLATE_NOOP("Kelvano", "Joelho hiperestendido (recurvado)"),
+        QT_TRANSLATE_NOOP("Kelvano", "Joelho fletido"),
+        QT_TRANSLATE_NOOP("Kelvano", "Corpo projetado para a frente"),
+        QT_TRANSLATE_NOOP("Kelvano", "Corpo projetado para trás"),
     };
 }
 
 QStringList BackDeviations()
 {
     return {
-        "Cabeça inclinada para a direita",
-        "Cabeça inclinada para a esquerda",
-        "Ombro direito mais alto",
-        "Ombro esquerdo mais alto",
-        "Escápula direita alada",
-        "Escápula esquerda alada",
-        "Escápulas abduzidas",
-        "Escápulas aduzidas",
-        "Escoliose torácica convexa à direita",
-        "Escoliose torácica convexa à esquerda",
-        "Escoliose lombar convexa à direita",
-        "Escoliose lombar convexa à esquerda",
-        "Crista ilíaca direita mais alta",
-        "Crista ilíaca esquerda mais alta",
-        "Calcâneo valgo",
-        "Calcâneo varo",
+        QT_TRANSLATE_NOOP("Kelvano", "Cabeça inclinada para a direita"),
+        QT_TRANSLATE_NOOP("Kelvano", "Cabeça inclinada para a esquerda"),
+        QT_TRANSLATE_NOOP("Kelvano", "Ombro direito mais alto"),
+        QT_TRANSLATE_NOOP("Kelvano", "Ombro esquerdo mais alto"),
+        QT_TRANSLATE_NOOP("Kelvano", "Escápula direita alada"),
+        QT_TRANSLATE_NOOP("Kelvano", "Escápula esquerda alada"),
+        QT_TRANSLATE_NOOP("Kelvano", "Escápulas abduzidas"),
+        QT_TRANSLATE_NOOP("Kelvano", "Escápulas aduzidas"),
+        QT_TRANSLATE_NOOP("Kelvano", "Escoliose torácica convexa à direita"),
+        QT_TRANSLATE_NOOP("Kelvano", "Escoliose torácica convexa à esquerda"),
+        QT_TRANSLATE_NOOP("Kelvano", "Escoliose lombar convexa à direita"),
+        QT_TRANSLATE_NOOP("Kelvano", "Escoliose lombar convexa à esquerda"),
+        QT_TRANSLATE_NOOP("Kelvano", "Crista ilíaca direita mais alta"),
+        QT_TRANSLATE_NOOP("Kelvano", "Crista ilíaca esquerda mais alta"),
+        QT_TRANSLATE_NOOP("Kelvano", "Calcâneo valgo"),
+        QT_TRANSLATE_NOOP("Kelvano", "Calcâneo varo"),
     };
 }
 
@@ -648,11 +648,11 @@ QList<TInstallRows> BuildInstallRows()
 
 bool CampoNaLinguaDoUsuario(const QString& tableName, const QString& fieldName)
 {
-    // The postural views, the unused perimeter positions, the joints and the kinds of protocol:
-    // names the user reads and may write again in the language of the day.
+    // The postural views and their deviations, the unused perimeter positions, the joints and the
+    // kinds of protocol: names the user reads and may write again in the language of the day.
     const auto e = [&](const char* t) { return tableName.compare(QLatin1String(t), Qt::CaseInsensitive) == 0; };
     if (e("ProtocoloVisual.db"))
-        return fieldName.startsWith(QLatin1String("NomeG"));
+        return fieldName.startsWith(QLatin1String("NomeG")) || fieldName.startsWith(QLatin1String("Defeito"));
     if (e("NomePerimetros.db"))
         return fieldName.startsWith(QLatin1String("Perimetro"));
     if (e("Articulacoes.DB"))

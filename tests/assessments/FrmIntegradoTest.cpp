@@ -16,6 +16,7 @@
 #include "Table.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QColorDialog>
 #include <QDir>
@@ -365,6 +366,20 @@ TEST_F(FrmIntegradoTest, KeysInTheStripWithNothingSelectedDoNothing)
         EXPECT_TRUE(form->pEditCapturaTeclas->text().isEmpty());
     }
     EXPECT_FALSE(form->FotosAlteradas);
+}
+
+TEST_F(FrmIntegradoTest, TabLeavesTheStripAfterAClick)
+{
+    importaFoto(1);
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        clica(1);
+        ASSERT_TRUE(form->pEditCapturaTeclas->hasFocus());
+        tecla(k);
+        EXPECT_FALSE(form->pEditCapturaTeclas->hasFocus()) << "key " << k;
+        EXPECT_EQ(form->Selecao(), QStringList{QStringLiteral("1")});
+    }
 }
 
 // --- the camera --------------------------------------------------------------------------------

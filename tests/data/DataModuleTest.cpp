@@ -752,6 +752,9 @@ TEST_F(InstalacaoTest, NamedRowsAreInstalledInTheChosenLanguage)
     } casos[] = {
         {"SELECT NomeG1 || '|' || NomeG2 || '|' || NomeG3 || '|' || NomeG4 FROM ProtocoloVisual",
          "Anterior|Lateral Esquerda|Posterior|Lateral Direita", "Front|Left Side|Back|Right Side"},
+        {"SELECT Defeito1G1 || '|' || Defeito15G2 || '|' || Defeito9G3 || '|' || Defeito1G4 FROM ProtocoloVisual",
+         "Cabeça inclinada para a direita|Corpo projetado para trás|Escoliose torácica convexa à direita|Cabeça anteriorizada",
+         "Head tilted to the right|Body leaning backward|Thoracic scoliosis convex to the right|Forward head"},
         {"SELECT Perimetro1 || '|' || Perimetro14 || '|' || Perimetro20 FROM NomePerimetros", "Pescoço|Tornozelo|Não Utilizado",
          "Neck|Ankle|Not Used"},
         {"SELECT Nome FROM Articulacoes WHERE Codigo = 'lFLEX1l'", "Ombro - flexão", "Shoulder - flexion"},
