@@ -2793,6 +2793,14 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>VO   Máx. Obtido  (ml/kg/min)</source>
         <translation>VO   Max. Obtained (ml/kg/min)</translation>
     </message>
+    <message>
+        <source>VE x Tempo</source>
+        <translation>VE x Time</translation>
+    </message>
+    <message>
+        <source>FC: </source>
+        <translation>HR: </translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
