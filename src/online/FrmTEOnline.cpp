@@ -173,6 +173,11 @@ TpFrmTEOnline::TpFrmTEOnline(QWidget* owner)
     FSlots[grVEFC] = {ui->pSLGgraph3, ui->LbGraficoVeXFcVE, ui->LbGraficoVeXFcFC};
     for (TdvlGraph* g : {ui->pSLGgraphCentro, ui->pSLGgraph1, ui->pSLGgraph2, ui->pSLGgraph3}) {
         g->SetPlotAreaColor(Qt::black);
+        // The labels over the graphs take the traces' light colours: they, and the numbers,
+        // need a dark ground to be read.
+        g->SetColor(Qt::black);
+        g->XAxis()->SetFontColor(Qt::white);
+        g->YAxis()->SetFontColor(Qt::white);
         g->SetMinorGrid(false);
         g->SetMajorGridColor(QColor(0x40, 0x40, 0x40));
         g->YAxis()->SetNumberOfDivisions(5);
@@ -1055,6 +1060,13 @@ void TpFrmTEOnline::keyPressEvent(QKeyEvent* e)
         if (!Recuperacao)
             PSpeedButtonRecuperacaoClick();
         return;
+    case Qt::Key_Escape:
+        // Closing a running test stops the belt under the person and ends the test: that takes
+        // "Fim" or the close box, never a stray key.
+        if (pTimerCronometro->Rodando())
+            return;
+        QDialog::keyPressEvent(e);
+        return;
     default:
         QDialog::keyPressEvent(e);
     }
@@ -1161,6 +1173,9 @@ void TpFrmTEOnline::DesenhaPonto(TGrafico q)
         return;
     }
     DesenhaUltimoPonto(*FSlots[q].Grafico, Amostras, q, tracoDe(q));
+    // The graphs only record their lines (AtualizarControles off): the new segment shows when
+    // the graph repaints, which must be now.
+    FSlots[q].Grafico->update();
 }
 
 void TpFrmTEOnline::RedesenhaGrafico(TGrafico q)

@@ -62,7 +62,7 @@ TpFrmVE::TpFrmVE(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TpFrm
 
     TdvlGraph* g = ui->pGraphVETempo;
     FEspacoDoGrafico = g->size();
-    g->SetTitle(QStringLiteral("VE x Tempo"));
+    g->SetTitle(Traduz(QStringLiteral("VE x Tempo")));
     g->XAxis()->SetAxisLabel(QString());
     g->YAxis()->SetAxisLabel(QString());
     g->XAxis()->SetNumberOfDivisions(8);
@@ -325,7 +325,7 @@ void TpFrmVE::MostraGrupo(int k)
     if (i < 0 || i >= Analise.NumEstagios)
         return;
     ves[k]->setText(QStringLiteral("VE: ") + QString::number(Analise.VEs[i]));
-    fcs[k]->setText(QStringLiteral("FC: ") + QString::number(Analise.FCs[i]));
+    fcs[k]->setText(Traduz(QStringLiteral("FC: ")) + QString::number(Analise.FCs[i]));
     vo2s[k]->setText(QStringLiteral("VO2: ") + umDecimal(Analise.VO2s[i]));
 }
 

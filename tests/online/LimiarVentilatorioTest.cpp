@@ -3,6 +3,7 @@
 // samples in a real database: automatic placement, hand marking and its errors, OK and Cancel.
 #include "AvaliacaoDeTeste.h"
 #include "DataModuleKelvanu.h"
+#include "Dictionary.h"
 #include "LimiarVentilatorio.h"
 #include "MessageRecorder.h"
 #include "TempDir.h"
@@ -13,6 +14,7 @@
 #include "TVE.h"
 #include "dvlGraph.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -341,6 +343,28 @@ TEST_F(FrmVETest, PointsArePlacedInTheZoneAndStoredOnOk)
     form.reset();
     abre();
     EXPECT_EQ(form->Pontos(), (std::array<int, 3>{2, 6, 7}));
+}
+
+// The graph's title and the values at the three points read in the user's language.
+TEST_F(FrmVETest, TheGraphAndThePointValuesAreInTheUsersLanguage)
+{
+    amostras({80, 90, 100, 110, 120, 130, 140, 150, 152, 160, 170, 180}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+    struct TCaso
+    {
+        int idioma;
+        const char* titulo;
+        const char* fc;
+    };
+    for (const TCaso& c : {TCaso{0, "VE x Tempo", "FC: 120"}, TCaso{1, "VE x Time", "HR: 120"}}) {
+        SCOPED_TRACE(c.idioma);
+        dm->pIvDictionary->SetActiveLanguage(c.idioma);
+        MessageRecorder mensagens;
+        abre();
+        EXPECT_EQ(form->findChild<TdvlGraph*>(QStringLiteral("pGraphVETempo"))->Title(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("pLabelFC2"))->text(), QString::fromUtf8(c.fc));
+        form.reset();
+    }
+    dm->pIvDictionary->SetActiveLanguage(0);
 }
 
 TEST_F(FrmVETest, EditedLimitsAreCheckedInOrder)

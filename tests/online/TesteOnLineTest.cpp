@@ -24,12 +24,14 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -144,6 +146,14 @@ protected:
         ProcessaAte([&] { return form->Esteira() != nullptr; }, 3000);
         if (esteiraResponde)
             ProcessaAte([&] { return form->Esteira() && !form->Esteira()->Ocupada(); }, 3000);
+    }
+    // The heart rate steady, then the clock started (F1).
+    void iniciaComFC(int valor)
+    {
+        for (int i = 0; i < 10 && form->Mostrador->Filtro().Esperando; ++i)
+            fc(valor);
+        ASSERT_FALSE(form->Mostrador->Filtro().Esperando);
+        QTest::keyClick(form.get(), Qt::Key_F1);
     }
     // Seconds of the test with the heart rate coming every five of them.
     void segundosComFC(int n, int valor)
@@ -426,10 +436,7 @@ TEST_F(TesteOnLineTest, TheGraphsKeepToTheirPlacesAsTheirScalesGrow)
 {
     MessageRecorder mensagens;
     abre();
-    for (int i = 0; i < 10 && form->Mostrador->Filtro().Esperando; ++i)
-        fc(150);
-    ASSERT_FALSE(form->Mostrador->Filtro().Esperando);
-    QTest::keyClick(form.get(), Qt::Key_F1);
+    ASSERT_NO_FATAL_FAILURE(iniciaComFC(150));
     // A long test: forty minutes, a high heart rate and ventilation; the scales grow.
     form->Amostras.TempoDecorrido = 40;
     for (int i = 0; i < 5; ++i)
@@ -446,6 +453,98 @@ TEST_F(TesteOnLineTest, TheGraphsKeepToTheirPlacesAsTheirScalesGrow)
     // Swapped, each quantity takes the other's place and keeps to it.
     QTest::mouseClick(graficos[2], Qt::LeftButton);
     CadaUmEmSeuLugar(graficos, form->rect());
+}
+
+TEST_F(TesteOnLineTest, EachCaptureShowsAtOnceOnTheFourGraphs)
+{
+    MessageRecorder mensagens;
+    abre();
+    ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
+    segundosComFC(30, 120);
+    captura();
+    segundosComFC(30, 121);
+    ASSERT_EQ(form->Amostras.Indice, 0);
+
+    // The next capture changes no scale: each graph draws only its new segment, and the user
+    // must see it now, not at the next time something else repaints the window.
+    struct TPinturas : QObject
+    {
+        QMap<QObject*, int> n;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++n[o];
+            return false;
+        }
+    } pinturas;
+    QList<QWidget*> graficos;
+    for (const char* nome : {"pSLGgraphCentro", "pSLGgraph1", "pSLGgraph2", "pSLGgraph3"}) {
+        graficos << form->findChild<QWidget*>(QString::fromLatin1(nome));
+        graficos.last()->installEventFilter(&pinturas);
+    }
+    captura();
+    ASSERT_EQ(form->Amostras.Indice, 1);
+    ASSERT_FALSE(form->Amostras.Redesenhar[online::grVETempo]);
+    ProcessaAte([&] { return pinturas.n.size() == graficos.size(); }, 1000);
+    for (QWidget* g : graficos)
+        EXPECT_GT(pinturas.n.value(g), 0) << g->objectName().toStdString() << " shows the new point";
+}
+
+// The labels take the traces' colours (light by default: aqua, yellow, lime, white) and stand
+// over their graphs; they, and the graphs' numbers, must read against the graphs' own colour.
+TEST_F(TesteOnLineTest, TheGraphLabelsAndNumbersReadAgainstTheirGraphs)
+{
+    MessageRecorder mensagens;
+    abre();
+    const auto luminancia = [](const QColor& c) {
+        const auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const auto contraste = [&](const QColor& a, const QColor& b) {
+        const double la = luminancia(a), lb = luminancia(b);
+        return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+    };
+    QList<TdvlGraph*> graficos;
+    for (const char* nome : {"pSLGgraphCentro", "pSLGgraph1", "pSLGgraph2", "pSLGgraph3"})
+        graficos << form->findChild<TdvlGraph*>(QString::fromLatin1(nome));
+    for (bool trocados : {false, true}) {
+        if (trocados)
+            QTest::mouseClick(graficos[3], Qt::LeftButton);
+        for (TdvlGraph* g : graficos) {
+            SCOPED_TRACE(g->objectName().toStdString());
+            EXPECT_GE(contraste(g->XAxis()->FontColor(), g->Color()), 4.5);
+            EXPECT_GE(contraste(g->YAxis()->FontColor(), g->Color()), 4.5);
+        }
+        for (const char* nome : {"pLabelGraficoVE", "pLabelGraficoTempo", "LbGraficoFCxTimeFC", "LbGraficoFCxTimerTimer",
+                                 "LbGraficoPotXTempoPotencia", "LbGraficoPotXTempoTmp", "LbGraficoVeXFcVE", "LbGraficoVeXFcFC"}) {
+            auto* l = form->findChild<QLabel*>(QString::fromLatin1(nome));
+            TdvlGraph* sob = nullptr;
+            for (TdvlGraph* g : graficos)
+                if (g->geometry().contains(l->geometry().center()))
+                    sob = g;
+            ASSERT_TRUE(sob) << nome << " stands over a graph";
+            EXPECT_GE(contraste(l->palette().color(QPalette::WindowText), sob->Color()), 4.5) << nome;
+        }
+    }
+}
+
+TEST_F(TesteOnLineTest, EscapeDoesNotEndARunningTest)
+{
+    MessageRecorder mensagens;
+    abre();
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    segundos(5);
+    const qsizetype antes = comandos.size();
+    // A stray Escape would stop the belt under the person and end the test.
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    QTest::keyClick(form->findChild<QComboBox*>(QStringLiteral("pComboBoxErgometro")), Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->pTimerCronometro->Rodando());
+    segundos(1);
+    EXPECT_FALSE(comandos.mid(antes).contains(char(0xAA))) << "the belt was not stopped";
+    // The End button still closes it.
+    form->pSpeedButtonFim->click();
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(TesteOnLineTest, AMissingFramePictureAsksForTheDefaultAndNoLeavesTheFormUncreated)
