@@ -2793,6 +2793,14 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>VO   Máx. Obtido  (ml/kg/min)</source>
         <translation>VO   Max. Obtained (ml/kg/min)</translation>
     </message>
+    <message>
+        <source>Esteira</source>
+        <translation>Treadmill</translation>
+    </message>
+    <message>
+        <source>Bicicleta</source>
+        <translation>Cycle Ergometer</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
