@@ -2965,6 +2965,14 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>FC: </source>
         <translation>HR: </translation>
     </message>
+<message>
+        <source>Esteira</source>
+        <translation>Treadmill</translation>
+    </message>
+    <message>
+        <source>Bicicleta</source>
+        <translation>Cycle Ergometer</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>

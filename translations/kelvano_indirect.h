@@ -21,3 +21,7 @@ QT_TRANSLATE_NOOP("Kelvano", "Peso")
 QT_TRANSLATE_NOOP("Kelvano", "Perc. de Gordura")
 QT_TRANSLATE_NOOP("Kelvano", "Peso Ósseo")
 QT_TRANSLATE_NOOP("Kelvano", "Peso Residual")
+
+// The ergometer word stored with a stage test, printed in the report's exam panel.
+QT_TRANSLATE_NOOP("Kelvano", "Esteira")
+QT_TRANSLATE_NOOP("Kelvano", "Bicicleta")

@@ -128,6 +128,35 @@ TEST_F(SecoesVO2Test, FieldAndBenchTests)
     }
 }
 
+// The ergometer is stored as a Portuguese word; the exam panel prints it in the language of the
+// run, as the test form shows it.
+TEST_F(SecoesVO2Test, TheErgometerIsPrintedInTheLanguageOfTheRun)
+{
+    const struct
+    {
+        const char* guardado;
+        int idioma;
+        const char* linha;
+    } casos[] = {
+        {"Esteira", 1, "Test:\\s+Treadmill\\s+Protocol:"},
+        {"Bicicleta", 1, "Test:\\s+Cycle Ergometer\\s+Protocol:"},
+        {"Esteira", 0, "Teste:\\s+Esteira\\s+Protocolo:"},
+    };
+    testeDeEsforco();
+    abre();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linha);
+        SqlDireto(folder, QStringLiteral("UPDATE VO2Resultados SET Ergometro = '%1';").arg(QLatin1String(c.guardado)));
+        dm->pTableVO2Resultados->Refresh();
+        dm->pIvDictionary->SetActiveLanguage(c.idioma);
+        const bool impresso = imprime({TSecao::ResultadosVO2});
+        dm->pIvDictionary->SetActiveLanguage(0);
+        ASSERT_TRUE(impresso);
+        const QString p = paginas().value(0);
+        EXPECT_TRUE(temLinha(p, QString::fromLatin1(c.linha))) << p.toStdString();
+    }
+}
+
 TEST_F(SecoesVO2Test, NoTestPrintsNoTestPage)
 {
     testeDeEsforco(0);
