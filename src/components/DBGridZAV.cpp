@@ -1,6 +1,10 @@
 #include "DBGridZAV.h"
 
+#include "Application.h"
+#include "Exceptions.h"
+
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QDragMoveEvent>
@@ -142,7 +146,21 @@ public:
             // handler of its field runs for a value that did not change.
             if (e->text() == index.data(Qt::EditRole).toString())
                 return;
-            m_grade->SetEditText(index, e->text());
+            // A value the field refuses is reported here: raised through the view, it would
+            // leave the view refusing every later commit. The editor stays open with what was
+            // typed, so that it can be mended or abandoned with Esc.
+            const QString texto = e->text();
+            try {
+                m_grade->SetEditText(index, texto);
+            } catch (const Exception& x) {
+                // Putting the row in edit refreshed the editor before the refusal.
+                e->setText(texto);
+                m_grade->m_recusado = true;
+                TApplication* app = Application();
+                if (!app)
+                    throw;
+                app->HandleException(m_grade, x);
+            }
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
@@ -517,6 +535,16 @@ bool TDBGridZAV::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QTableView::eventFilter(watched, e);
+}
+
+void TDBGridZAV::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (std::exchange(m_recusado, false) && editor == m_editor) {
+        m_editor->setFocus();
+        m_editor->selectAll();
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
 }
 
 bool TDBGridZAV::viewportEvent(QEvent* e)

@@ -113,6 +113,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // After the dataset moved: follow its current row, then OnDepoisScroll.
     virtual void Scroll();
     void DoEndDrag();
@@ -138,6 +139,7 @@ private:
     bool m_rolando = false;
     TMarcaArrasto m_marca;
     QPointer<QLineEdit> m_editor;
+    bool m_recusado = false; // the editor's text was just refused: the editor stays open
 };
 
 // A grid column whose values are chosen from a list only (a drop-down of the texts itens gives

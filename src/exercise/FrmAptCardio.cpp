@@ -5,10 +5,13 @@
 #include "DataModuleKelvanu.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <algorithm>
 
 TpFrmAptCardio* pFrmAptCardio = nullptr;
 
@@ -38,6 +41,7 @@ TpFrmAptCardio::TpFrmAptCardio(QWidget* owner, int sexo, int condicionamento, in
     PreencherTabela(ui->pGridAHA, vo2::refAHA);
     PreencherTabelaLA();
     PreencherTabela(ui->pGridScore, vo2::refFitnessScore);
+    alargaParaAsTabelas();
     AjustarReferencia(referencia);
     connect(ui->pPageControlAptCardio, &QTabWidget::currentChanged, this, &TpFrmAptCardio::pPageControlAptCardioChange);
 }
@@ -89,7 +93,38 @@ void TpFrmAptCardio::PreencherTabela(QTableWidget* grade, int referencia)
         for (int c = 0; c < t.Faixas.size(); ++c)
             celula(l + 1, c + 1, ComSeparador(t.Intervalos.value(l).value(c), referencia));
     }
+    // Each column is as wide as its texts in the screen's fonts, bold as a classified cell is
+    // drawn (68 pixels at least): a Cooper range with its decimals needs more in some fonts.
+    QFont negrito = grade->font();
+    negrito.setBold(true);
+    const QFontMetrics fm(negrito);
+    for (int c = 0; c < grade->columnCount(); ++c) {
+        int largura = grade->columnWidth(c);
+        for (int l = 0; l < grade->rowCount(); ++l)
+            if (const QTableWidgetItem* item = grade->item(l, c))
+                largura = std::max(largura, fm.horizontalAdvance(item->text()) + 8);
+        grade->setColumnWidth(c, largura);
+    }
     pGridAHADrawCell(grade);
+}
+
+void TpFrmAptCardio::alargaParaAsTabelas()
+{
+    // The window widens by what the widest table lacks (the grids have no scroll bars).
+    int falta = 0;
+    for (QTableWidget* g : {ui->pGridCooper, ui->pGridAHA, ui->pGridLA, ui->pGridScore}) {
+        int colunas = 2 * g->frameWidth();
+        for (int c = 0; c < g->columnCount(); ++c)
+            colunas += g->columnWidth(c);
+        falta = std::max(falta, colunas - g->width());
+    }
+    if (falta <= 0)
+        return;
+    for (QWidget* w : std::initializer_list<QWidget*>{this, ui->pLabelTitulo, ui->pPageControlAptCardio, ui->pGridCooper, ui->pGridAHA,
+                                                      ui->pGridLA, ui->pGridScore, ui->pLabelCondicionamentoTabelaLA})
+        w->resize(w->width() + falta, w->height());
+    for (QWidget* w : {ui->pBotaoOk, ui->pBotaoCancelar})
+        w->move(w->x() + falta, w->y());
 }
 
 void TpFrmAptCardio::PreencherTabelaLA()

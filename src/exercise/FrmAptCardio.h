@@ -58,6 +58,7 @@ protected:
 private:
     void PreencherTabela(QTableWidget* grade, int referencia);
     void PreencherTabelaLA();
+    void alargaParaAsTabelas();
     QTableWidget* gradeDe(int referencia) const;
     std::unique_ptr<Ui::TpFrmAptCardio> ui;
 };

@@ -155,6 +155,8 @@ TpFrmVO2Manual::TpFrmVO2Manual(QWidget* owner, const TAjustesTesteManual& ajuste
     connect(ui->pBotaoIncluirEstagio, &QPushButton::clicked, this, [this] {
         try {
             m_estagios->Append();
+            // The new stage's time is typed next, into the grid (not into the button).
+            gradeAtual()->setFocus();
         } catch (const Exception& e) {
             if (TApplication* app = Application())
                 app->HandleException(this, e);
@@ -190,6 +192,8 @@ TpFrmVO2Manual::TpFrmVO2Manual(QWidget* owner, const TAjustesTesteManual& ajuste
     connect(ui->pBotaoParar, &QPushButton::clicked, this, &TpFrmVO2Manual::pBotaoPararClick);
     connect(ui->pCheckBoxSomMetronomo, &QCheckBox::clicked, this, &TpFrmVO2Manual::pCheckBoxSomMetronomoClick);
     ui->pPaintBoxMetron->installEventFilter(this);
+    // Named again when a track test is chosen; until then the distance.
+    ui->pLabelTestePista->setText(Traduz(QStringLiteral("Distância (metros)")));
     ui->pPanelTestePista->setEnabled(false);
     ui->pPanelTesteBanco->setEnabled(false);
 
@@ -198,7 +202,7 @@ TpFrmVO2Manual::TpFrmVO2Manual(QWidget* owner, const TAjustesTesteManual& ajuste
         {ui->pGraficoVETempo, {QT_TRANSLATE_NOOP("Kelvano", "VE (l/min)"), "t"}},
         {ui->pGraficoFCTempo, {QT_TRANSLATE_NOOP("Kelvano", "FC (bmp)"), "t"}},
         {ui->pGraficoPotencia, {QT_TRANSLATE_NOOP("Kelvano", "Potência (w)"), "t"}},
-        {ui->pGraficoVEFC, {QT_TRANSLATE_NOOP("Kelvano", "VE (l/min)"), "FC"}}};
+        {ui->pGraficoVEFC, {QT_TRANSLATE_NOOP("Kelvano", "VE (l/min)"), QT_TRANSLATE_NOOP("Kelvano", "FC")}}};
     for (const auto& [g, textos] : rotulos) {
         g->SetBorder(false);
         g->SetColor(palette().color(QPalette::Button));
@@ -212,13 +216,11 @@ TpFrmVO2Manual::TpFrmVO2Manual(QWidget* owner, const TAjustesTesteManual& ajuste
         g->SetTitle(QString());
         g->XAxis()->SetNumberOfDivisions(5);
         g->YAxis()->SetNumberOfDivisions(4);
-        g->XAxis()->SetDivisionWidth(58);
-        g->YAxis()->SetDivisionWidth(27); // the axis titles fit below the plot in the page's fonts
         g->SetTBmargin(4);
         for (TAxis* a : {g->XAxis(), g->YAxis()})
             a->SetFontColor(QColor(0, 128, 128));
         g->YAxis()->SetAxisLabel(Traduz(QString::fromUtf8(textos.first)));
-        g->XAxis()->SetAxisLabel(QString::fromLatin1(textos.second));
+        g->XAxis()->SetAxisLabel(Traduz(QString::fromLatin1(textos.second)));
         TdvlGraph* grafico = g;
         g->SetOnPaint([this, grafico](QObject*) { pGraficoPaint(grafico); });
     }
@@ -2378,6 +2380,45 @@ void TpFrmVO2Manual::DesenharGraficos()
     desenhaGrafico(ui->pGraficoPotencia, vo2::grPotencia);
     desenhaGrafico(ui->pGraficoVEFC, vo2::grVEFC);
     desenhaGrafico(ui->pGraficoFCTempo, vo2::grFCTempo);
+    dispoeGraficos();
+}
+
+void TpFrmVO2Manual::dispoeGraficos()
+{
+    // Each graph sizes itself to its axes in the screen's fonts: the divisions are made as wide
+    // and as tall as the page lets two rows of two graphs and the hint below them be, and each
+    // graph goes beside and below its neighbours, so that no axis title is covered.
+    constexpr int margem = 4, divisaoMinima = 10;
+    constexpr QSize divisao(58, 27); // X, Y
+    const QList<TdvlGraph*> gs = graficos();
+    auto maior = [&gs] {
+        QSize m;
+        for (TdvlGraph* g : gs) {
+            g->RealX2Canvas(0); // lays the graph out now
+            m = m.expandedTo(g->size());
+        }
+        return m;
+    };
+    for (TdvlGraph* g : gs) {
+        g->XAxis()->SetDivisionWidth(divisao.width());
+        g->YAxis()->SetDivisionWidth(divisao.height());
+    }
+    const QSize pagina = ui->pTabSheetGraficos2->size();
+    const QSize cabe((pagina.width() - 3 * margem) / 2, (pagina.height() - ui->pLabelDicaLimiar->height() - 3 * margem) / 2);
+    const QSize sobra = maior() - cabe;
+    for (TdvlGraph* g : gs) {
+        if (sobra.width() > 0)
+            g->XAxis()->SetDivisionWidth(std::max(divisaoMinima, divisao.width() - (sobra.width() + 4) / 5));
+        if (sobra.height() > 0)
+            g->YAxis()->SetDivisionWidth(std::max(divisaoMinima, divisao.height() - (sobra.height() + 3) / 4));
+    }
+    const QSize m = maior();
+    const int x2 = margem + m.width() + margem, y2 = margem + m.height() + margem;
+    ui->pGraficoVETempo->move(margem, margem);
+    ui->pGraficoFCTempo->move(x2, margem);
+    ui->pGraficoPotencia->move(margem, y2);
+    ui->pGraficoVEFC->move(x2, y2);
+    ui->pLabelDicaLimiar->move(ui->pLabelDicaLimiar->x(), y2 + m.height() + margem);
 }
 
 void TpFrmVO2Manual::desenhaGrafico(TdvlGraph* g, vo2::TGraficoEstagios tipo)

@@ -242,6 +242,7 @@ private:
     void pGraficoVETempoMouseUp();
     void pGraficoPaint(TdvlGraph* g);
     QList<TdvlGraph*> graficos() const;
+    void dispoeGraficos();
     // Export.
     void PrepararGradeResultados();
     void PreencherExportacao();

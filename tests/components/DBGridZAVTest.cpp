@@ -4,6 +4,7 @@
 #include "DBGridZAV.h"
 
 #include "Database.h"
+#include "Exceptions.h"
 #include "Formats.h"
 #include "Table.h"
 
@@ -412,6 +413,45 @@ TEST_F(DBGridZAVTest, EnterInACellEditorStaysInTheGrid)
     EXPECT_EQ(QApplication::focusWidget(), grade);
     QTest::keyClick(grade, Qt::Key_Return);
     EXPECT_EQ(teclas.enter, 1);
+}
+
+// A value its field refuses (the form says why, then aborts): the other rows keep showing their
+// own values meanwhile, the editor stays open with what was typed, and the mended value is written.
+TEST_F(DBGridZAVTest, ARefusedValueKeepsTheEditorOpenAndTheMendedValueIsWritten)
+{
+    int recusas = 0;
+    QString outraLinha;
+    TField* tipo = detalhe->FieldByName(QStringLiteral("Tipo"));
+    tipo->OnValidate = [&](TField* f) {
+        outraLinha = grade->model()->index(0, 2).data(Qt::DisplayRole).toString();
+        if (f->AsString() == QLatin1String("X")) {
+            ++recusas;
+            throw EAbort();
+        }
+    };
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    grade->setFocus();
+    grade->setCurrentIndex(grade->model()->index(1, 2));
+    QTest::keyClick(grade, Qt::Key_F2);
+    QLineEdit* editor = grade->Editor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("X"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recusas, 1);
+    EXPECT_EQ(outraLinha, QStringLiteral("Avaliação"));
+    ASSERT_EQ(grade->Editor(), editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("X"));
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClicks(editor, QStringLiteral("B")); // over the selected refused text
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tipo->AsString(), QStringLiteral("B"));
+    EXPECT_EQ(QApplication::focusWidget(), grade);
+    tipo->OnValidate = nullptr;
 }
 
 // A column the form makes read-only is not edited by the grid (code still writes its field);

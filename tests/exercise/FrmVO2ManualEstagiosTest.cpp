@@ -147,7 +147,10 @@ TEST_F(FrmVO2ManualTest, InsertingAppendsAtTheEndAndDeletingRenumbers)
     abre();
     TTabelaEstagios* t = form->TabelaEstagios();
     t->Locate(QStringLiteral("NumeroEstagio"), {2});
-    w<QPushButton>("pBotaoIncluirEstagio")->click();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(w<QPushButton>("pBotaoIncluirEstagio"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), grade()) << "the new stage's time is typed at once";
     EXPECT_EQ(t->NumerosDosEstagios(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(t->FieldByName(QStringLiteral("NumeroEstagio"))->AsInteger(), 8) << "the new stage is the current row";
     EXPECT_EQ(t->State(), TDataSetState::dsEdit);

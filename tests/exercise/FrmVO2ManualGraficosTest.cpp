@@ -4,19 +4,25 @@
 
 #include "dvlGraph.h"
 
+#include <QLabel>
+#include <functional>
+
 namespace {
 
 class FrmVO2ManualGraficosTest : public FrmVO2ManualTest
 {
 protected:
-    // A Bruce test with ventilation: threshold on stage 3, last stage 4; the graphs page shown.
-    void comGraficos()
+    // A Bruce test with ventilation: threshold on stage 3, last stage 4; the graphs page shown
+    // (antes runs just before).
+    void comGraficos(const std::function<void()>& antes = {})
     {
         abre();
         testeDeBruce();
         const int ves[] = {20, 30, 45, 70};
         for (int e = 1; e <= 4; ++e)
             digita(e, "VE", QString::number(ves[e - 1]));
+        if (antes)
+            antes();
         w<QTabWidget>("pPageControlTEManual")->setCurrentWidget(w<QWidget>("pTabSheetGraficos2"));
     }
     TdvlGraph* ve() { return w<TdvlGraph>("pGraficoVETempo"); }
@@ -67,6 +73,31 @@ TEST_F(FrmVO2ManualGraficosTest, TheFourGraphsSpanTheStagesUpToTheLast)
     // Times 3 to 12 minutes (stages after the last are outside).
     EXPECT_NEAR(ve()->XAxis()->OriginValue(), 3 - 9 * 0.05, 1e-6);
     EXPECT_EQ(mensagens.count(), 0);
+}
+
+// The graphs size themselves to the screen's fonts: with large ones the four still share the
+// page, none covering another's axis titles, and the hint stays below them.
+TEST_F(FrmVO2ManualGraficosTest, LargeFontsLeaveEveryGraphAndTheHintUncovered)
+{
+    MessageRecorder mensagens;
+    const QList<const char*> nomes = {"pGraficoVETempo", "pGraficoFCTempo", "pGraficoPotencia", "pGraficoVEFC"};
+    comGraficos([&] {
+        for (const char* nome : nomes)
+            for (TAxis* a : {w<TdvlGraph>(nome)->XAxis(), w<TdvlGraph>(nome)->YAxis()}) {
+                a->SetFont(QFont(QStringLiteral("Arial"), 13, QFont::Bold));
+                a->SetLabelFont(QFont(QStringLiteral("Arial"), 13));
+            }
+    });
+    const QRect pagina = w<QWidget>("pTabSheetGraficos2")->rect();
+    QList<QRect> partes;
+    for (const char* nome : nomes)
+        partes.append(w<TdvlGraph>(nome)->geometry());
+    partes.append(w<QLabel>("pLabelDicaLimiar")->geometry());
+    for (int i = 0; i < partes.size(); ++i) {
+        EXPECT_TRUE(pagina.contains(partes[i])) << i;
+        for (int j = i + 1; j < partes.size(); ++j)
+            EXPECT_FALSE(partes[i].intersects(partes[j])) << i << " " << j;
+    }
 }
 
 TEST_F(FrmVO2ManualGraficosTest, DraggingTheLineMovesTheThreshold)

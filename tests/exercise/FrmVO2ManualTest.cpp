@@ -3,6 +3,11 @@
 // Cancel; stored stages with gaps; a second workstation writing the same exam; the zones.
 #include "FrmVO2ManualFixture.h"
 
+#include "Formats.h"
+#include "dvlGraph.h"
+
+#include <QLabel>
+
 namespace {
 
 TEST_F(FrmVO2ManualTest, AWholeOfflineBruceTestIsComputedSavedAndOpenedAgain)
@@ -248,6 +253,19 @@ TEST_F(FrmVO2ManualTest, AClassStoredInEnglishIsShownAndKeptInPortuguese)
     abre();
     EXPECT_EQ(dm->pTableVO2Resultados->FieldByName(QStringLiteral("AptidaoCardioresp"))->AsString(), QStringLiteral("Boa"));
     EXPECT_EQ(w<TDBComboBox>("pDBComboBoxAptCardio")->currentText(), QStringLiteral("Boa"));
+}
+
+// Texts the form sets in code read in the user's language like those of its resource.
+TEST_F(FrmVO2ManualTest, TextsSetInCodeAreTranslated)
+{
+    const FormatSettings formatos = FormatSettings::Current(); // the language sets them too
+    dm->pIvDictionary->SetActiveLanguage(1);
+    abre();
+    EXPECT_EQ(w<QLabel>("pLabelTestePista")->text(), QStringLiteral("Distance (metres)")) << "before a test is chosen";
+    EXPECT_EQ(w<TdvlGraph>("pGraficoVEFC")->XAxis()->AxisLabel(), QStringLiteral("HR"));
+    form.reset();
+    dm->pIvDictionary->SetActiveLanguage(0);
+    FormatSettings::Current() = formatos;
 }
 
 } // namespace

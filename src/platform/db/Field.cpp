@@ -33,7 +33,9 @@ bool TField::IsUnreadable() const
 
 QVariant TField::Value() const
 {
-    if (m_validating)
+    // The proposed value is this row's: another row read meanwhile (a grid repainting under the
+    // validation's message) shows its own.
+    if (m_validating && !m_dataSet->m_peekRow)
         return *m_validating;
     if (!m_dataSet->Active())
         DataSetError(m_dataSet, QStringLiteral("Cannot perform this operation on a closed dataset"));
