@@ -2793,6 +2793,46 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>VO   Máx. Obtido  (ml/kg/min)</source>
         <translation>VO   Max. Obtained (ml/kg/min)</translation>
     </message>
+    <message>
+        <source>Muito Fraco</source>
+        <translation>Very Poor</translation>
+    </message>
+    <message>
+        <source>Muito Bom</source>
+        <translation>Very Good</translation>
+    </message>
+    <message>
+        <source>Dobra Tricipital (mm)</source>
+        <translation>Triceps Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Dobra Subescapular (mm)</source>
+        <translation>Subscapular Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Dobra Supraespinhale (mm)</source>
+        <translation>Supraspinale Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Dobra Panturillha Medial (mm)</source>
+        <translation>Medial Calf Skinfold (mm)</translation>
+    </message>
+    <message>
+        <source>Diâm. Bi Epicônd. Umeral (cm)</source>
+        <translation>Humerus Biepicondylar Br. (cm)</translation>
+    </message>
+    <message>
+        <source>Diâm. Bi Côndilo Femural (cm)</source>
+        <translation>Femur Bicondylar Br. (cm)</translation>
+    </message>
+    <message>
+        <source>Perímetro do Braço (cm)</source>
+        <translation>Arm Girth (cm)</translation>
+    </message>
+    <message>
+        <source>Perímetro da Panturilha (cm)</source>
+        <translation>Calf Girth (cm)</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
