@@ -92,6 +92,7 @@ void TpFrmFlexAngulos::FormCreate()
         {QStringLiteral("Medida2"), Traduz(QStringLiteral("Medida 2")), 64},
         {QStringLiteral("NivelClass2"), Traduz(QStringLiteral("Classificação 2")), 96, true},
     });
+    MostraTodasAsColunas(pDBGridZAVFlex);
 }
 
 bool TpFrmFlexAngulos::guarda(int linha, const std::function<void()>& operacao)

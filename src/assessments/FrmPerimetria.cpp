@@ -37,8 +37,12 @@ const QStringList kMedidas = {QStringLiteral("Medida1"), QStringLiteral("Medida2
 // empty place gets invisible spaces after it.
 QStringList categorias(const std::array<QString, TEvolucaoPerimetria::kLugares>& rotulos)
 {
+    // The axis drops a null or repeated category, and with it a place: every place gets a
+    // label of its own, an empty one made of invisible spaces.
     QStringList lista;
     for (QString r : rotulos) {
+        if (r.isEmpty())
+            r = QChar(0x200B);
         while (lista.contains(r))
             r += QChar(0x200B);
         lista << r;

@@ -6,8 +6,10 @@
 #include "Formats.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 
 QChar FiltraTeclaDeMedida(QChar Tecla, const QString& Restante, QChar Separador)
 {
@@ -47,6 +49,16 @@ void ColunasDeMedidas(TDBGridZAV* Grade, const QString& TituloDoNome, int Largur
         {QStringLiteral("Medida3"), Traduz(QStringLiteral("Medida 3")), largura(LarguraDaMedida)},
         {QStringLiteral("Media"), Traduz(QStringLiteral("Média")), largura(LarguraDaMedida), true},
     });
+    MostraTodasAsColunas(Grade);
+}
+
+void MostraTodasAsColunas(TDBGridZAV* Grade)
+{
+    int largura = 2 * Grade->frameWidth() + Grade->verticalHeader()->sizeHint().width()
+                  + Grade->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < Grade->ColumnCount(); ++c)
+        largura += Grade->columnWidth(c);
+    Grade->setMinimumWidth(largura);
 }
 
 void MostraFotoDoParametro(TDBImage* Foto, const QString& Codigo)

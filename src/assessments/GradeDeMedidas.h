@@ -22,6 +22,10 @@ void FiltraTeclaNaGrade(TDBGridZAV* Grade, const QStringList& Campos, QChar& Tec
 // their widths at 96 pixels per inch scaled to the screen.
 void ColunasDeMedidas(TDBGridZAV* Grade, const QString& TituloDoNome, int LarguraDoNome, int LarguraDaMedida);
 
+// Makes the grid at least as wide as its row titles, its columns and its vertical scroll bar,
+// so that no column of the form's grid hides behind a horizontal scroll bar.
+void MostraTodasAsColunas(TDBGridZAV* Grade);
+
 // The picture of the formula parameter of that code (the parameters table is positioned on it),
 // or no picture when there is none of that code. A failed lookup only shows no picture.
 void MostraFotoDoParametro(TDBImage* Foto, const QString& Codigo);

@@ -352,7 +352,9 @@ QList<TInstallRows> CompositionFormulas()
 
 TInstallRows ClassificationLevels()
 {
-    const char* const names[] = {"Muito Fraco", "Fraco", "Regular", "Bom", "Muito Bom", "Excelente"};
+    const char* const names[] = {QT_TRANSLATE_NOOP("Kelvano", "Muito Fraco"), QT_TRANSLATE_NOOP("Kelvano", "Fraco"),
+                                 QT_TRANSLATE_NOOP("Kelvano", "Regular"),     QT_TRANSLATE_NOOP("Kelvano", "Bom"),
+                                 QT_TRANSLATE_NOOP("Kelvano", "Muito Bom"),   QT_TRANSLATE_NOOP("Kelvano", "Excelente")};
     QList<QVariantMap> rows;
     for (int i = 0; i < 6; ++i)
         rows.append(QVariantMap{{QStringLiteral("Numero"), i + 1}, {QStringLiteral("Nome"), QString::fromUtf8(names[i])}});
@@ -648,13 +650,16 @@ QList<TInstallRows> BuildInstallRows()
 
 bool CampoNaLinguaDoUsuario(const QString& tableName, const QString& fieldName)
 {
-    // The postural views and their deviations, the unused perimeter positions, the joints and the
-    // kinds of protocol: names the user reads and may write again in the language of the day.
+    // The postural views and their deviations, the circumference sites and their names in the
+    // chart, the joints, the classification levels and the kinds of protocol: names the user reads
+    // and may write again in the language of the day.
     const auto e = [&](const char* t) { return tableName.compare(QLatin1String(t), Qt::CaseInsensitive) == 0; };
     if (e("ProtocoloVisual.db"))
         return fieldName.startsWith(QLatin1String("NomeG")) || fieldName.startsWith(QLatin1String("Defeito"));
     if (e("NomePerimetros.db"))
         return fieldName.startsWith(QLatin1String("Perimetro"));
+    if (e("ConfiguraPerimetros.DB") || e("NiveisClass.db"))
+        return fieldName == QLatin1String("Nome");
     if (e("Articulacoes.DB"))
         return fieldName == QLatin1String("Nome");
     if (e("ProtocolosTE.DB") || e("ProtocolosTEDef.DB"))

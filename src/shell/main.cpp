@@ -595,19 +595,24 @@ void TpFrmPrincipal::escreveAvaliacao()
     // 7. The somatotype's eight measure rows.
     passo(dm->pTableSomatotipo, __LINE__, [&] {
         dm->PermiteAlterarSomatotipo = true;
+        // Stored in Portuguese and shown translated.
         const struct
         {
             short ordem;
-            const char16_t* nome;
+            const char* nome;
             const char* codigo;
         } linhas[] = {
-            {1, u"Dobra Tricipital (mm)", "lVAR18l"},        {2, u"Dobra Subescapular (mm)", "lVAR15l"},
-            {3, u"Dobra Supraespinhale (mm)", "lVAR86l"},    {4, u"Dobra Panturillha Medial (mm)", "lVAR26l"},
-            {5, u"Diâm. Bi Epicônd. Umeral (cm)", "lVAR57l"}, {6, u"Diâm. Bi Côndilo Femural (cm)", "lVAR55l"},
-            {7, u"Perímetro do Braço (cm)", "lVAR28l"},      {8, u"Perímetro da Panturilha (cm)", "lVAR36l"},
+            {1, QT_TRANSLATE_NOOP("Kelvano", "Dobra Tricipital (mm)"), "lVAR18l"},
+            {2, QT_TRANSLATE_NOOP("Kelvano", "Dobra Subescapular (mm)"), "lVAR15l"},
+            {3, QT_TRANSLATE_NOOP("Kelvano", "Dobra Supraespinhale (mm)"), "lVAR86l"},
+            {4, QT_TRANSLATE_NOOP("Kelvano", "Dobra Panturillha Medial (mm)"), "lVAR26l"},
+            {5, QT_TRANSLATE_NOOP("Kelvano", "Diâm. Bi Epicônd. Umeral (cm)"), "lVAR57l"},
+            {6, QT_TRANSLATE_NOOP("Kelvano", "Diâm. Bi Côndilo Femural (cm)"), "lVAR55l"},
+            {7, QT_TRANSLATE_NOOP("Kelvano", "Perímetro do Braço (cm)"), "lVAR28l"},
+            {8, QT_TRANSLATE_NOOP("Kelvano", "Perímetro da Panturilha (cm)"), "lVAR36l"},
         };
         for (const auto& l : linhas)
-            dm->InsereMedidaSomatotipo(l.ordem, QString::fromUtf16(l.nome), QString::fromLatin1(l.codigo));
+            dm->InsereMedidaSomatotipo(l.ordem, QString::fromUtf8(l.nome), QString::fromLatin1(l.codigo));
         dm->PermiteAlterarSomatotipo = false;
     });
 

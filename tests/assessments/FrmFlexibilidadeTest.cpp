@@ -8,6 +8,7 @@
 #include "GridClassificacao.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -71,6 +72,8 @@ TEST_F(FrmFlexibilidadeTest, TheFirstOpeningMakesARowPerActiveJointAndMeasuresAr
     EXPECT_EQ(form.pGridClassFlex->PegarCells(0, 1), QStringLiteral("Muito Fraco"));
     EXPECT_EQ(form.pGridClassFlex->PegarCells(1, 4), QStringLiteral("140 - 159"));
     EXPECT_EQ(form.Feminino, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.pDBGridZAVFlex->horizontalScrollBar()->maximum(), 0) << "every column in sight";
 
     dm->AvaliacaoAlterada = false;
     DigitaNaCelula(form.pDBGridZAVFlex, 0, TpFrmFlexAngulos::ColMedida1, QStringLiteral("150"));

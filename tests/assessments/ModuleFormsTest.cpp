@@ -3,6 +3,7 @@
 // never dangle, and the ideal-weight factor of the composition form.
 #include "DataModuleKelvanu.h"
 #include "DBEdit.h"
+#include "DBGridZAV.h"
 #include "DBLookupComboBox.h"
 #include "DataSource.h"
 #include "Database.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -348,6 +350,21 @@ TEST(FrmPerimetria, ShowingClearsMedidasAlteradas)
     form.MedidasAlteradas = true;
     form.show();
     EXPECT_FALSE(form.MedidasAlteradas);
+}
+
+// The measure grids show their mean column without a horizontal scroll bar.
+TEST(ModuleForms, TheMeasureGridsShowEveryColumn)
+{
+    TpFrmPerimetria perimetria;
+    TpFrmSomatotipo somatotipo;
+    for (QDialog* form : {static_cast<QDialog*>(&perimetria), static_cast<QDialog*>(&somatotipo)}) {
+        form->show();
+        QCoreApplication::processEvents();
+        const auto* grade = form->findChild<TDBGridZAV*>();
+        ASSERT_NE(grade, nullptr) << form->objectName().toStdString();
+        EXPECT_EQ(grade->horizontalScrollBar()->maximum(), 0) << form->objectName().toStdString();
+        form->hide();
+    }
 }
 
 TEST(FrmSomatotipo, OwnsACalculatingSomatotype)

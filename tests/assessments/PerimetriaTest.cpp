@@ -12,6 +12,7 @@
 #include "Registry.h"
 
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -289,6 +290,24 @@ TEST_F(PerimetriaTest, TheChartFollowsTheChosenSeriesAndUnchecksOneWithoutValues
     barras = qobject_cast<QBarSeries*>(form.pChartEvolucaoPerimetria->chart()->series().value(0));
     ASSERT_NE(barras, nullptr);
     EXPECT_EQ(barras->count(), 1);
+}
+
+TEST_F(PerimetriaTest, TheChartKeepsItsFourPlacesWhateverTheEarlierEvaluations)
+{
+    quatroAvaliacoes();
+    // The first, second and fifth evaluations of the person: none, one and three earlier.
+    for (int exame : {1, 2, 5}) {
+        TpFrmPerimetria form;
+        abre(1, exame);
+        dm->PerimetrosAlterados = true;
+        form.show();
+        form.pPageControlPerimetros->setCurrentWidget(form.pTabSheetEvolucao);
+        form.pCBPerimetro[0]->click();
+        auto* eixo = qobject_cast<QBarCategoryAxis*>(form.pChartEvolucaoPerimetria->chart()->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(eixo, nullptr) << exame;
+        EXPECT_EQ(eixo->count(), 4) << exame;
+        form.reject();
+    }
 }
 
 TEST_F(PerimetriaTest, TheChoiceIsKeptAsTwentyBytesWhenAskedAndOnlyThen)

@@ -757,6 +757,11 @@ TEST_F(InstalacaoTest, NamedRowsAreInstalledInTheChosenLanguage)
          "Head tilted to the right|Body leaning backward|Thoracic scoliosis convex to the right|Forward head"},
         {"SELECT Perimetro1 || '|' || Perimetro14 || '|' || Perimetro20 FROM NomePerimetros", "Pescoço|Tornozelo|Não Utilizado",
          "Neck|Ankle|Not Used"},
+        // A new evaluation takes its circumferences and their chart names from the sites.
+        {"SELECT group_concat(Nome, '|') FROM (SELECT Nome FROM ConfiguraPerimetros WHERE Ordem IN (1, 14) ORDER BY Ordem)",
+         "Pescoço|Tornozelo", "Neck|Ankle"},
+        {"SELECT group_concat(Nome, '|') FROM (SELECT Nome FROM NiveisClass ORDER BY Numero)",
+         "Muito Fraco|Fraco|Regular|Bom|Muito Bom|Excelente", "Very Poor|Poor|Fair|Good|Very Good|Excellent"},
         {"SELECT Nome FROM Articulacoes WHERE Codigo = 'lFLEX1l'", "Ombro - flexão", "Shoulder - flexion"},
         {"SELECT Nome FROM Articulacoes WHERE Codigo = 'lFLEX19l'", "Tornozelo - flexão plantar", "Ankle - plantar flexion"},
         {"SELECT group_concat(DISTINCT Tipo) FROM (SELECT Tipo FROM ProtocolosTE ORDER BY Tipo DESC)", "Submáximo,Máximo",

@@ -540,6 +540,19 @@ TEST_F(CicloDaAvaliacaoTest, TheExamDateIsADateWhateverTheLanguage)
     EXPECT_TRUE(QTime::fromString(valor(QStringLiteral("SELECT Hora FROM Avaliacoes WHERE NumeroExame = %1").arg(n)), Qt::ISODate).isValid());
 }
 
+TEST_F(CicloDaAvaliacaoTest, TheSomatotypeMeasuresAreShownInTheLanguageOfTheRun)
+{
+    a->dm->pIvDictionary->SetActiveLanguage(1);
+    a->Nova();
+    TTable* t = a->dm->pTableSomatotipo;
+    QStringList nomes;
+    for (t->First(); !t->Eof(); t->Next())
+        nomes << t->FieldByName(QStringLiteral("Nome"))->DisplayText();
+    EXPECT_EQ(nomes, (QStringList{"Triceps Skinfold (mm)", "Subscapular Skinfold (mm)", "Supraspinale Skinfold (mm)",
+                                  "Medial Calf Skinfold (mm)", "Humerus Biepicondylar Br. (cm)", "Femur Bicondylar Br. (cm)",
+                                  "Arm Girth (cm)", "Calf Girth (cm)"}));
+}
+
 TEST_F(CicloDaAvaliacaoTest, OpeningNamesTheUnusedPerimetersInLowerCase)
 {
     const int n = a->Nova();
