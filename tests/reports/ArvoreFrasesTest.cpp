@@ -636,4 +636,33 @@ TEST_F(ArvoreFrasesTest, ObservingAPhraseOpensItsEditorOnItsRow)
     EXPECT_EQ(mensagens.last().caption, QStringLiteral("Frase: Corrida      Grupo: Treino"));
 }
 
+// The keys shown beside the commands work in either language: no menu title of the window takes them.
+TEST_F(ArvoreFrasesTest, AltOOpensAndAltNRenamesTheSelectedPhraseInEitherLanguage)
+{
+    Biblioteca({{"Treino", "Corrida", "CORRA"}});
+    Abre();
+    Arvore()->expandAll();
+    for (int idioma : {0, 1}) {
+        SCOPED_TRACE(idioma ? "en" : "pt");
+        a->dm->pIvDictionary->SetActiveLanguage(idioma);
+        Seleciona(QStringLiteral("Treino"), QStringLiteral("Corrida"));
+        Arvore()->setFocus();
+        mensagens.clear();
+        QTest::keyClick(Arvore(), Qt::Key_O, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().dialogName, QStringLiteral("pFrmFraseLaudo"));
+        QTest::keyClick(Arvore(), Qt::Key_N, Qt::AltModifier);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : Arvore()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("Corrida"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+    a->dm->pIvDictionary->SetActiveLanguage(0);
+}
+
 } // namespace
