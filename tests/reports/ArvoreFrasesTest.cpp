@@ -182,6 +182,28 @@ TEST_F(ArvoreFrasesTest, AFormattedPhraseKeepsItsFormatInTheComments)
     EXPECT_EQ(laudo->findBlockByNumber(1).textList()->format().style(), QTextListFormat::ListDisc);
 }
 
+// A list of recommendations is made of phrases: Bullets, a phrase, Enter, the next phrase.
+TEST_F(ArvoreFrasesTest, APhrasePutIntoABulletStaysABullet)
+{
+    Biblioteca({{"Treino", "Corrida", "CORRA"}, {"Treino", "Nado", "NADE"}});
+    Abre();
+    Comentarios(QStringLiteral("Plano:"), 6);
+    QTest::keyClick(Texto(), Qt::Key_Return);
+    Aciona("pMenuTopicos");
+    for (const char* frase : {"Corrida", "Nado"}) {
+        Seleciona(QStringLiteral("Treino"), QString::fromUtf8(frase));
+        Aciona("pMenuInserirFrase");
+        Texto()->setFocus();
+        QTest::keyClick(Texto(), Qt::Key_Return);
+    }
+    const QTextDocument* laudo = Texto()->document();
+    EXPECT_EQ(laudo->toPlainText(), QStringLiteral("Plano:\nCORRA\nNADE\n"));
+    EXPECT_EQ(laudo->findBlockByNumber(0).textList(), nullptr);
+    const QTextList* pontos = laudo->findBlockByNumber(1).textList();
+    ASSERT_NE(pontos, nullptr);
+    EXPECT_EQ(pontos->count(), 3); // the two phrases and the item for the next
+}
+
 TEST_F(ArvoreFrasesTest, NothingIsInsertedForAGroupOrAPhraseNoLongerStored)
 {
     Biblioteca({{"Treino", "Corrida", "CORRA"}});

@@ -542,13 +542,22 @@ TEST(RtfTest, ParagraphsInsertedIntoAListItemStayItemsOfTheList)
         cursor.select(QTextCursor::Document);
         QTextListFormat pontos;
         pontos.setStyle(QTextListFormat::ListDisc);
+        pontos.setIndent(0);
         cursor.createList(pontos);
+        QTextBlockFormat recuo; // the items placed by their own indents, as a list read from a file
+        recuo.setLeftMargin(36);
+        recuo.setTextIndent(-18);
+        cursor.mergeBlockFormat(recuo);
         cursor.setPosition(c.posicao);
         ASSERT_TRUE(InsertRtf(cursor, Wrap(c.rtf)));
         EXPECT_EQ(Paragraphs(doc), c.itens);
         const QTextList* lista = doc.begin().textList();
         ASSERT_NE(lista, nullptr);
         EXPECT_EQ(lista->count(), doc.blockCount());
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            EXPECT_EQ(b.blockFormat().leftMargin(), 36) << b.text().toStdString();
+            EXPECT_EQ(b.blockFormat().textIndent(), -18) << b.text().toStdString();
+        }
     }
 }
 
