@@ -2489,7 +2489,7 @@ Check the skinfold values.</translation>
     </message>
     <message>
         <source>O laudo atual foi modificado. </source>
-        <translation>The current report has been changed. </translation>
+        <translation>The comments have been changed. </translation>
     </message>
     <message>
         <source>Deseja salvar as alterações?</source>
@@ -5179,11 +5179,11 @@ In this condition, it cannot be chosen as the threshold.</translation>
     </message>
     <message>
         <source>Volta para o módulo que chamou o laudo</source>
-        <translation>Returns to the module that opened the report</translation>
+        <translation>Returns to the module that opened the comments</translation>
     </message>
     <message>
         <source>Fecha o laudo</source>
-        <translation>Closes the report</translation>
+        <translation>Closes the comments</translation>
     </message>
     <message>
         <source>&amp;Arquivo</source>
@@ -5195,7 +5195,7 @@ In this condition, it cannot be chosen as the threshold.</translation>
     </message>
     <message>
         <source>&amp;Formatar</source>
-        <translation>F&amp;ormat</translation>
+        <translation>Fo&amp;rmat</translation>
     </message>
     <message>
         <source>&amp;Alinhamento</source>
@@ -5235,7 +5235,7 @@ In this condition, it cannot be chosen as the threshold.</translation>
     </message>
     <message>
         <source>Salva o laudo atual</source>
-        <translation>Saves the current report</translation>
+        <translation>Saves the comments</translation>
     </message>
     <message>
         <source>&amp;Sair</source>

@@ -182,6 +182,28 @@ TEST_F(ArvoreFrasesTest, AFormattedPhraseKeepsItsFormatInTheComments)
     EXPECT_EQ(laudo->findBlockByNumber(1).textList()->format().style(), QTextListFormat::ListDisc);
 }
 
+// A list of recommendations is made of phrases: Bullets, a phrase, Enter, the next phrase.
+TEST_F(ArvoreFrasesTest, APhrasePutIntoABulletStaysABullet)
+{
+    Biblioteca({{"Treino", "Corrida", "CORRA"}, {"Treino", "Nado", "NADE"}});
+    Abre();
+    Comentarios(QStringLiteral("Plano:"), 6);
+    QTest::keyClick(Texto(), Qt::Key_Return);
+    Aciona("pMenuTopicos");
+    for (const char* frase : {"Corrida", "Nado"}) {
+        Seleciona(QStringLiteral("Treino"), QString::fromUtf8(frase));
+        Aciona("pMenuInserirFrase");
+        Texto()->setFocus();
+        QTest::keyClick(Texto(), Qt::Key_Return);
+    }
+    const QTextDocument* laudo = Texto()->document();
+    EXPECT_EQ(laudo->toPlainText(), QStringLiteral("Plano:\nCORRA\nNADE\n"));
+    EXPECT_EQ(laudo->findBlockByNumber(0).textList(), nullptr);
+    const QTextList* pontos = laudo->findBlockByNumber(1).textList();
+    ASSERT_NE(pontos, nullptr);
+    EXPECT_EQ(pontos->count(), 3); // the two phrases and the item for the next
+}
+
 TEST_F(ArvoreFrasesTest, NothingIsInsertedForAGroupOrAPhraseNoLongerStored)
 {
     Biblioteca({{"Treino", "Corrida", "CORRA"}});
@@ -634,6 +656,35 @@ TEST_F(ArvoreFrasesTest, ObservingAPhraseOpensItsEditorOnItsRow)
     QCoreApplication::processEvents();
     ASSERT_EQ(mensagens.count(), 1);
     EXPECT_EQ(mensagens.last().caption, QStringLiteral("Frase: Corrida      Grupo: Treino"));
+}
+
+// The keys shown beside the commands work in either language: no menu title of the window takes them.
+TEST_F(ArvoreFrasesTest, AltOOpensAndAltNRenamesTheSelectedPhraseInEitherLanguage)
+{
+    Biblioteca({{"Treino", "Corrida", "CORRA"}});
+    Abre();
+    Arvore()->expandAll();
+    for (int idioma : {0, 1}) {
+        SCOPED_TRACE(idioma ? "en" : "pt");
+        a->dm->pIvDictionary->SetActiveLanguage(idioma);
+        Seleciona(QStringLiteral("Treino"), QStringLiteral("Corrida"));
+        Arvore()->setFocus();
+        mensagens.clear();
+        QTest::keyClick(Arvore(), Qt::Key_O, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().dialogName, QStringLiteral("pFrmFraseLaudo"));
+        QTest::keyClick(Arvore(), Qt::Key_N, Qt::AltModifier);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : Arvore()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("Corrida"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+    a->dm->pIvDictionary->SetActiveLanguage(0);
 }
 
 } // namespace

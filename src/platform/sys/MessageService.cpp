@@ -135,6 +135,10 @@ int MessageService::Show(const QString& text, const QString& caption, unsigned f
 int MessageService::Show(const QString& text, const QString& caption, unsigned flags, QWidget* parent,
                          const QStringList& buttonTexts)
 {
+    // A message told without its window belongs to the modal window open at the time: shown
+    // over it, even when that window stays on top of the others.
+    if (!parent)
+        parent = QApplication::activeModalWidget();
     const JanelasPorCimaEscondidas porCima(parent);
     const ButtonSet set = buttonsFor(flags);
     QStringList texts;

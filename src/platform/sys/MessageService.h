@@ -52,6 +52,7 @@ public:
 
     // Shows a message box (or asks the responder) and returns the modal result of the button
     // chosen: mrOk, mrCancel, mrYes or mrNo. The close box counts as Cancel (No in a Yes/No box).
+    // Without a parent, the box belongs to the modal window open at the time, if any.
     static int Show(const QString& text, const QString& caption, unsigned flags, QWidget* parent = nullptr);
     // The same with the buttons' own texts, in their order, for a question asked in a language
     // other than the program's (before the language is settled).

@@ -855,6 +855,9 @@ void DocumentBuilder::Insert(QTextCursor& cursor, QList<Paragraph> paragraphs)
     const bool textAfter = !cursor.atBlockEnd();
     const QTextBlockFormat rest = cursor.blockFormat();
     const QTextCharFormat restMark = cursor.blockCharFormat();
+    // Paragraphs that go into an item of a list stay items of it, placed as the item was, unless
+    // they bring a list of their own: a list is built item by item from pieces of text.
+    const int item = cursor.currentList() ? cursor.currentList()->objectIndex() : -1;
     QTextList* list = nullptr;
     const Paragraph* previous = nullptr;
     for (qsizetype i = 0; i < n; ++i) {
@@ -870,7 +873,14 @@ void DocumentBuilder::Insert(QTextCursor& cursor, QList<Paragraph> paragraphs)
             list = nullptr;
             continue;
         }
-        cursor.setBlockFormat(blockFormat(p.para));
+        QTextBlockFormat format = blockFormat(p.para);
+        if (p.para.list == ListKind::None && item >= 0) {
+            format.setObjectIndex(item);
+            format.setIndent(rest.indent());
+            format.setLeftMargin(rest.leftMargin());
+            format.setTextIndent(rest.textIndent());
+        }
+        cursor.setBlockFormat(format);
         cursor.setBlockCharFormat(charFormat(p.mark));
         if (p.para.list == ListKind::None) {
             list = nullptr;

@@ -224,4 +224,22 @@ TEST(MessageServiceTest, NoWindowOfTheProgramStaysAboveAQuestion)
     EXPECT_TRUE(barra.isVisible()); // back afterwards
 }
 
+// A message told without naming its window, while a modal window that stays on top is open (the
+// comments editor), belongs to that window: shown over it, not hidden behind it.
+TEST(MessageServiceTest, AMessageWithoutItsWindowBelongsToTheOpenModalWindow)
+{
+    ASSERT_FALSE(MessageService::HasResponder());
+    QDialog editor(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    const QWidget* dono = nullptr; // the box's parent
+    QTimer::singleShot(0, &editor, [&] {
+        showAndAct(MB_OK, [&](QMessageBox* box) {
+            dono = box->parentWidget();
+            box->close();
+        });
+        editor.done(mrOk);
+    });
+    EXPECT_EQ(MessageService::Exec(&editor), mrOk);
+    EXPECT_EQ(dono, &editor);
+}
+
 } // namespace

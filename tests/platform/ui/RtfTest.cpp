@@ -517,6 +517,50 @@ TEST(RtfTest, AnEmptyParagraphTakesTheFormattingOfWhatIsInsertedIntoIt)
     EXPECT_EQ(doc.findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
+// A list is built item by item from pieces of text: what goes into an item stays in the list.
+TEST(RtfTest, ParagraphsInsertedIntoAListItemStayItemsOfTheList)
+{
+    const QStringList tres{QStringLiteral("um"), QString(), u8("três")};
+    const struct
+    {
+        const char* caso;
+        QStringList lista; // the paragraphs of one bulleted list
+        int posicao;
+        const char* rtf;
+        QStringList itens;
+    } casos[] = {
+        {"one paragraph into an empty item", tres, 3, "\\pard\\qc dois\\par", {"um", "dois", u8("três")}},
+        {"one paragraph into the only item", {QString()}, 0, "\\pard dois\\par", {"dois"}},
+        {"two paragraphs into an empty item", tres, 3, "\\pard dois\\par\\pard mais\\par", {"um", "dois", "mais", u8("três")}},
+        {"two paragraphs after an item's text", tres, 2, "\\pard dois\\par\\pard mais\\par", {"umdois", "mais", "", u8("três")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        cursor.insertText(c.lista.join(QChar::ParagraphSeparator));
+        cursor.select(QTextCursor::Document);
+        QTextListFormat pontos;
+        pontos.setStyle(QTextListFormat::ListDisc);
+        pontos.setIndent(0);
+        cursor.createList(pontos);
+        QTextBlockFormat recuo; // the items placed by their own indents, as a list read from a file
+        recuo.setLeftMargin(36);
+        recuo.setTextIndent(-18);
+        cursor.mergeBlockFormat(recuo);
+        cursor.setPosition(c.posicao);
+        ASSERT_TRUE(InsertRtf(cursor, Wrap(c.rtf)));
+        EXPECT_EQ(Paragraphs(doc), c.itens);
+        const QTextList* lista = doc.begin().textList();
+        ASSERT_NE(lista, nullptr);
+        EXPECT_EQ(lista->count(), doc.blockCount());
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            EXPECT_EQ(b.blockFormat().leftMargin(), 36) << b.text().toStdString();
+            EXPECT_EQ(b.blockFormat().textIndent(), -18) << b.text().toStdString();
+        }
+    }
+}
+
 TEST(RtfTest, BytesWithoutRtfAreRefusedAndChangeNothing)
 {
     QTextDocument doc;
