@@ -2793,6 +2793,22 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>VO   Máx. Obtido  (ml/kg/min)</source>
         <translation>VO   Max. Obtained (ml/kg/min)</translation>
     </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Atual</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>Alvo</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation>Difference</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
