@@ -387,8 +387,13 @@ TEST_F(LaudoTest, TheTextIsAsWideAsThePrintedPageAndTheCaretStaysInView)
     auto* barra = W<QScrollBar>("pScrollBarHoriz");
     EXPECT_EQ(barra->maximum(), std::max(0, t->width() - painel->width() + 60));
     ASSERT_GT(barra->maximum(), 0);
-    // The caret at the end of a long line: the page scrolls so that it stays in view.
-    Digita(QStringLiteral("palavra ").repeated(8).trimmed());
+    // The caret at the end of a long line: the page scrolls so that it stays in view. The line is
+    // typed until it passes the panel's right edge, whatever the fonts the machine has.
+    const auto caretNaPagina = [&] { return t->cursorRect().left() + 35; };
+    Digita(QStringLiteral("palavra"));
+    for (int i = 0; i < 40 && caretNaPagina() <= painel->width(); ++i)
+        Digita(QStringLiteral(" palavra"));
+    ASSERT_GT(caretNaPagina(), painel->width()) << "the line wrapped before it passed the panel";
     const auto caretNoPainel = [&] { return t->mapTo(painel, t->cursorRect().topLeft()).x(); };
     EXPECT_GT(barra->value(), 0);
     EXPECT_GE(caretNoPainel(), 0);
