@@ -8,6 +8,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -65,7 +66,9 @@ TGraficosComposicao::TGraficosComposicao()
                         Serie(QStringLiteral("Barra Peso Residual"), false)};
     SeriesEvolucao = {Serie(QStringLiteral("Serie Peso Corporal")), Serie(QStringLiteral("Serie Peso Magro")),
                       Serie(QStringLiteral("Serie Peso Gordo"))};
-    SeriesProjecao = {Serie(QStringLiteral("Atual")), Serie(QStringLiteral("Alvo")), Serie(QString::fromUtf8("Diferença"))};
+    // The projection's names are its legend, translated when drawn.
+    SeriesProjecao = {Serie(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Atual"))), Serie(QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Alvo"))),
+                      Serie(QString::fromUtf8(QT_TRANSLATE_NOOP("Kelvano", "Diferença")))};
     SeriesProjecao[2].Vazada = true;
     for (int i = 0; i < 4; ++i)
         TabelaEvolucao[size_t(i)] = {};
@@ -284,7 +287,7 @@ QBarSeries* Barras(QChart* grafico, const QList<const TSerie*>& series, int cate
     auto* barras = new QBarSeries;
     int conjunto = 0;
     for (const TSerie* s : series) {
-        auto* set = new QBarSet(s->Nome);
+        auto* set = new QBarSet(Traduz(s->Nome));
         QList<qreal> valores(categorias, 0.0);
         for (const TPonto& p : s->Pontos) {
             const int c = int(std::lround(p.X - primeiroX));
@@ -387,7 +390,30 @@ void DesenhaProjecao(QChart* grafico, const std::array<TSerie, 3>& series, const
     const QList<const TSerie*> todas = {&series[0], &series[1], &series[2]};
     QBarSeries* barras = Barras(grafico, todas, 4, 0);
     auto* x = new QBarCategoryAxis;
-    x->append(categorias);
+    // The unit goes under the name, and the texts get a smaller font where they would not fit:
+    // the chart cuts a text wider than its share of the axis short.
+    QStringList linhas;
+    for (const QString& c : categorias) {
+        const qsizetype unidade = c.lastIndexOf(QStringLiteral(" ("));
+        x->append(unidade < 0 ? c.toHtmlEscaped()
+                              : c.left(unidade).toHtmlEscaped() + QStringLiteral("<br>") + c.mid(unidade + 1).toHtmlEscaped());
+        linhas << (unidade < 0 ? QStringList{c} : QStringList{c.left(unidade), c.mid(unidade + 1)});
+    }
+    QObject::connect(grafico, &QChart::plotAreaChanged, x, [x, linhas](const QRectF& area) {
+        // The chart gives each text less than its share of the plot width: a margin of one share more.
+        const qreal largura = area.width() / (x->count() + 2) - 10;
+        QFont fonte = x->labelsFont();
+        const auto maisLarga = [&linhas](const QFont& f) {
+            qreal l = 0;
+            for (const QString& t : linhas)
+                l = std::max(l, QFontMetricsF(f).horizontalAdvance(t));
+            return l;
+        };
+        while (fonte.pointSizeF() > 6 && maisLarga(fonte) > largura)
+            fonte.setPointSizeF(fonte.pointSizeF() - 0.5);
+        if (fonte != x->labelsFont())
+            x->setLabelsFont(fonte);
+    });
     QValueAxis* y = EixoDeValores(todas, QStringLiteral("%.0f"));
     grafico->addAxis(x, Qt::AlignBottom);
     grafico->addAxis(y, Qt::AlignLeft);

@@ -73,4 +73,23 @@ void TRotulosDeBarras::posiciona()
         r.caixa->setPos(p.x() - caixa.width() / 2, p.y() - caixa.height() - 2);
         r.caixa->setVisible(m_grafico->plotArea().adjusted(0, 0, 0, 1).contains(p));
     }
+    // Bars side by side with close values would put their texts over one another: a text that
+    // would cover one already placed goes up above it.
+    for (qsizetype i = 1; i < m_rotulos.size(); ++i) {
+        QGraphicsRectItem* caixa = m_rotulos[i].caixa;
+        if (!caixa->isVisible())
+            continue;
+        for (bool moveu = true; moveu;) {
+            moveu = false;
+            const QRectF aqui = caixa->mapRectToParent(caixa->rect());
+            for (qsizetype j = 0; j < i && !moveu; ++j) {
+                const QGraphicsRectItem* outra = m_rotulos[j].caixa;
+                const QRectF ali = outra->mapRectToParent(outra->rect());
+                if (outra->isVisible() && aqui.intersects(ali)) {
+                    caixa->setPos(caixa->pos().x(), caixa->pos().y() - (aqui.bottom() - ali.top()) - 1);
+                    moveu = true;
+                }
+            }
+        }
+    }
 }

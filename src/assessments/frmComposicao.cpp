@@ -167,7 +167,7 @@ TpFrmComposicao::TpFrmComposicao(QWidget* owner) : QDialog(owner), ui(std::make_
         ui->pDBGridZAVDados->SetDataSource(dm->pDataSourceDados);
     }
     // Name and value are the program's; the three measures are the user's.
-    ui->pDBGridZAVDados->SetColunas({{QStringLiteral("Nome"), QString(), 200, true},
+    ui->pDBGridZAVDados->SetColunas({{QStringLiteral("Nome"), Traduz(QStringLiteral("Nome")), 200, true},
                                      {QStringLiteral("Medida1"), QString(), 70},
                                      {QStringLiteral("Medida2"), QString(), 70},
                                      {QStringLiteral("Medida3"), QString(), 70},
@@ -969,7 +969,7 @@ void TpFrmComposicao::FormShow()
     const int valor = dm->Vizinhos.ValorDasMedidas ? dm->Vizinhos.ValorDasMedidas() : 0;
     ui->pDBGridZAVDados->model()->setHeaderData(4, Qt::Horizontal, QVariant());
     {
-        QList<TColunaGrid> colunas = {{QStringLiteral("Nome"), QString(), 200, true},
+        QList<TColunaGrid> colunas = {{QStringLiteral("Nome"), Traduz(QStringLiteral("Nome")), 200, true},
                                       {QStringLiteral("Medida1"), QString(), 70},
                                       {QStringLiteral("Medida2"), QString(), 70},
                                       {QStringLiteral("Medida3"), QString(), 70},
@@ -1493,6 +1493,10 @@ bool TpFrmComposicao::eventFilter(QObject* watched, QEvent* event)
                 focusNextChild();
                 return true;
             }
+            // Shortcuts such as select all and paste are not typing; a pasted text that is no number
+            // gets the handler's error box when the box is left.
+            if (k->modifiers() & Qt::ControlModifier)
+                return false;
             if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right ||
                 k->key() == Qt::Key_Delete || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
                 k->key() == Qt::Key_Home || k->key() == Qt::Key_End || t.isEmpty())

@@ -74,8 +74,8 @@ TpFrmEditorDeFormulas::TpFrmEditorDeFormulas(QWidget* owner)
         ui->pDBEditNavProtocolos->SetDataSource(dm->pDataSourceFormulas);
         ui->pDBEditNavProtocolos->SetDataField(QStringLiteral("Nome"));
     }
-    ui->pDBGridFormulas->SetColunas({{QStringLiteral("Nome"), QString(), 280},
-                                     {QStringLiteral("Sexo"), QString(), 90},
+    ui->pDBGridFormulas->SetColunas({{QStringLiteral("Nome"), Traduz(QStringLiteral("Nome")), 280},
+                                     {QStringLiteral("Sexo"), Traduz(QStringLiteral("Sexo")), 90},
                                      {QStringLiteral("Individuo"), QString(), 100},
                                      {QStringLiteral("IdadeMinima"), QString(), 100},
                                      {QStringLiteral("IdadeMaxima"), QString(), 100}});
@@ -86,9 +86,9 @@ TpFrmEditorDeFormulas::TpFrmEditorDeFormulas(QWidget* owner)
         return QStringList{Traduz(QStringLiteral("Todos")), Traduz(QString::fromUtf8("Sedentário")), Traduz(QStringLiteral("Ativo")),
                            Traduz(QStringLiteral("Atleta"))};
     }));
-    ui->pDBGridParametros->SetColunas({{QStringLiteral("Nome"), QString(), 225, true}});
+    ui->pDBGridParametros->SetColunas({{QStringLiteral("Nome"), Traduz(QStringLiteral("Nome")), 225, true}});
     ui->pDBGridParametros->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui->pDBGridVariaveis->SetColunas({{QStringLiteral("Nome"), QString(), 220}, {QStringLiteral("Tipo"), tr("Perímetro"), 80}});
+    ui->pDBGridVariaveis->SetColunas({{QStringLiteral("Nome"), Traduz(QStringLiteral("Nome")), 220}, {QStringLiteral("Tipo"), tr("Perímetro"), 80}});
     ui->pDBGridVariaveis->setItemDelegateForColumn(1, new TDelegadoLista(ui->pDBGridVariaveis, [] {
         return QStringList{Traduz(QStringLiteral("Sim")), Traduz(QString::fromUtf8("Não"))};
     }));

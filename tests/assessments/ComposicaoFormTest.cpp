@@ -7,6 +7,8 @@
 #include "RadioGroupBox.h"
 
 #include <QCheckBox>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChartView>
 #include <QHeaderView>
 #include <QLabel>
@@ -380,6 +382,33 @@ TEST_F(ComposicaoFormTest, ImperialDifferencesAndTypedLeanDifferenceAreInPounds)
     sai(QStringLiteral("pDBEditPesoCorporalAlvo"));
     EXPECT_NEAR(alvo->FieldByName(QStringLiteral("PesoMagro"))->AsFloat(), 73, 1e-9);
     EXPECT_TRUE(achar<QLabel>(QStringLiteral("pLabelPesoCorporal"))->text().contains(QLatin1String("(lb)")));
+}
+
+// What an English-reading user sees and types on the projection: titles and legend in English, and
+// the lean-weight difference answers select all, so what is typed replaces what was there.
+TEST_F(ComposicaoFormTest, InEnglishTheTitlesAndTheProjectionLegendReadInEnglish)
+{
+    dm->pIvDictionary->SetActiveLanguage(1); // the data module's end takes the dictionary away
+    avaliacaoComMedidas();
+    abre();
+    EXPECT_EQ(achar<TDBGridZAV>(QStringLiteral("pDBGridZAVDados"))->model()->headerData(0, Qt::Horizontal).toString(),
+              QStringLiteral("Name"));
+    paginas()->setCurrentIndex(1);
+    paginas()->setCurrentIndex(3);
+    auto* barras = qobject_cast<QBarSeries*>(achar<QChartView>(QStringLiteral("pChartPrescricao"))->chart()->series().value(0));
+    ASSERT_NE(barras, nullptr);
+    QStringList legenda;
+    for (const QBarSet* s : barras->barSets())
+        legenda << s->label();
+    EXPECT_EQ(legenda, (QStringList{QStringLiteral("Current"), QStringLiteral("Target"), QStringLiteral("Difference")}));
+
+    auto* diferenca = achar<QLineEdit>(QStringLiteral("pEditDifPesoMagro"));
+    diferenca->setFocus(Qt::MouseFocusReason);
+    diferenca->end(false);
+    QTest::keyClick(diferenca, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(diferenca->selectedText(), diferenca->text());
+    QTest::keyClicks(diferenca, QStringLiteral("2"));
+    EXPECT_EQ(diferenca->text(), QStringLiteral("2"));
 }
 
 TEST_F(ComposicaoFormTest, EvolutionTableAndReference)

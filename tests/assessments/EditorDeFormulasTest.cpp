@@ -123,6 +123,28 @@ TEST_F(EditorDeFormulasTest, ShowingListsTheFatFormulasAndSetsTheGates)
     EXPECT_EQ(dm->pTableFormulas->Filter(), QStringLiteral("Tipo=0"));
 }
 
+TEST_F(EditorDeFormulasTest, InEnglishTheGridsTitlesReadInEnglish)
+{
+    dm->pIvDictionary->SetActiveLanguage(1); // the data module's end takes the dictionary away
+    abre();
+    const struct
+    {
+        const char* grade;
+        QStringList titulos;
+    } casos[] = {
+        {"pDBGridFormulas", {"Name", "Sex", "Individual", "Minimum Age", "Maximum Age"}},
+        {"pDBGridParametros", {"Name"}},
+        {"pDBGridVariaveis", {"Name", "Circumference"}},
+    };
+    for (const auto& c : casos) {
+        const QAbstractItemModel* m = achar<TDBGridZAV>(QString::fromLatin1(c.grade))->model();
+        QStringList titulos;
+        for (int i = 0; i < m->columnCount(); ++i)
+            titulos << m->headerData(i, Qt::Horizontal).toString();
+        EXPECT_EQ(titulos, c.titulos) << c.grade;
+    }
+}
+
 TEST_F(EditorDeFormulasTest, EveryInstalledFormulaShowsItsParametersNames)
 {
     abre();

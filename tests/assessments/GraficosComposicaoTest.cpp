@@ -8,6 +8,10 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
+#include <QGraphicsRectItem>
+#include <QGraphicsTextItem>
+#include <QTest>
 #include <QPieSeries>
 #include <gtest/gtest.h>
 
@@ -280,6 +284,43 @@ TEST(GraficosComposicao, DrawingPutsTheSeriesAndTheirTextsOnTheChart)
     barras = qobject_cast<QBarSeries*>(grafico.series().value(0));
     ASSERT_NE(barras, nullptr);
     EXPECT_EQ(barras->count(), 2);
+}
+
+// The projection as the form shows it, with a current and a target that differ little: every text
+// on the chart reads whole, none covering another and none of the axis texts cut short.
+TEST(GraficosComposicao, ProjectionTextsAreReadableWhole)
+{
+    TGraficosComposicao g;
+    g.Imperial = true;
+    TComposicao atual;
+    atual.PesoCorporal = 80;
+    atual.PesoGordo = 12.65;
+    atual.PesoMagro = 67.35;
+    atual.PercentualDeGordura = 15.82;
+    g.AtualizaProjecao(atual, {79.47, 12.12, 67.35, 15.25});
+    QChartView vista;
+    vista.resize(525, 480); // the form's chart
+    vista.chart()->setTitle(QStringLiteral("Comparativo - Atual x Desejado"));
+    DesenhaProjecao(vista.chart(), g.SeriesProjecao, g.CategoriasProjecao);
+    vista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vista));
+    QCoreApplication::processEvents();
+
+    QList<QRectF> marcas;
+    for (QGraphicsItem* item : vista.chart()->childItems())
+        if (auto* caixa = dynamic_cast<QGraphicsRectItem*>(item); caixa && caixa->isVisible() && caixa->zValue() >= 1000)
+            marcas << caixa->mapRectToScene(caixa->rect());
+    ASSERT_EQ(marcas.size(), 12);
+    for (qsizetype i = 0; i < marcas.size(); ++i)
+        for (qsizetype j = i + 1; j < marcas.size(); ++j)
+            EXPECT_FALSE(marcas[i].intersects(marcas[j])) << i << " " << j;
+
+    QStringList eixo;
+    for (QGraphicsItem* item : vista.scene()->items())
+        if (auto* texto = dynamic_cast<QGraphicsTextItem*>(item))
+            eixo << texto->toPlainText();
+    for (const char* categoria : {"Peso Corp.\n(lb)", "Peso Gordo\n(lb)", "Peso Magro\n(lb)", "Perc. Gord.\n(%)"})
+        EXPECT_TRUE(eixo.contains(QString::fromUtf8(categoria))) << categoria << " in " << eixo.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
