@@ -76,18 +76,18 @@
     <message>
         <source>Valor inválido!
 
-Use a tecla 'ESC' para desfazer as alterações.</source>
+Use a tecla &apos;ESC&apos; para desfazer as alterações.</source>
         <translation>Invalid value!
 
-Use the 'ESC' key to undo the changes.</translation>
+Use the &apos;ESC&apos; key to undo the changes.</translation>
     </message>
     <message>
         <source>
 
-Use a tecla 'ESC' para desfazer as alterações.</source>
+Use a tecla &apos;ESC&apos; para desfazer as alterações.</source>
         <translation>
 
-Use the 'ESC' key to undo the changes.</translation>
+Use the &apos;ESC&apos; key to undo the changes.</translation>
     </message>
     <message>
         <source>A faixa permitida é de 0 até </source>
@@ -96,10 +96,10 @@ Use the 'ESC' key to undo the changes.</translation>
     <message>
         <source>
 
-Pressione 'ESC' para desfazer as alterações.</source>
+Pressione &apos;ESC&apos; para desfazer as alterações.</source>
         <translation>
 
-Press 'ESC' to undo the changes.</translation>
+Press &apos;ESC&apos; to undo the changes.</translation>
     </message>
     <message>
         <source>Valor fora da faixa permitida!</source>
@@ -142,8 +142,8 @@ It cannot be registered again!</translation>
 </translation>
     </message>
     <message>
-        <source>Tem certeza que deseja excluir o histórico '</source>
-        <translation>Are you sure you want to delete the history '</translation>
+        <source>Tem certeza que deseja excluir o histórico &apos;</source>
+        <translation>Are you sure you want to delete the history &apos;</translation>
     </message>
     <message>
         <source>Deseja excluir esta frase?</source>
@@ -206,14 +206,14 @@ It cannot be registered again!</translation>
         <translation>&amp;Print Message</translation>
     </message>
     <message>
-        <source>O programa "%1" não foi encontrado na pasta
+        <source>O programa &quot;%1&quot; não foi encontrado na pasta
 %2</source>
-        <translation>The program "%1" was not found in the folder
+        <translation>The program &quot;%1&quot; was not found in the folder
 %2</translation>
     </message>
     <message>
-        <source>Não foi possível iniciar o programa "%1".</source>
-        <translation>The program "%1" could not be started.</translation>
+        <source>Não foi possível iniciar o programa &quot;%1&quot;.</source>
+        <translation>The program &quot;%1&quot; could not be started.</translation>
     </message>
     <message>
         <source>Não foi possível imprimir a mensagem.</source>
@@ -399,7 +399,7 @@ Increase the resolution or decrease the font size.</translation>
         <source>Os dados do avaliado foram alterados!
 
 Deseja salvar as alterações?</source>
-        <translation>The evaluated person's data have changed!
+        <translation>The evaluated person&apos;s data have changed!
 
 Do you want to save the changes?</translation>
     </message>
@@ -475,7 +475,7 @@ Do you want to delete the evaluated person and their evaluations?</translation>
     </message>
     <message>
         <source>Favor informar o sexo do avaliado.</source>
-        <translation>Please enter the evaluated person's sex.</translation>
+        <translation>Please enter the evaluated person&apos;s sex.</translation>
     </message>
     <message>
         <source>&amp;Sim</source>
@@ -512,10 +512,10 @@ Código: </source>
 Code: </translation>
     </message>
     <message>
-        <source>Os parâmetros %1 e %2 têm o mesmo nome, "%3", e uma avaliação não pode medir os dois.
+        <source>Os parâmetros %1 e %2 têm o mesmo nome, &quot;%3&quot;, e uma avaliação não pode medir os dois.
 
 Dê nomes diferentes a eles no editor de fórmulas.</source>
-        <translation>The parameters %1 and %2 have the same name, "%3", and an evaluation cannot measure both.
+        <translation>The parameters %1 and %2 have the same name, &quot;%3&quot;, and an evaluation cannot measure both.
 
 Give them different names in the formula editor.</translation>
     </message>
@@ -724,13 +724,13 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
         <translation>Submaximal</translation>
     </message>
     <message>
-        <source>Mudando para '</source>
-        <translation>Changing to '</translation>
+        <source>Mudando para &apos;</source>
+        <translation>Changing to &apos;</translation>
     </message>
     <message>
-        <source>', todo o Protocolo será apagado!
+        <source>&apos;, todo o Protocolo será apagado!
 </source>
-        <translation>', the whole protocol will be erased!
+        <translation>&apos;, the whole protocol will be erased!
 </translation>
     </message>
     <message>
@@ -742,8 +742,8 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
         <translation>Delete this protocol and all its stages?</translation>
     </message>
     <message>
-        <source>Campo 'Nome' não pode ficar em branco!</source>
-        <translation>Field 'Name' cannot be left blank!</translation>
+        <source>Campo &apos;Nome&apos; não pode ficar em branco!</source>
+        <translation>Field &apos;Name&apos; cannot be left blank!</translation>
     </message>
     <message>
         <source>Já existe um protocolo com o mesmo número cadastrado.</source>
@@ -754,16 +754,16 @@ Nothing was saved. To see the changes, close the assessment and open it again.</
         <translation>A protocol with the same name is already registered.</translation>
     </message>
     <message>
-        <source>Campo 'Tempo': os segundos vão de 00 a 59!</source>
-        <translation>Field 'Time': seconds go from 00 to 59!</translation>
+        <source>Campo &apos;Tempo&apos;: os segundos vão de 00 a 59!</source>
+        <translation>Field &apos;Time&apos;: seconds go from 00 to 59!</translation>
     </message>
     <message>
-        <source>Campo 'Tempo' deve ter valor maior que o registro anterior!</source>
-        <translation>Field 'Time' must be greater than in the previous record!</translation>
+        <source>Campo &apos;Tempo&apos; deve ter valor maior que o registro anterior!</source>
+        <translation>Field &apos;Time&apos; must be greater than in the previous record!</translation>
     </message>
     <message>
-        <source>Campo 'Tempo' deve ter valor menor que o registro posterior!</source>
-        <translation>Field 'Time' must be less than in the next record!</translation>
+        <source>Campo &apos;Tempo&apos; deve ter valor menor que o registro posterior!</source>
+        <translation>Field &apos;Time&apos; must be less than in the next record!</translation>
     </message>
     <message>
         <source>A carga não deve ser maior que 500 Watts</source>
@@ -952,7 +952,7 @@ Kelvano will load the default figure.</translation>
     <message>
         <source>Tendo em vista as respostas do Par-Q, é necessário autorização
 de um médico para a prática de exercícios físicos!</source>
-        <translation>In view of the PAR-Q answers, a physician's authorization
+        <translation>In view of the PAR-Q answers, a physician&apos;s authorization
 is required for the practice of physical exercise!</translation>
     </message>
     <message>
@@ -1172,12 +1172,12 @@ is required for the practice of physical exercise!</translation>
         <translation>Are you sure you want to delete the item?</translation>
     </message>
     <message>
-        <source>O perimetro '</source>
-        <translation>The perimeter '</translation>
+        <source>O perimetro &apos;</source>
+        <translation>The perimeter &apos;</translation>
     </message>
     <message>
-        <source>' já foi incluído!</source>
-        <translation>' has already been included!</translation>
+        <source>&apos; já foi incluído!</source>
+        <translation>&apos; has already been included!</translation>
     </message>
     <message>
         <source>Limite de 20 perímetros ultrapassado!
@@ -1190,18 +1190,18 @@ The operation will be stopped.</translation>
         <translation>Error reading the classification table from the database.</translation>
     </message>
     <message>
-        <source>Clique em 'Sim' para acrescentar articulação ao final da lista,
+        <source>Clique em &apos;Sim&apos; para acrescentar articulação ao final da lista,
 </source>
-        <translation>Click 'Yes' to add the joint at the end of the list,
+        <translation>Click &apos;Yes&apos; to add the joint at the end of the list,
 </translation>
     </message>
     <message>
-        <source>'Não' para inseri-la na posição '</source>
-        <translation>'No' to insert it at position '</translation>
+        <source>&apos;Não&apos; para inseri-la na posição &apos;</source>
+        <translation>&apos;No&apos; to insert it at position &apos;</translation>
     </message>
     <message>
-        <source>' ou cancele a operação com 'Cancelar'</source>
-        <translation>' or cancel the operation with 'Cancel'</translation>
+        <source>&apos; ou cancele a operação com &apos;Cancelar&apos;</source>
+        <translation>&apos; or cancel the operation with &apos;Cancel&apos;</translation>
     </message>
     <message>
         <source>Acrescentar no final da lista?</source>
@@ -1350,8 +1350,8 @@ Correct the percentages.</translation>
         <translation>Error entering the time!</translation>
     </message>
     <message>
-        <source>Tem certeza de que deseja excluir o estágio '</source>
-        <translation>Are you sure you want to delete the stage '</translation>
+        <source>Tem certeza de que deseja excluir o estágio &apos;</source>
+        <translation>Are you sure you want to delete the stage &apos;</translation>
     </message>
     <message>
         <source>Será desfeita a marcação de último estágio e estágio de limiar!
@@ -1807,11 +1807,11 @@ It cannot be chosen as recovery.</translation>
     </message>
     <message>
         <source>Há uma câmera neste computador, mas este usuário não tem permissão para usá-la.
-Para usar a câmera, o usuário precisa pertencer ao grupo "video" do sistema.
+Para usar a câmera, o usuário precisa pertencer ao grupo &quot;video&quot; do sistema.
 
 As fotos podem ser importadas de arquivos.</source>
         <translation>There is a camera in this computer, but this user is not allowed to use it.
-To use the camera, the user must belong to the system group "video".
+To use the camera, the user must belong to the system group &quot;video&quot;.
 
 Photos can be imported from files.</translation>
     </message>
@@ -1822,12 +1822,12 @@ Photos can be imported from files.</translation>
     <message>
         <source>Esteira não localizada ou Porta serial não disponível.
 Verifique as configurações e conexões com a esteira.
-Clique em 'Repetir' para tentar reconectar a esteira 
-ou 'Cancelar' para parar o teste</source>
+Clique em &apos;Repetir&apos; para tentar reconectar a esteira 
+ou &apos;Cancelar&apos; para parar o teste</source>
         <translation>Treadmill not found or serial port not available.
 Check the settings and the connections to the treadmill.
-Click 'Retry' to reconnect the treadmill 
-or 'Cancel' to stop the test</translation>
+Click &apos;Retry&apos; to reconnect the treadmill 
+or &apos;Cancel&apos; to stop the test</translation>
     </message>
     <message>
         <source>Todas as imagens</source>
@@ -1838,8 +1838,8 @@ or 'Cancel' to stop the test</translation>
         <translation>Change Skin...</translation>
     </message>
     <message>
-        <source>Imagem '</source>
-        <translation>Picture '</translation>
+        <source>Imagem &apos;</source>
+        <translation>Picture &apos;</translation>
     </message>
     <message>
         <source>
@@ -2230,8 +2230,8 @@ Check the skinfold values.</translation>
         <translation>Value found for the equation</translation>
     </message>
     <message>
-        <source>Fórmula 'Coleta de Dados' já existe!</source>
-        <translation>The 'Data Collection' formula already exists!</translation>
+        <source>Fórmula &apos;Coleta de Dados&apos; já existe!</source>
+        <translation>The &apos;Data Collection&apos; formula already exists!</translation>
     </message>
     <message>
         <source>Operação cancelada</source>
@@ -2420,8 +2420,8 @@ Check the skinfold values.</translation>
         <translation>Ankle - plantar flexion</translation>
     </message>
     <message>
-        <source>Convertendo tabela "%1" ...</source>
-        <translation>Converting table "%1" ...</translation>
+        <source>Convertendo tabela &quot;%1&quot; ...</source>
+        <translation>Converting table &quot;%1&quot; ...</translation>
     </message>
     <message>
         <source>Pescoço</source>
@@ -3013,7 +3013,7 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>Perímetro da Panturilha (cm)</source>
         <translation>Calf Girth (cm)</translation>
     </message>
-<message>
+    <message>
         <source>Sexo</source>
         <translation>Sex</translation>
     </message>
@@ -3042,7 +3042,7 @@ In this condition, it cannot be chosen as the threshold.</translation>
     </message>
     <message>
         <source>Dados do Avaliado</source>
-        <translation>Evaluated Person's Data</translation>
+        <translation>Evaluated Person&apos;s Data</translation>
     </message>
     <message>
         <source>Nome</source>
@@ -3265,8 +3265,8 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>Registered Medical History</translation>
     </message>
     <message>
-        <source>Tecle 'ESC' para cancelar alterações</source>
-        <translation>Press 'ESC' to cancel changes</translation>
+        <source>Tecle &apos;ESC&apos; para cancelar alterações</source>
+        <translation>Press &apos;ESC&apos; to cancel changes</translation>
     </message>
     <message>
         <source>&amp;Acrescentar</source>
@@ -4964,20 +4964,20 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>Astrand Submaximal - Cycle</translation>
     </message>
     <message>
-        <source>Masculino:  VO2' = (195 - 61) / (FCmáx - 61) x VO2carga</source>
-        <translation>Male:  VO2' = (195 - 61) / (HRmax - 61) x VO2load</translation>
+        <source>Masculino:  VO2&apos; = (195 - 61) / (FCmáx - 61) x VO2carga</source>
+        <translation>Male:  VO2&apos; = (195 - 61) / (HRmax - 61) x VO2load</translation>
     </message>
     <message>
-        <source>Feminino:  VO2' = (198 - 72) / (FCmáx - 72) x VO2carga</source>
-        <translation>Female:  VO2' = (198 - 72) / (HRmax - 72) x VO2load</translation>
+        <source>Feminino:  VO2&apos; = (198 - 72) / (FCmáx - 72) x VO2carga</source>
+        <translation>Female:  VO2&apos; = (198 - 72) / (HRmax - 72) x VO2load</translation>
     </message>
     <message>
         <source>VO2carga = 0,014 x carga + 0,129   (carga em watts)</source>
         <translation>VO2load = 0.014 x load + 0.129   (load in watts)</translation>
     </message>
     <message>
-        <source>VO2 = VO2' x (-0,009 x idade + 1,212) x (1000 / Peso)</source>
-        <translation>VO2 = VO2' x (-0.009 x age + 1.212) x (1000 / Weight)</translation>
+        <source>VO2 = VO2&apos; x (-0,009 x idade + 1,212) x (1000 / Peso)</source>
+        <translation>VO2 = VO2&apos; x (-0.009 x age + 1.212) x (1000 / Weight)</translation>
     </message>
     <message>
         <source>VO2 em ml/kg/min, Peso em kg</source>
@@ -5016,12 +5016,12 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>ACSM - Cycle</translation>
     </message>
     <message>
-        <source>VO2' = carga x 12 + 300</source>
-        <translation>VO2' = load x 12 + 300</translation>
+        <source>VO2&apos; = carga x 12 + 300</source>
+        <translation>VO2&apos; = load x 12 + 300</translation>
     </message>
     <message>
-        <source>VO2'' = VO2' x fator da idade:</source>
-        <translation>VO2'' = VO2' x age factor:</translation>
+        <source>VO2&apos;&apos; = VO2&apos; x fator da idade:</source>
+        <translation>VO2&apos;&apos; = VO2&apos; x age factor:</translation>
     </message>
     <message>
         <source>idade &lt;= 19: 1,10;  19 &lt; idade &lt;= 24: 1,05;  24 &lt; idade &lt;= 29: 1,00;</source>
@@ -5040,8 +5040,8 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>age &gt; 64: 0.65</translation>
     </message>
     <message>
-        <source>VO2 = VO2'' / Peso</source>
-        <translation>VO2 = VO2'' / Weight</translation>
+        <source>VO2 = VO2&apos;&apos; / Peso</source>
+        <translation>VO2 = VO2&apos;&apos; / Weight</translation>
     </message>
     <message>
         <source>Visualizar a primeira página do resumo</source>
@@ -5483,7 +5483,7 @@ In this condition, it cannot be chosen as the threshold.</translation>
     </message>
     <message>
         <source>Abrir avaliação, criar nova avaliação ou alterar dados do avaliado</source>
-        <translation>Open an evaluation, create a new evaluation or change the evaluated person's data</translation>
+        <translation>Open an evaluation, create a new evaluation or change the evaluated person&apos;s data</translation>
     </message>
     <message>
         <source>&amp;Módulos</source>
@@ -5682,8 +5682,8 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>Online ST</translation>
     </message>
     <message>
-        <source>Acesso ao Teste de Esforço "Online"</source>
-        <translation>Access to the "Online" Stress Test</translation>
+        <source>Acesso ao Teste de Esforço &quot;Online&quot;</source>
+        <translation>Access to the &quot;Online&quot; Stress Test</translation>
     </message>
     <message>
         <source>VT</source>
@@ -5698,8 +5698,8 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>Manual ST</translation>
     </message>
     <message>
-        <source>Acesso ao Teste de Esforço "Offline"</source>
-        <translation>Access to the "Offline" Stress Test</translation>
+        <source>Acesso ao Teste de Esforço &quot;Offline&quot;</source>
+        <translation>Access to the &quot;Offline&quot; Stress Test</translation>
     </message>
     <message>
         <source>Comentários</source>
@@ -5749,7 +5749,7 @@ In this condition, it cannot be chosen as the threshold.</translation>
     <name>TpFrmRelatorio</name>
     <message>
         <source>Dados do Avaliado</source>
-        <translation>Evaluated Person's Data</translation>
+        <translation>Evaluated Person&apos;s Data</translation>
     </message>
     <message>
         <source>Nome:</source>
@@ -6172,8 +6172,8 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <translation>Digital Physical Assessment</translation>
     </message>
     <message>
-        <source>Convertendo tabela "Variaveis.DB" ...</source>
-        <translation>Converting table "Variaveis.DB" ...</translation>
+        <source>Convertendo tabela &quot;Variaveis.DB&quot; ...</source>
+        <translation>Converting table &quot;Variaveis.DB&quot; ...</translation>
     </message>
 </context>
 <context>
