@@ -45,6 +45,8 @@ function(kelvano_folder_library name)
     file(WRITE ${stub} "// translation unit that keeps an empty library linkable\n")
   endif()
   list(APPEND srcs ${stub})
+  # An empty unit has nothing to gain from the precompiled header, and would wait for it.
+  set_source_files_properties(${stub} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   kelvano_library(${name} SOURCES ${srcs} LIBS ${ARG_LIBS})
 endfunction()
 

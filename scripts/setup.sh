@@ -2,7 +2,7 @@
 # Installs the Debian packages that building and testing Kelvano need, when any is missing.
 set -euo pipefail
 PACKAGES=(
-  g++ cmake ninja-build pkg-config ccache libgtest-dev libbenchmark-dev
+  g++ cmake ninja-build pkg-config ccache lld libgtest-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev qt6-multimedia-dev
   qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
   libsqlite3-dev sqlite3 libzip-dev libhidapi-dev libjpeg62-turbo-dev
