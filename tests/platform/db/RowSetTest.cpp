@@ -107,6 +107,36 @@ TEST(RowSet, ARowAmongEqualKeysOutOfIdOrderIsTheOneTakenOut)
     EXPECT_EQ(rows.remove(8), -1);
 }
 
+// A key gives back the values it was made of, zero bytes in texts and blobs included: a search
+// resumes from a decoded key.
+TEST(RowSet, KeysDecodeToTheValuesTheyWereMadeOf)
+{
+    const QVariantList cases[] = {
+        {},
+        {QVariant()},
+        {2.5, QStringLiteral("Ana"), QVariant()},
+        {QStringLiteral(""), QByteArray()},
+        {QString(QChar(0)), QByteArray("\0", 1), QByteArray("a\0\0b\0", 5)},
+        {QString::fromUtf8("Jo\xc3\xa3o"), -1e300, qlonglong(1) << 40},
+    };
+    for (const QVariantList& values : cases) {
+        QVariantList back;
+        ASSERT_TRUE(sortkey::Decode(keyOf(values), &back)) << values.size();
+        ASSERT_EQ(back.size(), values.size());
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant& v = values[i];
+            if (v.isNull())
+                EXPECT_TRUE(back[i].isNull()) << i;
+            else if (v.typeId() == QMetaType::QByteArray)
+                EXPECT_EQ(back[i].toByteArray(), v.toByteArray()) << i;
+            else if (v.typeId() == QMetaType::QString)
+                EXPECT_EQ(back[i].toString(), v.toString()) << i;
+            else
+                EXPECT_EQ(back[i].toDouble(), v.toDouble()) << i;
+        }
+    }
+}
+
 // The keys order values as SQLite's ORDER BY orders them.
 TEST(RowSet, KeysOrderValuesAsSqliteDoes)
 {
