@@ -2,12 +2,24 @@
 // per-user folders (settings, data, runtime) in a private temporary folder so that no test
 // touches the real user's settings or database.
 #include "Application.h"
+#include "Formats.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+// Each test finds the process-wide number format as the first did: a language switch reloads it
+// from the system's locale, which would otherwise reach the tests after it.
+class FormatoPorTeste : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { m_formato = FormatSettings::Current(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { FormatSettings::Current() = m_formato; }
+    FormatSettings m_formato;
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -28,5 +40,6 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FormatoPorTeste);
     return RUN_ALL_TESTS();
 }
