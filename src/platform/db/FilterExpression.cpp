@@ -706,7 +706,10 @@ QString sqlCompare(const Node& n, const FilterExpression::SqlColumn& column, QVa
     }
     binds->append(value);
     const QString test = QStringLiteral("%1 %2 ?%3").arg(col, opText(op)).arg(binds->size());
-    return bytesToo ? QStringLiteral("(%1 OR typeof(%2) = 'blob')").arg(test, col) : test;
+    // "col >= x''" holds for blobs and nothing else (SQLite orders blobs after every other value):
+    // the same rows as typeof(col) = 'blob', at the cost of a comparison instead of a function call,
+    // which doubled the time of a scan.
+    return bytesToo ? QStringLiteral("(%1 OR %2 >= x'')").arg(test, col) : test;
 }
 
 QString sqlOf(const Node& n, const FilterExpression::SqlColumn& column, QVariantList* binds)
