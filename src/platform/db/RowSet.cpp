@@ -9,30 +9,44 @@ namespace sortkey {
 namespace {
 enum Tag : char { Null = 1, Number = 2, Text = 3, Bytes = 4 };
 
-// Bytes with 0x00 escaped as 0x00 0xFF and ended by 0x00 0x00: the end sorts below any content,
-// so "ab" < "ab\0" < "abc" holds for the encoded forms too.
-void appendEscaped(QByteArray* key, const char* bytes, qsizetype size)
+// Room for n more bytes at the end of the key. A key is built for every row a dataset reads, in
+// one array whose capacity stays: writing in place spares QByteArray's checks on every append.
+char* grow(QByteArray* key, qsizetype n)
 {
-    key->reserve(key->size() + size + 3);
-    const char* p = bytes;
+    const qsizetype at = key->size();
+    key->resize(at + n);
+    return key->data() + at;
+}
+
+// The tag, then the bytes with 0x00 escaped as 0x00 0xFF and ended by 0x00 0x00: the end sorts
+// below any content, so "ab" < "ab\0" < "abc" holds for the encoded forms too.
+void appendTagged(QByteArray* key, Tag tag, const char* bytes, qsizetype size)
+{
+    qsizetype zeros = 0;
     const char* const end = bytes + size;
-    while (p < end) {
-        const auto* zero = static_cast<const char*>(std::memchr(p, 0, size_t(end - p)));
-        if (!zero) {
-            key->append(p, end - p);
-            break;
+    for (const char* p = bytes; p < end && (p = static_cast<const char*>(std::memchr(p, 0, size_t(end - p)))); ++p)
+        ++zeros;
+    char* out = grow(key, 1 + size + zeros + 2);
+    *out++ = tag;
+    if (zeros == 0) {
+        if (size > 0)
+            std::memcpy(out, bytes, size_t(size));
+        out += size;
+    } else {
+        for (const char* p = bytes; p < end; ++p) {
+            *out++ = *p;
+            if (*p == '\0')
+                *out++ = '\xff';
         }
-        key->append(p, zero - p + 1);
-        key->append('\xff');
-        p = zero + 1;
     }
-    key->append("\0\0", 2);
+    out[0] = '\0';
+    out[1] = '\0';
 }
 } // namespace
 
 void AppendNull(QByteArray* key)
 {
-    key->append(char(Null));
+    *grow(key, 1) = char(Null);
 }
 
 void AppendNumber(QByteArray* key, double d)
@@ -42,22 +56,20 @@ void AppendNumber(QByteArray* key, double d)
     quint64 bits = 0;
     std::memcpy(&bits, &d, sizeof bits);
     bits = (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63);
-    char out[9] = {char(Number)};
+    char* out = grow(key, 9);
+    out[0] = char(Number);
     for (int k = 0; k < 8; ++k)
         out[1 + k] = char((bits >> (56 - 8 * k)) & 0xff);
-    key->append(out, 9);
 }
 
 void AppendText(QByteArray* key, const char* utf8, qsizetype size)
 {
-    key->append(char(Text));
-    appendEscaped(key, utf8, size);
+    appendTagged(key, Text, utf8, size);
 }
 
 void AppendBytes(QByteArray* key, const char* bytes, qsizetype size)
 {
-    key->append(char(Bytes));
-    appendEscaped(key, bytes, size);
+    appendTagged(key, Bytes, bytes, size);
 }
 
 void Append(QByteArray* key, const QVariant& v)
