@@ -256,6 +256,23 @@ TEST_F(FrmVO2ManualTest, AClassStoredInEnglishIsShownAndKeptInPortuguese)
 }
 
 // Texts the form sets in code read in the user's language like those of its resource.
+// In English every one-line label of the form shows its text whole, the warnings shown only at
+// times included.
+TEST_F(FrmVO2ManualTest, EveryLabelShowsItsWholeTextInEnglish)
+{
+    dm->pIvDictionary->SetActiveLanguage(1);
+    abre();
+    for (const QLabel* rotulo : form->findChildren<QLabel*>()) {
+        if (rotulo->wordWrap() || rotulo->text().isEmpty() || rotulo->textFormat() == Qt::RichText)
+            continue;
+        for (const QString& linha : rotulo->text().split(QLatin1Char('\n')))
+            EXPECT_LE(rotulo->fontMetrics().horizontalAdvance(linha), rotulo->width())
+                << rotulo->objectName().toStdString() << ": " << linha.toStdString();
+    }
+    form.reset();
+    dm->pIvDictionary->SetActiveLanguage(0);
+}
+
 TEST_F(FrmVO2ManualTest, TextsSetInCodeAreTranslated)
 {
     const FormatSettings formatos = FormatSettings::Current(); // the language sets them too
