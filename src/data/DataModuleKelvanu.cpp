@@ -10,6 +10,7 @@
 #include "KelvanoVersion.h"
 #include "MessageService.h"
 #include "PrivateFolder.h"
+#include "RowProbe.h"
 #include "Schema.h"
 #include "TravaDaBase.h"
 #include "VerificaEstrutura.h"
@@ -33,6 +34,10 @@ TpDataModule* pDataModule = nullptr;
 namespace {
 const QString kTipoExame = QStringLiteral("Avaliação Física");
 const QString kFiltroExames = QStringLiteral("TipoExame = 'Avaliação Física'");
+const QString kTipoExameAntigo = QStringLiteral("Composição Corporal");
+const QString kFiltroExamesAntigos = QStringLiteral("TipoExame = '%1'").arg(kTipoExameAntigo);
+// The safety copy of the exams is the mark of a conversion done.
+const QString kCopiaDosExames = QStringLiteral("AvaliacoesANTESCONVERSAO.db");
 
 // The field objects a component declares, with the settings of its table's declaration.
 QList<TFieldDef> declaredFields(const QString& component)
@@ -487,7 +492,14 @@ void TpDataModule::TrataExcecao(QObject* sender, const Exception& e)
 
 // ---------------------------------------------------------------------------------------------
 
-void TpDataModule::ConverteTipoDeExame()
+std::unique_ptr<TRowProbe> TpDataModule::SondaExamesAntigos()
+{
+    if (pDatabaseKelvano->TableExists(kCopiaDosExames))
+        return nullptr;
+    return std::make_unique<TRowProbe>(pDatabaseKelvano, pTableExames->TableName(), kFiltroExamesAntigos);
+}
+
+void TpDataModule::ConverteTipoDeExame(TRowProbe* sonda)
 {
     pTableExames->Close();
     dm::NoFim filtro([this] {
@@ -496,15 +508,16 @@ void TpDataModule::ConverteTipoDeExame()
         pTableExames->SetFiltered(true);
     });
     TDatabase* db = pDatabaseKelvano;
-    // The safety copy of the exams is the mark of a conversion done.
-    const QString copia = QStringLiteral("AvaliacoesANTESCONVERSAO.db");
-    const QString tipoAntigo = QStringLiteral("Composição Corporal");
+    const QString copia = kCopiaDosExames;
+    const QString tipoAntigo = kTipoExameAntigo;
     if (db->TableExists(copia))
+        return;
+    if (sonda && sonda->SurelyNone())
         return;
     TTable antigos;
     antigos.SetDatabase(db);
     antigos.SetTableName(pTableExames->TableName());
-    antigos.SetFilter(QStringLiteral("TipoExame = '%1'").arg(tipoAntigo));
+    antigos.SetFilter(kFiltroExamesAntigos);
     antigos.SetFiltered(true);
     antigos.Open();
     if (antigos.IsEmpty())
@@ -652,15 +665,23 @@ void TpDataModule::AbreTabelas()
     });
     if (!ok1)
         return;
-    // 2.
+    // 2. Whether old exams wait to be converted takes a scan of every exam: it is asked on a
+    // connection of its own while the persons are read, and the conversion, when there is one
+    // to do, runs before the exams are opened.
+    std::unique_ptr<TRowProbe> sonda;
     if (!step(pTableExames, __LINE__, [&] {
             atualiza(pTableExames);
-            ConverteTipoDeExame();
+            sonda = SondaExamesAntigos();
         }))
         return;
     // 3. The persons are read once, in the order they are browsed (step 14).
     pTableAvaliados->SetIndexName(QStringLiteral("NomeDataNasc"));
-    if (!open(pTableAvaliados, __LINE__) || !open(pTableSensores, __LINE__) || !open(pTableExames, __LINE__))
+    if (!open(pTableAvaliados, __LINE__) || !open(pTableSensores, __LINE__))
+        return;
+    if (!step(pTableExames, __LINE__, [&] { ConverteTipoDeExame(sonda.get()); }))
+        return;
+    sonda.reset();
+    if (!open(pTableExames, __LINE__))
         return;
     // 4.
     if (!open(pTableAnamneseEx, __LINE__))

@@ -15,6 +15,7 @@
 class TSomatocarta;
 class TSomatotipo;
 class TravaInstancia;
+class TRowProbe;
 
 class QTableWidget;
 class TGridClassificacao;
@@ -181,7 +182,10 @@ public:
 
     // The one-time retyping of older exams, in one transaction: all of it or nothing, and a
     // failure is raised for the caller to report. Leaves pTableExames closed and filtered.
-    void ConverteTipoDeExame();
+    // A probe that found surely no old exam spares it the reading of them.
+    void ConverteTipoDeExame(TRowProbe* sonda = nullptr);
+    // Starts asking whether old exams wait to be converted; none when they were converted.
+    std::unique_ptr<TRowProbe> SondaExamesAntigos();
 
     // The folder of the program's own scratch files (never the database folder).
     static QString PastaDeTrabalho();

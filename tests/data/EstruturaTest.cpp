@@ -442,6 +442,19 @@ TEST_F(EstruturaTest, AnExamAlreadyConvertedIsLeftAsItIs)
                                   "3 Composição Corporal"}));
 }
 
+// The old type written as bytes by another tool reads as that text: the conversion runs.
+TEST_F(EstruturaTest, AnOldExamStoredAsBytesStartsTheConversion)
+{
+    db.Close();
+    sql(QStringLiteral(
+        "INSERT INTO Avaliados (ID, Nome, DataNascimento) VALUES (1, 'Ana', '1990-01-02');"
+        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (1, X'436F6D706F7369C3A7C3A36F20436F72706F72616C', 1);"
+        "INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) VALUES (2, 'Avaliação Física', 1);"));
+    db.Open();
+    abreSemMensagens();
+    EXPECT_EQ(linhas(QStringLiteral("AvaliacoesANTESCONVERSAO.db")).size(), 2);
+}
+
 TEST_F(EstruturaTest, WithoutOldExamsThereIsNoSafetyCopy)
 {
     abreSemMensagens();
