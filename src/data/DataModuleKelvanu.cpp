@@ -667,12 +667,18 @@ void TpDataModule::AbreTabelas()
         return;
     // 2. Whether old exams wait to be converted takes a scan of every exam: it is asked on a
     // connection of its own while the persons are read, and the conversion, when there is one
-    // to do, runs before the exams are opened.
+    // to do, runs before the exams are opened. The tables opened meanwhile are brought up to
+    // date first: a write of this connection would wait for the probe's read lock.
+    if (!step(pTableExames, __LINE__, [&] { atualiza(pTableExames); }))
+        return;
+    for (TTable* t : {pTableAvaliados, pTableSensores})
+        if (!step(t, __LINE__, [&] {
+                atualiza(t);
+                pDatabaseKelvano->EnsureCurrentLayout(t->TableName());
+            }))
+            return;
     std::unique_ptr<TRowProbe> sonda;
-    if (!step(pTableExames, __LINE__, [&] {
-            atualiza(pTableExames);
-            sonda = SondaExamesAntigos();
-        }))
+    if (!step(pTableExames, __LINE__, [&] { sonda = SondaExamesAntigos(); }))
         return;
     // 3. The persons are read once, in the order they are browsed (step 14).
     pTableAvaliados->SetIndexName(QStringLiteral("NomeDataNasc"));

@@ -455,6 +455,34 @@ TEST_F(EstruturaTest, AnOldExamStoredAsBytesStartsTheConversion)
     EXPECT_EQ(linhas(QStringLiteral("AvaliacoesANTESCONVERSAO.db")).size(), 2);
 }
 
+// The persons' table another tool made is brought up to date, a write, before the old exams are
+// looked for beside the reading of the persons: the write never waits for that look's read lock,
+// even on a connection that hardly waits at all.
+TEST_F(EstruturaTest, UpgradesOfTheTablesReadBesideTheExamCheckDoNotWaitForIt)
+{
+    db.Close();
+    sql(QStringLiteral(
+        "DROP TABLE Avaliados;"
+        "CREATE TABLE Avaliados (ID INTEGER, Nome VARCHAR(60), DataNascimento DATE, Matricula VARCHAR(15), Sexo VARCHAR(10),"
+        " Endereco VARCHAR(80), Cidade VARCHAR(30), Estado VARCHAR(2), CEP VARCHAR(10), FoneTrab VARCHAR(20), FoneResi VARCHAR(20));"
+        "INSERT INTO Avaliados (ID, Nome, DataNascimento) VALUES (1, 'Ana', '1990-01-02');"
+        // Enough exams for their check to take a while.
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000)"
+        " INSERT INTO Avaliacoes (NumeroExame, TipoExame, NumeroPaciente) SELECT i, 'Avaliação Física', 1 FROM n;"));
+    db.Open();
+    MessageRecorder messages;
+    dm = pDataModule = new TpDataModule();
+    dm->pDatabaseKelvano->SetBusyTimeout(1);
+    dm->AbreTabelas();
+    for (const MessageRecord& m : messages.records()) {
+        const auto* relato = qobject_cast<const TpFrmMensagemErro*>(m.dialog);
+        ADD_FAILURE() << (relato ? relato->Linhas().join(QLatin1Char('\n')) : m.text).toStdString();
+    }
+    EXPECT_EQ(dm->pTableAvaliados->RecordCount(), 1);
+    EXPECT_EQ(dm->pTableExames->RecordCount(), 300000);
+    fecha();
+}
+
 TEST_F(EstruturaTest, WithoutOldExamsThereIsNoSafetyCopy)
 {
     abreSemMensagens();

@@ -706,10 +706,14 @@ QString sqlCompare(const Node& n, const FilterExpression::SqlColumn& column, QVa
     }
     binds->append(value);
     const QString test = QStringLiteral("%1 %2 ?%3").arg(col, opText(op)).arg(binds->size());
-    // "col >= x''" holds for blobs and nothing else (SQLite orders blobs after every other value):
-    // the same rows as typeof(col) = 'blob', at the cost of a comparison instead of a function call,
-    // which doubled the time of a scan.
-    return bytesToo ? QStringLiteral("(%1 OR %2 >= x'')").arg(test, col) : test;
+    if (!bytesToo)
+        return test;
+    // What SQL cannot judge goes through to the evaluation: bytes, and texts that open with a
+    // byte-order mark, which reads as nothing here. "col >= U+FEFF" holds for both (SQLite orders
+    // blobs after every text) and for the few texts from U+FEFF up, at the cost of a comparison:
+    // a function call such as typeof() doubled the time of a scan.
+    binds->append(QString(QChar(0xFEFF)));
+    return QStringLiteral("(%1 OR %2 >= ?%3)").arg(test, col).arg(binds->size());
 }
 
 QString sqlOf(const Node& n, const FilterExpression::SqlColumn& column, QVariantList* binds)

@@ -5,7 +5,6 @@
 #include "SqlStore.h"
 
 #include <QDir>
-#include <QFile>
 #include <QScopeGuard>
 #include <sqlite3.h>
 
@@ -61,13 +60,12 @@ void TRowProbe::ask(const QString& file, const QString& sqlText, const QVariantL
 {
     sqlite3* db = nullptr;
     const auto close = qScopeGuard([&db] { sqlite3_close_v2(db); });
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK)
-        return;
-    // A probe no longer waited for stops at its next steps.
-    sqlite3_progress_handler(
-        db, 1000, [](void* stop) { return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0; }, &m_stop);
     try {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+            return;
+        // A probe no longer waited for stops at its next steps.
+        sqlite3_progress_handler(
+            db, 1000, [](void* stop) { return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0; }, &m_stop);
         sql::Statement st(db, sqlText);
         for (int i = 0; i < binds.size(); ++i)
             st.Bind(i + 1, binds[i]);

@@ -342,7 +342,7 @@ TEST_F(DataSetTest, AFilterShowsTheRowsItAcceptsWhateverTheStoredValues)
                   "(3, '', 'muitos', 'x', 2, 'ontem'), (4, NULL, 4294967301, 1e300, NULL, '2024-13-01'),"
                   "(5, 'x', 5.5, NULL, 1, NULL), (6, 'ABC', NULL, -3, 0, '2024-05-02'), (7, 'Ábc', -5, 0, 1, '1999-12-31'),"
                   "(8, CAST(X'61FF' AS TEXT), 7, 3, 0, '2024/05/01'), (9, 'y', 8, 4, 1, '2024-04-30T23:00'),"
-                  "(10, X'', 9, 5, 0, '2024-05-03')")),
+                  "(10, X'', 9, 5, 0, '2024-05-03'), (11, CAST(X'EFBBBF616263' AS TEXT), 10, 6, 1, '2024-05-04')")),
               SQLITE_OK);
     TTable* all = openTable(QStringLiteral("Mix.DB"));
     TTable* m = openTable(QStringLiteral("Mix.DB"));

@@ -9,13 +9,16 @@ LockHolder::LockHolder(const QString& databaseFile, const char* begin, int milli
     std::promise<bool> taken;
     std::future<bool> ready = taken.get_future();
     const QByteArray file = databaseFile.toUtf8();
-    m_thread = std::thread([file, begin, milliseconds, &taken] {
+    m_thread = std::thread([file, begin, milliseconds, &taken, released = m_release.get_future()] {
         sqlite3* db = nullptr;
         bool ok = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
                && sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
         taken.set_value(ok);
         if (ok) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            if (milliseconds < 0)
+                released.wait();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
         sqlite3_close(db);
@@ -25,6 +28,7 @@ LockHolder::LockHolder(const QString& databaseFile, const char* begin, int milli
 
 LockHolder::~LockHolder()
 {
+    m_release.set_value();
     m_thread.join();
 }
 

@@ -30,7 +30,8 @@ inline void PrintTo(const QString& s, std::ostream* os)
 using FieldValues = QList<std::pair<QString, QVariant>>;
 
 // Another workstation holding the database's lock for a while, on a thread of its own: begin is
-// "BEGIN IMMEDIATE" (a writer) or "BEGIN EXCLUSIVE" (no reader either).
+// "BEGIN IMMEDIATE" (a writer) or "BEGIN EXCLUSIVE" (no reader either). A negative time holds
+// the lock until the holder is destroyed.
 class LockHolder
 {
 public:
@@ -41,6 +42,7 @@ public:
     bool held() const { return m_held; } // the lock was taken before the constructor returned
 
 private:
+    std::promise<void> m_release;
     std::thread m_thread;
     bool m_held = false;
 };

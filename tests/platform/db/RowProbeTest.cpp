@@ -39,6 +39,8 @@ TEST_F(RowProbeTest, SureOfNoneOnlyWhenNoStoredValueCanPass)
         // Another tool's bytes read as the text they hold: SQL cannot judge them.
         {"(1, X'416E7469676F')", "Tipo = 'Antigo'", false},
         {"(1, X'')", "Tipo = 'Antigo'", false},
+        // A byte-order mark before the text reads as nothing.
+        {"(1, CAST(X'EFBBBF416E7469676F' AS TEXT))", "Tipo = 'Antigo'", false},
         {"(1, 'Novo'), (7, 'Novo')", "Numero > 5", false},
         {"(1, 'Novo'), (2, 'Novo')", "Numero > 5", true},
         // Nothing of it said in SQL: every row is a perhaps, and an empty table too.
@@ -71,7 +73,7 @@ TEST_F(RowProbeTest, WhatCannotBeReadIsAPerhaps)
     // leaves it): the probe's own reading meets the lock.
     EXPECT_TRUE(surelyNone(QStringLiteral("Tipo = 'Antigo'")));
     {
-        LockHolder lock(databaseFile(), "BEGIN EXCLUSIVE", 300);
+        LockHolder lock(databaseFile(), "BEGIN EXCLUSIVE", -1);
         ASSERT_TRUE(lock.held());
         EXPECT_FALSE(surelyNone(QStringLiteral("Tipo = 'Antigo'")));
     }
