@@ -492,7 +492,7 @@ void TpDataModule::TrataExcecao(QObject* sender, const Exception& e)
 
 // ---------------------------------------------------------------------------------------------
 
-std::unique_ptr<TRowProbe> TpDataModule::SondaExamesAntigos()
+std::unique_ptr<TRowProbe> TpDataModule::sondaExamesAntigos()
 {
     if (pDatabaseKelvano->TableExists(kCopiaDosExames))
         return nullptr;
@@ -508,9 +508,7 @@ void TpDataModule::ConverteTipoDeExame(TRowProbe* sonda)
         pTableExames->SetFiltered(true);
     });
     TDatabase* db = pDatabaseKelvano;
-    const QString copia = kCopiaDosExames;
-    const QString tipoAntigo = kTipoExameAntigo;
-    if (db->TableExists(copia))
+    if (db->TableExists(kCopiaDosExames))
         return;
     if (sonda && sonda->SurelyNone())
         return;
@@ -534,7 +532,7 @@ void TpDataModule::ConverteTipoDeExame(TRowProbe* sonda)
     const QString numero = QStringLiteral("NumeroExame");
     const QString tipo = QStringLiteral("TipoExame");
     db->Atomically([&] {
-        CopyTable(db, pTableExames->TableName(), copia);
+        CopyTable(db, pTableExames->TableName(), kCopiaDosExames);
         // The perimeters of the old program, when they are there and readable: an old exam with
         // perimeters stays as it was beside its copy of the new type.
         std::unique_ptr<TTable> perimetros;
@@ -564,7 +562,7 @@ void TpDataModule::ConverteTipoDeExame(TRowProbe* sonda)
                     todos.FieldByName(it.key())->SetValue(it.value());
                 todos.FieldByName(tipo)->SetAsString(kTipoExame);
                 todos.Post();
-            } else if (todos.Locate(QStringLiteral("NumeroExame;TipoExame"), {n, tipoAntigo})) {
+            } else if (todos.Locate(QStringLiteral("NumeroExame;TipoExame"), {n, kTipoExameAntigo})) {
                 todos.Edit();
                 todos.FieldByName(tipo)->SetAsString(kTipoExame);
                 todos.Post();
@@ -678,7 +676,7 @@ void TpDataModule::AbreTabelas()
             }))
             return;
     std::unique_ptr<TRowProbe> sonda;
-    if (!step(pTableExames, __LINE__, [&] { sonda = SondaExamesAntigos(); }))
+    if (!step(pTableExames, __LINE__, [&] { sonda = sondaExamesAntigos(); }))
         return;
     // 3. The persons are read once, in the order they are browsed (step 14).
     pTableAvaliados->SetIndexName(QStringLiteral("NomeDataNasc"));

@@ -184,8 +184,6 @@ public:
     // failure is raised for the caller to report. Leaves pTableExames closed and filtered.
     // A probe that found surely no old exam spares it the reading of them.
     void ConverteTipoDeExame(TRowProbe* sonda = nullptr);
-    // Starts asking whether old exams wait to be converted; none when they were converted.
-    std::unique_ptr<TRowProbe> SondaExamesAntigos();
 
     // The folder of the program's own scratch files (never the database folder).
     static QString PastaDeTrabalho();
@@ -415,6 +413,8 @@ private:
     void travaUso(const QString& folder);
     // Brings one table to its declared layout, the splash told which while it changes.
     void atualizaTabela(const QString& nomeDaTabela);
+    // Starts asking whether old exams wait to be converted; none when they were converted.
+    std::unique_ptr<TRowProbe> sondaExamesAntigos();
 
     // The database folder's use lock, shared with the other workstations' main programs for as
     // long as the module lives.

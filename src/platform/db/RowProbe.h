@@ -5,6 +5,7 @@
 // through (another tool's values among them) and any failure answer "perhaps", and the caller
 // then reads the rows itself.
 #include <QString>
+#include <QVariantList>
 
 #include <atomic>
 #include <thread>
@@ -14,7 +15,7 @@ class TDatabase;
 class TRowProbe
 {
 public:
-    // Starts at once. The table must exist in db's file with the columns the filter names.
+    // Starts at once, on db's file. A table, a field or a filter it cannot make out: perhaps.
     TRowProbe(TDatabase* db, const QString& tableName, const QString& filter);
     // Stops the asking when it still runs, and waits for its thread.
     ~TRowProbe();
