@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "DataModuleKelvanu.h"
 #include "DataSource.h"
+#include "FieldDataLink.h"
 #include "FrmAptCardio.h"
 #include "MessageService.h"
 #include "TabelaEstagios.h"
@@ -533,11 +534,48 @@ void TpFrmVO2Manual::FormShow()
     ui->pEdit2MinRec->setText(FCRecuperacao > 0 || MarcaRecuperacao ? QString::number(FCRecuperacao) : QString());
     m_carregando = false;
     PrepararGradeResultados();
-    // Showing stored stages is not editing them: marking the threshold again above changed nothing.
+    // Showing stored stages is not editing them, but what the showing computed anew (threshold
+    // results the stored row lacked, the energy of the stages marked again) is written like an
+    // edit: what the form shows is what is stored.
     if (temGravados || testeDeCampo) {
-        EstagiosAlterados = false;
-        dm()->AvaliacaoAlterada = false;
+        EstagiosAlterados = estagiosDiferemDosGravados();
+        dm()->AvaliacaoAlterada = EstagiosAlterados || resultadoDifereDoGravado();
     }
+}
+
+bool TpFrmVO2Manual::resultadoDifereDoGravado() const
+{
+    TDataSet* r = resultado();
+    if (r->State() != TDataSetState::dsEdit)
+        return false;
+    const int fonte = R("FonteAptCardio")->AsInteger();
+    for (TField* f : r->Fields()) {
+        const QVariant gravado = f->OldValue();
+        if (SameKeyValue(f->Value(), gravado))
+            continue;
+        // The class stored in the other language and shown in this one is the same class.
+        if (f->FieldName() == QLatin1String("AptidaoCardioresp") && !gravado.isNull() &&
+            vo2::IndiceDaClasse(fonte, gravado.toString()) >= 0 &&
+            vo2::IndiceDaClasse(fonte, gravado.toString()) == vo2::IndiceDaClasse(fonte, f->AsString()))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+bool TpFrmVO2Manual::estagiosDiferemDosGravados() const
+{
+    TTable* gravados = dm()->pTableVO2ResEstagios;
+    const int n = m_estagios->RecordCount();
+    if (gravados->RecordCount() != n)
+        return true;
+    for (TField* f : m_estagios->Fields()) {
+        const TField* g = gravados->FindField(f->FieldName());
+        for (int linha = 0; g && linha < n; ++linha)
+            if (!SameKeyValue(m_estagios->RowFieldValue(linha, f), gravados->RowFieldValue(linha, g)))
+                return true;
+    }
+    return false;
 }
 
 void TpFrmVO2Manual::preencheClasses()

@@ -214,6 +214,9 @@ private:
     vo2::TEstagio estagioAtual(int i) const;
     vo2::TPessoa pessoa() const;
     void recalculaResultadosNaLinha(bool reposicionar);
+    // Whether the shown result row or working stages hold values other than the stored ones.
+    bool resultadoDifereDoGravado() const;
+    bool estagiosDiferemDosGravados() const;
     // The maximal VO2 of a test type, with the predicted value and the FAI, into the result row.
     std::optional<double> gravaVO2Maximo(int tipo);
     void mostraGrade();

@@ -76,6 +76,40 @@ TEST_F(FrmVO2ManualTest, AWholeOfflineBruceTestIsComputedSavedAndOpenedAgain)
     EXPECT_EQ(contaEstagiosGravados(), 7);
 }
 
+// Results a stored test lacks (another program wrote the stages) are computed when the form is
+// shown, and OK stores what the form shows; shown again they are stored and nothing is to write.
+TEST_F(FrmVO2ManualTest, ResultsComputedWhenShownAreStoredOnOk)
+{
+    MessageRecorder mensagens;
+    abre();
+    testeDeBruce();
+    w<QPushButton>("pBotaoOk")->click();
+    form.reset();
+    SqlDireto(folder, QStringLiteral("UPDATE VO2Resultados SET FCLimiar = NULL, VO2Limiar = NULL, PotLimiar = NULL, FCSubMax = NULL "
+                                     "WHERE NumeroExame = 7"));
+    dm->pTableVO2Resultados->Refresh();
+    dm->AvaliacaoAlterada = false;
+    const auto gravado = [&](const char* c) {
+        double v = -1;
+        ConsultaDireta(folder, QStringLiteral("SELECT %1 FROM VO2Resultados WHERE NumeroExame = 7").arg(QLatin1String(c)), SQLITE_OPEN_READONLY,
+                       [&](sqlite3_stmt* st) { v = sqlite3_column_type(st, 0) == SQLITE_NULL ? -1 : sqlite3_column_double(st, 0); });
+        return v;
+    };
+    for (int vez = 1; vez <= 2; ++vez) {
+        abre();
+        EXPECT_EQ(w<TDBEdit>("DBEdit12")->text(), QStringLiteral("150"));
+        EXPECT_EQ(dm->AvaliacaoAlterada, vez == 1) << vez;
+        w<QPushButton>("pBotaoOk")->click();
+        form.reset();
+        // Stage 3 of Bruce: 09:00 at 3.4 mph and 14 %; 220 - 30 = 190, 85 % of it 161.5.
+        EXPECT_EQ(gravado("FCLimiar"), 150) << vez;
+        EXPECT_NEAR(gravado("VO2Limiar"), 3.78 * 9 + 0.19, 1e-4) << vez;
+        EXPECT_NEAR(gravado("PotLimiar"), vo2::CalcularPotenciaEsteira(14, 3.4, 70, true), 1e-3) << vez;
+        EXPECT_EQ(gravado("FCSubMax"), 162) << vez;
+        dm->pTableVO2Resultados->Refresh();
+    }
+}
+
 TEST_F(FrmVO2ManualTest, CancelLeavesTheStoredStagesAndTheModifiedFlagAsTheyWere)
 {
     MessageRecorder mensagens;
