@@ -122,9 +122,12 @@ std::optional<double> CalcularVO2Astrand(const QVector<float>& tempos, const QVe
     const float W = potencias[i];
     double soma = fcs[i];
     int n = 1;
-    const float limite = tempos[i] - 2.0f;
+    // Stage times come from "mm:ss": compared in whole seconds, so that the rounding of the
+    // minutes never moves a stage ending exactly two minutes before out of the window.
+    const auto segundos = [](float minutos) { return std::lround(double(minutos) * 60); };
+    const long limite = segundos(tempos[i]) - 120;
     for (int j = i - 1; j >= 0; --j) {
-        if (potencias[j] != W || fcs[j] == -1 || tempos[j] < limite)
+        if (potencias[j] != W || fcs[j] == -1 || segundos(tempos[j]) < limite)
             break;
         soma += fcs[j];
         ++n;

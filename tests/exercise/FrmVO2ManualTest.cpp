@@ -194,6 +194,28 @@ TEST_F(FrmVO2ManualTest, EnergyIsClearedWhenTheThresholdIsUnmarked)
     EXPECT_TRUE(dm->pTableVO2Resultados->FieldByName(QStringLiteral("FCLimiar"))->IsNull());
 }
 
+// A threshold at stage 1's heart rate leaves no range to interpolate the quotient in: every stage,
+// the threshold and the stage above it included, burns at 0.74 (4.727 kcal per litre, 12 % from
+// carbohydrate).
+TEST_F(FrmVO2ManualTest, AThresholdAtStageOnesHeartRateGivesEveryStageTheLowestQuotient)
+{
+    MessageRecorder mensagens;
+    abre();
+    const int fcs[] = {120, 125, 120, 170};
+    for (int e = 1; e <= 4; ++e)
+        digita(e, "FC", QString::number(fcs[e - 1]));
+    marca("pRadioButtonMarcarLimiar", 3);
+    marca("pRadioButtonMarcarUltimoEstagio", 4);
+    EXPECT_EQ(mensagens.count(), 0);
+    TTabelaEstagios* t = form->TabelaEstagios();
+    for (int e = 1; e <= 4; ++e) {
+        t->Locate(QStringLiteral("NumeroEstagio"), {e});
+        const double litros = 70 * (3.78 * 3 * e + 0.19) * 0.001;
+        EXPECT_NEAR(t->FieldByName(QStringLiteral("CalTot"))->AsFloat(), 4.727 * litros, 1e-4) << e;
+        EXPECT_NEAR(t->FieldByName(QStringLiteral("PercGord"))->AsFloat(), 88.0, 1e-3) << e;
+    }
+}
+
 TEST_F(FrmVO2ManualTest, WithoutABodyMassNoFormulaWritesInfinity)
 {
     dm->pTableComposicoes->Edit();
