@@ -448,8 +448,15 @@ std::optional<TGasto> CalcularGastoEnergetico(double litrosPorMinuto, const QVec
 
 // --- training zones --------------------------------------------------------------------------
 
-int CalcularFCZona(int metodo, int percentual, int idade, int sexo, int fcRepouso, int fcLimiar)
+bool ZonaTemBase(int metodo, int fcLimiar)
 {
+    return metodo == 0 || metodo == 1 || (metodo == 2 && fcLimiar > 0);
+}
+
+std::optional<int> CalcularFCZona(int metodo, int percentual, int idade, int sexo, int fcRepouso, int fcLimiar)
+{
+    if (!ZonaTemBase(metodo, fcLimiar))
+        return std::nullopt;
     const double P = percentual * 0.01;
     switch (metodo) {
     case 0:
@@ -458,10 +465,8 @@ int CalcularFCZona(int metodo, int percentual, int idade, int sexo, int fcRepous
         const int K = sexo == 1 ? 220 : 226;
         return int(std::trunc(fcRepouso + P * (K - idade - fcRepouso) + 0.5));
     }
-    case 2:
-        return int(std::trunc(fcLimiar * P + 0.5));
     default:
-        return 0;
+        return int(std::trunc(fcLimiar * P + 0.5));
     }
 }
 

@@ -188,9 +188,13 @@ std::optional<TGasto> CalcularGastoEnergetico(double litrosPorMinuto, const QVec
 
 // --- training zones --------------------------------------------------------------------------
 
+// Whether a zone method has the heart rate it works from: method 2 needs a threshold heart rate
+// (0 or less is none); a method other than 0 to 2 has none.
+bool ZonaTemBase(int metodo, int fcLimiar);
 // Heart rate of a zone bound: method 0 per cent of 220 - age, 1 chronotropic reserve, 2 per cent
-// of the threshold heart rate; 0 for any other method.
-int CalcularFCZona(int metodo, int percentual, int idade, int sexo, int fcRepouso, int fcLimiar);
+// of the threshold heart rate; nullopt without the method's base: such a bound is shown and
+// printed empty, never as 0.
+std::optional<int> CalcularFCZona(int metodo, int percentual, int idade, int sexo, int fcRepouso, int fcLimiar);
 struct TZona
 {
     QString Tipo;

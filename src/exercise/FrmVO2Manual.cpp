@@ -1674,14 +1674,19 @@ void TpFrmVO2Manual::CalcularFCZona(TField* campo)
     guarda = true;
     const auto solta = qScopeGuard([&guarda] { guarda = false; });
     TTable* z = dm()->pTableZonasTrein;
-    const int metodo = R("FormaCalcZonasTrein")->IsNull() ? -1 : R("FormaCalcZonasTrein")->AsInteger();
-    const int fc = vo2::CalcularFCZona(metodo, campo->AsInteger(), Idade, Sexo, R("FCRepouso")->AsInteger(), R("FCLimiar")->AsInteger());
+    const auto fc = fcDaZona(campo->AsInteger());
     if (!inferior)
-        ui->pLabelAlertaFC->setVisible(!R("FCMaxObt")->IsNull() && R("FCMaxObt")->AsInteger() < fc);
+        ui->pLabelAlertaFC->setVisible(fc && !R("FCMaxObt")->IsNull() && R("FCMaxObt")->AsInteger() < *fc);
     if (z->State() == TDataSetState::dsBrowse)
         z->Edit();
-    z->FieldByName(inferior ? QStringLiteral("FCInf") : QStringLiteral("FCSup"))->SetAsInteger(fc);
+    z->FieldByName(inferior ? QStringLiteral("FCInf") : QStringLiteral("FCSup"))->SetValue(fc ? QVariant(*fc) : QVariant());
     z->Post();
+}
+
+std::optional<int> TpFrmVO2Manual::fcDaZona(int percentual) const
+{
+    const int metodo = R("FormaCalcZonasTrein")->IsNull() ? -1 : R("FormaCalcZonasTrein")->AsInteger();
+    return vo2::CalcularFCZona(metodo, percentual, Idade, Sexo, R("FCRepouso")->AsInteger(), R("FCLimiar")->AsInteger());
 }
 
 void TpFrmVO2Manual::RecalcularZonas()
@@ -2019,13 +2024,12 @@ void TpFrmVO2Manual::FormClose(int resultado_)
             TTable* z = dm()->pTableZonasTrein;
             const bool alterada = dm()->AvaliacaoAlterada;
             for (z->First(); !z->Eof(); z->Next()) {
-                const int metodo = R("FormaCalcZonasTrein")->AsInteger();
                 z->Edit();
                 for (const char* n : {"PercInf", "PercSup"}) {
                     const QString nome = QString::fromLatin1(n);
+                    const auto fc = fcDaZona(z->FieldByName(nome)->AsInteger());
                     z->FieldByName(nome == QLatin1String("PercInf") ? QStringLiteral("FCInf") : QStringLiteral("FCSup"))
-                        ->SetAsInteger(vo2::CalcularFCZona(metodo, z->FieldByName(nome)->AsInteger(), Idade, Sexo,
-                                                           R("FCRepouso")->AsInteger(), R("FCLimiar")->AsInteger()));
+                        ->SetValue(fc ? QVariant(*fc) : QVariant());
                 }
                 z->Post();
             }

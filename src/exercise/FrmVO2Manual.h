@@ -217,6 +217,8 @@ private:
     // Whether the shown result row or working stages hold values other than the stored ones.
     bool resultadoDifereDoGravado() const;
     bool estagiosDiferemDosGravados() const;
+    // The bound of a zone percentage by the result row's method; none without the method's base.
+    std::optional<int> fcDaZona(int percentual) const;
     // The maximal VO2 of a test type, with the predicted value and the FAI, into the result row.
     std::optional<double> gravaVO2Maximo(int tipo);
     void mostraGrade();

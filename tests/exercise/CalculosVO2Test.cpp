@@ -273,15 +273,17 @@ TEST(CalculosVO2, ZoneHeartRatesWithHalfRounding)
 {
     struct Caso
     {
-        int metodo, percentual, idade, sexo, repouso, limiar, esperado;
+        int metodo, percentual, idade, sexo, repouso, limiar;
+        std::optional<int> esperado; // none: the bound cannot be computed and shows empty
     };
     const Caso casos[] = {
         {0, 70, 30, 1, 0, 0, 133},  {0, 80, 30, 1, 0, 0, 152},  {0, 75, 30, 1, 0, 0, 143}, // 142.5 goes up
         {0, 65, 31, 1, 0, 0, 123},                                                          // 122.85
         {1, 70, 30, 1, 60, 0, 151}, {1, 80, 30, 1, 60, 0, 164}, {1, 70, 30, 0, 60, 0, 155},
         {1, 80, 30, 0, 60, 0, 169}, {1, 50, 30, 1, 61, 0, 126}, // 61 + 64.5 = 125.5 goes up
-        {2, 80, 0, 1, 0, 165, 132}, {2, 90, 0, 1, 0, 165, 149}, {2, 90, 0, 1, 0, 0, 0},
-        {3, 90, 30, 1, 60, 165, 0},
+        {2, 80, 0, 1, 0, 165, 132}, {2, 90, 0, 1, 0, 165, 149},
+        {2, 90, 30, 1, 60, 0, std::nullopt}, // no threshold heart rate: never 0
+        {3, 90, 30, 1, 60, 165, std::nullopt}, {-1, 90, 30, 1, 60, 165, std::nullopt},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(CalcularFCZona(c.metodo, c.percentual, c.idade, c.sexo, c.repouso, c.limiar), c.esperado)

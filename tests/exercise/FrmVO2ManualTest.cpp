@@ -258,6 +258,37 @@ TEST_F(FrmVO2ManualTest, SavedDefaultZonesReplaceTheBuiltInOnesInOneStep)
     EXPECT_FALSE(z->Locate(QStringLiteral("PercInf;PercSup"), {90, 100}));
 }
 
+// The zones follow the threshold heart rate; without a threshold their heart rates cannot be
+// computed and are empty, never 0, in the grid and in the file; the threshold fills them.
+TEST_F(FrmVO2ManualTest, ZoneHeartRatesWithoutTheThresholdAreEmpty)
+{
+    MessageRecorder mensagens;
+    abre();
+    TDBGridZAV* g = w<TDBGridZAV>("pDBGridZonasTrein");
+    const auto celulas = [&] {
+        QStringList r;
+        for (int k = 0; k < g->model()->rowCount(); ++k)
+            for (int c = 0; c < g->ColumnCount(); ++c)
+                if (g->CampoDaColuna(c) && g->CampoDaColuna(c)->FieldName().startsWith(QLatin1String("FC")))
+                    r << g->model()->index(k, c).data().toString();
+        return r;
+    };
+    const auto gravadas = [&] {
+        int n = -1;
+        ConsultaDireta(folder, QStringLiteral("SELECT COUNT(*) FROM ZonasTrein WHERE NumeroExame = 7 AND (FCInf IS NOT NULL OR FCSup IS NOT NULL)"),
+                       SQLITE_OPEN_READONLY, [&](sqlite3_stmt* st) { n = sqlite3_column_int(st, 0); });
+        return n;
+    };
+    EXPECT_EQ(celulas(), QStringList(10, QString()));
+    testeDeBruce();
+    EXPECT_TRUE(celulas().contains(QStringLiteral("105"))) << celulas().join(QLatin1Char(' ')).toStdString();
+    marca("pRadioButtonMarcarLimiar", 3); // unmarks it
+    EXPECT_EQ(celulas(), QStringList(10, QString()));
+    EXPECT_FALSE(w<QLabel>("pLabelAlertaFC")->isVisible());
+    w<QPushButton>("pBotaoOk")->click();
+    EXPECT_EQ(gravadas(), 0);
+}
+
 TEST_F(FrmVO2ManualTest, CancelOfTheClassificationDialogChangesNothing)
 {
     MessageRecorder mensagens;
