@@ -242,12 +242,6 @@ float CalcularPotenciaEsteira(double grau, double velocidade, double peso, bool 
 
 // --- field and bench tests -------------------------------------------------------------------
 
-QStringList NomesDosTestesDeCampo()
-{
-    return {QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Cooper (12 min)")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Balke (15 min)")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "1000 metros")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "2400 metros")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "3 quilômetros")),
-            QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "1609 metros")),     QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "3200 metros")),    QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Banco - Katch e McArdle")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Banco - Nagle"))};
-}
-
 QString RotuloDoTeste(int tipo)
 {
     static const QStringList rotulos = {
@@ -654,22 +648,6 @@ TTabelaNorma TabelaAptidao(int referencia, int sexo, int condicionamento)
         return Limiar(homem, condicionamento);
     case refFitnessScore:
         return Score(homem);
-    default:
-        return {};
-    }
-}
-
-QString TituloDaReferencia(int referencia)
-{
-    switch (referencia) {
-    case refCooper:
-        return QStringLiteral("Cooper");
-    case refAHA:
-        return QStringLiteral("American Heart Association");
-    case refLimiar:
-        return QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Limiar Anaeróbio"));
-    case refFitnessScore:
-        return QStringLiteral("FitnessScore");
     default:
         return {};
     }

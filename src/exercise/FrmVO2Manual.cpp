@@ -2328,7 +2328,7 @@ bool TpFrmVO2Manual::BancoEmAndamento() const
 void TpFrmVO2Manual::Button5Click()
 {
     if (!m_beep && ui->pCheckBoxSomMetronomo->isChecked())
-        m_beep = std::make_unique<TBeep>(Plataforma, 300, FabricaDeSom());
+        m_beep = std::make_unique<TBeep>(300, FabricaDeSom());
     if (!m_metronomo || !m_metronomo->Ativo()) {
         ui->pLabelRitmo->show();
         if (!m_metronomo) {
@@ -2400,7 +2400,7 @@ void TpFrmVO2Manual::pCheckBoxSomMetronomoClick()
     if (!ui->pCheckBoxSomMetronomo->isChecked())
         m_beep.reset();
     else if (!m_beep)
-        m_beep = std::make_unique<TBeep>(Plataforma, 300, FabricaDeSom());
+        m_beep = std::make_unique<TBeep>(300, FabricaDeSom());
 }
 
 // ---------------------------------------------------------------------------------------------

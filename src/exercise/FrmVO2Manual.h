@@ -95,8 +95,6 @@ public:
     // metronome's sound output (tests give their own before the form is shown).
     TFabricaDeTemporizadores FabricaDeTemporizadores = FabricaDeTemporizadoresQt();
     std::function<std::unique_ptr<TSaidaDeSom>()> FabricaDeSom = [] { return SaidaDeSomDoSistema(); };
-    // The platform identifier kept for the beep.
-    int Plataforma = TBeep::kPlataformaDoSistema;
 
     // Column widths designed for 96 dots per inch, scaled to the screen's (done when the form is
     // made).
