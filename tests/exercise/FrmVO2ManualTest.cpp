@@ -108,6 +108,12 @@ TEST_F(FrmVO2ManualTest, ResultsComputedWhenShownAreStoredOnOk)
         EXPECT_EQ(gravado("FCSubMax"), 162) << vez;
         dm->pTableVO2Resultados->Refresh();
     }
+    // The class stored in English is shown in Portuguese: the same class, nothing to write.
+    SqlDireto(folder, QStringLiteral("UPDATE VO2Resultados SET AptidaoCardioresp = 'Excellent' WHERE NumeroExame = 7"));
+    dm->pTableVO2Resultados->Refresh();
+    abre();
+    EXPECT_EQ(w<TDBComboBox>("pDBComboBoxAptCardio")->currentText(), QStringLiteral("Excelente"));
+    EXPECT_FALSE(dm->AvaliacaoAlterada);
 }
 
 TEST_F(FrmVO2ManualTest, CancelLeavesTheStoredStagesAndTheModifiedFlagAsTheyWere)
