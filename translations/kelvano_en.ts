@@ -1440,14 +1440,6 @@ Do you want to continue?</translation>
         <translation>ACSM - Cycle</translation>
     </message>
     <message>
-        <source>Cooper (12 min)</source>
-        <translation>Cooper (12 min)</translation>
-    </message>
-    <message>
-        <source>Balke (15 min)</source>
-        <translation>Balke (15 min)</translation>
-    </message>
-    <message>
         <source>1000 metros</source>
         <translation>1000 metres</translation>
     </message>
@@ -1466,14 +1458,6 @@ Do you want to continue?</translation>
     <message>
         <source>3200 metros</source>
         <translation>3200 metres</translation>
-    </message>
-    <message>
-        <source>Banco - Katch e McArdle</source>
-        <translation>Bench - Katch and McArdle</translation>
-    </message>
-    <message>
-        <source>Banco - Nagle</source>
-        <translation>Bench - Nagle</translation>
     </message>
     <message>
         <source>VO2 obtido pelo teste em pista - Cooper 12 minutos</source>

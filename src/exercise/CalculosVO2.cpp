@@ -122,9 +122,12 @@ std::optional<double> CalcularVO2Astrand(const QVector<float>& tempos, const QVe
     const float W = potencias[i];
     double soma = fcs[i];
     int n = 1;
-    const float limite = tempos[i] - 2.0f;
+    // Stage times come from "mm:ss": compared in whole seconds, so that the rounding of the
+    // minutes never moves a stage ending exactly two minutes before out of the window.
+    const auto segundos = [](float minutos) { return std::lround(double(minutos) * 60); };
+    const long limite = segundos(tempos[i]) - 120;
     for (int j = i - 1; j >= 0; --j) {
-        if (potencias[j] != W || fcs[j] == -1 || tempos[j] < limite)
+        if (potencias[j] != W || fcs[j] == -1 || segundos(tempos[j]) < limite)
             break;
         soma += fcs[j];
         ++n;
@@ -238,12 +241,6 @@ float CalcularPotenciaEsteira(double grau, double velocidade, double peso, bool 
 }
 
 // --- field and bench tests -------------------------------------------------------------------
-
-QStringList NomesDosTestesDeCampo()
-{
-    return {QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Cooper (12 min)")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Balke (15 min)")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "1000 metros")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "2400 metros")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "3 quilômetros")),
-            QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "1609 metros")),     QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "3200 metros")),    QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Banco - Katch e McArdle")), QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Banco - Nagle"))};
-}
 
 QString RotuloDoTeste(int tipo)
 {
@@ -445,8 +442,15 @@ std::optional<TGasto> CalcularGastoEnergetico(double litrosPorMinuto, const QVec
 
 // --- training zones --------------------------------------------------------------------------
 
-int CalcularFCZona(int metodo, int percentual, int idade, int sexo, int fcRepouso, int fcLimiar)
+bool ZonaTemBase(int metodo, int fcLimiar)
 {
+    return metodo == 0 || metodo == 1 || (metodo == 2 && fcLimiar > 0);
+}
+
+std::optional<int> CalcularFCZona(int metodo, int percentual, int idade, int sexo, int fcRepouso, int fcLimiar)
+{
+    if (!ZonaTemBase(metodo, fcLimiar))
+        return std::nullopt;
     const double P = percentual * 0.01;
     switch (metodo) {
     case 0:
@@ -455,10 +459,8 @@ int CalcularFCZona(int metodo, int percentual, int idade, int sexo, int fcRepous
         const int K = sexo == 1 ? 220 : 226;
         return int(std::trunc(fcRepouso + P * (K - idade - fcRepouso) + 0.5));
     }
-    case 2:
-        return int(std::trunc(fcLimiar * P + 0.5));
     default:
-        return 0;
+        return int(std::trunc(fcLimiar * P + 0.5));
     }
 }
 
@@ -646,22 +648,6 @@ TTabelaNorma TabelaAptidao(int referencia, int sexo, int condicionamento)
         return Limiar(homem, condicionamento);
     case refFitnessScore:
         return Score(homem);
-    default:
-        return {};
-    }
-}
-
-QString TituloDaReferencia(int referencia)
-{
-    switch (referencia) {
-    case refCooper:
-        return QStringLiteral("Cooper");
-    case refAHA:
-        return QStringLiteral("American Heart Association");
-    case refLimiar:
-        return QStringLiteral(QT_TRANSLATE_NOOP("Kelvano", "Limiar Anaeróbio"));
-    case refFitnessScore:
-        return QStringLiteral("FitnessScore");
     default:
         return {};
     }

@@ -111,8 +111,6 @@ struct TTesteCampo
     int FC = 0;             // bpm
     int AlturaBanco = 0;    // cm
 };
-// The test list's items (Portuguese sources), type 2 first.
-QStringList NomesDosTestesDeCampo();
 // The label of the method of a test type 2 to 10 (Portuguese source).
 QString RotuloDoTeste(int tipo);
 // VO2 of a field or bench test of type 2 to 10; 0 for another type; nullopt when the inputs
@@ -188,9 +186,13 @@ std::optional<TGasto> CalcularGastoEnergetico(double litrosPorMinuto, const QVec
 
 // --- training zones --------------------------------------------------------------------------
 
+// Whether a zone method has the heart rate it works from: method 2 needs a threshold heart rate
+// (0 or less is none); a method other than 0 to 2 has none.
+bool ZonaTemBase(int metodo, int fcLimiar);
 // Heart rate of a zone bound: method 0 per cent of 220 - age, 1 chronotropic reserve, 2 per cent
-// of the threshold heart rate; 0 for any other method.
-int CalcularFCZona(int metodo, int percentual, int idade, int sexo, int fcRepouso, int fcLimiar);
+// of the threshold heart rate; nullopt without the method's base: such a bound is shown and
+// printed empty, never as 0.
+std::optional<int> CalcularFCZona(int metodo, int percentual, int idade, int sexo, int fcRepouso, int fcLimiar);
 struct TZona
 {
     QString Tipo;
@@ -214,7 +216,6 @@ struct TTabelaNorma
 // The table of a reference for a sex (1 men) and, for the threshold, a condition (2 athletes,
 // 0 or 1 sedentary; any other value: intervals empty).
 TTabelaNorma TabelaAptidao(int referencia, int sexo, int condicionamento);
-QString TituloDaReferencia(int referencia); // page caption
 // The value a reference classifies: Cooper one decimal as the number formatting rounds it, the
 // others the whole part of value + 0.5.
 double ValorClassificado(int referencia, double valor);

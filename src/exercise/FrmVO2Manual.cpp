@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "DataModuleKelvanu.h"
 #include "DataSource.h"
+#include "FieldDataLink.h"
 #include "FrmAptCardio.h"
 #include "MessageService.h"
 #include "TabelaEstagios.h"
@@ -533,11 +534,48 @@ void TpFrmVO2Manual::FormShow()
     ui->pEdit2MinRec->setText(FCRecuperacao > 0 || MarcaRecuperacao ? QString::number(FCRecuperacao) : QString());
     m_carregando = false;
     PrepararGradeResultados();
-    // Showing stored stages is not editing them: marking the threshold again above changed nothing.
+    // Showing stored stages is not editing them, but what the showing computed anew (threshold
+    // results the stored row lacked, the energy of the stages marked again) is written like an
+    // edit: what the form shows is what is stored.
     if (temGravados || testeDeCampo) {
-        EstagiosAlterados = false;
-        dm()->AvaliacaoAlterada = false;
+        EstagiosAlterados = estagiosDiferemDosGravados();
+        dm()->AvaliacaoAlterada = EstagiosAlterados || resultadoDifereDoGravado();
     }
+}
+
+bool TpFrmVO2Manual::resultadoDifereDoGravado() const
+{
+    TDataSet* r = resultado();
+    if (r->State() != TDataSetState::dsEdit)
+        return false;
+    const int fonte = R("FonteAptCardio")->AsInteger();
+    for (TField* f : r->Fields()) {
+        const QVariant gravado = f->OldValue();
+        if (SameKeyValue(f->Value(), gravado))
+            continue;
+        // The class stored in the other language and shown in this one is the same class.
+        if (f->FieldName() == QLatin1String("AptidaoCardioresp") && !gravado.isNull() &&
+            vo2::IndiceDaClasse(fonte, gravado.toString()) >= 0 &&
+            vo2::IndiceDaClasse(fonte, gravado.toString()) == vo2::IndiceDaClasse(fonte, f->AsString()))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+bool TpFrmVO2Manual::estagiosDiferemDosGravados() const
+{
+    TTable* gravados = dm()->pTableVO2ResEstagios;
+    const int n = m_estagios->RecordCount();
+    if (gravados->RecordCount() != n)
+        return true;
+    for (TField* f : m_estagios->Fields()) {
+        const TField* g = gravados->FindField(f->FieldName());
+        for (int linha = 0; g && linha < n; ++linha)
+            if (!SameKeyValue(m_estagios->RowFieldValue(linha, f), gravados->RowFieldValue(linha, g)))
+                return true;
+    }
+    return false;
 }
 
 void TpFrmVO2Manual::preencheClasses()
@@ -1636,14 +1674,19 @@ void TpFrmVO2Manual::CalcularFCZona(TField* campo)
     guarda = true;
     const auto solta = qScopeGuard([&guarda] { guarda = false; });
     TTable* z = dm()->pTableZonasTrein;
-    const int metodo = R("FormaCalcZonasTrein")->IsNull() ? -1 : R("FormaCalcZonasTrein")->AsInteger();
-    const int fc = vo2::CalcularFCZona(metodo, campo->AsInteger(), Idade, Sexo, R("FCRepouso")->AsInteger(), R("FCLimiar")->AsInteger());
+    const auto fc = fcDaZona(campo->AsInteger());
     if (!inferior)
-        ui->pLabelAlertaFC->setVisible(!R("FCMaxObt")->IsNull() && R("FCMaxObt")->AsInteger() < fc);
+        ui->pLabelAlertaFC->setVisible(fc && !R("FCMaxObt")->IsNull() && R("FCMaxObt")->AsInteger() < *fc);
     if (z->State() == TDataSetState::dsBrowse)
         z->Edit();
-    z->FieldByName(inferior ? QStringLiteral("FCInf") : QStringLiteral("FCSup"))->SetAsInteger(fc);
+    z->FieldByName(inferior ? QStringLiteral("FCInf") : QStringLiteral("FCSup"))->SetValue(fc ? QVariant(*fc) : QVariant());
     z->Post();
+}
+
+std::optional<int> TpFrmVO2Manual::fcDaZona(int percentual) const
+{
+    const int metodo = R("FormaCalcZonasTrein")->IsNull() ? -1 : R("FormaCalcZonasTrein")->AsInteger();
+    return vo2::CalcularFCZona(metodo, percentual, Idade, Sexo, R("FCRepouso")->AsInteger(), R("FCLimiar")->AsInteger());
 }
 
 void TpFrmVO2Manual::RecalcularZonas()
@@ -1981,13 +2024,12 @@ void TpFrmVO2Manual::FormClose(int resultado_)
             TTable* z = dm()->pTableZonasTrein;
             const bool alterada = dm()->AvaliacaoAlterada;
             for (z->First(); !z->Eof(); z->Next()) {
-                const int metodo = R("FormaCalcZonasTrein")->AsInteger();
                 z->Edit();
                 for (const char* n : {"PercInf", "PercSup"}) {
                     const QString nome = QString::fromLatin1(n);
+                    const auto fc = fcDaZona(z->FieldByName(nome)->AsInteger());
                     z->FieldByName(nome == QLatin1String("PercInf") ? QStringLiteral("FCInf") : QStringLiteral("FCSup"))
-                        ->SetAsInteger(vo2::CalcularFCZona(metodo, z->FieldByName(nome)->AsInteger(), Idade, Sexo,
-                                                           R("FCRepouso")->AsInteger(), R("FCLimiar")->AsInteger()));
+                        ->SetValue(fc ? QVariant(*fc) : QVariant());
                 }
                 z->Post();
             }
@@ -2286,7 +2328,7 @@ bool TpFrmVO2Manual::BancoEmAndamento() const
 void TpFrmVO2Manual::Button5Click()
 {
     if (!m_beep && ui->pCheckBoxSomMetronomo->isChecked())
-        m_beep = std::make_unique<TBeep>(Plataforma, 300, FabricaDeSom());
+        m_beep = std::make_unique<TBeep>(300, FabricaDeSom());
     if (!m_metronomo || !m_metronomo->Ativo()) {
         ui->pLabelRitmo->show();
         if (!m_metronomo) {
@@ -2358,7 +2400,7 @@ void TpFrmVO2Manual::pCheckBoxSomMetronomoClick()
     if (!ui->pCheckBoxSomMetronomo->isChecked())
         m_beep.reset();
     else if (!m_beep)
-        m_beep = std::make_unique<TBeep>(Plataforma, 300, FabricaDeSom());
+        m_beep = std::make_unique<TBeep>(300, FabricaDeSom());
 }
 
 // ---------------------------------------------------------------------------------------------

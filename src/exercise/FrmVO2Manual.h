@@ -95,8 +95,6 @@ public:
     // metronome's sound output (tests give their own before the form is shown).
     TFabricaDeTemporizadores FabricaDeTemporizadores = FabricaDeTemporizadoresQt();
     std::function<std::unique_ptr<TSaidaDeSom>()> FabricaDeSom = [] { return SaidaDeSomDoSistema(); };
-    // The platform identifier kept for the beep.
-    int Plataforma = TBeep::kPlataformaDoSistema;
 
     // Column widths designed for 96 dots per inch, scaled to the screen's (done when the form is
     // made).
@@ -214,6 +212,11 @@ private:
     vo2::TEstagio estagioAtual(int i) const;
     vo2::TPessoa pessoa() const;
     void recalculaResultadosNaLinha(bool reposicionar);
+    // Whether the shown result row or working stages hold values other than the stored ones.
+    bool resultadoDifereDoGravado() const;
+    bool estagiosDiferemDosGravados() const;
+    // The bound of a zone percentage by the result row's method; none without the method's base.
+    std::optional<int> fcDaZona(int percentual) const;
     // The maximal VO2 of a test type, with the predicted value and the FAI, into the result row.
     std::optional<double> gravaVO2Maximo(int tipo);
     void mostraGrade();

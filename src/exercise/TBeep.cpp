@@ -116,8 +116,8 @@ std::unique_ptr<TSaidaDeSom> SaidaDeSomDoSistema()
     return std::make_unique<TSaidaDeSomQt>();
 }
 
-TBeep::TBeep(int plataforma, quint16 frequencia, std::unique_ptr<TSaidaDeSom> saida)
-    : Plataforma(plataforma), Frequencia(frequencia), FSaida(std::move(saida)), FVivo(std::make_shared<bool>(true))
+TBeep::TBeep(quint16 frequencia, std::unique_ptr<TSaidaDeSom> saida)
+    : Frequencia(frequencia), FSaida(std::move(saida)), FVivo(std::make_shared<bool>(true))
 {
 }
 

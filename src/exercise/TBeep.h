@@ -2,8 +2,8 @@
 // TBeep: the bench test's audible metronome. Each Tocar plays one short tone of Frequencia hertz;
 // a Tocar that arrives while a tone still plays plays nothing more and only keeps its duration
 // for the next tone, so beats never queue up behind a slow sound device. The tone goes through
-// the system's sound output (Qt Multimedia); with no audio device the metronome is silent, which
-// is no error.
+// the system's sound output (Qt Multimedia), the one way on every platform, so no platform is
+// told apart; with no audio device the metronome is silent, which is no error.
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -25,15 +25,11 @@ std::unique_ptr<TSaidaDeSom> SaidaDeSomDoSistema();
 class TBeep
 {
 public:
-    // The platform identifier the form keeps for it (2: the system's own sound interface).
-    static constexpr int kPlataformaDoSistema = 2;
-
-    TBeep(int plataforma, quint16 frequencia, std::unique_ptr<TSaidaDeSom> saida = SaidaDeSomDoSistema());
+    explicit TBeep(quint16 frequencia, std::unique_ptr<TSaidaDeSom> saida = SaidaDeSomDoSistema());
     ~TBeep();
     TBeep(const TBeep&) = delete;
     TBeep& operator=(const TBeep&) = delete;
 
-    int Plataforma;
     quint16 Frequencia;
     int Duracao = 50;     // ms
     bool Tocando = false; // a tone has started and not ended

@@ -174,17 +174,21 @@ TTextosDoTeste TextosDoTeste(int tipo)
     }
 }
 
-// The training zones: seven rows, "--" where the table has fewer.
+// The training zones: seven rows, "--" where the table has fewer. Heart rates the zones' method
+// cannot compute print empty, as the test form shows them, whatever an older version stored.
 void PreencheZonasTreino(Ui::TpPaineisVO2& v)
 {
     TTable* z = pDataModule->pTableZonasTrein;
     const int n = z->Active() ? z->RecordCount() : 0;
+    TTable* res = pDataModule->pTableVO2Resultados;
+    const bool semBase = res->Active() && !res->IsEmpty() && !Campo(res, "FormaCalcZonasTrein")->IsNull() &&
+                         !vo2::ZonaTemBase(Campo(res, "FormaCalcZonasTrein")->AsInteger(), Campo(res, "FCLimiar")->AsInteger());
     const char* campos[] = {"Tipo", "PercInf", "PercSup", "FCInf", "FCSup"};
     const char* rotulos[] = {"pLabelZona", "pLabelPercInf", "pLabelPercSup", "pLabelFCInf", "pLabelFCSup"};
     for (int k = 1; k <= 7; ++k)
         for (int c = 0; c < 5; ++c)
             if (auto* l = v.pPanelZonasTrein->findChild<QLabel*>(QString::fromLatin1(rotulos[c]) + QString::number(k)))
-                l->setText(k <= n ? z->RowDisplayText(k - 1, Campo(z, campos[c])) : QStringLiteral("--"));
+                l->setText(k > n ? QStringLiteral("--") : c >= 3 && semBase ? QString() : z->RowDisplayText(k - 1, Campo(z, campos[c])));
 }
 
 // The periodization summary: start, threshold and peak heart rates and oxygen uptakes.

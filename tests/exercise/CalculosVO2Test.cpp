@@ -96,6 +96,29 @@ TEST(CalculosVO2, AstrandAveragesTheStagesAtTheSameLoadWithinTwoMinutes)
     EXPECT_FALSE(CalcularVO2Formula(7, TEstagio{{1}, {100}, {100}, 0}, TPessoa{0, 30, 1, 1}));
 }
 
+TEST(CalculosVO2, AstrandCountsAStageEndingExactlyTwoMinutesBefore)
+{
+    // Man of 30, 75 kg, two stages at 100 W with 140 and 150 bpm, their times read from "mm:ss"
+    // as the stage table reads them: the earlier stage counts when it ends two minutes or less
+    // before the later one, to the second, whatever the rounding of the minutes.
+    struct Caso
+    {
+        const char *antes, *depois;
+        bool conta;
+    };
+    const Caso casos[] = {
+        {"08:00", "10:00", true}, {"07:10", "09:10", true}, {"03:01", "05:01", true},   {"06:02", "08:02", true},
+        {"00:08", "02:08", true}, {"07:11", "09:10", true}, {"07:09", "09:10", false}, {"07:59", "10:00", false},
+    };
+    for (const Caso& c : casos) {
+        const QVector<float> tempos = {*MinutosDe(QString::fromLatin1(c.antes)), *MinutosDe(QString::fromLatin1(c.depois))};
+        const auto r = CalcularVO2Astrand(tempos, {140, 150}, Tempos({100, 100}), 1, 1, 30, 75);
+        ASSERT_TRUE(r) << c.depois;
+        const double fc = c.conta ? 145 : 150;
+        EXPECT_NEAR(*r, (0.014 * 100 + 0.129) * 134 / (fc - 61) * (1.212 - 0.009 * 30) * 1000 / 75, 1e-9) << c.antes << " to " << c.depois;
+    }
+}
+
 TEST(CalculosVO2, TreadmillPower)
 {
     EXPECT_NEAR(CalcularPotenciaEsteira(5, 10, 70, false), 344.93, 0.01);
@@ -250,15 +273,17 @@ TEST(CalculosVO2, ZoneHeartRatesWithHalfRounding)
 {
     struct Caso
     {
-        int metodo, percentual, idade, sexo, repouso, limiar, esperado;
+        int metodo, percentual, idade, sexo, repouso, limiar;
+        std::optional<int> esperado; // none: the bound cannot be computed and shows empty
     };
     const Caso casos[] = {
         {0, 70, 30, 1, 0, 0, 133},  {0, 80, 30, 1, 0, 0, 152},  {0, 75, 30, 1, 0, 0, 143}, // 142.5 goes up
         {0, 65, 31, 1, 0, 0, 123},                                                          // 122.85
         {1, 70, 30, 1, 60, 0, 151}, {1, 80, 30, 1, 60, 0, 164}, {1, 70, 30, 0, 60, 0, 155},
         {1, 80, 30, 0, 60, 0, 169}, {1, 50, 30, 1, 61, 0, 126}, // 61 + 64.5 = 125.5 goes up
-        {2, 80, 0, 1, 0, 165, 132}, {2, 90, 0, 1, 0, 165, 149}, {2, 90, 0, 1, 0, 0, 0},
-        {3, 90, 30, 1, 60, 165, 0},
+        {2, 80, 0, 1, 0, 165, 132}, {2, 90, 0, 1, 0, 165, 149},
+        {2, 90, 30, 1, 60, 0, std::nullopt}, // no threshold heart rate: never 0
+        {3, 90, 30, 1, 60, 165, std::nullopt}, {-1, 90, 30, 1, 60, 165, std::nullopt},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(CalcularFCZona(c.metodo, c.percentual, c.idade, c.sexo, c.repouso, c.limiar), c.esperado)

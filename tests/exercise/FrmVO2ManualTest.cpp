@@ -76,6 +76,46 @@ TEST_F(FrmVO2ManualTest, AWholeOfflineBruceTestIsComputedSavedAndOpenedAgain)
     EXPECT_EQ(contaEstagiosGravados(), 7);
 }
 
+// Results a stored test lacks (another program wrote the stages) are computed when the form is
+// shown, and OK stores what the form shows; shown again they are stored and nothing is to write.
+TEST_F(FrmVO2ManualTest, ResultsComputedWhenShownAreStoredOnOk)
+{
+    MessageRecorder mensagens;
+    abre();
+    testeDeBruce();
+    w<QPushButton>("pBotaoOk")->click();
+    form.reset();
+    SqlDireto(folder, QStringLiteral("UPDATE VO2Resultados SET FCLimiar = NULL, VO2Limiar = NULL, PotLimiar = NULL, FCSubMax = NULL "
+                                     "WHERE NumeroExame = 7"));
+    dm->pTableVO2Resultados->Refresh();
+    dm->AvaliacaoAlterada = false;
+    const auto gravado = [&](const char* c) {
+        double v = -1;
+        ConsultaDireta(folder, QStringLiteral("SELECT %1 FROM VO2Resultados WHERE NumeroExame = 7").arg(QLatin1String(c)), SQLITE_OPEN_READONLY,
+                       [&](sqlite3_stmt* st) { v = sqlite3_column_type(st, 0) == SQLITE_NULL ? -1 : sqlite3_column_double(st, 0); });
+        return v;
+    };
+    for (int vez = 1; vez <= 2; ++vez) {
+        abre();
+        EXPECT_EQ(w<TDBEdit>("DBEdit12")->text(), QStringLiteral("150"));
+        EXPECT_EQ(dm->AvaliacaoAlterada, vez == 1) << vez;
+        w<QPushButton>("pBotaoOk")->click();
+        form.reset();
+        // Stage 3 of Bruce: 09:00 at 3.4 mph and 14 %; 220 - 30 = 190, 85 % of it 161.5.
+        EXPECT_EQ(gravado("FCLimiar"), 150) << vez;
+        EXPECT_NEAR(gravado("VO2Limiar"), 3.78 * 9 + 0.19, 1e-4) << vez;
+        EXPECT_NEAR(gravado("PotLimiar"), vo2::CalcularPotenciaEsteira(14, 3.4, 70, true), 1e-3) << vez;
+        EXPECT_EQ(gravado("FCSubMax"), 162) << vez;
+        dm->pTableVO2Resultados->Refresh();
+    }
+    // The class stored in English is shown in Portuguese: the same class, nothing to write.
+    SqlDireto(folder, QStringLiteral("UPDATE VO2Resultados SET AptidaoCardioresp = 'Excellent' WHERE NumeroExame = 7"));
+    dm->pTableVO2Resultados->Refresh();
+    abre();
+    EXPECT_EQ(w<TDBComboBox>("pDBComboBoxAptCardio")->currentText(), QStringLiteral("Excelente"));
+    EXPECT_FALSE(dm->AvaliacaoAlterada);
+}
+
 TEST_F(FrmVO2ManualTest, CancelLeavesTheStoredStagesAndTheModifiedFlagAsTheyWere)
 {
     MessageRecorder mensagens;
@@ -160,6 +200,28 @@ TEST_F(FrmVO2ManualTest, EnergyIsClearedWhenTheThresholdIsUnmarked)
     EXPECT_TRUE(dm->pTableVO2Resultados->FieldByName(QStringLiteral("FCLimiar"))->IsNull());
 }
 
+// A threshold at stage 1's heart rate leaves no range to interpolate the quotient in: every stage,
+// the threshold and the stage above it included, burns at 0.74 (4.727 kcal per litre, 12 % from
+// carbohydrate).
+TEST_F(FrmVO2ManualTest, AThresholdAtStageOnesHeartRateGivesEveryStageTheLowestQuotient)
+{
+    MessageRecorder mensagens;
+    abre();
+    const int fcs[] = {120, 125, 120, 170};
+    for (int e = 1; e <= 4; ++e)
+        digita(e, "FC", QString::number(fcs[e - 1]));
+    marca("pRadioButtonMarcarLimiar", 3);
+    marca("pRadioButtonMarcarUltimoEstagio", 4);
+    EXPECT_EQ(mensagens.count(), 0);
+    TTabelaEstagios* t = form->TabelaEstagios();
+    for (int e = 1; e <= 4; ++e) {
+        t->Locate(QStringLiteral("NumeroEstagio"), {e});
+        const double litros = 70 * (3.78 * 3 * e + 0.19) * 0.001;
+        EXPECT_NEAR(t->FieldByName(QStringLiteral("CalTot"))->AsFloat(), 4.727 * litros, 1e-4) << e;
+        EXPECT_NEAR(t->FieldByName(QStringLiteral("PercGord"))->AsFloat(), 88.0, 1e-3) << e;
+    }
+}
+
 TEST_F(FrmVO2ManualTest, WithoutABodyMassNoFormulaWritesInfinity)
 {
     dm->pTableComposicoes->Edit();
@@ -200,6 +262,37 @@ TEST_F(FrmVO2ManualTest, SavedDefaultZonesReplaceTheBuiltInOnesInOneStep)
     w<QPushButton>("Button3")->click();
     EXPECT_EQ(z->RecordCount(), 4);
     EXPECT_FALSE(z->Locate(QStringLiteral("PercInf;PercSup"), {90, 100}));
+}
+
+// The zones follow the threshold heart rate; without a threshold their heart rates cannot be
+// computed and are empty, never 0, in the grid and in the file; the threshold fills them.
+TEST_F(FrmVO2ManualTest, ZoneHeartRatesWithoutTheThresholdAreEmpty)
+{
+    MessageRecorder mensagens;
+    abre();
+    TDBGridZAV* g = w<TDBGridZAV>("pDBGridZonasTrein");
+    const auto celulas = [&] {
+        QStringList r;
+        for (int k = 0; k < g->model()->rowCount(); ++k)
+            for (int c = 0; c < g->ColumnCount(); ++c)
+                if (g->CampoDaColuna(c) && g->CampoDaColuna(c)->FieldName().startsWith(QLatin1String("FC")))
+                    r << g->model()->index(k, c).data().toString();
+        return r;
+    };
+    const auto gravadas = [&] {
+        int n = -1;
+        ConsultaDireta(folder, QStringLiteral("SELECT COUNT(*) FROM ZonasTrein WHERE NumeroExame = 7 AND (FCInf IS NOT NULL OR FCSup IS NOT NULL)"),
+                       SQLITE_OPEN_READONLY, [&](sqlite3_stmt* st) { n = sqlite3_column_int(st, 0); });
+        return n;
+    };
+    EXPECT_EQ(celulas(), QStringList(10, QString()));
+    testeDeBruce();
+    EXPECT_TRUE(celulas().contains(QStringLiteral("105"))) << celulas().join(QLatin1Char(' ')).toStdString();
+    marca("pRadioButtonMarcarLimiar", 3); // unmarks it
+    EXPECT_EQ(celulas(), QStringList(10, QString()));
+    EXPECT_FALSE(w<QLabel>("pLabelAlertaFC")->isVisible());
+    w<QPushButton>("pBotaoOk")->click();
+    EXPECT_EQ(gravadas(), 0);
 }
 
 TEST_F(FrmVO2ManualTest, CancelOfTheClassificationDialogChangesNothing)

@@ -8,7 +8,7 @@
 TEST(TBeep, OneToneAtATimeAndNoneQueued)
 {
     auto som = std::make_shared<TRegistroDeSom>();
-    TBeep beep(TBeep::kPlataformaDoSistema, 300, std::make_unique<TSomFalso>(som));
+    TBeep beep(300, std::make_unique<TSomFalso>(som));
     EXPECT_EQ(beep.Duracao, 50);
     EXPECT_FALSE(beep.Tocando);
     beep.Tocar(50);
@@ -30,7 +30,7 @@ TEST(TBeep, SilencedOrFreedDuringAToneAndNoToneWithoutADevice)
 {
     auto som = std::make_shared<TRegistroDeSom>();
     {
-        TBeep beep(TBeep::kPlataformaDoSistema, 300, std::make_unique<TSomFalso>(som));
+        TBeep beep(300, std::make_unique<TSomFalso>(som));
         beep.Tocar(50);
         ASSERT_TRUE(som->fim);
         beep.Silenciar();
@@ -42,11 +42,11 @@ TEST(TBeep, SilencedOrFreedDuringAToneAndNoToneWithoutADevice)
     EXPECT_EQ(som->tons.size(), 2);
 
     som->semDispositivo = true;
-    TBeep mudo(TBeep::kPlataformaDoSistema, 300, std::make_unique<TSomFalso>(som));
+    TBeep mudo(300, std::make_unique<TSomFalso>(som));
     mudo.Tocar(50);
     EXPECT_FALSE(mudo.Tocando);
     som->semDispositivo = false;
-    TBeep grave(TBeep::kPlataformaDoSistema, 18, std::make_unique<TSomFalso>(som));
+    TBeep grave(18, std::make_unique<TSomFalso>(som));
     grave.Tocar(50);
     EXPECT_EQ(som->tons.size(), 2) << "18 Hz and below is no tone";
 }
@@ -54,7 +54,7 @@ TEST(TBeep, SilencedOrFreedDuringAToneAndNoToneWithoutADevice)
 TEST(TBeep, TheSystemOutputIsSilentWithoutASoundServer)
 {
     // No sound server runs here: the tone is not played, and that is no error.
-    TBeep beep(TBeep::kPlataformaDoSistema, 300);
+    TBeep beep(300);
     beep.Tocar(50);
     beep.Tocar(50);
     beep.Silenciar();

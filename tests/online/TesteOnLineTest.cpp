@@ -10,12 +10,15 @@
 #include "FrmConfigOnLine.h"
 #include "FrmTEOnline.h"
 #include "FrmVO2Manual.h"
+#include "DBEdit.h"
 #include "HidFalso.h"
 #include "MessageRecorder.h"
 #include "ModuloDeDados.h"
 #include "PtyPar.h"
 #include "Registry.h"
 #include "SqlDireto.h"
+#include "TVE.h"
+#include "TabelaEstagios.h"
 #include "TWoodway.h"
 #include "TZentrilo.h"
 #include "TempoManual.h"
@@ -25,6 +28,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QMap>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -316,6 +321,101 @@ TEST_F(TesteOnLineTest, AWholeTestRunsItsStagesStoresItsSamplesAndRecoveryAndIsR
     offline.show();
     EXPECT_EQ(offline.NumUltimoEstagio, 8);
     EXPECT_EQ(offline.FCPico, fcUltimo);
+}
+
+// After the test the threshold is moved on the threshold form and OK is pressed; the offline
+// form then shows the threshold's heart rate, VO2 and power and the results that follow from the
+// test, and what it shows is what OK stores, also when it is opened and closed again.
+TEST_F(TesteOnLineTest, TheThresholdResultsTheOfflineFormShowsAfterTheThresholdFormAreStored)
+{
+    MessageRecorder mensagens;
+    abre();
+    iniciaComFC(100);
+    for (int t = 0; t < 8; ++t) {
+        segundosComFC(30, 100 + 10 * t);
+        captura();
+    }
+    mensagens.answer(mrYes);
+    QTest::keyClick(form.get(), Qt::Key_F12);
+    segundosComFC(120, 110);
+    form->pSpeedButtonFim->click();
+    form.reset();
+    dm->pTableVO2ResEstagios->Refresh();
+    dm->pTableVO2Resultados->Refresh();
+
+    // The threshold form: the threshold dragged one row on, then OK.
+    TpFrmVE::LimitesDaConfiguracao = [](int) { return std::pair<int, int>{50, 80}; };
+    const auto semLimites = qScopeGuard([] { TpFrmVE::LimitesDaConfiguracao = nullptr; });
+    {
+        TpFrmVE limiar;
+        limiar.show();
+        const auto p = limiar.Pontos();
+        const int destino = p[1] + 1 < p[2] ? p[1] + 1 : p[1] - 1;
+        ASSERT_GT(destino, p[0]);
+        TdvlGraph* g = limiar.findChild<TdvlGraph*>(QStringLiteral("pGraphVETempo"));
+        const auto sobre = [&](int i) {
+            return QPoint(g->RealX2Canvas(limiar.Analise.Tempos[i]), g->RealY2Canvas(limiar.Analise.VEs[i]));
+        };
+        QTest::mousePress(g, Qt::LeftButton, {}, sobre(p[1]));
+        QTest::mouseMove(g, sobre(destino));
+        QTest::mouseRelease(g, Qt::LeftButton, {}, sobre(destino));
+        ASSERT_EQ(limiar.Pontos()[1], destino);
+        limiar.pBotaoOk->click();
+    }
+    ASSERT_TRUE(dm->LimiarAlterado);
+    double fcLimiar = 0, vo2Limiar = 0, potLimiar = 0;
+    ConsultaDireta(folder, QStringLiteral("SELECT FC, VO2Obtido, Potencia FROM VO2ResEstagios WHERE NumeroExame = 7 AND UltimoEstagio = 2"),
+                   SQLITE_OPEN_READONLY, [&](sqlite3_stmt* st) {
+                       fcLimiar = sqlite3_column_double(st, 0);
+                       vo2Limiar = sqlite3_column_double(st, 1);
+                       potLimiar = sqlite3_column_double(st, 2);
+                   });
+    ASSERT_GT(fcLimiar, 0);
+    ASSERT_GT(potLimiar, 0);
+
+    // The result fields and the boxes of the offline form that show them.
+    const std::pair<const char*, const char*> caixas[] = {{"FCLimiar", "DBEdit12"}, {"VO2Limiar", "DBEdit13"}, {"PotLimiar", "DBEdit11"},
+                                                          {"FAI", "DBEdit19"},      {"VO2MaxPrev", "DBEdit17"}, {"FCSubMax", "DBEdit10"}};
+    TAjustesTesteManual ajustesManual;
+    ajustesManual.NumProtocoloAtivoEsteira = 2;
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez == 1 ? "opened by the threshold form" : "opened again");
+        dm->pTableVO2ResEstagios->Refresh();
+        dm->pTableVO2Resultados->Refresh();
+        QMap<QString, QString> mostrado;
+        QList<double> energia; // per stage, as the stage grid shows it
+        {
+            TpFrmVO2Manual offline(nullptr, ajustesManual);
+            offline.show();
+            for (const auto& [campo, caixa] : caixas) {
+                mostrado[QString::fromLatin1(campo)] = offline.findChild<TDBEdit*>(QString::fromLatin1(caixa))->text();
+                EXPECT_FALSE(mostrado[QString::fromLatin1(campo)].isEmpty()) << campo;
+            }
+            TDataSet* t = offline.TabelaEstagios();
+            for (t->First(); !t->Eof(); t->Next())
+                energia << t->FieldByName(QStringLiteral("CalTot"))->AsFloat();
+            ASSERT_GT(energia.value(0), 0) << "the energy of the stages follows the threshold";
+            offline.findChild<QPushButton*>(QStringLiteral("pBotaoOk"))->click();
+            ASSERT_FALSE(offline.isVisible());
+        }
+        // What the file holds: the threshold row's values, the predicted values of an active man
+        // of 30, and the boxes showed exactly these.
+        const double previsto = 69.7 - 0.6142 * 30;
+        EXPECT_EQ(resultado("FCLimiar"), fcLimiar);
+        EXPECT_NEAR(resultado("VO2Limiar"), vo2Limiar, 1e-9);
+        EXPECT_NEAR(resultado("PotLimiar"), potLimiar, 1e-4);
+        EXPECT_NEAR(resultado("VO2MaxPrev"), previsto, 1e-4);
+        EXPECT_NEAR(resultado("FAI"), (previsto - resultado("VO2MaxObt")) * 100 / previsto, 1e-3);
+        EXPECT_EQ(resultado("FCSubMax"), 162);
+        QList<double> energiaGravada;
+        ConsultaDireta(folder, QStringLiteral("SELECT CalTot FROM VO2ResEstagios WHERE NumeroExame = 7 ORDER BY NumeroEstagio"),
+                       SQLITE_OPEN_READONLY, [&](sqlite3_stmt* st) { energiaGravada << sqlite3_column_double(st, 0); });
+        EXPECT_EQ(energiaGravada, energia);
+        TTable* r = dm->pTableVO2Resultados;
+        r->Refresh();
+        for (const auto& [campo, caixa] : caixas)
+            EXPECT_EQ(r->FieldByName(QString::fromLatin1(campo))->DisplayText(), mostrado[QString::fromLatin1(campo)]) << campo;
+    }
 }
 
 TEST_F(TesteOnLineTest, AStalledWindowLosesNoSecondAndStagesChangeAtTheirTimes)

@@ -1,10 +1,13 @@
 // The exercise test sections printed to PDF and read back: the results with the training zones,
 // the periodization summary, the stage table with its marked rows and the four stage graphs, for
 // a treadmill stage test, field and bench tests and no test at all.
+#include "DBGridZAV.h"
 #include "FrmRelatorio.h"
+#include "FrmVO2Manual.h"
 #include "MessageRecorder.h"
 #include "RelatorioFixture.h"
 
+#include <QPushButton>
 #include <QRegularExpression>
 
 using namespace relatorio;
@@ -57,6 +60,39 @@ TEST_F(SecoesVO2Test, ResultsWithTheTrainingZones)
     EXPECT_TRUE(p[0].contains(QStringLiteral("Máx. Extrap. (ml/kg/min)"))) << p[0].toStdString();
     EXPECT_TRUE(p[0].contains(QStringLiteral("Pot. Limiar (W/kg)")));
     EXPECT_TRUE(temLinha(p[0], QStringLiteral("Duração \\(min\\)\\s*\\n"))) << p[0].toStdString();
+}
+
+// Zones on the threshold heart rate without a threshold: the report prints their heart rates
+// empty, never 0, whether stored so by an older version or computed by the test form, which
+// shows them empty too.
+TEST_F(SecoesVO2Test, ZoneHeartRatesWithoutTheThresholdPrintEmpty)
+{
+    testeDeEsforco();
+    SqlDireto(folder, QStringLiteral("UPDATE VO2Resultados SET FCLimiar = NULL, VO2Limiar = NULL, PotLimiar = NULL, FormaCalcZonasTrein = 2;"
+                                     "UPDATE VO2ResEstagios SET UltimoEstagio = 0 WHERE UltimoEstagio = 2;"
+                                     "UPDATE ZonasTrein SET FCInf = 0, FCSup = 0;"));
+    abre();
+    MessageRecorder mensagens;
+    const auto impressasVazias = [&](const char* quando) {
+        ASSERT_TRUE(imprime({TSecao::ResultadosVO2}));
+        const QString r = paginas().value(0);
+        for (const char* zona : {"Regenerativo\\s+50\\s+60", "Aerobio\\s+60\\s+70", "\\bLimiar\\s+70\\s+80"})
+            EXPECT_TRUE(temLinha(r, QLatin1String(zona) + QStringLiteral("[ \\t]*(\\n|$)"))) << quando << " " << zona << "\n" << r.toStdString();
+    };
+    impressasVazias("as stored");
+
+    {
+        TpFrmVO2Manual form(nullptr, TAjustesTesteManual{});
+        form.show();
+        TDBGridZAV* g = form.findChild<TDBGridZAV*>(QStringLiteral("pDBGridZonasTrein"));
+        ASSERT_EQ(g->model()->rowCount(), 3);
+        for (int k = 0; k < 3; ++k)
+            for (int c = 0; c < g->ColumnCount(); ++c)
+                if (g->CampoDaColuna(c) && g->CampoDaColuna(c)->FieldName().startsWith(QLatin1String("FC")))
+                    EXPECT_EQ(g->model()->index(k, c).data().toString(), QString()) << k << " " << c;
+        form.findChild<QPushButton*>(QStringLiteral("pBotaoOk"))->click();
+    }
+    impressasVazias("after the test form");
 }
 
 // The periodization summary: heart rates and oxygen uptakes at start, threshold and peak; without
