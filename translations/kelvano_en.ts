@@ -3045,6 +3045,10 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>&quot;%1&quot; não pôde ser gravado por inteiro: nada foi substituído.</source>
         <translation>&quot;%1&quot; could not be written whole: nothing was replaced.</translation>
     </message>
+    <message>
+        <source>Não foi possível gravar o relatório.</source>
+        <translation>The report could not be saved.</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>
