@@ -146,7 +146,7 @@ public:
     // --- graphs ---
     void DesenharGraficos();
     // --- export ---
-    bool GravarResultado();
+    bool GravarResultado(TErroDeArquivo* erro = nullptr);
     void ChamarPeriodizacao();
     void RespostaPeriodizacao(int wParam);
 
