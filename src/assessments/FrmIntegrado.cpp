@@ -753,6 +753,10 @@ void TpFrmIntegrado::pBotaoImportarClick()
         MessageService::Show(Traduz(QStringLiteral("Formato de imagem não suportado!")), Traduz(QStringLiteral("Atenção")),
                              MB_OK | MB_ICONERROR);
         return;
+    case TLeituraDeFoto::NaoComum:
+        MessageService::Show(DescricaoDaFalha(arquivo, {TFalhaDeArquivo::NaoComum}, Traduz), Traduz(QStringLiteral("Atenção")),
+                             MB_OK | MB_ICONERROR);
+        return;
     }
     m_trabalho = foto.scaled(pPanelMostraImagem->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     poeFoto(m_trabalho, true);

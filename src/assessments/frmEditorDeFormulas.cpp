@@ -2,6 +2,7 @@
 #include "ui_frmEditorDeFormulas.h"
 
 #include "Application.h"
+#include "ArquivoSeguro.h"
 #include "DBEdit.h"
 #include "DBGridZAV.h"
 #include "DBImage.h"
@@ -530,11 +531,16 @@ void TpFrmEditorDeFormulas::pBotaoAlterarImagemClick()
     TTable* v = dm->pTableVariaveis;
     if (!v->Active() || (v->IsEmpty() && v->State() != TDataSetState::dsInsert))
         return;
-    // A file that cannot be read, or is no JPEG picture, changes nothing.
-    QFile arquivo(pOpenPictureDialog->selectedFiles().constFirst());
-    if (!arquivo.open(QIODevice::ReadOnly))
+    // A file that cannot be read, or is no JPEG picture, changes nothing. A pipe, a device or a
+    // huge file is not read at all, and the user is told why.
+    const QString arquivo = pOpenPictureDialog->selectedFiles().constFirst();
+    QByteArray bytes;
+    TErroDeArquivo erro;
+    if (!LeArquivoEscolhido(arquivo, kMaiorFiguraEscolhida, &bytes, &erro)) {
+        if (erro.Falha != TFalhaDeArquivo::Sistema)
+            MessageService::Show(DescricaoDaFalha(arquivo, erro, Traduz), Traduz(QStringLiteral("Atenção!")), MB_OK | MB_ICONERROR, this);
         return;
-    QByteArray bytes = arquivo.readAll();
+    }
     QBuffer leitura(&bytes);
     QImageReader leitor(&leitura);
     if (leitor.format() != "jpeg" || leitor.read().isNull())

@@ -1,11 +1,38 @@
 #include "DialogoDeArquivo.h"
 
+#include "PrivateFolder.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QSettings>
+
+QString ConfiguracaoDosDialogos()
+{
+    return QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+}
+
+namespace {
+// The folders last visited name the persons whose files were opened or saved: the dialogs'
+// settings file is its owner's only before a dialog writes it (Qt keeps the permissions of the
+// file it replaces).
+void configuracaoPrivada()
+{
+    const QString arquivo = ConfiguracaoDosDialogos();
+    const QFileInfo info(arquivo);
+    if (info.isSymLink())
+        return;
+    if (info.isFile())
+        TornaArquivoPrivado(arquivo);
+    else if (!info.exists() && CriaPastaPrivada(info.path()))
+        CriaArquivoPrivado(arquivo);
+}
+} // namespace
 
 QFileDialog* DialogoDeArquivo(QWidget* dono, const char* nome, const QString& filtro, QFileDialog::AcceptMode modo)
 {
+    configuracaoPrivada();
     auto* d = new QFileDialog(dono);
     d->setObjectName(QString::fromLatin1(nome));
     d->setOption(QFileDialog::DontUseNativeDialog);

@@ -4,3 +4,6 @@
 #include <QFileDialog>
 
 QFileDialog* DialogoDeArquivo(QWidget* dono, const char* nome, const QString& filtro, QFileDialog::AcceptMode modo);
+
+// The file where Qt's file dialogs keep the folders last visited and their history.
+QString ConfiguracaoDosDialogos();

@@ -5,6 +5,7 @@
 #include "ImprimeLinhas.h"
 
 #include "Application.h"
+#include "ArquivoSeguro.h"
 #include "DataModuleKelvanu.h"
 #include "Database.h"
 #include "MessageService.h"
@@ -261,20 +262,11 @@ bool TpFrmMensagemErro::GravaLog(const QStringList& linhas, QString* erro)
     if (fd < 0)
         return falha();
     // One write with O_APPEND keeps an entry whole next to other processes' entries.
-    const char* p = entrada.constData();
-    qsizetype resta = entrada.size();
-    while (resta > 0) {
-        const ssize_t n = ::write(fd, p, size_t(resta));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int e = errno;
-            ::close(fd);
-            errno = e;
-            return falha();
-        }
-        p += n;
-        resta -= n;
+    if (!EscreveTudo(fd, entrada.constData(), entrada.size())) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+        return falha();
     }
     if (::close(fd) != 0)
         return falha();

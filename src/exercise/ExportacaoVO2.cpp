@@ -1,7 +1,6 @@
 #include "ExportacaoVO2.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 #include <cmath>
@@ -48,21 +47,21 @@ QByteArray ConteudoDoResultado(const TResumoExportacao& r, const FormatSettings&
     return Conteudo(LinhasDoResultado(r, fs));
 }
 
-bool GravarLinhas(const QString& pasta, const QStringList& linhas, QString* erro)
+bool GravarLinhas(const QString& pasta, const QStringList& linhas, TErroDeArquivo* erro)
 {
-    QSaveFile f(QDir(pasta).filePath(NomeDoArquivoDeResultado()));
-    const QByteArray dados = Conteudo(linhas);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit()) {
-        if (erro)
-            *erro = f.errorString();
-        return false;
-    }
-    return true;
+    return GravaArquivo(QDir(pasta).filePath(NomeDoArquivoDeResultado()), Conteudo(linhas), erro);
 }
 
-bool GravarResultado(const QString& pasta, const TResumoExportacao& r, QString* erro)
+bool GravarResultado(const QString& pasta, const TResumoExportacao& r, TErroDeArquivo* erro)
 {
     return GravarLinhas(pasta, LinhasDoResultado(r), erro);
+}
+
+QString MotivoDaRecusa(const QString& pasta, const TErroDeArquivo& erro, QString (*traduz)(const QString&))
+{
+    if (erro.Falha != TFalhaDeArquivo::DestinoNaoComum)
+        return {};
+    return QLatin1Char('\n') + DescricaoDaFalha(QDir(pasta).filePath(NomeDoArquivoDeResultado()), erro, traduz);
 }
 
 QString PercentualLimiarPico(double vo2Limiar, double vo2Pico)

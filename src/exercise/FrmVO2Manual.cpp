@@ -2640,9 +2640,9 @@ vo2::TResumoExportacao TpFrmVO2Manual::ResumoDaExportacao() const
     return r;
 }
 
-bool TpFrmVO2Manual::GravarResultado()
+bool TpFrmVO2Manual::GravarResultado(TErroDeArquivo* erro)
 {
-    return vo2::GravarResultado(AjustesPeriodizacao.PastaDeTroca, ResumoDaExportacao());
+    return vo2::GravarResultado(AjustesPeriodizacao.PastaDeTroca, ResumoDaExportacao(), erro);
 }
 
 void TpFrmVO2Manual::BtExportarClick()
@@ -2657,8 +2657,11 @@ void TpFrmVO2Manual::BtExportarClick()
                              QStringLiteral("Kelvano"), MB_OK | MB_ICONERROR, this);
         return;
     }
-    if (!GravarResultado()) {
-        MessageService::Show(Traduz(QStringLiteral("Erro na criação do arquivo")), QStringLiteral("Kelvano"), MB_OK | MB_ICONERROR, this);
+    TErroDeArquivo erro;
+    if (!GravarResultado(&erro)) {
+        MessageService::Show(Traduz(QStringLiteral("Erro na criação do arquivo"))
+                                 + vo2::MotivoDaRecusa(AjustesPeriodizacao.PastaDeTroca, erro, Traduz),
+                             QStringLiteral("Kelvano"), MB_OK | MB_ICONERROR, this);
         return;
     }
     try {

@@ -144,7 +144,7 @@ public:
     // --- graphs ---
     void DesenharGraficos();
     // --- export ---
-    bool GravarResultado();
+    bool GravarResultado(TErroDeArquivo* erro = nullptr);
     void ChamarPeriodizacao();
     void RespostaPeriodizacao(int wParam);
 

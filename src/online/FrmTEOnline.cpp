@@ -1,6 +1,7 @@
 #include "FrmTEOnline.h"
 #include "ui_FrmTEOnline.h"
 
+#include "ArquivoSeguro.h"
 #include "CronometroTeste.h"
 #include "DVLFlowmeter.h"
 #include "DataModuleKelvanu.h"
@@ -113,11 +114,15 @@ QImage leImagem(const QString& caminho, bool comoJpegPorExtensao, const QStringL
     const QString ext = QFileInfo(caminho).fileName().contains(QLatin1Char('.'))
                             ? caminho.mid(caminho.lastIndexOf(QLatin1Char('.')) + 1).toLower()
                             : QString();
+    // Only a regular file of a picture's size: a pipe or a device would hold the form for ever.
+    QByteArray bytes;
+    if (!LeArquivoEscolhido(caminho, kMaiorFiguraEscolhida, &bytes))
+        return {};
     QImage img;
     if (comoJpegPorExtensao && extensoesJpeg.contains(ext))
-        img.load(caminho, "JPG");
+        img.loadFromData(bytes, "JPG");
     else
-        img.load(caminho);
+        img.loadFromData(bytes);
     return img;
 }
 

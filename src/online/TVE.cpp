@@ -611,8 +611,11 @@ void TpFrmVE::BtExportarClick()
                              QStringLiteral("Kelvano"), MB_OK | MB_ICONERROR, this);
         return;
     }
-    if (!vo2::GravarLinhas(AjustesPeriodizacao.PastaDeTroca, LinhasDeExportacao())) {
-        MessageService::Show(Traduz(QStringLiteral("Erro na criação do arquivo")), QString(), MB_OK, this);
+    TErroDeArquivo erro;
+    if (!vo2::GravarLinhas(AjustesPeriodizacao.PastaDeTroca, LinhasDeExportacao(), &erro)) {
+        MessageService::Show(Traduz(QStringLiteral("Erro na criação do arquivo"))
+                                 + vo2::MotivoDaRecusa(AjustesPeriodizacao.PastaDeTroca, erro, Traduz),
+                             QString(), MB_OK, this);
         return;
     }
     try {

@@ -2,10 +2,12 @@
 #include "ui_FrmCentralDeImpressao.h"
 #include "ui_FrmRelatorio.h"
 
+#include "ArquivoSeguro.h"
 #include "DataModuleKelvanu.h"
 #include "FrmRelatorio.h"
 #include "MessageService.h"
 #include "PreferenciasDoRelatorio.h"
+#include "Printer.h"
 #include "SecoesDoRelatorio.h"
 #include "Shape.h"
 
@@ -14,6 +16,15 @@
 #include <QScreen>
 
 TpFrmCentralDeImpressao* pFrmCentralDeImpressao = nullptr;
+
+namespace {
+// Why the report's file could not be written, on a line of its own; empty when it could.
+QString motivoDoArquivo()
+{
+    const TErroDeArquivo& erro = Printer().FileError();
+    return erro ? QLatin1Char('\n') + DescricaoDaFalha(Printer().OutputFileName(), erro, Traduz) : QString();
+}
+} // namespace
 
 const std::array<TDefinicaoDeSecao, kNumeroDeSecoes>& SecoesDoRelatorio()
 {
@@ -150,7 +161,7 @@ void TpFrmCentralDeImpressao::iniciaDocumento(const QString& Titulo)
     if (!pFrmRelatorio)
         throw Exception(Traduz(QStringLiteral("Não foi possível iniciar a impressão.")));
     if (!pFrmRelatorio->IniciaImpressao(Titulo))
-        throw Exception(Traduz(QStringLiteral("Não foi possível iniciar a impressão.")));
+        throw Exception(Traduz(QStringLiteral("Não foi possível iniciar a impressão.")) + motivoDoArquivo());
 }
 
 bool TpFrmCentralDeImpressao::ImprimeSelecionados(const QString& Titulo)
@@ -209,8 +220,13 @@ bool TpFrmCentralDeImpressao::ImprimeSelecionados(const QString& Titulo)
         MessageService::Show(Traduz(QStringLiteral("Erro na impressão.")), Traduz(QStringLiteral("Atenção")), MB_OK | MB_ICONERROR, this);
     }
     // In every case the pages printed so far are ended as a document.
-    if (iniciado && pFrmRelatorio)
+    if (iniciado && pFrmRelatorio) {
         pFrmRelatorio->FinalizaImpressao();
+        // The file keeps the report it held: the user is told why.
+        if (Printer().FileError())
+            MessageService::Show(Traduz(QStringLiteral("Não foi possível gravar o relatório.")) + motivoDoArquivo(),
+                                 Traduz(QStringLiteral("Erro na impressão")), MB_OK | MB_ICONERROR, this);
+    }
     hide();
     QGuiApplication::restoreOverrideCursor();
     LiberaRelatorio();

@@ -2,6 +2,7 @@
 #include "ui_FrmImprimir.h"
 
 #include "DataModuleKelvanu.h"
+#include "DialogoDeArquivo.h"
 #include "FrmCentralDeImpressao.h"
 #include "MessageService.h"
 #include "PreferenciasDoRelatorio.h"
@@ -16,6 +17,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QtPrintSupport/QPrinter>
+
+#include <memory>
 
 TpFrmImprimir* pFrmImprimir = nullptr;
 
@@ -183,20 +186,16 @@ QString TpFrmImprimir::ArquivoPdfSugerido()
 
 bool TpFrmImprimir::escolheArquivoPdf(QString* Arquivo)
 {
-    QFileDialog dialogo(this);
-    dialogo.setObjectName(QStringLiteral("pSaveDialogPdf"));
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setFileMode(QFileDialog::AnyFile);
-    dialogo.setWindowTitle(Traduz(QStringLiteral("Gravar o relatório em PDF")));
-    dialogo.setNameFilter(Traduz(QStringLiteral("Documentos PDF (*.pdf)")));
-    dialogo.setDefaultSuffix(QStringLiteral("pdf"));
+    const std::unique_ptr<QFileDialog> dialogo(
+        DialogoDeArquivo(this, "pSaveDialogPdf", Traduz(QStringLiteral("Documentos PDF (*.pdf)")), QFileDialog::AcceptSave));
+    dialogo->setWindowTitle(Traduz(QStringLiteral("Gravar o relatório em PDF")));
+    dialogo->setDefaultSuffix(QStringLiteral("pdf"));
     const QString sugerido = ArquivoPdfSugerido();
-    dialogo.setDirectory(QFileInfo(sugerido).absolutePath());
-    dialogo.selectFile(QFileInfo(sugerido).fileName());
-    if (MessageService::Exec(&dialogo) != mrOk || dialogo.selectedFiles().isEmpty())
+    dialogo->setDirectory(QFileInfo(sugerido).absolutePath());
+    dialogo->selectFile(QFileInfo(sugerido).fileName());
+    if (MessageService::Exec(dialogo.get()) != mrOk || dialogo->selectedFiles().isEmpty())
         return false;
-    *Arquivo = dialogo.selectedFiles().constFirst();
+    *Arquivo = dialogo->selectedFiles().constFirst();
     return !Arquivo->isEmpty();
 }
 

@@ -162,5 +162,6 @@ inline int TColorDeCor(const QColor& cor)
 }
 
 // A somatochart figure read from a Windows bitmap file; a null picture when the path is empty or
-// the file is missing, unreadable or not a bitmap.
+// the file is missing, unreadable, no regular file, larger than a picture file may be or not a
+// bitmap.
 QImage LeFiguraSomatocarta(const QString& Arquivo);

@@ -3,14 +3,22 @@
 #include "Somatocarta.h"
 #include "Tconfiguracao.h"
 
+#include "ArquivoSeguro.h"
+
+#include <QBuffer>
 #include <QImageReader>
 
 QImage LeFiguraSomatocarta(const QString& Arquivo)
 {
     if (Arquivo.isEmpty())
         return {};
+    // Only a regular file of a picture's size: a pipe or a device would hold the program for ever.
+    QByteArray bytes;
+    if (!LeArquivoEscolhido(Arquivo, kMaiorFiguraEscolhida, &bytes))
+        return {};
+    QBuffer buffer(&bytes);
     // Only bitmaps are figures: a picture of another format is refused like a damaged one.
-    QImageReader leitor(Arquivo, "bmp");
+    QImageReader leitor(&buffer, "bmp");
     leitor.setDecideFormatFromContent(false);
     return leitor.read();
 }

@@ -6,6 +6,7 @@
 #include "frmDialogoConfigGeraisInterno.h"
 
 #include "Application.h"
+#include "ArquivoSeguro.h"
 #include "DialogoDeArquivo.h"
 #include "ContextoImpressora.h"
 #include "DBEditImp.h"
@@ -90,21 +91,22 @@ bool Guarda(QObject* tabela, int linha, const std::function<void()>& operacao)
     });
 }
 
-QByteArray FiguraEscolhida(QFileDialog* Dialogo, qint64 Limite, bool* Grande)
+QByteArray FiguraEscolhida(QFileDialog* Dialogo, qint64 Limite, const QString& MensagemDeGrande)
 {
-    *Grande = false;
     if (MessageService::Exec(Dialogo) != mrOk || Dialogo->selectedFiles().isEmpty())
         return {};
-    QFile arquivo(Dialogo->selectedFiles().constFirst());
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return {};
-    if (Limite > 0 && arquivo.size() > Limite) {
-        *Grande = true;
+    const QString arquivo = Dialogo->selectedFiles().constFirst();
+    QByteArray bytes;
+    TErroDeArquivo erro;
+    if (!LeArquivoEscolhido(arquivo, Limite, &bytes, &erro)) {
+        if (erro.Falha == TFalhaDeArquivo::GrandeDemais && !MensagemDeGrande.isEmpty())
+            Mensagem(MensagemDeGrande, Atencao(), MB_OK);
+        else if (erro.Falha != TFalhaDeArquivo::Sistema)
+            Mensagem(DescricaoDaFalha(arquivo, erro, Traduz), Atencao(), MB_OK | MB_ICONERROR);
         return {};
     }
-    const QByteArray bytes = arquivo.readAll();
     QImage figura;
-    if (bytes.size() != arquivo.size() || !figura.loadFromData(bytes))
+    if (!figura.loadFromData(bytes))
         return {};
     return bytes;
 }
@@ -521,13 +523,11 @@ void TpFrmDialogoConfigGerais::pBotaoAlterarLogotipoClinicaClick()
     TTable* u = pDataModule ? pDataModule->pTableUsuario : nullptr;
     if (!u || !u->Active())
         return;
-    bool grande = false;
     // The old logo stays unless the new one reads whole as a picture.
-    const QByteArray bytes = FiguraEscolhida(pOpenPictureDialog, kTamanhoMaximoLogo, &grande);
-    if (grande)
-        Mensagem(Traduz(QStringLiteral("Imagem muito grande ! \nO tamanho da imagem não pode ser superior a 1 MegaByte. \n"
-                                       "Redimencione a sua imagem e tente novamente")),
-                 Atencao(), MB_OK);
+    const QByteArray bytes =
+        FiguraEscolhida(pOpenPictureDialog, kTamanhoMaximoLogo,
+                        Traduz(QStringLiteral("Imagem muito grande ! \nO tamanho da imagem não pode ser superior a 1 MegaByte. \n"
+                                              "Redimencione a sua imagem e tente novamente")));
     if (bytes.isEmpty())
         return;
     Guarda(u, __LINE__, [&] {

@@ -21,8 +21,9 @@ QString Atencao();
 // stored; any other database failure goes to the data module's report, naming the table.
 bool Guarda(QObject* tabela, int linha, const std::function<void()>& operacao);
 // The bytes of the picture file chosen in the dialog; empty when nothing was chosen, the file is
-// larger than the limit (0: none; *Grande is then set) or it does not read whole as a picture.
-QByteArray FiguraEscolhida(QFileDialog* Dialogo, qint64 Limite, bool* Grande);
+// no regular file or larger than the limit (the user is told: MensagemDeGrande, or the common
+// text when it is empty) or it does not read whole as a picture.
+QByteArray FiguraEscolhida(QFileDialog* Dialogo, qint64 Limite, const QString& MensagemDeGrande = {});
 // The edit triggers of the grids that edit in place: a typed key, a click or F2 opens the cell,
 // but a row that becomes current because the table moved (a rule going to the last stage, a
 // list rewritten) does not, since opening a cell puts its row into edit mode.

@@ -6,6 +6,7 @@
 
 #include "frmDialogoConfigGeraisInterno.h"
 
+#include "ArquivoSeguro.h"
 #include "DBGridZAV.h"
 #include "DBMemo.h"
 #include "DataModuleKelvanu.h"
@@ -832,9 +833,8 @@ void TpFrmDialogoConfigGerais::Button6Click()
     TTable* a = tabelaDa(ui->pDBGridArticulacoes);
     if (!a || a->IsEmpty())
         return;
-    bool grande = false;
     // The old picture stays unless the new one reads whole as a picture.
-    const QByteArray bytes = FiguraEscolhida(pOpenPictureArticulacoes, 0, &grande);
+    const QByteArray bytes = FiguraEscolhida(pOpenPictureArticulacoes, kMaiorFiguraEscolhida);
     if (bytes.isEmpty())
         return;
     Guarda(a, __LINE__, [&] {

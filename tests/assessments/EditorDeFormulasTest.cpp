@@ -4,6 +4,7 @@
 // and a second workstation writing the same rows.
 #include "frmEditorDeFormulas.h"
 
+#include "ArquivosHostis.h"
 #include "DBGridZAV.h"
 #include "DataModuleKelvanu.h"
 #include "Formats.h"
@@ -357,6 +358,47 @@ TEST_F(EditorDeFormulasTest, DataCollectionFormulaIsCreatedOnce)
     MessageRecorder nao({mrNo});
     clica(QStringLiteral("pBotaoDica"));
     EXPECT_EQ(nao.count(), 1);
+}
+
+// A picked picture that is a pipe, leads to a device or is larger than any picture is not read:
+// the user is told why at once, and the parameter keeps its picture.
+TEST_F(EditorDeFormulasTest, APictureThatIsNoRegularFileOrTooLargeIsRefused)
+{
+    abre();
+    achar<QTabWidget>(QStringLiteral("pPageControlEditor"))->setCurrentIndex(1);
+    TTable* v = dm->pTableVariaveis;
+    ASSERT_FALSE(v->IsEmpty());
+    const QByteArray antes = v->FieldByName(QStringLiteral("Imagem"))->AsBytes();
+    CanalDeTeste canal(dir.path() + QStringLiteral("/canal.jpg"));
+    const QString zero = dir.path() + QStringLiteral("/zero.jpg");
+    ASSERT_TRUE(CriaLink(QStringLiteral("/dev/zero"), zero));
+    const QString enorme = dir.path() + QStringLiteral("/enorme.jpg");
+    EscreveArquivoEsparso(enorme, 100LL * 1024 * 1024 + 1);
+    const QString naoComum = QStringLiteral("\"%1\" não é um arquivo comum: é uma pasta, um canal ou um dispositivo.");
+    const struct
+    {
+        QString caminho;
+        QString mensagem;
+    } casos[] = {
+        {canal.Caminho(), naoComum.arg(canal.Caminho())},
+        {zero, naoComum.arg(zero)},
+        {enorme, QStringLiteral("\"%1\" é grande demais: o limite é de 100 MB.").arg(enorme)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caminho.toStdString());
+        MessageRecorder mensagens;
+        mensagens.answer([&c](const MessageRecord& r) {
+            if (auto* d = qobject_cast<QFileDialog*>(r.dialog))
+                d->selectFile(c.caminho);
+            return int(mrOk);
+        });
+        clica(QStringLiteral("pBotaoAlterarImagem"));
+        ASSERT_EQ(mensagens.count(), 2); // the dialog, the message
+        EXPECT_EQ(mensagens.last().text, c.mensagem);
+        EXPECT_EQ(mensagens.last().caption, QStringLiteral("Atenção!"));
+        EXPECT_EQ(v->FieldByName(QStringLiteral("Imagem"))->AsBytes(), antes);
+    }
+    EXPECT_FALSE(canal.Aberto()) << "a pipe is never opened";
 }
 
 TEST_F(EditorDeFormulasTest, ParametersAndTheirPictures)

@@ -1,6 +1,7 @@
 // The postural form as the evaluator uses it, headless: photos imported, captured, replaced,
 // selected and deleted; the defect check boxes on the posture row; guide lines, symmetrograph
 // and zoom over the photo; the camera connected and disconnected (a fake one fed from pictures).
+#include "ArquivosHostis.h"
 #include "CameraFalsa.h"
 #include "DBCheckBox.h"
 #include "DBText.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -247,11 +249,20 @@ TEST_F(FrmIntegradoTest, AFileThatIsNotAPhotoChangesNothing)
     ASSERT_TRUE(imenso.open(QIODevice::WriteOnly));
     ASSERT_TRUE(imenso.resize(kMaiorArquivoDeFoto + 1));
     imenso.close();
+    // A bitmap cut short: Qt reads it with its missing rows blank.
+    const QString bmpCortado = dir.file(QStringLiteral("cortado.bmp"));
+    ASSERT_TRUE(FotoNumero(4).save(bmpCortado, "BMP"));
+    ASSERT_TRUE(QFile::resize(bmpCortado, QFileInfo(bmpCortado).size() * 2 / 3));
+    // A pipe and a device, which would never end a read.
+    CanalDeTeste canal(dir.file(QStringLiteral("canal.jpg")));
+    const QString zero = dir.file(QStringLiteral("zero.bmp"));
+    ASSERT_TRUE(CriaLink(QStringLiteral("/dev/zero"), zero));
+    const QString naoComum = QStringLiteral("\"%1\" não é um arquivo comum: é uma pasta, um canal ou um dispositivo.");
 
     const struct
     {
         QString caminho;
-        const char* mensagem;
+        QString mensagem;
     } cases[] = {
         {arquivo(QStringLiteral("figura.png"), FotoNumero(2), "PNG"), "Formato de imagem não suportado!"},
         {arquivo(QStringLiteral("semextensao"), FotoNumero(2), "JPEG"), "Formato de imagem não suportado!"},
@@ -261,17 +272,21 @@ TEST_F(FrmIntegradoTest, AFileThatIsNotAPhotoChangesNothing)
         {dir.file(QStringLiteral("sumiu.jpg")), "Formato de imagem não suportado!"},
         {grande.fileName(), "O arquivo escolhido é grande demais para ser uma foto."},
         {imenso.fileName(), "O arquivo escolhido é grande demais para ser uma foto."},
+        {bmpCortado, "Formato de imagem não suportado!"},
+        {canal.Caminho(), naoComum.arg(canal.Caminho())},
+        {zero, naoComum.arg(zero)},
     };
     for (const auto& c : cases) {
         mensagens.clear();
         importa(c.caminho);
         ASSERT_EQ(mensagens.count(), 2) << c.caminho.toStdString(); // the dialog, the message
-        EXPECT_EQ(mensagens.last().text, QString::fromUtf8(c.mensagem)) << c.caminho.toStdString();
+        EXPECT_EQ(mensagens.last().text, c.mensagem) << c.caminho.toStdString();
         EXPECT_EQ(mensagens.last().caption, QStringLiteral("Atenção"));
         EXPECT_EQ(numeros(), QList<int>{1});
         EXPECT_FALSE(form->FotosAlteradas);
         EXPECT_FALSE(dm->AvaliacaoAlterada);
     }
+    EXPECT_FALSE(canal.Aberto()) << "a pipe is never opened";
     // The next pick starts empty, in the folder of the last one.
     mensagens.answer([this](const MessageRecord& r) {
         auto* d = static_cast<QFileDialog*>(r.dialog);

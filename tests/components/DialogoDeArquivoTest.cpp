@@ -1,4 +1,5 @@
 // The program's file dialogs as a user types in them.
+#include "ArquivosHostis.h"
 #include "DialogoDeArquivo.h"
 #include "TempDir.h"
 
@@ -7,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -48,4 +50,27 @@ TEST(DialogoDeArquivo, TheCompletionListClosesWithTheDialog)
     ASSERT_TRUE(listaAberta);
     EXPECT_EQ(d->selectedFiles().value(0), escolhido);
     EXPECT_FALSE(lista->isVisible());
+}
+
+// The folders last visited, which Qt's dialogs keep in their settings file, name the persons
+// whose files were opened: the file is its owner's only, made by a dialog under the umask 000 or
+// found readable by everyone.
+TEST(DialogoDeArquivo, TheSettingsFileIsItsOwnersOnly)
+{
+    TempDir dir;
+    const QString conf = ConfiguracaoDosDialogos();
+    QFile::remove(conf);
+    for (const char* caso : {"made by the dialog", "readable by everyone before"}) {
+        SCOPED_TRACE(caso);
+        {
+            UmaskZero umask;
+            const std::unique_ptr<QFileDialog> d(
+                DialogoDeArquivo(nullptr, "pOpenDialog", QStringLiteral("JPEG (*.jpg)"), QFileDialog::AcceptOpen));
+            d->setDirectory(dir.path());
+        } // Qt writes its settings as the dialog goes
+        EXPECT_EQ(ModoDe(conf), 0600);
+        EXPECT_FALSE(QSettings(conf, QSettings::IniFormat).value(QStringLiteral("FileDialog/lastVisited")).toString().isEmpty());
+        ASSERT_TRUE(QFile::setPermissions(conf, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                    | QFileDevice::ReadOther));
+    }
 }

@@ -1,6 +1,7 @@
 // The database error report on a real database in a temporary folder: what the window says, the
 // log entry it leaves, the end of the program, an unwritable log, the repair and backup buttons
 // and printing the whole report.
+#include "ArquivosHostis.h"
 #include "Application.h"
 #include "DataModuleKelvanu.h"
 #include "MessageRecorder.h"
@@ -632,11 +633,15 @@ TEST_F(MostraErroBancoTest, PrintingWithoutAPrinterWritesTheWholeReportToAPdf)
     ASSERT_EQ(w.Linhas(), linhas);
 
     MessageRecorder messages;
-    w.findChild<QPushButton*>(QStringLiteral("pBotaoImprimir"))->click();
+    {
+        UmaskZero umask;
+        w.findChild<QPushButton*>(QStringLiteral("pBotaoImprimir"))->click();
+    }
     EXPECT_EQ(w.result(), 0); // printing leaves the window open
     const QStringList pdfs = QDir(home + QStringLiteral("/Documents")).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     ASSERT_EQ(pdfs.size(), 1);
     const QString pdf = QDir(home + QStringLiteral("/Documents")).filePath(pdfs.first());
+    EXPECT_EQ(ModoDe(pdf), 0600) << "health data is its owner's only";
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.contains(pdf)) << messages.last().text.toStdString();
 

@@ -1,9 +1,11 @@
 // The exchange file for the periodization program, line by line, in both decimal separators.
+#include "ArquivosHostis.h"
 #include "ExportacaoVO2.h"
 #include "TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -75,13 +77,39 @@ TEST(ExportacaoVO2, TheFileIsReplacedWholeAndAMissingFolderFails)
     ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
     velho.write(QByteArray(4000, 'x'));
     velho.close();
-    ASSERT_TRUE(GravarResultado(dir.path(), Resumo()));
+    {
+        UmaskZero umask;
+        ASSERT_TRUE(GravarResultado(dir.path(), Resumo()));
+    }
+    EXPECT_EQ(ModoDe(velho.fileName()), 0600) << "health data is its owner's only";
     QFile lido(velho.fileName());
     ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
     EXPECT_EQ(lido.readAll(), ConteudoDoResultado(Resumo()));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Result.dvl")}) << "no file left aside";
 
-    QString erro;
+    TErroDeArquivo erro;
     EXPECT_FALSE(GravarResultado(dir.path() + QStringLiteral("/nao/existe"), Resumo(), &erro));
-    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_EQ(erro.Falha, TFalhaDeArquivo::Sistema);
+    EXPECT_FALSE(erro.Motivo.isEmpty());
+}
+
+// Whoever can write the exchange folder may put a link there under the file's name: the export
+// is refused, and neither the file the link leads to nor one where a dangling link leads is
+// written.
+TEST(ExportacaoVO2, TheFileIsNeverWrittenThroughALink)
+{
+    TempDir troca, fora;
+    const QString base = fora.file(QStringLiteral("kelvano.db"));
+    EscreveArquivo(base, "a base de dados");
+    const QString link = troca.file(NomeDoArquivoDeResultado());
+    for (const QString& alvo : {base, fora.file(QStringLiteral("novo.dvl"))}) {
+        QFile::remove(link);
+        ASSERT_TRUE(CriaLink(alvo, link));
+        TErroDeArquivo erro;
+        EXPECT_FALSE(GravarLinhas(troca.path(), LinhasDoResultado(Resumo()), &erro));
+        EXPECT_EQ(erro.Falha, TFalhaDeArquivo::DestinoNaoComum);
+        EXPECT_TRUE(EhLink(link));
+    }
+    EXPECT_EQ(LeArquivo(base), QByteArray("a base de dados"));
+    EXPECT_FALSE(QFileInfo::exists(fora.file(QStringLiteral("novo.dvl"))));
 }

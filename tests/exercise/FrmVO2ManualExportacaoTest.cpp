@@ -1,5 +1,6 @@
 // The export page: the summary of the test and its hand-over to the periodization program, with
 // a stand-in program answering 1, 2 or nothing, or missing.
+#include "ArquivosHostis.h"
 #include "FrmVO2ManualFixture.h"
 
 #include <QDir>
@@ -130,6 +131,28 @@ TEST_F(FrmVO2ManualExportacaoTest, SilenceOrAMissingProgramIsToldAndTheFileStays
     ASSERT_TRUE(AteQue([&] { return mensagens.count() > 0; }));
     EXPECT_EQ(mensagens.last().text, QStringLiteral("Erro Abrindo periodização, verifique se o programa está instalado corretamente"));
     EXPECT_EQ(linhas().size(), 14) << "the file is written nonetheless";
+}
+
+// A link under the file's name in the exchange folder: the export says why it was refused, the
+// program is not called, and what the link leads to is left alone.
+TEST_F(FrmVO2ManualExportacaoTest, ALinkInTheExchangeFolderIsRefused)
+{
+    TempDir fora;
+    const QString base = fora.file(QStringLiteral("kelvano.db"));
+    EscreveArquivo(base, "a base de dados");
+    ASSERT_TRUE(CriaLink(base, arquivo()));
+    MessageRecorder mensagens;
+    TPeriodizacaoFalsa programa(1);
+    ASSERT_TRUE(programa.Abre(servidor));
+    abreNaExportacao();
+    w<QPushButton>("BtExportar")->click();
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Erro na criação do arquivo\n\"%1\" é um link simbólico ou não é um arquivo "
+                                                    "comum: nada foi gravado.")
+                                         .arg(arquivo()));
+    EXPECT_TRUE(programa.Avisos.isEmpty());
+    EXPECT_EQ(LeArquivo(base), QByteArray("a base de dados"));
+    EXPECT_TRUE(EhLink(arquivo()));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The ventilatory threshold: the analysis as tables of cases (rows counted, zone limits with >=
 // and >, stored marks, nearest rows, lines, the marking state machine), then the form on stored
 // samples in a real database: automatic placement, hand marking and its errors, OK and Cancel.
+#include "ArquivosHostis.h"
 #include "AvaliacaoDeTeste.h"
 #include "DataModuleKelvanu.h"
 #include "Dictionary.h"
@@ -513,6 +514,22 @@ TEST_F(FrmVETest, TheExportWritesTheFileAndTellsThePeriodizationProgram)
     form->BtExportarClick();
     ASSERT_EQ(mensagens.count(), 1);
     EXPECT_EQ(mensagens.last().text, QStringLiteral("Erro na criação do arquivo"));
+
+    // A link in the file's place, leading out of the folder: refused with the reason, and what it
+    // leads to is left alone.
+    TempDir fora;
+    const QString alheio = fora.file(QStringLiteral("kelvano.db"));
+    EscreveArquivo(alheio, "a base de dados");
+    ASSERT_TRUE(QFile::remove(arquivo.fileName()));
+    ASSERT_TRUE(CriaLink(alheio, arquivo.fileName()));
+    mensagens.clear();
+    form->AjustesPeriodizacao.PastaDeTroca = troca.path();
+    form->BtExportarClick();
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Erro na criação do arquivo\n\"%1\" é um link simbólico ou não é um arquivo "
+                                                    "comum: nada foi gravado.")
+                                         .arg(arquivo.fileName()));
+    EXPECT_EQ(LeArquivo(alheio), QByteArray("a base de dados"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The live exercise test driven headless against simulated devices: the treadmill and the
 // heart-rate receiver on pseudo-terminals, the flowmeter through a fake USB transport, the clock
 // on a manual steady clock, the rows in a real database in a temporary folder.
+#include "ArquivosHostis.h"
 #include "CronometroTeste.h"
 #include "DVLFlowmeter.h"
 #include "AvaliacaoDeTeste.h"
@@ -647,15 +648,24 @@ TEST_F(TesteOnLineTest, EscapeDoesNotEndARunningTest)
     EXPECT_FALSE(form->isVisible());
 }
 
+// A frame picture that is missing, a pipe or a link to a device (refused at once, never read):
+// the default is offered, and No leaves the form uncreated.
 TEST_F(TesteOnLineTest, AMissingFramePictureAsksForTheDefaultAndNoLeavesTheFormUncreated)
 {
-    ajustes.CaminhoMoldura = dir.path() + QStringLiteral("/nada.jpg");
-    gravaAjustes();
-    MessageRecorder mensagens({mrNo});
-    TpFrmTEOnline f;
-    EXPECT_FALSE(f.Pronto);
-    ASSERT_GE(mensagens.count(), 1);
-    EXPECT_TRUE(mensagens.records()[0].text.contains(QStringLiteral("Deseja carregar imagem padrão?")));
+    CanalDeTeste canal(dir.path() + QStringLiteral("/canal.jpg"));
+    const QString zero = dir.path() + QStringLiteral("/zero.jpg");
+    ASSERT_TRUE(CriaLink(QStringLiteral("/dev/zero"), zero));
+    for (const QString& caminho : {dir.path() + QStringLiteral("/nada.jpg"), canal.Caminho(), zero}) {
+        SCOPED_TRACE(caminho.toStdString());
+        ajustes.CaminhoMoldura = caminho;
+        gravaAjustes();
+        MessageRecorder mensagens({mrNo});
+        TpFrmTEOnline f;
+        EXPECT_FALSE(f.Pronto);
+        ASSERT_GE(mensagens.count(), 1);
+        EXPECT_TRUE(mensagens.records()[0].text.contains(QStringLiteral("Deseja carregar imagem padrão?")));
+    }
+    EXPECT_FALSE(canal.Aberto()) << "a pipe is never opened";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The print centre's job: nothing chosen prints nothing, an evaluation with nothing but its
 // anamnesis, Cancel in the middle of a job, and a section that fails.
+#include "ArquivosHostis.h"
 #include "FrmRelatorio.h"
 #include "MessageRecorder.h"
 #include "RelatorioFixture.h"
@@ -191,6 +192,33 @@ TEST_F(CentralDeImpressaoTest, DocumentThatCannotStartIsTold)
     EXPECT_EQ(mensagens.last().caption, QStringLiteral("Erro na impressão"));
     EXPECT_EQ(pFrmRelatorio, nullptr);
     EXPECT_FALSE(Printer().Printing());
+}
+
+// The report's file name held by a link: the print is refused with the reason, and neither the
+// file the link leads to nor a new one where a dangling link leads is written.
+TEST_F(CentralDeImpressaoTest, AReportIsNeverWrittenThroughALink)
+{
+    abre();
+    TempDir fora;
+    const QString alheio = fora.file(QStringLiteral("base.db"));
+    EscreveArquivo(alheio, "do usuário");
+    const QString link = dir.file(QStringLiteral("link.pdf"));
+    for (const QString& alvo : {alheio, fora.file(QStringLiteral("novo.pdf"))}) {
+        QFile::remove(link);
+        ASSERT_TRUE(CriaLink(alvo, link));
+        Printer().SetOutputFileName(link);
+        MessageRecorder mensagens;
+        EXPECT_FALSE(imprime({TSecao::Anamnese}));
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().caption, QStringLiteral("Erro na impressão"));
+        EXPECT_EQ(mensagens.last().text, QStringLiteral("Não foi possível iniciar a impressão.\n\"%1\" é um link simbólico ou não "
+                                                        "é um arquivo comum: nada foi gravado.")
+                                             .arg(link));
+        EXPECT_FALSE(Printer().Printing());
+        EXPECT_TRUE(EhLink(link));
+    }
+    EXPECT_EQ(LeArquivo(alheio), QByteArray("do usuário"));
+    EXPECT_FALSE(QFileInfo::exists(fora.file(QStringLiteral("novo.pdf"))));
 }
 
 TEST_F(CentralDeImpressaoTest, BandsTakeTheConfiguredColourWhenAsked)

@@ -1,6 +1,7 @@
 // The print-selection dialog: each box from the remembered choice and the evaluation's data, a
 // click kept in the configuration at once and written only after OK, and the job run by OK,
 // to a PDF file asked for when there is no printer to print on.
+#include "ArquivosHostis.h"
 #include "FrmImprimir.h"
 #include "MessageRecorder.h"
 #include "Registry.h"
@@ -190,9 +191,13 @@ TEST_F(ImprimirTest, WithoutAPrinterOkAsksForThePdfFile)
         d->selectFile(escolhido);
         return int(mrOk);
     });
-    dialogo->pBotaoOkClick();
+    {
+        UmaskZero umask;
+        dialogo->pBotaoOkClick();
+    }
     EXPECT_EQ(dialogo->result(), int(mrOk));
     EXPECT_TRUE(QFileInfo::exists(escolhido));
+    EXPECT_EQ(ModoDe(escolhido), 0600) << "health data is its owner's only";
     EXPECT_TRUE(Printer().OutputFileName().isEmpty()); // the next report asks again
     pdf = escolhido;
     EXPECT_TRUE(paginas().value(0).contains(QStringLiteral("Tabagismo")));

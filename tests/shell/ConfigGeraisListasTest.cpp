@@ -1,6 +1,7 @@
 // The settings dialog's lists: the chosen perimeters (kept in order, given back on Cancel), the
 // joints (kept in order, a joint that stored evaluations measured kept), the joints' pictures and
 // their norms in the classification grid, driven by the components' names over a real database.
+#include "ArquivosHostis.h"
 #include "ConfigGeraisFixture.h"
 
 #include "DBGridZAV.h"
@@ -272,7 +273,8 @@ TEST_F(ConfigGeraisListasTest, AJointInUseIsOfferedToBeDeactivatedInsteadOfDelet
     }
 }
 
-// The joint's picture: a JPEG file is taken; a file that is no picture leaves the old one.
+// The joint's picture: a JPEG file is taken; a file that is no picture leaves the old one, and so
+// does a pipe or a file larger than any picture, with a message.
 TEST_F(ConfigGeraisListasTest, AJointPictureThatDoesNotLoadLeavesTheOldOne)
 {
     QImage i(20, 10, QImage::Format_RGB32);
@@ -288,10 +290,20 @@ TEST_F(ConfigGeraisListasTest, AJointPictureThatDoesNotLoadLeavesTheOldOne)
     const auto figura = [this] {
         return linhas(QStringLiteral("SELECT length(Imagem) FROM Articulacoes WHERE Codigo = 'lFLEX1l'")).value(0);
     };
+    // A pipe is not waited on and a file larger than any picture is not read: the user is told.
+    CanalDeTeste canal(dir.file(QStringLiteral("canal.jpg")));
+    const QString enorme = dir.file(QStringLiteral("enorme.jpg"));
+    EscreveArquivoEsparso(enorme, 100LL * 1024 * 1024 + 1);
+    const std::pair<QString, QString> casos[] = {
+        {jpeg, {}},
+        {quebrado, {}},
+        {canal.Caminho(), QStringLiteral("\"%1\" não é um arquivo comum: é uma pasta, um canal ou um dispositivo.").arg(canal.Caminho())},
+        {enorme, QStringLiteral("\"%1\" é grande demais: o limite é de 100 MB.").arg(enorme)},
+    };
     abre();
     pagina("TabSheet10");
     marca("pDBGridArticulacoes", {}, 1);
-    for (const QString& arquivo : {jpeg, quebrado}) {
+    for (const auto& [arquivo, mensagem] : casos) {
         MessageRecorder m;
         m.answer([arquivo](const MessageRecord& r) {
             if (auto* d = qobject_cast<QFileDialog*>(r.dialog))
@@ -299,9 +311,15 @@ TEST_F(ConfigGeraisListasTest, AJointPictureThatDoesNotLoadLeavesTheOldOne)
             return int(mrOk);
         });
         clica("Button6");
-        EXPECT_EQ(m.count(), 1) << "no message, only the file dialog";
+        if (mensagem.isEmpty()) {
+            EXPECT_EQ(m.count(), 1) << "no message, only the file dialog";
+        } else {
+            ASSERT_EQ(m.count(), 2) << arquivo.toStdString(); // the dialog, the message
+            EXPECT_EQ(m.last().text, mensagem);
+        }
         EXPECT_EQ(figura(), QString::number(QFileInfo(jpeg).size())) << arquivo.toStdString();
     }
+    EXPECT_FALSE(canal.Aberto()) << "a pipe is never opened";
     cancela();
 }
 

@@ -1,5 +1,6 @@
 // The settings dialog's frame, the page "Geral", the body composition pages and the colours and
 // looks, driven headless by their components' names over a real database and settings store.
+#include "ArquivosHostis.h"
 #include "ConfigGeraisFixture.h"
 
 #include "FrmInfoFormulasVO2.h"
@@ -314,6 +315,11 @@ TEST_F(ConfigGeraisTest, ALogoThatDoesNotLoadLeavesTheOldOne)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("BM this is not a picture"));
     }
+    // A pipe and a device, which would never end a read.
+    CanalDeTeste canal(dir.file(QStringLiteral("canal.bmp")));
+    const QString zero = dir.file(QStringLiteral("zero.bmp"));
+    ASSERT_TRUE(CriaLink(QStringLiteral("/dev/zero"), zero));
+    const QString naoComum = QStringLiteral("\"%1\" não é um arquivo comum: é uma pasta, um canal ou um dispositivo.");
     const auto logo = [this] {
         return SqlConsulta(folder, QStringLiteral("SELECT length(Logotipo) FROM Usuario")).value(0).toLongLong();
     };
@@ -340,6 +346,8 @@ TEST_F(ConfigGeraisTest, ALogoThatDoesNotLoadLeavesTheOldOne)
         {"one byte over", grande, 1024000,
          QStringLiteral("Imagem muito grande ! \nO tamanho da imagem não pode ser superior a 1 MegaByte. \nRedimencione a sua imagem e tente novamente")},
         {"not a picture", quebrado, 1024000, {}},
+        {"a pipe", canal.Caminho(), 1024000, naoComum.arg(canal.Caminho())},
+        {"a link to a device", zero, 1024000, naoComum.arg(zero)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -352,6 +360,7 @@ TEST_F(ConfigGeraisTest, ALogoThatDoesNotLoadLeavesTheOldOne)
         // The logo is written with OK: read it from the row being edited.
         EXPECT_EQ(pDataModule->pTableUsuario->FieldByName(QStringLiteral("Logotipo"))->AsBytes().size(), c.tamanho);
     }
+    EXPECT_FALSE(canal.Aberto()) << "a pipe is never opened";
     ok();
     EXPECT_EQ(logo(), 1024000);
 }
@@ -529,6 +538,32 @@ TEST_F(ConfigGeraisTest, SomatochartLooksAreEditedApart)
     EXPECT_EQ(pConfiguracao->SomaLocalEndo[1], falta);
     EXPECT_TRUE(pConfiguracao->SomatMostrarCoord[1]);
     EXPECT_FALSE(pConfiguracao->SomatMostrarCoord[0]);
+}
+
+// A somatochart figure that is a pipe, picked or stored from before, is refused at once as a
+// figure that does not load.
+TEST_F(ConfigGeraisTest, AFigureThatIsAPipeIsRefusedAtOnce)
+{
+    CanalDeTeste canal(dir.file(QStringLiteral("canal.bmp")));
+    pConfiguracao->SomaLocalEndo[1] = canal.Caminho();
+    pConfiguracao->Salvar();
+    MessageRecorder m;
+    abre();
+    achar<TRadioGroupBox>("pRadioGroupCartaEmEdicao")->Buttons()[1]->click();
+    ASSERT_EQ(m.count(), 1);
+    EXPECT_EQ(m.last().text,
+              QStringLiteral("Erro ao carregar a figura:\n%1\nO kelvano irá carregar a figura padrão.").arg(canal.Caminho()));
+    m.clear();
+    m.answer([&canal](const MessageRecord& r) {
+        if (auto* d = qobject_cast<QFileDialog*>(r.dialog))
+            d->selectFile(canal.Caminho());
+        return int(mrOk);
+    });
+    clica("SpeedButton3");
+    ASSERT_EQ(m.count(), 2); // the dialog, the message
+    EXPECT_EQ(m.last().text, QStringLiteral("Erro ao carregar a figura:\n%1").arg(canal.Caminho()));
+    EXPECT_FALSE(canal.Aberto()) << "a pipe is never opened";
+    cancela();
 }
 
 // OK over a clinic row that another workstation changed since the dialog read it: nothing of

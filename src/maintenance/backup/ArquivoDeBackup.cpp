@@ -1,5 +1,6 @@
 #include "ArquivoDeBackup.h"
 
+#include "ArquivoSeguro.h"
 #include "Database.h"
 #include "DatabaseFile.h"
 #include "PrivateFolder.h"
@@ -590,14 +591,8 @@ void extrai(zip_t* z, const Entrada& e, const QString& para, const Progresso& pr
         // What comes past the declared size is never written.
         if (quint64(n) > e.tamanho - lidos)
             throw EBackup(EBackup::Tipo::TamanhoInvalido, e.nome);
-        for (zip_int64_t escrito = 0; escrito < n;) {
-            const ssize_t w = ::write(fd, buffer.constData() + escrito, size_t(n - escrito));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                falha(QStringLiteral("%1: %2").arg(para, erroDoSistema()));
-            escrito += w;
-        }
+        if (!EscreveTudo(fd, buffer.constData(), n))
+            falha(QStringLiteral("%1: %2").arg(para, erroDoSistema()));
         lidos += quint64(n);
         if (progresso.Parte)
             progresso.Parte(quint64(n));

@@ -5,6 +5,9 @@
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 TPrinter::TPrinter()
 {
     rebuild();
@@ -124,10 +127,22 @@ bool TPrinter::BeginDoc()
         return false;
     if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty())
         return false; // no printer and nowhere to write
+    m_fileError = {};
+    if (!m_outputFile.isEmpty()) {
+        auto file = std::make_unique<TArquivoNovo>(m_outputFile);
+        if (!file->Abre()) {
+            m_fileError = file->Erro();
+            return false;
+        }
+        m_printer->setOutputFileName(file->NomeParaEscrita());
+        m_file = std::move(file);
+    }
     m_printer->setDocName(m_title);
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(m_printer.get()))
+    if (!painter->begin(m_printer.get())) {
+        finishFile(false);
         return false;
+    }
     painter->translate(PhysicalOffsetX(), PhysicalOffsetY());
     m_painter = std::move(painter);
     return true;
@@ -144,7 +159,7 @@ bool TPrinter::EndDoc()
         return false;
     const bool ok = m_painter->end();
     m_painter.reset();
-    return ok;
+    return finishFile(ok) && ok;
 }
 
 void TPrinter::Abort()
@@ -154,6 +169,35 @@ void TPrinter::Abort()
     m_printer->abort();
     m_painter->end();
     m_painter.reset();
+    finishFile(false);
+}
+
+// Puts the job's file in place when it is to be kept and holds a whole document; otherwise the
+// file of that name stays as it was.
+bool TPrinter::finishFile(bool keep)
+{
+    if (!m_file)
+        return true;
+    const std::unique_ptr<TArquivoNovo> file = std::move(m_file);
+    m_printer->setOutputFileName(m_outputFile);
+    if (!keep)
+        return false;
+    // The PDF writer does not report a failed write (a full disk): a document cut short lacks
+    // the end-of-file mark it writes last.
+    QByteArray tail(16, '\0');
+    struct stat st;
+    const ssize_t n = ::fstat(file->Descritor(), &st) == 0 && st.st_size >= tail.size()
+                          ? ::pread(file->Descritor(), tail.data(), size_t(tail.size()), st.st_size - tail.size())
+                          : -1;
+    if (n != tail.size() || !tail.contains("%%EOF")) {
+        m_fileError = {TFalhaDeArquivo::Incompleto, {}, 0};
+        return false;
+    }
+    if (!file->Conclui()) {
+        m_fileError = file->Erro();
+        return false;
+    }
+    return true;
 }
 
 TPrinter& Printer()

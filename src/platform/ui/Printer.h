@@ -6,7 +6,10 @@
 //
 // The canvas's origin is the corner of the printable area, as on the printers the layouts were
 // made for; positions measured from the corner of the physical page subtract the physical
-// offset. Without an installed printer, or when a file is asked for, a job goes to a PDF file.
+// offset. Without an installed printer, or when a file is asked for, a job goes to a PDF file,
+// which replaces a file of that name only when the job has ended and the document is whole.
+#include "ArquivoSeguro.h"
+
 #include <QPageLayout>
 #include <QRect>
 #include <QString>
@@ -47,10 +50,13 @@ public:
     double HorzSize() const;     // HORZSIZE: the sheet's width in millimetres
 
     // The job. BeginDoc fails (false) when the device cannot be opened; nothing is then running.
+    // EndDoc puts the file in place; Abort, like a job that never ends, leaves it as it was.
     bool BeginDoc();
     bool NewPage();
     bool EndDoc();
     void Abort();
+    // Why the last job's file could not be started or put in place; none when it could.
+    const TErroDeArquivo& FileError() const { return m_fileError; }
     bool Printing() const { return m_painter != nullptr; }
     QPainter* Canvas() const { return m_painter.get(); } // only while printing
     QPrinter& Device();
@@ -58,12 +64,15 @@ public:
 private:
     void rebuild();
     QRect printable() const;
+    bool finishFile(bool keep);
 
     int m_index = -1;
     QString m_outputFile;
     QString m_title;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<TArquivoNovo> m_file; // the job's file while it is written
+    TErroDeArquivo m_fileError;
 };
 
 TPrinter& Printer();
