@@ -395,7 +395,8 @@ bool TpFrmComposicao::CalculaComposicao()
     mostra(r.Mensagens);
     if (!gravaComposicao(antes, r.Linha))
         return false;
-    if (r.Ok)
+    // The target follows the ideal weight written, even by a run a later step failed.
+    if (r.PesoIdealCalculado)
         AjustaAlvoPeloPesoIdeal();
     return r.Ok;
 }
