@@ -3029,6 +3029,10 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>Diferença</source>
         <translation>Difference</translation>
     </message>
+    <message>
+        <source>Há parâmetros sem medidas: a composição corporal não foi calculada.</source>
+        <translation>Some parameters have no measures: the body composition was not calculated.</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>

@@ -1329,15 +1329,18 @@ bool TpFrmComposicao::FormClose(int resultado)
             if (!guarda(comp, __LINE__, [comp] { comp->Post(); }))
                 return false;
         } else {
-            // A parameter without measures: no result can stand, and the user is told so.
+            // A parameter without measures: no result can stand, and the user is told so; that
+            // results were cleared only when there were some.
             guarda(dados, __LINE__, [dados] { dados->First(); });
-            if (!comp->FieldByName(QStringLiteral("PercentualDeGordura"))->IsNull()) {
+            const bool apagar = !comp->FieldByName(QStringLiteral("PercentualDeGordura"))->IsNull();
+            if (apagar) {
                 if (!limpaResultados())
                     return false;
                 AtualizaGraficos();
             }
-            MessageService::Show(Traduz(QStringLiteral("Há parâmetros sem medidas: a composição corporal não foi calculada e "
-                                                        "os seus resultados foram apagados.")),
+            MessageService::Show(apagar ? Traduz(QStringLiteral("Há parâmetros sem medidas: a composição corporal não foi calculada e "
+                                                                 "os seus resultados foram apagados."))
+                                        : Traduz(QStringLiteral("Há parâmetros sem medidas: a composição corporal não foi calculada.")),
                                  Traduz(QStringLiteral("Atenção")), MB_OK | MB_ICONWARNING, this);
         }
     }

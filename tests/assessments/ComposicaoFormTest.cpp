@@ -131,19 +131,36 @@ TEST_F(ComposicaoFormTest, OkAfterAMeasureChangeCalculatesAndWrites)
 
 TEST_F(ComposicaoFormTest, OkWithAParameterWithoutMeasuresClearsTheResultsAndSaysSo)
 {
-    const int exame = avaliacaoComMedidas();
-    abre();
-    paginas()->setCurrentIndex(1);
-    ASSERT_FALSE(vazio("PercentualDeGordura"));
-    paginas()->setCurrentIndex(0);
-    medidas(kSubescapular, QVariant());
-    MessageRecorder mensagens;
-    form->pBotaoOk->click();
-    EXPECT_FALSE(form->isVisible());
-    ASSERT_EQ(mensagens.count(), 1);
-    EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("sem medidas")));
-    for (const char* campo : {"PercentualDeGordura", "PesoGordo", "PesoMagro", "PesoIdeal", "DiferencaDoPesoIdeal"})
-        EXPECT_EQ(guardado(QStringLiteral("Composicoes"), QString::fromLatin1(campo), exame), QString()) << campo;
+    const struct
+    {
+        bool calculada; // the composition had results before the measure was emptied
+        const char* aviso;
+    } casos[] = {
+        {true, "Há parâmetros sem medidas: a composição corporal não foi calculada e os seus resultados foram apagados."},
+        // Nothing to clear: nothing is said to be cleared.
+        {false, "Há parâmetros sem medidas: a composição corporal não foi calculada."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.calculada ? "calculated before" : "never calculated");
+        const int exame = avaliacaoComMedidas();
+        abre();
+        if (c.calculada) {
+            paginas()->setCurrentIndex(1);
+            ASSERT_FALSE(vazio("PercentualDeGordura"));
+            paginas()->setCurrentIndex(0);
+        } else {
+            ASSERT_TRUE(vazio("PercentualDeGordura"));
+        }
+        medidas(kSubescapular, QVariant());
+        MessageRecorder mensagens;
+        form->pBotaoOk->click();
+        EXPECT_FALSE(form->isVisible());
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().text, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(mensagens.last().caption, QStringLiteral("Atenção"));
+        for (const char* campo : {"PercentualDeGordura", "PesoGordo", "PesoMagro", "PesoIdeal", "DiferencaDoPesoIdeal"})
+            EXPECT_EQ(guardado(QStringLiteral("Composicoes"), QString::fromLatin1(campo), exame), QString()) << campo;
+    }
 }
 
 TEST_F(ComposicaoFormTest, OkWithAFailingFormulaKeepsTheFormOpenAndTriesAgain)
