@@ -515,31 +515,8 @@ void TpFrmComposicao::AtualizaGraficos()
     QList<TAvaliacaoDaEvolucao> avaliacoes;
     TAvaliacaoDaEvolucao aberta;
     if (dm && Aberta(dm->pTableComposicoes)) {
-        aberta.NumeroExame = dm->pTableComposicoes->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
-        aberta.PesoCorporal = c.PesoCorporal;
-        aberta.PesoGordo = c.PesoGordo;
-        aberta.PesoMagro = c.PesoMagro;
-        if (Aberta(dm->pTableExames))
-            aberta.Data = dm->pTableExames->FieldByName(QStringLiteral("Data"))->DisplayText();
-        TQuery* q = dm->pQueryEvolucao;
-        if (q->Active()) {
-            const TField* numero = q->FieldByName(QStringLiteral("NumeroExame"));
-            const TField* data = q->FieldByName(QStringLiteral("Data"));
-            const auto valor = [q](int linha, const char* campo) {
-                const QVariant v = q->RowFieldValue(linha, q->FieldByName(QString::fromLatin1(campo)));
-                return v.isNull() ? Valor() : Valor(v.toDouble());
-            };
-            const int n = q->RecordCount();
-            for (int i = 0; i < n; ++i) {
-                TAvaliacaoDaEvolucao a;
-                a.NumeroExame = q->RowFieldValue(i, numero).toInt();
-                a.PesoCorporal = valor(i, "PesoCorporal");
-                a.PesoGordo = valor(i, "PesoGordo");
-                a.PesoMagro = valor(i, "PesoMagro");
-                a.Data = q->RowDisplayText(i, const_cast<TField*>(data));
-                avaliacoes << a;
-            }
-        }
+        aberta = AvaliacaoAberta(c, dm->pTableComposicoes, dm->pTableExames);
+        avaliacoes = AvaliacoesDaConsulta(dm->pQueryEvolucao);
     }
     m_graficos.AtualizaEvolucao(avaliacoes, aberta);
     desenhaEvolucao();
