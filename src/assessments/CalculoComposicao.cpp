@@ -214,9 +214,14 @@ TResultado CalculaComposicao(TMathParser& avaliador, const TComposicao& c, const
     // 2. Ideal weight with the factor held, and its difference.
     nova = CalculaPesoIdeal(nova, fatorPesoIdeal);
 
-    // 3. Bone, residual and muscle weights, each only after the one before.
+    r.PesoIdealCalculado = true;
+
+    // 3. Bone, residual and muscle weights, each only after the one before. A failure keeps
+    // what this run wrote before it, so that the fat and lean weights shown are those of this
+    // run's measures, and clears the fat percentage.
     if (c.Fracionamento == 1) {
         const auto falha = [&] {
+            r.Linha = nova;
             r.Linha.PercentualDeGordura.reset();
             return r;
         };

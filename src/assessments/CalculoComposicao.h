@@ -128,13 +128,15 @@ struct TResultado
     bool Ok = false;
     TComposicao Linha; // the row to write
     TMensagens Mensagens;
+    bool PesoIdealCalculado = false; // the ideal weight was written, even when a later step failed
 };
 
 // The whole calculation of the formula method: fat percentage and the fat and lean weights,
 // the ideal weight and its difference, and in the four-part model the bone, residual and
-// muscle weights. A fat percentage outside 0 to 100 is refused. A failure writes nothing, except
-// that a failure of the four-part steps clears the fat percentage: no part of a failed run is
-// left in the row.
+// muscle weights. A fat percentage outside 0 to 100 is refused. A failure of the fat percentage
+// writes nothing. A failure of the four-part steps keeps what the run wrote before it (the fat
+// and lean weights, the ideal weight and its difference, the bone weight when the residual step
+// failed) and clears the fat percentage.
 TResultado CalculaComposicao(TMathParser& avaliador, const TComposicao& c, const TFormulas& formulas, const TMedias& medias,
                              float fatorPesoIdeal);
 

@@ -35,7 +35,6 @@ public:
     // registered or that no longer hold what was registered. A failure of the dataset is raised.
     void Restaura(TDataSet* Dados, bool SoAsPostadas = false) const;
     void Limpa();
-    bool Vazia() const { return m_linhas.isEmpty(); }
     int Linhas() const { return int(m_linhas.size()); }
     // The value copied of a field of the i-th row.
     QVariant Valor(int Linha, const QString& Campo) const;

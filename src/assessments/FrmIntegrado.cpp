@@ -6,6 +6,7 @@
 #include "DataModuleKelvanu.h"
 #include "DataSource.h"
 #include "DialogoDeArquivo.h"
+#include "DialogoDeCor.h"
 #include "FerramentasPosturais.h"
 #include "FotosPosturais.h"
 #include "MessageService.h"
@@ -367,7 +368,7 @@ void TpFrmIntegrado::criaMarcadores()
             if (!(mods & (Qt::ShiftModifier | Qt::ControlModifier)))
                 return;
             QColor c = painel->Cor();
-            if (escolheCor(&c))
+            if (EscolheCor(pColorDialog, &c))
                 corDaGrade(c);
         };
         painel->hide();
@@ -945,18 +946,6 @@ void TpFrmIntegrado::pBotaoSimetrografoClick()
     }
 }
 
-bool TpFrmIntegrado::escolheCor(QColor* cor)
-{
-    pColorDialog->setCurrentColor(*cor);
-    if (MessageService::Exec(pColorDialog) != mrOk)
-        return false;
-    const QColor escolhida = pColorDialog->currentColor();
-    if (!escolhida.isValid())
-        return false;
-    *cor = escolhida;
-    return true;
-}
-
 void TpFrmIntegrado::corDaGrade(const QColor& cor)
 {
     if (m_marcadores)
@@ -1017,7 +1006,7 @@ void TpFrmIntegrado::paintBoxMouseDown(QPoint p, Qt::MouseButton b, Qt::Keyboard
     TMarcador* m = m_marcadores->Marcador(n);
     if (mods & (Qt::ShiftModifier | Qt::ControlModifier)) {
         QColor cor = m->Cor();
-        if (!escolheCor(&cor))
+        if (!EscolheCor(pColorDialog, &cor))
             return;
         if (n >= 2)
             corDaGrade(cor);

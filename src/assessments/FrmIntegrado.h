@@ -168,7 +168,6 @@ private:
     void voltaAoModoFoto();
     void cursoresDeZoom();
     void restauraCursores();
-    bool escolheCor(QColor* cor);
     void corDaGrade(const QColor& cor);
     // Markers erased, moved by `move` and drawn again in their order.
     template<typename F> void comMarcadoresApagados(F move);

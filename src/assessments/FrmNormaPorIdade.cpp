@@ -13,6 +13,9 @@
 #include <QShowEvent>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The screen's pixels per inch over the 96 the layouts were drawn for.
@@ -39,6 +42,31 @@ void celula(QTableWidget* grade, int linha, int coluna, const QString& texto)
         grade->setItem(linha, coluna, item);
     }
     item->setText(texto);
+}
+
+// The relative luminance of a colour and the contrast ratio of two colours (WCAG 2).
+double Luminancia(const QColor& cor)
+{
+    const auto canal = [](float v) { return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(cor.redF()) + 0.7152 * canal(cor.greenF()) + 0.0722 * canal(cor.blueF());
+}
+
+double Contraste(const QColor& a, const QColor& b)
+{
+    const double la = Luminancia(a), lb = Luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The style's highlight, darkened under a light text (lightened under a dark one) until the
+// text stands out from it as small text needs (7:1).
+QColor FundoLegivel(QColor fundo, const QColor& texto)
+{
+    const QColor alvo = Luminancia(texto) > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+    for (int passo = 0; passo < 30 && Contraste(fundo, texto) < 7.0; ++passo)
+        fundo = QColor::fromRgbF(fundo.redF() + (alvo.redF() - fundo.redF()) * 0.1f,
+                                 fundo.greenF() + (alvo.greenF() - fundo.greenF()) * 0.1f,
+                                 fundo.blueF() + (alvo.blueF() - fundo.blueF()) * 0.1f);
+    return fundo;
 }
 
 } // namespace
@@ -85,11 +113,14 @@ void TFrmNormaPorIdade::PreparaGrade(QTableWidget* grade)
     for (int c = 0; c < kColunas; ++c)
         largura += grade->columnWidth(c);
     grade->setFixedSize(largura, 2 * grade->frameWidth() + kLinhas * grade->verticalHeader()->defaultSectionSize());
-    // Nothing in the grid is the user's to change; the classified cell still shows as selected.
+    // Nothing in the grid is the user's to change; the classified cell still shows as selected,
+    // and its text reads well on it.
     grade->setEnabled(false);
     QPalette p = grade->palette();
     for (QPalette::ColorRole r : {QPalette::Highlight, QPalette::HighlightedText, QPalette::Text})
         p.setBrush(QPalette::Disabled, r, p.brush(QPalette::Active, r));
+    p.setColor(QPalette::Highlight, FundoLegivel(p.color(QPalette::Active, QPalette::Highlight),
+                                                 p.color(QPalette::Active, QPalette::HighlightedText)));
     grade->setPalette(p);
     EscreveCabecalhos(grade);
 }

@@ -19,7 +19,8 @@ QChar FiltraTeclaDeMedida(QChar Tecla, const QString& Restante, QChar Separador)
 void FiltraTeclaNaGrade(TDBGridZAV* Grade, const QStringList& Campos, QChar& Tecla);
 
 // The name (read-only, titled as given), "Medida 1" to "Medida 3" and "Média" (read-only), with
-// their widths at 96 pixels per inch scaled to the screen.
+// their widths at 96 pixels per inch scaled to the screen, the measures' at least as wide as
+// their values need.
 void ColunasDeMedidas(TDBGridZAV* Grade, const QString& TituloDoNome, int LarguraDoNome, int LarguraDaMedida);
 
 // Makes the grid at least as wide as its row titles, its columns and its vertical scroll bar,

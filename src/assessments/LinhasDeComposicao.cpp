@@ -56,4 +56,42 @@ TAlvo AlvoDaLinha(const TDataSet* t)
     return a;
 }
 
+TAvaliacaoDaEvolucao AvaliacaoAberta(const TComposicao& c, const TDataSet* composicoes, const TDataSet* exames)
+{
+    TAvaliacaoDaEvolucao aberta;
+    if (!Aberta(composicoes))
+        return aberta;
+    aberta.NumeroExame = composicoes->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
+    aberta.PesoCorporal = c.PesoCorporal;
+    aberta.PesoGordo = c.PesoGordo;
+    aberta.PesoMagro = c.PesoMagro;
+    if (Aberta(exames))
+        aberta.Data = exames->FieldByName(QStringLiteral("Data"))->DisplayText();
+    return aberta;
+}
+
+QList<TAvaliacaoDaEvolucao> AvaliacoesDaConsulta(const TDataSet* q)
+{
+    QList<TAvaliacaoDaEvolucao> avaliacoes;
+    if (!q || !q->Active())
+        return avaliacoes;
+    const TField* numero = q->FieldByName(QStringLiteral("NumeroExame"));
+    TField* data = q->FieldByName(QStringLiteral("Data"));
+    const auto valor = [q](int linha, const char* campo) {
+        const QVariant v = q->RowFieldValue(linha, q->FieldByName(QString::fromLatin1(campo)));
+        return v.isNull() ? Valor() : Valor(v.toDouble());
+    };
+    const int n = q->RecordCount();
+    for (int i = 0; i < n; ++i) {
+        TAvaliacaoDaEvolucao a;
+        a.NumeroExame = q->RowFieldValue(i, numero).toInt();
+        a.PesoCorporal = valor(i, "PesoCorporal");
+        a.PesoGordo = valor(i, "PesoGordo");
+        a.PesoMagro = valor(i, "PesoMagro");
+        a.Data = q->RowDisplayText(i, data);
+        avaliacoes << a;
+    }
+    return avaliacoes;
+}
+
 } // namespace Composicao

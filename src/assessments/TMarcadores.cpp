@@ -151,11 +151,6 @@ void TColecaoMarcadores::TrazerParaFrente(int numero)
     repinta();
 }
 
-void TColecaoMarcadores::RedesenharMarcadores()
-{
-    repinta();
-}
-
 void TColecaoMarcadores::ApagarMarcadores()
 {
     while (!m_desenhados.isEmpty())

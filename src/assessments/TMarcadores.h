@@ -79,8 +79,6 @@ public:
     // The topmost drawn line hit at (x, y), or -1.
     int MarcadorNaPosicao(int x, int y) const;
     void TrazerParaFrente(int numero);
-    // The picture under the lines was painted again: every drawn line is drawn again, in order.
-    void RedesenharMarcadores();
     void ApagarMarcadores();
     // Numbers of the drawn lines in drawing order, the last on top.
     const QList<int>& Desenhados() const { return m_desenhados; }

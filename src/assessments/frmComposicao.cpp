@@ -395,7 +395,8 @@ bool TpFrmComposicao::CalculaComposicao()
     mostra(r.Mensagens);
     if (!gravaComposicao(antes, r.Linha))
         return false;
-    if (r.Ok)
+    // The target follows the ideal weight written, even by a run a later step failed.
+    if (r.PesoIdealCalculado)
         AjustaAlvoPeloPesoIdeal();
     return r.Ok;
 }
@@ -514,31 +515,8 @@ void TpFrmComposicao::AtualizaGraficos()
     QList<TAvaliacaoDaEvolucao> avaliacoes;
     TAvaliacaoDaEvolucao aberta;
     if (dm && Aberta(dm->pTableComposicoes)) {
-        aberta.NumeroExame = dm->pTableComposicoes->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
-        aberta.PesoCorporal = c.PesoCorporal;
-        aberta.PesoGordo = c.PesoGordo;
-        aberta.PesoMagro = c.PesoMagro;
-        if (Aberta(dm->pTableExames))
-            aberta.Data = dm->pTableExames->FieldByName(QStringLiteral("Data"))->DisplayText();
-        TQuery* q = dm->pQueryEvolucao;
-        if (q->Active()) {
-            const TField* numero = q->FieldByName(QStringLiteral("NumeroExame"));
-            const TField* data = q->FieldByName(QStringLiteral("Data"));
-            const auto valor = [q](int linha, const char* campo) {
-                const QVariant v = q->RowFieldValue(linha, q->FieldByName(QString::fromLatin1(campo)));
-                return v.isNull() ? Valor() : Valor(v.toDouble());
-            };
-            const int n = q->RecordCount();
-            for (int i = 0; i < n; ++i) {
-                TAvaliacaoDaEvolucao a;
-                a.NumeroExame = q->RowFieldValue(i, numero).toInt();
-                a.PesoCorporal = valor(i, "PesoCorporal");
-                a.PesoGordo = valor(i, "PesoGordo");
-                a.PesoMagro = valor(i, "PesoMagro");
-                a.Data = q->RowDisplayText(i, const_cast<TField*>(data));
-                avaliacoes << a;
-            }
-        }
+        aberta = AvaliacaoAberta(c, dm->pTableComposicoes, dm->pTableExames);
+        avaliacoes = AvaliacoesDaConsulta(dm->pQueryEvolucao);
     }
     m_graficos.AtualizaEvolucao(avaliacoes, aberta);
     desenhaEvolucao();
@@ -1328,15 +1306,18 @@ bool TpFrmComposicao::FormClose(int resultado)
             if (!guarda(comp, __LINE__, [comp] { comp->Post(); }))
                 return false;
         } else {
-            // A parameter without measures: no result can stand, and the user is told so.
+            // A parameter without measures: no result can stand, and the user is told so; that
+            // results were cleared only when there were some.
             guarda(dados, __LINE__, [dados] { dados->First(); });
-            if (!comp->FieldByName(QStringLiteral("PercentualDeGordura"))->IsNull()) {
+            const bool apagar = !comp->FieldByName(QStringLiteral("PercentualDeGordura"))->IsNull();
+            if (apagar) {
                 if (!limpaResultados())
                     return false;
                 AtualizaGraficos();
             }
-            MessageService::Show(Traduz(QStringLiteral("Há parâmetros sem medidas: a composição corporal não foi calculada e "
-                                                        "os seus resultados foram apagados.")),
+            MessageService::Show(apagar ? Traduz(QStringLiteral("Há parâmetros sem medidas: a composição corporal não foi calculada e "
+                                                                 "os seus resultados foram apagados."))
+                                        : Traduz(QStringLiteral("Há parâmetros sem medidas: a composição corporal não foi calculada.")),
                                  Traduz(QStringLiteral("Atenção")), MB_OK | MB_ICONWARNING, this);
         }
     }

@@ -117,7 +117,8 @@ void TpDataModule::pTableSomatotipoNomeGetText(TField* Sender, QString& Text, bo
 
 void TpDataModule::pTableVisualDefeito1G1GetText(TField* Sender, QString& Text, bool)
 {
-    if (Sender->IsNull())
+    // An empty name, stored as null or as blank text, is a slot without a defect.
+    if (Sender->IsNull() || Sender->AsString().trimmed().isEmpty())
         Text = Traduz(QStringLiteral("não usada"));
     else
         Text = Sender->AsString();

@@ -15,31 +15,15 @@ bool Aberta(const TDataSet* t)
 // not opened yet is opened for the person of the open evaluation, and closed again.
 QList<TAvaliacaoDaEvolucao> AvaliacoesDaEvolucao(TpDataModule* dm)
 {
-    QList<TAvaliacaoDaEvolucao> avaliacoes;
     TQuery* q = dm->pQueryEvolucao;
     const bool aberta = q->Active();
     if (!aberta) {
         if (!Aberta(dm->pTableAvaliados))
-            return avaliacoes;
+            return {};
         q->ParamByName(QStringLiteral("NumeroPaciente")).SetAsInteger(dm->pTableAvaliados->FieldByName(QStringLiteral("ID"))->AsInteger());
         q->Open();
     }
-    TField* numero = q->FieldByName(QStringLiteral("NumeroExame"));
-    TField* data = q->FieldByName(QStringLiteral("Data"));
-    const auto valor = [q](int linha, const char* campo) {
-        const QVariant v = q->RowFieldValue(linha, q->FieldByName(QString::fromLatin1(campo)));
-        return v.isNull() ? Valor() : Valor(v.toDouble());
-    };
-    const int n = q->RecordCount();
-    for (int i = 0; i < n; ++i) {
-        TAvaliacaoDaEvolucao a;
-        a.NumeroExame = q->RowFieldValue(i, numero).toInt();
-        a.PesoCorporal = valor(i, "PesoCorporal");
-        a.PesoGordo = valor(i, "PesoGordo");
-        a.PesoMagro = valor(i, "PesoMagro");
-        a.Data = q->RowDisplayText(i, data);
-        avaliacoes << a;
-    }
+    const QList<TAvaliacaoDaEvolucao> avaliacoes = AvaliacoesDaConsulta(q);
     if (!aberta)
         q->Close();
     return avaliacoes;
@@ -60,12 +44,7 @@ TGraficosComposicao GraficosDaAvaliacao(int TipoGrafico)
     QList<TAvaliacaoDaEvolucao> avaliacoes;
     TAvaliacaoDaEvolucao aberta;
     if (Aberta(dm->pTableComposicoes)) {
-        aberta.NumeroExame = dm->pTableComposicoes->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
-        aberta.PesoCorporal = c.PesoCorporal;
-        aberta.PesoGordo = c.PesoGordo;
-        aberta.PesoMagro = c.PesoMagro;
-        if (Aberta(dm->pTableExames))
-            aberta.Data = dm->pTableExames->FieldByName(QStringLiteral("Data"))->DisplayText();
+        aberta = AvaliacaoAberta(c, dm->pTableComposicoes, dm->pTableExames);
         avaliacoes = AvaliacoesDaEvolucao(dm);
     }
     g.AtualizaEvolucao(avaliacoes, aberta);

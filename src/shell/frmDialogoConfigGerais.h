@@ -165,7 +165,6 @@ private:
     void ligaCores();
     void mostraCores();
     void ligaSomatocarta();
-    bool escolheCor(QColor* cor);
     void ajustaFundoDosMarcadores();
     bool filtroCores(QObject* watched, QEvent* e);
     // Exercise test and zones (frmDialogoConfigGeraisEsforco.cpp).

@@ -6,6 +6,7 @@
 #include "frmDialogoConfigGeraisInterno.h"
 
 #include "DataModuleKelvanu.h"
+#include "DialogoDeCor.h"
 #include "LegendaSomatocarta.h"
 #include "MessageService.h"
 #include "RadioGroupBox.h"
@@ -195,18 +196,6 @@ void TpFrmDialogoConfigGerais::ajustaFundoDosMarcadores()
     corDeFundo(ui->pPanelMarcadores, fundoDosMarcadores(c->CorMarcadorHorz, c->CorMarcadorVert));
 }
 
-bool TpFrmDialogoConfigGerais::escolheCor(QColor* cor)
-{
-    pColorDialog->setCurrentColor(*cor);
-    if (MessageService::Exec(pColorDialog) != mrOk)
-        return false;
-    const QColor escolhida = pColorDialog->currentColor();
-    if (!escolhida.isValid())
-        return false;
-    *cor = escolhida;
-    return true;
-}
-
 bool TpFrmDialogoConfigGerais::filtroCores(QObject* watched, QEvent* e)
 {
     if (e->type() != QEvent::MouseButtonPress)
@@ -232,7 +221,7 @@ void TpFrmDialogoConfigGerais::pShapeCorMouseDown(TShape* Shape, Qt::MouseButton
         if (Shape->objectName() != QLatin1String(s.shape))
             continue;
         QColor cor = CorDeTColor(c->*s.campo);
-        if (escolheCor(&cor)) {
+        if (EscolheCor(pColorDialog, &cor)) {
             c->*s.campo = TColorDeCor(cor);
             Shape->AjustarCorDoPincel(cor);
         }
@@ -257,7 +246,7 @@ void TpFrmDialogoConfigGerais::pShapeCorTarjasMouseDown(TShape* Shape, Qt::Mouse
         QColorDialog::setCustomColor(i, cinzas[i]);
     int& campo = tarja ? c->CorTarjasPrincipais : c->CorFonteTarjasPrincipais;
     QColor cor = CorDeTColor(campo);
-    if (escolheCor(&cor)) {
+    if (EscolheCor(pColorDialog, &cor)) {
         campo = TColorDeCor(cor);
         Shape->AjustarCorDoPincel(cor);
     }
@@ -310,7 +299,7 @@ void TpFrmDialogoConfigGerais::pBotaoCorSimClick(int Tag)
         return;
     int* campos[] = {&c->CorSim, &c->CorMarcadorHorz, &c->CorMarcadorVert};
     QColor cor = CorDeTColor(*campos[Tag]);
-    if (!escolheCor(&cor))
+    if (!EscolheCor(pColorDialog, &cor))
         return;
     const int nova = TColorDeCor(cor);
     if (Tag == 0) {
@@ -429,7 +418,7 @@ void TpFrmDialogoConfigGerais::pShapeSomatocartaMouseDown(TShape* Shape, Qt::Mou
         if (Shape->objectName() != QLatin1String(k.shape))
             continue;
         QColor cor = Shape->CorDoPincel();
-        if (!escolheCor(&cor))
+        if (!EscolheCor(pColorDialog, &cor))
             return;
         k.aplica(ui->pSomatocarta, cor);
         Shape->AjustarCorDoPincel(cor);

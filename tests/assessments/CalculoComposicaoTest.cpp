@@ -113,7 +113,7 @@ TEST(CalculoComposicao, FatPercentageMustLieBetween0And100)
 
 // --- failures ----------------------------------------------------------------------------------
 
-TEST(CalculoComposicao, EveryFailureTellsItsMessagesAndWritesNothing)
+TEST(CalculoComposicao, EveryFailureTellsItsMessagesAndKeepsOnlyWhatItsRunWrote)
 {
     const TMensagem sintaxe{kSintaxe, kErro, MB_OK | MB_ICONERROR};
     const auto erro = [](const char* texto) { return TMensagem{QString::fromUtf8(texto), kErro, MB_OK | MB_ICONERROR}; };
@@ -124,43 +124,60 @@ TEST(CalculoComposicao, EveryFailureTellsItsMessagesAndWritesNothing)
         int fracionamento;
         std::optional<QString> gordura, osseo, residual;
         TMensagens mensagens;
-        bool limpaGordura; // a failure of the four-part steps
+        bool quatroPartes; // a failure of the four-part steps, after the fat percentage of "20"
+        Valor pesoOsseo;   // the bone weight the run wrote before failing
     } casos[] = {
         {"fat formula missing", 0, std::nullopt, std::nullopt, std::nullopt,
-         {aviso("O protocolo necessário para cálculo da composição não foi encontrado!")}, false},
+         {aviso("O protocolo necessário para cálculo da composição não foi encontrado!")}, false, {}},
         {"bone formula missing", 1, QStringLiteral("20"), std::nullopt, QStringLiteral("1"),
-         {aviso("O protocolo necessário para cálculo do peso ósseo não foi encontrado!")}, true},
+         {aviso("O protocolo necessário para cálculo do peso ósseo não foi encontrado!")}, true, {}},
         {"residual formula missing", 1, QStringLiteral("20"), QStringLiteral("1"), std::nullopt,
-         {aviso("O protocolo necessário para cálculo do peso residual não foi encontrado!")}, true},
-        {"syntax error", 0, QStringLiteral("2*"), {}, {}, {sintaxe}, false},
-        {"division by zero", 0, QStringLiteral("lVAR1l/0"), {}, {}, {}, false},
-        {"logarithm of a negative number", 1, QStringLiteral("20"), QStringLiteral("log(0-1)"), QStringLiteral("1"), {}, true},
+         {aviso("O protocolo necessário para cálculo do peso residual não foi encontrado!")}, true, 1.0},
+        {"syntax error", 0, QStringLiteral("2*"), {}, {}, {sintaxe}, false, {}},
+        {"division by zero", 0, QStringLiteral("lVAR1l/0"), {}, {}, {}, false, {}},
+        {"logarithm of a negative number", 1, QStringLiteral("20"), QStringLiteral("log(0-1)"), QStringLiteral("1"), {}, true, {}},
         {"parameter not among the active rows", 0, QStringLiteral("lVAR9l+1"), {}, {},
-         {erro("Parâmetro não encontrado.\n\nCódigo: lVAR9l"), sintaxe}, false},
-        {"parameter without measures", 0, QStringLiteral("lVAR3l+1"), {}, {}, {erro("Dados incompletos para o cálculo!"), sintaxe}, false},
+         {erro("Parâmetro não encontrado.\n\nCódigo: lVAR9l"), sintaxe}, false, {}},
+        {"parameter without measures", 0, QStringLiteral("lVAR3l+1"), {}, {}, {erro("Dados incompletos para o cálculo!"), sintaxe}, false, {}},
         {"fat % in its own formula", 0, QStringLiteral("lGORDURAl+1"), {}, {},
-         {erro("O valor do percentual de gordura\nnão pode fazer parte do seu próprio cálculo!"), sintaxe}, false},
+         {erro("O valor do percentual de gordura\nnão pode fazer parte do seu próprio cálculo!"), sintaxe}, false, {}},
         {"bone weight in its own formula", 1, QStringLiteral("20"), QStringLiteral("lPOSSEOl"), QStringLiteral("1"),
-         {erro("O valor do Peso Ósseo\nnão pode fazer parte do seu próprio cálculo!"), sintaxe}, true},
-        {"residual weight in its own formula", 1, QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("lPRESIDl"),
-         {erro("O valor do Peso Residual\nnão pode fazer parte do seu próprio cálculo!"), sintaxe}, true},
-        {"residual formula overflows", 1, QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("1e400"), {}, true},
+         {erro("O valor do Peso Ósseo\nnão pode fazer parte do seu próprio cálculo!"), sintaxe}, true, {}},
+        {"residual weight in its own formula", 1, QStringLiteral("20"), QStringLiteral("0-2"), QStringLiteral("lPRESIDl"),
+         {erro("O valor do Peso Residual\nnão pode fazer parte do seu próprio cálculo!"), sintaxe}, true, -2.0},
+        {"residual formula overflows", 1, QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("1e400"), {}, true, 1.0},
     };
     for (const auto& c : casos) {
+        // The row of an earlier run: 15 % of 80 kg.
         TComposicao linha = Linha(c.fracionamento);
         linha.PercentualDeGordura = 15;
         linha.PesoGordo = 12;
         linha.PesoMagro = 68;
         linha.PesoOsseo = 8;
         linha.PesoResidual = 17;
+        linha.PesoMuscular = 43;
         linha.PesoIdeal = 81.6;
+        linha.DiferencaDoPesoIdeal = 1.6;
         const TResultado r = Calcula(linha, {c.gordura, c.osseo, c.residual});
         EXPECT_FALSE(r.Ok) << c.caso;
         EXPECT_EQ(r.Mensagens, c.mensagens) << c.caso;
-        // No part of the failed run stays: the four-part steps only clear the fat percentage.
+        EXPECT_EQ(r.PesoIdealCalculado, c.quatroPartes) << c.caso;
         TComposicao esperada = linha;
-        if (c.limpaGordura)
+        if (c.quatroPartes) {
+            // This run's 20 % of 80 kg: 16 kg fat, 64 kg lean, ideal 64 x 1.2 and its difference,
+            // and the bone weight whatever its sign; only the fat percentage is cleared.
+            EXPECT_FALSE(r.Linha.PercentualDeGordura) << c.caso;
+            Perto(r.Linha.PesoGordo, 16, c.caso);
+            Perto(r.Linha.PesoMagro, 64, c.caso);
+            Perto(r.Linha.PesoIdeal, 64 * double(1.2f), c.caso);
+            Perto(r.Linha.DiferencaDoPesoIdeal, 64 * double(1.2f) - 80, c.caso);
+            Perto(r.Linha.PesoOsseo, c.pesoOsseo.value_or(8), c.caso);
             esperada.PercentualDeGordura.reset();
+            for (Valor TComposicao::*campo : {&TComposicao::PesoGordo, &TComposicao::PesoMagro, &TComposicao::PesoIdeal,
+                                              &TComposicao::DiferencaDoPesoIdeal, &TComposicao::PesoOsseo})
+                esperada.*campo = r.Linha.*campo;
+        }
+        // Nothing else of the row changes.
         EXPECT_EQ(r.Linha, esperada) << c.caso;
     }
 }

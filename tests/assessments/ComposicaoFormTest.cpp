@@ -131,19 +131,36 @@ TEST_F(ComposicaoFormTest, OkAfterAMeasureChangeCalculatesAndWrites)
 
 TEST_F(ComposicaoFormTest, OkWithAParameterWithoutMeasuresClearsTheResultsAndSaysSo)
 {
-    const int exame = avaliacaoComMedidas();
-    abre();
-    paginas()->setCurrentIndex(1);
-    ASSERT_FALSE(vazio("PercentualDeGordura"));
-    paginas()->setCurrentIndex(0);
-    medidas(kSubescapular, QVariant());
-    MessageRecorder mensagens;
-    form->pBotaoOk->click();
-    EXPECT_FALSE(form->isVisible());
-    ASSERT_EQ(mensagens.count(), 1);
-    EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("sem medidas")));
-    for (const char* campo : {"PercentualDeGordura", "PesoGordo", "PesoMagro", "PesoIdeal", "DiferencaDoPesoIdeal"})
-        EXPECT_EQ(guardado(QStringLiteral("Composicoes"), QString::fromLatin1(campo), exame), QString()) << campo;
+    const struct
+    {
+        bool calculada; // the composition had results before the measure was emptied
+        const char* aviso;
+    } casos[] = {
+        {true, "Há parâmetros sem medidas: a composição corporal não foi calculada e os seus resultados foram apagados."},
+        // Nothing to clear: nothing is said to be cleared.
+        {false, "Há parâmetros sem medidas: a composição corporal não foi calculada."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.calculada ? "calculated before" : "never calculated");
+        const int exame = avaliacaoComMedidas();
+        abre();
+        if (c.calculada) {
+            paginas()->setCurrentIndex(1);
+            ASSERT_FALSE(vazio("PercentualDeGordura"));
+            paginas()->setCurrentIndex(0);
+        } else {
+            ASSERT_TRUE(vazio("PercentualDeGordura"));
+        }
+        medidas(kSubescapular, QVariant());
+        MessageRecorder mensagens;
+        form->pBotaoOk->click();
+        EXPECT_FALSE(form->isVisible());
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().text, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(mensagens.last().caption, QStringLiteral("Atenção"));
+        for (const char* campo : {"PercentualDeGordura", "PesoGordo", "PesoMagro", "PesoIdeal", "DiferencaDoPesoIdeal"})
+            EXPECT_EQ(guardado(QStringLiteral("Composicoes"), QString::fromLatin1(campo), exame), QString()) << campo;
+    }
 }
 
 TEST_F(ComposicaoFormTest, OkWithAFailingFormulaKeepsTheFormOpenAndTriesAgain)
@@ -173,6 +190,67 @@ TEST_F(ComposicaoFormTest, OkWithAFailingFormulaKeepsTheFormOpenAndTriesAgain)
     EXPECT_DOUBLE_EQ(valor("PesoOsseo"), 9);
     EXPECT_DOUBLE_EQ(valor("PesoResidual"), 16);
     EXPECT_DOUBLE_EQ(valor("PesoMuscular"), 80 - 9 - 16 - 80 * 0.16);
+}
+
+TEST_F(ComposicaoFormTest, AFailedResidualStepShowsAndStoresTheWeightsOfItsOwnMeasures)
+{
+    // A four-part evaluation calculated once: 15 % of 80 kg, bone 9, residual 16, muscle 43.
+    const int exame = avaliacaoComMedidas(1);
+    abre();
+    paginas()->setCurrentIndex(1);
+    form->pBotaoOk->click();
+    ASSERT_FALSE(form->isVisible());
+    ASSERT_EQ(guardado(QStringLiteral("Composicoes"), QStringLiteral("PesoGordo"), exame), QStringLiteral("12.0"));
+
+    // Its residual formula is gone, and new measures give 20 %: 16 kg fat, 64 kg lean.
+    dm->pTableComposicoes->Edit();
+    dm->pTableComposicoes->FieldByName(QStringLiteral("FormulaPesoResidual"))->SetAsString(QStringLiteral("Não existe"));
+    dm->pTableComposicoes->Post();
+    abre();
+    medidas(kTriceps, 30.0, 30.0, 30.0);
+    MessageRecorder mensagens;
+    paginas()->setCurrentIndex(1);
+    ASSERT_EQ(paginas()->currentIndex(), 0);
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("O protocolo necessário para cálculo do peso residual não foi encontrado!"));
+    // A man, active: the ideal weight is 64 x 1.18, 4.48 below the body weight.
+    const double ideal = 64 * double(1.18f);
+    const auto mostrado = [&](const char* nome) {
+        return caixa(QString::fromLatin1(nome)).replace(FormatSettings::Current().DecimalSeparator, QLatin1Char('.'));
+    };
+    const auto confere = [&](const char* onde) {
+        EXPECT_EQ(mostrado("pDBEditPercentualDeGordura"), QString()) << onde;
+        for (const auto& [nome, esperado] : {std::pair{"pDBEditPesoGordo", 16.0}, std::pair{"pDBEditPesoMagro", 64.0},
+                                             std::pair{"pDBEditPesoIdeal", ideal}, std::pair{"pDBEditDiferencaDoPesoIdeal", ideal - 80},
+                                             std::pair{"pDBEditPesoOsseo", 9.0}}) {
+            bool numero = false;
+            EXPECT_NEAR(mostrado(nome).toDouble(&numero), esperado, 0.05) << onde << " " << nome;
+            EXPECT_TRUE(numero) << onde << " " << nome;
+        }
+    };
+    confere("leaving the measures");
+    // The projection's target follows the ideal weight written.
+    EXPECT_NEAR(dm->pTablePrescComp->FieldByName(QStringLiteral("PesoCorporal"))->AsFloat(), ideal, 1e-9);
+
+    // OK stores the row as the failed run left it, then tries again and keeps the form open.
+    mensagens.clear();
+    form->pBotaoOk->click();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(mensagens.count(), 1);
+    confere("OK");
+    const auto guardadoComo = [&](const char* campo) {
+        return guardado(QStringLiteral("Composicoes"), QString::fromLatin1(campo), exame);
+    };
+    EXPECT_EQ(guardadoComo("PercentualDeGordura"), QString());
+    EXPECT_DOUBLE_EQ(guardadoComo("PesoGordo").toDouble(), 16);
+    EXPECT_DOUBLE_EQ(guardadoComo("PesoMagro").toDouble(), 64);
+    EXPECT_NEAR(guardadoComo("PesoIdeal").toDouble(), ideal, 1e-9);
+    EXPECT_NEAR(guardadoComo("DiferencaDoPesoIdeal").toDouble(), ideal - 80, 1e-9);
+    EXPECT_DOUBLE_EQ(guardadoComo("PesoOsseo").toDouble(), 9);
+    // The steps that did not run this time wrote nothing.
+    EXPECT_DOUBLE_EQ(guardadoComo("PesoResidual").toDouble(), 16);
+    EXPECT_DOUBLE_EQ(guardadoComo("PesoMuscular").toDouble(), 43);
+    EXPECT_NEAR(guardado(QStringLiteral("PrescricaoComposicao"), QStringLiteral("PesoCorporal"), exame).toDouble(), ideal, 1e-9);
 }
 
 TEST_F(ComposicaoFormTest, CancelPutsBackMeasuresActiveRowsAndResults)

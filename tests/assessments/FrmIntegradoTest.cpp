@@ -139,7 +139,8 @@ TEST_F(FrmIntegradoTest, DefectsWithoutANameAreDisabledAndOlive)
         int d, g;
         bool usada;
         const char* texto;
-    } cases[] = {{1, 1, true, "Escoliose"}, {2, 1, false, ""}, {3, 1, false, "não usada"},
+    } cases[] = {// defect 2 of view 1 is stored as empty text, defect 3 as null
+                 {1, 1, true, "Escoliose"}, {2, 1, false, "não usada"}, {3, 1, false, "não usada"},
                  {1, 3, true, "Joelho valgo"}, {16, 4, false, "não usada"}};
     for (const auto& c : cases) {
         EXPECT_EQ(form->CheckBoxDefeito(c.d, c.g)->isEnabled(), c.usada) << c.d << "G" << c.g;

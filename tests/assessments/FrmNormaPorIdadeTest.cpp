@@ -8,12 +8,56 @@
 #include "FrmResistencia.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+// The relative luminance of a colour and the contrast ratio of two (WCAG 2.x).
+double Luminancia(QRgb cor)
+{
+    double l = 0;
+    const std::pair<int, double> canais[] = {{qRed(cor), 0.2126}, {qGreen(cor), 0.7152}, {qBlue(cor), 0.0722}};
+    for (const auto& [valor, peso] : canais) {
+        const double s = valor / 255.0;
+        l += peso * (s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4));
+    }
+    return l;
+}
+
+double RazaoDeContraste(QRgb a, QRgb b)
+{
+    const double la = Luminancia(a), lb = Luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The classified cell of a grid as drawn: the contrast of its text (its pixel farthest from the
+// background) with its background (its commonest pixel).
+double ContrasteDaCelulaClassificada(QTableWidget* grade)
+{
+    const QImage imagem = grade->grab().toImage();
+    // Inside the cell's grid lines.
+    const QRect celula = grade->visualItemRect(grade->currentItem()).translated(grade->viewport()->pos()).adjusted(1, 1, -2, -2);
+    QHash<QRgb, int> vezes;
+    for (int y = celula.top(); y <= celula.bottom(); ++y)
+        for (int x = celula.left(); x <= celula.right(); ++x)
+            ++vezes[imagem.pixel(x, y)];
+    QRgb fundo = 0;
+    for (auto it = vezes.cbegin(); it != vezes.cend(); ++it)
+        if (it.value() > vezes.value(fundo))
+            fundo = it.key();
+    double maior = 1;
+    for (auto it = vezes.cbegin(); it != vezes.cend(); ++it)
+        maior = std::max(maior, RazaoDeContraste(it.key(), fundo));
+    return maior;
+}
 
 class FrmNormaPorIdadeTest : public AvaliacaoFixture
 {
@@ -275,6 +319,23 @@ TEST_F(FrmNormaPorIdadeTest, TheReachIsClassifiedOnTheGridOfTheSexTheOtherGreyed
     EXPECT_EQ(form.pLabelAvFlexibilidade->text(), QStringLiteral("Não classificado"));
     EXPECT_EQ(form.TagAlcance, -9);
     EXPECT_TRUE(form.pGridFlexHomens->selectedItems().isEmpty());
+}
+
+TEST_F(FrmNormaPorIdadeTest, TheClassifiedCellReadsWell)
+{
+    abre(2, 2); // a woman of 45: sit-ups 20, reach 30 cm
+    TpFrmResistencia resistencia;
+    resistencia.ClassificaResistencia();
+    TpFrmFlexSA alcance;
+    alcance.ClassificaFlexibilidade();
+    for (QTableWidget* grade : {resistencia.pGridAbdominal, alcance.pGridFlexMulheres}) {
+        grade->window()->show();
+        QCoreApplication::processEvents();
+        ASSERT_NE(grade->currentItem(), nullptr) << grade->objectName().toStdString();
+        ASSERT_TRUE(grade->currentItem()->isSelected()) << grade->objectName().toStdString();
+        // At least what small text needs to read (WCAG 2, level AA: 4.5 to 1).
+        EXPECT_GE(ContrasteDaCelulaClassificada(grade), 4.5) << grade->objectName().toStdString();
+    }
 }
 
 TEST_F(FrmNormaPorIdadeTest, TheReachFormSharesTheWaysOut)

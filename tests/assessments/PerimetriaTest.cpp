@@ -19,8 +19,12 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QGraphicsRectItem>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 
@@ -449,6 +453,41 @@ TEST_F(PerimetriaTest, MeasureCellsTakeOnlyNonNegativeDecimals)
     EXPECT_TRUE(form.pDBGridZAVPerimetros->ColunaSomenteLeitura(0));
     EXPECT_TRUE(form.pDBGridZAVPerimetros->ColunaSomenteLeitura(4));
     EXPECT_FALSE(form.pDBGridZAVPerimetros->model()->flags(form.pDBGridZAVPerimetros->model()->index(0, 4)) & Qt::ItemIsEditable);
+}
+
+TEST_F(PerimetriaTest, TheMeanAndTheMeasuresShowWholeAtTheFormsFonts)
+{
+    exame(1, 1, QStringLiteral("2024-01-10"));
+    perimetros(1, {{"cin", 80.1, 0, 81.3}, {"qua", 108.8, 108.8, 108.9}});
+    abre(1, 1);
+    const QFont antes = QApplication::font();
+    const auto volta = qScopeGuard([&] { QApplication::setFont(antes); });
+    for (int pontos : {antes.pointSize(), 13}) {
+        SCOPED_TRACE(testing::Message() << pontos << " points");
+        QFont fonte = antes;
+        fonte.setPointSize(pontos);
+        QApplication::setFont(fonte);
+        TpFrmPerimetria form;
+        form.show();
+        QCoreApplication::processEvents();
+        const TDBGridZAV* g = form.pDBGridZAVPerimetros;
+        ASSERT_EQ(g->model()->rowCount(), 2);
+        // A cell draws its text within a margin on each side and a grid line.
+        const int margens = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        const QFontMetrics titulos(g->horizontalHeader()->font());
+        const QFontMetrics celulas(g->font());
+        for (int c = 1; c <= 4; ++c) {
+            const QString titulo = g->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(g->columnWidth(c), titulos.horizontalAdvance(titulo) + margens) << titulo.toStdString();
+            for (int l = 0; l < 2; ++l) {
+                const QString texto = g->model()->index(l, c).data().toString();
+                EXPECT_GE(g->columnWidth(c), celulas.horizontalAdvance(texto) + margens + 1) << texto.toStdString();
+            }
+        }
+        EXPECT_EQ(g->model()->index(1, 4).data().toString(), QStringLiteral("108,83"));
+        // Every column still shows without a horizontal scroll bar.
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+    }
 }
 
 TEST_F(PerimetriaTest, ThePictureOfTheCurrentCircumference)

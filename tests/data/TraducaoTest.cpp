@@ -192,6 +192,8 @@ TEST_F(TraducaoTest, StoredWordsOfEitherLanguageShowInTheCurrentOne)
          "Dobra sem entrada"},
         {"Nome", &TpDataModule::pTableSomatotipoNomeGetText, "Somatotipo.db", "Nome", nulo, "", ""},
         {"Defeito", &TpDataModule::pTableVisualDefeito1G1GetText, "PostKelvanu.DB", "Defeito7G3", nulo, "não usada", "not used"},
+        {"Defeito", &TpDataModule::pTableVisualDefeito1G1GetText, "PostKelvanu.DB", "Defeito7G3", "", "não usada", "not used"},
+        {"Defeito", &TpDataModule::pTableVisualDefeito1G1GetText, "PostKelvanu.DB", "Defeito7G3", "  ", "não usada", "not used"},
         {"Defeito", &TpDataModule::pTableVisualDefeito1G1GetText, "PostKelvanu.DB", "Defeito7G3", "Escoliose", "Escoliose",
          "Escoliose"},
         {"Ativa", &TpDataModule::pTableArticulacoesAtivaGetText, "Articulacoes.DB", "Ativa", true, "", ""},

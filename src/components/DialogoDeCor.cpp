@@ -1,0 +1,17 @@
+#include "DialogoDeCor.h"
+
+#include "MessageService.h"
+
+#include <QColorDialog>
+
+bool EscolheCor(QColorDialog* Dialogo, QColor* Cor)
+{
+    Dialogo->setCurrentColor(*Cor);
+    if (MessageService::Exec(Dialogo) != mrOk)
+        return false;
+    const QColor escolhida = Dialogo->currentColor();
+    if (!escolhida.isValid())
+        return false;
+    *Cor = escolhida;
+    return true;
+}
