@@ -3033,10 +3033,6 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>Não foi possível gravar o relatório.</source>
         <translation>The report could not be saved.</translation>
     </message>
-    <message>
-        <source>Há parâmetros sem medidas: a composição corporal não foi calculada.</source>
-        <translation>Some parameters have no measures: the body composition was not calculated.</translation>
-    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>

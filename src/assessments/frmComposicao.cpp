@@ -1306,19 +1306,17 @@ bool TpFrmComposicao::FormClose(int resultado)
             if (!guarda(comp, __LINE__, [comp] { comp->Post(); }))
                 return false;
         } else {
-            // A parameter without measures: no result can stand, and the user is told so; that
-            // results were cleared only when there were some.
+            // A parameter without measures: no result can stand. The user is told only when there
+            // were results to clear; with none, nothing changed.
             guarda(dados, __LINE__, [dados] { dados->First(); });
-            const bool apagar = !comp->FieldByName(QStringLiteral("PercentualDeGordura"))->IsNull();
-            if (apagar) {
+            if (!comp->FieldByName(QStringLiteral("PercentualDeGordura"))->IsNull()) {
                 if (!limpaResultados())
                     return false;
                 AtualizaGraficos();
+                MessageService::Show(Traduz(QStringLiteral("Há parâmetros sem medidas: a composição corporal não foi calculada e "
+                                                           "os seus resultados foram apagados.")),
+                                     Traduz(QStringLiteral("Atenção")), MB_OK | MB_ICONWARNING, this);
             }
-            MessageService::Show(apagar ? Traduz(QStringLiteral("Há parâmetros sem medidas: a composição corporal não foi calculada e "
-                                                                 "os seus resultados foram apagados."))
-                                        : Traduz(QStringLiteral("Há parâmetros sem medidas: a composição corporal não foi calculada.")),
-                                 Traduz(QStringLiteral("Atenção")), MB_OK | MB_ICONWARNING, this);
         }
     }
     CopiaDados.clear();

@@ -137,8 +137,8 @@ TEST_F(ComposicaoFormTest, OkWithAParameterWithoutMeasuresClearsTheResultsAndSay
         const char* aviso;
     } casos[] = {
         {true, "Há parâmetros sem medidas: a composição corporal não foi calculada e os seus resultados foram apagados."},
-        // Nothing to clear: nothing is said to be cleared.
-        {false, "Há parâmetros sem medidas: a composição corporal não foi calculada."},
+        // Nothing to clear: nothing changed, and nothing is said.
+        {false, nullptr},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.calculada ? "calculated before" : "never calculated");
@@ -155,9 +155,13 @@ TEST_F(ComposicaoFormTest, OkWithAParameterWithoutMeasuresClearsTheResultsAndSay
         MessageRecorder mensagens;
         form->pBotaoOk->click();
         EXPECT_FALSE(form->isVisible());
-        ASSERT_EQ(mensagens.count(), 1);
-        EXPECT_EQ(mensagens.last().text, QString::fromUtf8(c.aviso));
-        EXPECT_EQ(mensagens.last().caption, QStringLiteral("Atenção"));
+        if (c.aviso) {
+            ASSERT_EQ(mensagens.count(), 1);
+            EXPECT_EQ(mensagens.last().text, QString::fromUtf8(c.aviso));
+            EXPECT_EQ(mensagens.last().caption, QStringLiteral("Atenção"));
+        } else {
+            EXPECT_EQ(mensagens.count(), 0);
+        }
         for (const char* campo : {"PercentualDeGordura", "PesoGordo", "PesoMagro", "PesoIdeal", "DiferencaDoPesoIdeal"})
             EXPECT_EQ(guardado(QStringLiteral("Composicoes"), QString::fromLatin1(campo), exame), QString()) << campo;
     }
