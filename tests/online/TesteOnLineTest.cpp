@@ -44,6 +44,7 @@ struct TLinhaGravada
     int fc = 0;
     int ultimo = 0;
     double ve = 0;
+    bool maos = false;
 };
 
 class TesteOnLineTest : public ModuloDeDados
@@ -164,6 +165,14 @@ protected:
             segundos(1);
         }
     }
+    // Capture intervals of thirty seconds with a steady heart rate, each ending in a capture.
+    void intervalos(int n, int valor)
+    {
+        for (int i = 0; i < n; ++i) {
+            segundosComFC(30, valor);
+            captura();
+        }
+    }
     // One second of the test (the window processes what the devices sent meanwhile).
     void segundos(int n)
     {
@@ -200,13 +209,13 @@ protected:
     {
         QList<TLinhaGravada> r;
         ConsultaDireta(folder,
-                       QStringLiteral("SELECT NumeroEstagio, Tempo, Velocidade, FC, UltimoEstagio, VE FROM VO2ResEstagios "
-                                      "WHERE NumeroExame = 7 ORDER BY NumeroEstagio"),
+                       QStringLiteral("SELECT NumeroEstagio, Tempo, Velocidade, FC, UltimoEstagio, VE, SuporteDasMaos "
+                                      "FROM VO2ResEstagios WHERE NumeroExame = 7 ORDER BY NumeroEstagio"),
                        SQLITE_OPEN_READONLY, [&](sqlite3_stmt* st) {
                            r.append({sqlite3_column_int(st, 0),
                                      QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
                                      sqlite3_column_double(st, 2), sqlite3_column_int(st, 3), sqlite3_column_int(st, 4),
-                                     sqlite3_column_double(st, 5)});
+                                     sqlite3_column_double(st, 5), sqlite3_column_int(st, 6) != 0});
                        });
         return r;
     }
@@ -558,4 +567,133 @@ TEST_F(TesteOnLineTest, AMissingFramePictureAsksForTheDefaultAndNoLeavesTheFormU
     EXPECT_TRUE(mensagens.records()[0].text.contains(QStringLiteral("Deseja carregar imagem padrão?")));
 }
 
+// F4 in recovery restarts the recovery's clock and nothing else: no question, every row kept,
+// and the recovery row comes at two minutes of the restarted clock.
+TEST_F(TesteOnLineTest, F4InRecoveryOnlyRestartsTheRecoveryClock)
+{
+    MessageRecorder mensagens;
+    abre();
+    ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
+    intervalos(2, 120);
+    ASSERT_EQ(linhas().size(), 2);
+    mensagens.answer(mrYes);
+    QTest::keyClick(form.get(), Qt::Key_F12);
+    ASSERT_TRUE(form->Recuperacao);
+    segundosComFC(50, 110);
+    const qsizetype perguntas = mensagens.count();
+    mensagens.answer(mrYes); // were a question asked, Yes would erase the test
+    QTest::keyClick(form.get(), Qt::Key_F4);
+    EXPECT_EQ(mensagens.count(), perguntas) << "nothing is asked";
+    EXPECT_EQ(rotulo("pLabelCronometro"), QStringLiteral("00:00"));
+    EXPECT_EQ(rotulo("pLabelEstagio"), QStringLiteral("Recuperação"));
+    EXPECT_TRUE(form->pTimerCronometro->Rodando());
+    QList<TLinhaGravada> l = linhas();
+    ASSERT_EQ(l.size(), 2) << "the samples are kept";
+    EXPECT_EQ(l[1].ultimo, 1);
+    segundosComFC(119, 110);
+    EXPECT_EQ(linhas().size(), 2) << "no recovery row before two minutes of the restarted clock";
+    segundos(1);
+    l = linhas();
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[2].tempo, QStringLiteral("02:00"));
+    EXPECT_EQ(l[2].ultimo, 4);
+}
+
+// The resting heart rate is the one shown while the clock is stopped, once the signal is steady;
+// F6 while the clock runs leaves it alone.
+TEST_F(TesteOnLineTest, TheRestingHeartRateIsTakenOnlyWithTheClockStopped)
+{
+    MessageRecorder mensagens;
+    abre();
+    const auto repouso = [&] {
+        return SqlConsulta(folder, QStringLiteral("SELECT FCRepouso FROM VO2Resultados WHERE NumeroExame = 7"));
+    };
+    QTest::keyClick(form.get(), Qt::Key_F6);
+    EXPECT_EQ(repouso(), QStringList{QString()}) << "no steady signal yet";
+    for (int i = 0; i < TFiltroFC::TamanhoAnel; ++i)
+        fc(72);
+    ASSERT_EQ(form->Mostrador->FCExibida(), 72);
+    QTest::keyClick(form.get(), Qt::Key_F6);
+    EXPECT_EQ(repouso(), QStringList{QStringLiteral("72")});
+
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    ASSERT_TRUE(form->pTimerCronometro->Rodando());
+    for (int i = 0; i < TFiltroFC::TamanhoAnel; ++i)
+        fc(90);
+    ASSERT_EQ(form->Mostrador->FCExibida(), 90);
+    QTest::keyClick(form.get(), Qt::Key_F6);
+    EXPECT_EQ(repouso(), QStringList{QStringLiteral("72")}) << "the clock runs";
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    QTest::keyClick(form.get(), Qt::Key_F6);
+    EXPECT_EQ(repouso(), QStringList{QStringLiteral("90")});
+}
+
+// Each row keeps the handrail as it stood when the row was taken, the recovery row too; in
+// recovery the handrail no longer changes.
+TEST_F(TesteOnLineTest, EachRowStoresTheHandrailAsItStoodWhenTheRowWasTaken)
+{
+    MessageRecorder mensagens;
+    abre();
+    auto* imgNo = form->findChild<QWidget*>(QStringLiteral("ImgNo"));
+    auto* imgYes = form->findChild<QWidget*>(QStringLiteral("ImgYes"));
+    ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
+    for (bool maos : {false, true, false, true}) {
+        if (imgYes->isHidden() == maos)
+            QTest::mouseClick(imgNo, Qt::LeftButton);
+        ASSERT_EQ(form->SuporteDasMaos, maos);
+        segundosComFC(30, 120);
+        captura();
+    }
+    mensagens.answer(mrYes);
+    QTest::keyClick(form.get(), Qt::Key_F12);
+    QTest::mouseClick(imgNo, Qt::LeftButton);
+    EXPECT_TRUE(form->SuporteDasMaos);
+    segundosComFC(120, 110);
+    QList<bool> guardados;
+    for (const TLinhaGravada& l : linhas())
+        guardados << l.maos;
+    EXPECT_EQ(guardados, (QList<bool>{false, true, false, true, true}));
+}
+
+// F10 closes the heart-rate receiver while the settings are open; left unchanged, the receiver
+// is opened again and its heart rates come as before.
+TEST_F(TesteOnLineTest, SettingsLeftUnchangedOpenTheHeartRateReceiverAgain)
+{
+    MessageRecorder mensagens;
+    abre();
+    ASSERT_EQ(form->pZentrilo->Status(), emPolling);
+    for (int resposta : {int(mrCancel), int(mrOk)}) {
+        mensagens.answer(resposta);
+        QTest::keyClick(form.get(), Qt::Key_F10);
+        ASSERT_EQ(mensagens.last().dialogName, QStringLiteral("pFrmConfigOnLine"));
+        ASSERT_FALSE(pFrmConfigOnLine->Modificado);
+        EXPECT_EQ(form->pZentrilo->Status(), emPolling);
+        const int antes = form->Mostrador->Filtro().Indice;
+        fc(100);
+        EXPECT_NE(form->Mostrador->Filtro().Indice, antes) << "the receiver's heart rate arrives";
+    }
+}
+
+// With the flowmeter that carries the heart rate, the serial receiver is never opened, neither
+// at the start nor after the settings: the heart rate comes from the flowmeter.
+TEST_F(TesteOnLineTest, TheFlowmeterWithItsHeartRateLeavesTheSerialReceiverAlone)
+{
+    ajustes.ModeloVentilometro = 2;
+    QByteArray aoReceptor;
+    receptor.Responde([&](const QByteArray& r) {
+        aoReceptor += r;
+        return r.contains('I') ? QByteArray("I") : QByteArray();
+    });
+    MessageRecorder mensagens;
+    abre();
+    mensagens.answer(mrCancel);
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    ASSERT_EQ(mensagens.last().dialogName, QStringLiteral("pFrmConfigOnLine"));
+    EXPECT_FALSE(ProcessaAte([&] { return !aoReceptor.isEmpty(); }, 300)) << aoReceptor.toHex().toStdString();
+    EXPECT_NE(form->pZentrilo->Status(), emPolling);
+    for (int i = 0; i < TFiltroFC::TamanhoAnel; ++i)
+        aeroval->FC(95);
+    ASSERT_TRUE(aeroval->Lidos());
+    EXPECT_TRUE(ProcessaAte([&] { return form->Mostrador->FCExibida() == 95; }));
+}
 } // namespace
