@@ -264,8 +264,14 @@ TpFrmTEOnline::TpFrmTEOnline(QWidget* owner)
 
 TpFrmTEOnline::~TpFrmTEOnline()
 {
-    if (!FbFechado)
-        FormClose();
+    // A form never closed (the program ends under it) writes its summary now; what fails here
+    // was told already, and nothing may leave a destructor.
+    if (!FbFechado) {
+        try {
+            FormClose();
+        } catch (const Exception&) {
+        }
+    }
     // The devices go before the handlers they call.
     delete pAeroval;
     pAeroval = nullptr;
@@ -887,10 +893,12 @@ void TpFrmTEOnline::pTimerCronometroTimer()
     Cronometro = AvancaCronometro(Cronometro);
     ui->pLabelCronometro->setText(Cronometro);
     if (Recuperacao) {
-        if (Cronometro == QLatin1String("02:00")) {
+        // One recovery row: F4 lets the clock pass two minutes again, which writes it only
+        // when it could not be written before.
+        if (Cronometro == QLatin1String("02:00") && !FbRecuperacaoGravada) {
             FCRecuperacao = Mostrador->FCExibida();
             TempoRecuperacao = Cronometro;
-            GravarPonto(true);
+            GravaRecuperacao();
         }
     } else {
         if (EstagioAtual + 1 < Estagios.size() && SegundosDoTexto(Cronometro) >= FimEstagio) {
@@ -948,6 +956,7 @@ void TpFrmTEOnline::ReiniciarTeste(bool limparFC)
     Cronometro = QStringLiteral("00:00");
     ui->pLabelCronometro->setText(Cronometro);
     UltimoNumeroEstagio = 0;
+    FbRecuperacaoGravada = false;
     Amostras.Reiniciar();
     for (const TSlot& s : FSlots)
         s.Grafico->Refresh();
@@ -1102,6 +1111,22 @@ void TpFrmTEOnline::ProcessarPonto()
     } catch (const EAbort&) {
     } catch (const Exception& e) {
         ErroDoBanco(e, t, __LINE__);
+    }
+}
+
+void TpFrmTEOnline::GravaRecuperacao()
+{
+    TDataSet* t = estagios();
+    try {
+        GravarPonto(true);
+        FbRecuperacaoGravada = true;
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+        // The failure is told and abandons only the row: the clock's seconds go on.
+        try {
+            ErroDoBanco(e, t, __LINE__);
+        } catch (const EAbort&) {
+        }
     }
 }
 

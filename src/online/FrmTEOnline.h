@@ -189,6 +189,8 @@ private:
     bool EsteiraControlada() const;
     void PintaRotulos(online::TGrafico q);
     void RedesenhaGrafico(online::TGrafico q);
+    // The recovery row, once.
+    void GravaRecuperacao();
     void DesenhaPonto(online::TGrafico q);
     void PreencheListas();
     void ErroDoBanco(const Exception& e, QObject* tabela, int linha);
@@ -206,6 +208,7 @@ private:
     bool FbPerguntandoEsteira = false;
     bool FbEditandoPotencia = false;
     bool FbPotenciaModificada = false;
+    bool FbRecuperacaoGravada = false;
     int FiAmostrasCatraca = 0;
     int FiQuadroCatraca = 0;
     qint64 FiUltimaFC = 0;   // when the last heart-rate value came (steady ms)

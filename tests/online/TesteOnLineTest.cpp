@@ -696,4 +696,57 @@ TEST_F(TesteOnLineTest, TheFlowmeterWithItsHeartRateLeavesTheSerialReceiverAlone
     ASSERT_TRUE(aeroval->Lidos());
     EXPECT_TRUE(ProcessaAte([&] { return form->Mostrador->FCExibida() == 95; }));
 }
+
+// Every sample row is written once. A point processed again, its row already there, is drawn but
+// not written again. The recovery row is written once: a write another workstation kept from
+// happening is told and the clock goes on; F4 then lets the clock pass two minutes again, and the
+// row is written then, but only that once.
+TEST_F(TesteOnLineTest, EachSampleRowIsStoredOnce)
+{
+    MessageRecorder mensagens;
+    abre();
+    ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
+    intervalos(3, 120);
+    const qsizetype antes = mensagens.count();
+    form->ProcessarPonto();
+    ASSERT_EQ(linhas().size(), 3);
+
+    mensagens.answer(mrYes);
+    QTest::keyClick(form.get(), Qt::Key_F12);
+    segundosComFC(119, 110);
+    dm->pDatabaseKelvano->SetBusyTimeout(100);
+    {
+        TravaDireta outra(folder, "BEGIN IMMEDIATE");
+        segundos(1);
+    }
+    ASSERT_EQ(mensagens.count(), antes + 2) << "the recovery question and the database in use";
+    EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("outra estação"))) << mensagens.last().text.toStdString();
+    segundos(60);
+    EXPECT_EQ(form->Cronometro, QStringLiteral("03:00")) << "the clock goes on";
+    EXPECT_EQ(linhas().size(), 3);
+    for (int vez = 0; vez < 2; ++vez) {
+        QTest::keyClick(form.get(), Qt::Key_F4);
+        segundosComFC(150, 105);
+    }
+    EXPECT_EQ(mensagens.count(), antes + 2);
+    QList<int> numeros;
+    QList<int> ultimos;
+    for (const TLinhaGravada& l : linhas()) {
+        numeros << l.numero;
+        ultimos << l.ultimo;
+    }
+    EXPECT_EQ(numeros, (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(ultimos, (QList<int>{0, 0, 1, 4}));
+}
+
+// A database error ends the program under an open test: the form is then freed without being
+// closed, its database already closed, and must go without taking the program down with it.
+TEST_F(TesteOnLineTest, AFormFreedUnclosedAfterTheDatabaseClosedGoesQuietly)
+{
+    MessageRecorder mensagens;
+    abre();
+    dm->pDatabaseKelvano->SetConnected(false);
+    EXPECT_NO_THROW(form.reset());
+}
+
 } // namespace
