@@ -808,8 +808,10 @@ bool TpFrmTEOnline::eventFilter(QObject* o, QEvent* e)
             focusNextChild();
             return true;
         }
+        // A typed character that is not a digit is refused; the keys that edit or move (Backspace,
+        // Delete, the arrows, Tab) do their usual work.
         const QString t = k->text();
-        if (!t.isEmpty() && k->key() != Qt::Key_Backspace && !t.at(0).isDigit())
+        if (t.size() == 1 && t[0].isPrint() && !(t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9')))
             return true;
     }
     if (o == ui->pDBLookupProtocolos && e->type() == QEvent::KeyRelease) {

@@ -22,6 +22,7 @@
 #include "dvlGraph.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QImage>
 #include <QLabel>
 #include <QMap>
@@ -144,6 +145,8 @@ protected:
         form->AjustarRelogio(relogio.Relogio());
         form->show();
         QCoreApplication::processEvents();
+        if (!ajustes.ControlarEsteira || ajustes.TipoErgometro != 0)
+            return;
         ProcessaAte([&] { return form->Esteira() != nullptr; }, 3000);
         if (esteiraResponde)
             ProcessaAte([&] { return form->Esteira() && !form->Esteira()->Ocupada(); }, 3000);
@@ -695,6 +698,38 @@ TEST_F(TesteOnLineTest, TheFlowmeterWithItsHeartRateLeavesTheSerialReceiverAlone
         aeroval->FC(95);
     ASSERT_TRUE(aeroval->Lidos());
     EXPECT_TRUE(ProcessaAte([&] { return form->Mostrador->FCExibida() == 95; }));
+}
+
+// The typed watts take digits only, and the editing keys work there as in any box: Delete, the
+// arrows, Home and End move and erase, and Tab leaves the box with the watts taken.
+TEST_F(TesteOnLineTest, TheTypedWattsRefuseNonDigitsAndLetTheEditingKeysThrough)
+{
+    ajustes.TipoErgometro = 1;
+    ajustes.NumProtocoloAtivoBicicleta = 7; // Storer-Davis, four minutes unloaded first
+    MessageRecorder mensagens;
+    abre();
+    auto* watts = form->findChild<QLineEdit*>(QStringLiteral("pEditPotencia"));
+    ASSERT_TRUE(watts->isVisible());
+    ASSERT_EQ(watts->text(), QStringLiteral("0"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    watts->setFocus();
+    QTest::keyClick(watts, Qt::Key_End);
+    QTest::keyClick(watts, Qt::Key_Backspace);
+    QTest::keyClicks(watts, QStringLiteral("1x5,0"));
+    EXPECT_EQ(watts->text(), QStringLiteral("150"));
+    QTest::keyClick(watts, Qt::Key_Left);
+    QTest::keyClick(watts, Qt::Key_Left);
+    // The keyboard types DEL with the Delete key.
+    QTest::sendKeyEvent(QTest::Click, watts, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+    EXPECT_EQ(watts->text(), QStringLiteral("10"));
+    QTest::keyClick(watts, Qt::Key_Home);
+    QTest::keyClick(watts, Qt::Key_2);
+    EXPECT_EQ(watts->text(), QStringLiteral("210"));
+    QTest::keyClick(watts, Qt::Key_Tab);
+    EXPECT_FALSE(watts->hasFocus());
+    EXPECT_DOUBLE_EQ(form->Potencia, 210);
+    EXPECT_EQ(rotulo("pLabelPotencia"), QStringLiteral("210.0"));
 }
 
 // Every sample row is written once. A point processed again, its row already there, is drawn but
