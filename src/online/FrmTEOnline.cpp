@@ -960,10 +960,7 @@ void TpFrmTEOnline::ReiniciarTeste(bool limparFC)
     UltimoNumeroEstagio = 0;
     FbRecuperacaoGravada = false;
     Amostras.Reiniciar();
-    for (const TSlot& s : FSlots)
-        s.Grafico->Refresh();
-    AplicaEscala(*FSlots[grVETempo].Grafico, Amostras, grVETempo);
-    AjustaTamanho(FSlots[grVETempo].Grafico);
+    LimpaGraficos();
     if (limparFC)
         Mostrador->ReiniciarFiltro();
     if (pTimerCronometro->Rodando())
@@ -1251,12 +1248,19 @@ void TpFrmTEOnline::TrocarGrafico(TdvlGraph* clicado)
             TdvlGraph* g = s.Grafico;
             g->SetOnClick([this, g](QObject*) { TrocarGrafico(g); });
         }
-    for (int q = 0; q < NumGraficos; ++q) {
-        FSlots[q].Grafico->Refresh();
-        AplicaEscala(*FSlots[q].Grafico, Amostras, TGrafico(q));
-        AjustaTamanho(FSlots[q].Grafico);
-    }
+    LimpaGraficos();
     RedesenhaGraficos();
+}
+
+void TpFrmTEOnline::LimpaGraficos()
+{
+    // Each control takes the scales of the quantity it now shows, wherever that is.
+    for (int q = 0; q < NumGraficos; ++q) {
+        TdvlGraph* g = FSlots[q].Grafico;
+        g->Refresh();
+        AplicaEscala(*g, Amostras, TGrafico(q));
+        AjustaTamanho(g);
+    }
 }
 
 void TpFrmTEOnline::pAerovalDataReceived(int sSample)

@@ -189,6 +189,8 @@ private:
     bool EsteiraControlada() const;
     void PintaRotulos(online::TGrafico q);
     void RedesenhaGrafico(online::TGrafico q);
+    // The four graphs emptied, at the scales of their quantities.
+    void LimpaGraficos();
     // The recovery row, once.
     void GravaRecuperacao();
     void DesenhaPonto(online::TGrafico q);

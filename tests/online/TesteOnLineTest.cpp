@@ -168,6 +168,14 @@ protected:
             segundos(1);
         }
     }
+    // A long test: forty minutes, a high heart rate and ventilation; the scales grow.
+    void escalasCrescidas()
+    {
+        ASSERT_NO_FATAL_FAILURE(iniciaComFC(150));
+        form->Amostras.TempoDecorrido = 40;
+        for (int i = 0; i < 5; ++i)
+            form->pAerovalNewFlow(160.f);
+    }
     // Capture intervals of thirty seconds with a steady heart rate, each ending in a capture.
     void intervalos(int n, int valor)
     {
@@ -448,11 +456,7 @@ TEST_F(TesteOnLineTest, TheGraphsKeepToTheirPlacesAsTheirScalesGrow)
 {
     MessageRecorder mensagens;
     abre();
-    ASSERT_NO_FATAL_FAILURE(iniciaComFC(150));
-    // A long test: forty minutes, a high heart rate and ventilation; the scales grow.
-    form->Amostras.TempoDecorrido = 40;
-    for (int i = 0; i < 5; ++i)
-        form->pAerovalNewFlow(160.f);
+    ASSERT_NO_FATAL_FAILURE(escalasCrescidas());
     ASSERT_GT(form->Amostras.PassoY[online::grVETempo], 3);
     ASSERT_GT(form->Amostras.PassoX[online::grFCTempo], 1);
     QList<QWidget*> graficos;
@@ -698,6 +702,43 @@ TEST_F(TesteOnLineTest, TheFlowmeterWithItsHeartRateLeavesTheSerialReceiverAlone
         aeroval->FC(95);
     ASSERT_TRUE(aeroval->Lidos());
     EXPECT_TRUE(ProcessaAte([&] { return form->Mostrador->FCExibida() == 95; }));
+}
+
+// F4 puts the graphs back to their first scales, the one now in the centre included, whatever
+// quantity it shows.
+TEST_F(TesteOnLineTest, F4ResetsTheScalesOfTheGraphNowInTheCentre)
+{
+    MessageRecorder mensagens;
+    abre();
+    ASSERT_NO_FATAL_FAILURE(escalasCrescidas());
+    auto* centro = form->findChild<TdvlGraph*>(QStringLiteral("pSLGgraphCentro"));
+    QTest::mouseClick(form->findChild<QWidget*>(QStringLiteral("pSLGgraph1")), Qt::LeftButton);
+    ASSERT_EQ(rotulo("pLabelGraficoVE"), QStringLiteral("FC (bpm)"));
+    ASSERT_GT(centro->XAxis()->ScalePerDivision(), 5);
+    ASSERT_GT(centro->YAxis()->ScalePerDivision(), 10);
+
+    mensagens.answer(mrYes);
+    QTest::keyClick(form.get(), Qt::Key_F4);
+    ASSERT_EQ(form->Amostras.Indice, -1);
+    // Every step back at 1: 5 minutes and 10 units a division; the heart-rate axis of the
+    // ventilation graph 10 bpm a division from 30 bpm.
+    const struct
+    {
+        const char* grafico;
+        double x, origemX, y;
+    } esperados[] = {
+        {"pSLGgraphCentro", 5, 0, 10}, // heart rate
+        {"pSLGgraph1", 5, 0, 10},      // ventilation
+        {"pSLGgraph2", 5, 0, 10},      // power
+        {"pSLGgraph3", 10, 30, 10},    // ventilation against heart rate
+    };
+    for (const auto& e : esperados) {
+        SCOPED_TRACE(e.grafico);
+        auto* g = form->findChild<TdvlGraph*>(QString::fromLatin1(e.grafico));
+        EXPECT_DOUBLE_EQ(g->XAxis()->ScalePerDivision(), e.x);
+        EXPECT_DOUBLE_EQ(g->XAxis()->OriginValue(), e.origemX);
+        EXPECT_DOUBLE_EQ(g->YAxis()->ScalePerDivision(), e.y);
+    }
 }
 
 // The typed watts take digits only, and the editing keys work there as in any box: Delete, the
