@@ -1,6 +1,7 @@
 #include "FrmTEOnline.h"
 #include "ui_FrmTEOnline.h"
 
+#include "CampoDaTabela.h"
 #include "CronometroTeste.h"
 #include "DVLFlowmeter.h"
 #include "DataModuleKelvanu.h"
@@ -50,11 +51,6 @@ TDataSet* estagios()
 TDataSet* resultado()
 {
     return pDataModule->pTableVO2Resultados;
-}
-
-TField* campo(TDataSet* t, const char* nome)
-{
-    return t->FieldByName(QString::fromLatin1(nome));
 }
 
 QString textoEsteira()
@@ -236,11 +232,7 @@ TpFrmTEOnline::TpFrmTEOnline(QWidget* owner)
     Pronto = true;
     TAjustesOnLine& a = pFrmConfigOnLine->Ajustes;
     if (!CarregarMoldura(a.CaminhoMoldura)) {
-        const int r = MessageService::Show(Traduz(QStringLiteral("Imagem '")) + a.CaminhoMoldura + QStringLiteral("'") +
-                                               Traduz(QStringLiteral("\nnão encontrada ou de um formato não conhecido!")) +
-                                               Traduz(QStringLiteral("\n\nDeseja carregar imagem padrão?")),
-                                           Traduz(QStringLiteral("Atenção")), MB_YESNO | MB_ICONERROR, this);
-        if (r != mrYes) {
+        if (AvisaMolduraIlegivel(a.CaminhoMoldura, true) != mrYes) {
             Pronto = false;
         } else {
             const QString padrao = TpFrmConfigOnLine::CaminhoMolduraPadrao();
@@ -300,6 +292,16 @@ bool TpFrmTEOnline::CarregarMoldura(const QString& caminho)
     return true;
 }
 
+int TpFrmTEOnline::AvisaMolduraIlegivel(const QString& caminho, bool perguntaPadrao)
+{
+    QString texto = Traduz(QStringLiteral("Imagem '")) + caminho + QStringLiteral("'") +
+                    Traduz(QStringLiteral("\nnão encontrada ou de um formato não conhecido!"));
+    if (perguntaPadrao)
+        texto += Traduz(QStringLiteral("\n\nDeseja carregar imagem padrão?"));
+    return MessageService::Show(texto, Traduz(QStringLiteral("Atenção")), (perguntaPadrao ? MB_YESNO : MB_OK) | MB_ICONERROR,
+                                this);
+}
+
 void TpFrmTEOnline::pMenuItemTrocarPeleClick()
 {
     TAjustesOnLine& a = pFrmConfigOnLine->Ajustes;
@@ -311,9 +313,7 @@ void TpFrmTEOnline::pMenuItemTrocarPeleClick()
         return;
     const QImage img = leImagem(escolhido, true, {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jif")});
     if (img.isNull()) {
-        MessageService::Show(Traduz(QStringLiteral("Imagem '")) + escolhido + QStringLiteral("'") +
-                                 Traduz(QStringLiteral("\nnão encontrada ou de um formato não conhecido!")),
-                             Traduz(QStringLiteral("Atenção")), MB_OK | MB_ICONERROR, this);
+        AvisaMolduraIlegivel(escolhido, false);
         return;
     }
     ui->pJPEGImage->setPixmap(QPixmap::fromImage(img));
@@ -438,9 +438,7 @@ void TpFrmTEOnline::pSpeedButtonConfiguracaoClick()
     if (pFrmConfigOnLine->Modificado) {
         pFrmConfigOnLine->GravarConfiguracao();
         if (!CarregarMoldura(a.CaminhoMoldura))
-            MessageService::Show(Traduz(QStringLiteral("Imagem '")) + a.CaminhoMoldura + QStringLiteral("'") +
-                                     Traduz(QStringLiteral("\nnão encontrada ou de um formato não conhecido!")),
-                                 Traduz(QStringLiteral("Atenção")), MB_OK | MB_ICONERROR, this);
+            AvisaMolduraIlegivel(a.CaminhoMoldura, false);
         InicializarDispositivos();
         if (a.ControlarEsteira)
             ConectarEsteira();

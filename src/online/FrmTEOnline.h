@@ -178,6 +178,9 @@ private:
         QLabel* RotuloX = nullptr;
     };
     void FormClose();
+    // The box of a frame picture that could not be read; asking whether the default picture is
+    // to be loaded instead, it has Yes and No. Returns the answer.
+    int AvisaMolduraIlegivel(const QString& caminho, bool perguntaPadrao);
     void MostraEstagio(bool esteira);
     void MostraPotencia();
     void CarregaEstagio(int i);

@@ -21,10 +21,12 @@
 #include "TempoManual.h"
 #include "dvlGraph.h"
 
+#include <QAction>
 #include <QComboBox>
-#include <QLineEdit>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QTest>
 #include <QToolButton>
@@ -117,6 +119,7 @@ protected:
         form.reset();
         TpFrmTEOnline::AoCriarAeroval = nullptr;
         TpFrmTEOnline::AoCriarEsteira = nullptr;
+        TpFrmTEOnline::EscolheImagem = nullptr;
         AjustarPausaFixa({});
         ModuloDeDados::TearDown();
     }
@@ -813,6 +816,44 @@ TEST_F(TesteOnLineTest, EachSampleRowIsStoredOnce)
     }
     EXPECT_EQ(numeros, (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(ultimos, (QList<int>{0, 0, 1, 4}));
+}
+
+// A frame picture that cannot be read is told in one box wherever it is met: chosen by "Trocar
+// Pele..." it leaves the picture as it was; found unreadable after the settings changed, the test
+// goes on with its devices.
+TEST_F(TesteOnLineTest, AnUnreadableFramePictureIsToldAndTheTestGoesOn)
+{
+    MessageRecorder mensagens;
+    abre();
+    const auto naoLida = [](const QString& caminho) {
+        return QStringLiteral("Imagem '") + caminho + QStringLiteral("'\nnão encontrada ou de um formato não conhecido!");
+    };
+    const QString ruim = dir.path() + QStringLiteral("/ruim.jpg");
+    {
+        QFile f(ruim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    TpFrmTEOnline::EscolheImagem = [&](QWidget*, const QString&, const QString&) { return ruim; };
+    form->findChild<QAction*>(QStringLiteral("pMenuItemTrocarPele"))->trigger();
+    EXPECT_EQ(mensagens.last().text, naoLida(ruim));
+    EXPECT_EQ(mensagens.last().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(mensagens.last().flags, unsigned(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(pFrmConfigOnLine->Ajustes.CaminhoMoldura, moldura);
+
+    ASSERT_TRUE(QFile::remove(moldura));
+    ASSERT_TRUE(QFile::copy(ruim, moldura));
+    mensagens.clear();
+    mensagens.answer([](const MessageRecord& r) {
+        static_cast<TpFrmConfigOnLine*>(r.dialog)->Modificado = true;
+        return int(mrOk);
+    });
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    ASSERT_GE(mensagens.count(), 2);
+    EXPECT_EQ(mensagens.records()[1].text, naoLida(moldura));
+    EXPECT_EQ(mensagens.records()[1].flags, unsigned(MB_OK | MB_ICONERROR));
+    EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("podem ser conectados agora"))) << "the devices start again";
+    EXPECT_EQ(form->pZentrilo->Status(), emPolling);
 }
 
 // A database error ends the program under an open test: the form is then freed without being
