@@ -1,6 +1,7 @@
 #include "FrmCalibracaoAeroval.h"
 #include "ui_FrmCalibracaoAeroval.h"
 
+#include "CampoDaTabela.h"
 #include "DVLFlowmeter.h"
 #include "DataModuleKelvanu.h"
 #include "DbErrors.h"
@@ -32,11 +33,11 @@ bool TemSensor()
 }
 
 // A factor of the current sensor row, or nothing when the row or the value is missing.
-bool FatorDoSensor(const char* campo, float& fator)
+bool FatorDoSensor(const char* nome, float& fator)
 {
     if (!TemSensor())
         return false;
-    TField* f = Sensores()->FieldByName(QString::fromLatin1(campo));
+    TField* f = online::campo(Sensores(), nome);
     if (f->IsNull())
         return false;
     fator = float(f->AsFloat());
@@ -287,7 +288,7 @@ void TpFrmCalibracaoAeroval::GravaFator(float fator)
         return;
     try {
         t->Edit();
-        t->FieldByName(QStringLiteral("FATORCORECAO"))->SetAsFloat(fator);
+        online::campo(t, "FATORCORECAO")->SetAsFloat(fator);
         t->Post();
     } catch (const EDatabaseError& e) {
         if (t->State() == TDataSetState::dsEdit)

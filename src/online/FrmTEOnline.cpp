@@ -2,6 +2,7 @@
 #include "ui_FrmTEOnline.h"
 
 #include "ArquivoSeguro.h"
+#include "CampoDaTabela.h"
 #include "CronometroTeste.h"
 #include "DVLFlowmeter.h"
 #include "DataModuleKelvanu.h"
@@ -51,11 +52,6 @@ TDataSet* estagios()
 TDataSet* resultado()
 {
     return pDataModule->pTableVO2Resultados;
-}
-
-TField* campo(TDataSet* t, const char* nome)
-{
-    return t->FieldByName(QString::fromLatin1(nome));
 }
 
 QString textoEsteira()
@@ -241,11 +237,7 @@ TpFrmTEOnline::TpFrmTEOnline(QWidget* owner)
     Pronto = true;
     TAjustesOnLine& a = pFrmConfigOnLine->Ajustes;
     if (!CarregarMoldura(a.CaminhoMoldura)) {
-        const int r = MessageService::Show(Traduz(QStringLiteral("Imagem '")) + a.CaminhoMoldura + QStringLiteral("'") +
-                                               Traduz(QStringLiteral("\nnão encontrada ou de um formato não conhecido!")) +
-                                               Traduz(QStringLiteral("\n\nDeseja carregar imagem padrão?")),
-                                           Traduz(QStringLiteral("Atenção")), MB_YESNO | MB_ICONERROR, this);
-        if (r != mrYes) {
+        if (AvisaMolduraIlegivel(a.CaminhoMoldura, true) != mrYes) {
             Pronto = false;
         } else {
             const QString padrao = TpFrmConfigOnLine::CaminhoMolduraPadrao();
@@ -269,8 +261,14 @@ TpFrmTEOnline::TpFrmTEOnline(QWidget* owner)
 
 TpFrmTEOnline::~TpFrmTEOnline()
 {
-    if (!FbFechado)
-        FormClose();
+    // A form never closed (the program ends under it) writes its summary now; what fails here
+    // was told already, and nothing may leave a destructor.
+    if (!FbFechado) {
+        try {
+            FormClose();
+        } catch (const Exception&) {
+        }
+    }
     // The devices go before the handlers they call.
     delete pAeroval;
     pAeroval = nullptr;
@@ -299,6 +297,16 @@ bool TpFrmTEOnline::CarregarMoldura(const QString& caminho)
     return true;
 }
 
+int TpFrmTEOnline::AvisaMolduraIlegivel(const QString& caminho, bool perguntaPadrao)
+{
+    QString texto = Traduz(QStringLiteral("Imagem '")) + caminho + QStringLiteral("'") +
+                    Traduz(QStringLiteral("\nnão encontrada ou de um formato não conhecido!"));
+    if (perguntaPadrao)
+        texto += Traduz(QStringLiteral("\n\nDeseja carregar imagem padrão?"));
+    return MessageService::Show(texto, Traduz(QStringLiteral("Atenção")), (perguntaPadrao ? MB_YESNO : MB_OK) | MB_ICONERROR,
+                                this);
+}
+
 void TpFrmTEOnline::pMenuItemTrocarPeleClick()
 {
     TAjustesOnLine& a = pFrmConfigOnLine->Ajustes;
@@ -310,9 +318,7 @@ void TpFrmTEOnline::pMenuItemTrocarPeleClick()
         return;
     const QImage img = leImagem(escolhido, true, {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jif")});
     if (img.isNull()) {
-        MessageService::Show(Traduz(QStringLiteral("Imagem '")) + escolhido + QStringLiteral("'") +
-                                 Traduz(QStringLiteral("\nnão encontrada ou de um formato não conhecido!")),
-                             Traduz(QStringLiteral("Atenção")), MB_OK | MB_ICONERROR, this);
+        AvisaMolduraIlegivel(escolhido, false);
         return;
     }
     ui->pJPEGImage->setPixmap(QPixmap::fromImage(img));
@@ -437,9 +443,7 @@ void TpFrmTEOnline::pSpeedButtonConfiguracaoClick()
     if (pFrmConfigOnLine->Modificado) {
         pFrmConfigOnLine->GravarConfiguracao();
         if (!CarregarMoldura(a.CaminhoMoldura))
-            MessageService::Show(Traduz(QStringLiteral("Imagem '")) + a.CaminhoMoldura + QStringLiteral("'") +
-                                     Traduz(QStringLiteral("\nnão encontrada ou de um formato não conhecido!")),
-                                 Traduz(QStringLiteral("Atenção")), MB_OK | MB_ICONERROR, this);
+            AvisaMolduraIlegivel(a.CaminhoMoldura, false);
         InicializarDispositivos();
         if (a.ControlarEsteira)
             ConectarEsteira();
@@ -807,8 +811,10 @@ bool TpFrmTEOnline::eventFilter(QObject* o, QEvent* e)
             focusNextChild();
             return true;
         }
+        // A typed character that is not a digit is refused; the keys that edit or move (Backspace,
+        // Delete, the arrows, Tab) do their usual work.
         const QString t = k->text();
-        if (!t.isEmpty() && k->key() != Qt::Key_Backspace && !t.at(0).isDigit())
+        if (t.size() == 1 && t[0].isPrint() && !(t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9')))
             return true;
     }
     if (o == ui->pDBLookupProtocolos && e->type() == QEvent::KeyRelease) {
@@ -892,10 +898,12 @@ void TpFrmTEOnline::pTimerCronometroTimer()
     Cronometro = AvancaCronometro(Cronometro);
     ui->pLabelCronometro->setText(Cronometro);
     if (Recuperacao) {
-        if (Cronometro == QLatin1String("02:00")) {
+        // One recovery row: F4 lets the clock pass two minutes again, which writes it only
+        // when it could not be written before.
+        if (Cronometro == QLatin1String("02:00") && !FbRecuperacaoGravada) {
             FCRecuperacao = Mostrador->FCExibida();
             TempoRecuperacao = Cronometro;
-            GravarPonto(true);
+            GravaRecuperacao();
         }
     } else {
         if (EstagioAtual + 1 < Estagios.size() && SegundosDoTexto(Cronometro) >= FimEstagio) {
@@ -953,11 +961,9 @@ void TpFrmTEOnline::ReiniciarTeste(bool limparFC)
     Cronometro = QStringLiteral("00:00");
     ui->pLabelCronometro->setText(Cronometro);
     UltimoNumeroEstagio = 0;
+    FbRecuperacaoGravada = false;
     Amostras.Reiniciar();
-    for (const TSlot& s : FSlots)
-        s.Grafico->Refresh();
-    AplicaEscala(*FSlots[grVETempo].Grafico, Amostras, grVETempo);
-    AjustaTamanho(FSlots[grVETempo].Grafico);
+    LimpaGraficos();
     if (limparFC)
         Mostrador->ReiniciarFiltro();
     if (pTimerCronometro->Rodando())
@@ -1110,6 +1116,22 @@ void TpFrmTEOnline::ProcessarPonto()
     }
 }
 
+void TpFrmTEOnline::GravaRecuperacao()
+{
+    TDataSet* t = estagios();
+    try {
+        GravarPonto(true);
+        FbRecuperacaoGravada = true;
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+        // The failure is told and abandons only the row: the clock's seconds go on.
+        try {
+            ErroDoBanco(e, t, __LINE__);
+        } catch (const EAbort&) {
+        }
+    }
+}
+
 void TpFrmTEOnline::GravarPonto(bool recuperacao)
 {
     TDataSet* t = estagios();
@@ -1229,12 +1251,19 @@ void TpFrmTEOnline::TrocarGrafico(TdvlGraph* clicado)
             TdvlGraph* g = s.Grafico;
             g->SetOnClick([this, g](QObject*) { TrocarGrafico(g); });
         }
-    for (int q = 0; q < NumGraficos; ++q) {
-        FSlots[q].Grafico->Refresh();
-        AplicaEscala(*FSlots[q].Grafico, Amostras, TGrafico(q));
-        AjustaTamanho(FSlots[q].Grafico);
-    }
+    LimpaGraficos();
     RedesenhaGraficos();
+}
+
+void TpFrmTEOnline::LimpaGraficos()
+{
+    // Each control takes the scales of the quantity it now shows, wherever that is.
+    for (int q = 0; q < NumGraficos; ++q) {
+        TdvlGraph* g = FSlots[q].Grafico;
+        g->Refresh();
+        AplicaEscala(*g, Amostras, TGrafico(q));
+        AjustaTamanho(g);
+    }
 }
 
 void TpFrmTEOnline::pAerovalDataReceived(int sSample)

@@ -178,6 +178,9 @@ private:
         QLabel* RotuloX = nullptr;
     };
     void FormClose();
+    // The box of a frame picture that could not be read; asking whether the default picture is
+    // to be loaded instead, it has Yes and No. Returns the answer.
+    int AvisaMolduraIlegivel(const QString& caminho, bool perguntaPadrao);
     void MostraEstagio(bool esteira);
     void MostraPotencia();
     void CarregaEstagio(int i);
@@ -189,6 +192,10 @@ private:
     bool EsteiraControlada() const;
     void PintaRotulos(online::TGrafico q);
     void RedesenhaGrafico(online::TGrafico q);
+    // The four graphs emptied, at the scales of their quantities.
+    void LimpaGraficos();
+    // The recovery row, once.
+    void GravaRecuperacao();
     void DesenhaPonto(online::TGrafico q);
     void PreencheListas();
     void ErroDoBanco(const Exception& e, QObject* tabela, int linha);
@@ -206,6 +213,7 @@ private:
     bool FbPerguntandoEsteira = false;
     bool FbEditandoPotencia = false;
     bool FbPotenciaModificada = false;
+    bool FbRecuperacaoGravada = false;
     int FiAmostrasCatraca = 0;
     int FiQuadroCatraca = 0;
     qint64 FiUltimaFC = 0;   // when the last heart-rate value came (steady ms)

@@ -2,6 +2,7 @@
 #include "ui_TVE.h"
 
 #include "CalculosVO2.h"
+#include "CampoDaTabela.h"
 #include "DataModuleKelvanu.h"
 #include "ExportacaoVO2.h"
 #include "GraficosOnLine.h"
@@ -23,17 +24,13 @@ TpFrmVE* pFrmVE = nullptr;
 std::function<std::pair<int, int>(int)> TpFrmVE::LimitesDaConfiguracao;
 
 using namespace limiar;
+using online::campo;
 
 namespace {
 
 const QString kUnidade = QStringLiteral("TVE");
 const QColor kBanda1(220, 229, 255);
 const QColor kBanda2(254, 253, 150);
-
-TField* campo(TDataSet* t, const char* nome)
-{
-    return t->FieldByName(QString::fromLatin1(nome));
-}
 
 QString umDecimal(double v)
 {

@@ -532,4 +532,68 @@ TEST_F(FrmVETest, TheExportWritesTheFileAndTellsThePeriodizationProgram)
     EXPECT_EQ(LeArquivo(alheio), QByteArray("a base de dados"));
 }
 
+// OK leaves one threshold and one search zone, where the points now are: the marks stored
+// before are cleared, so that no reader of the rows finds two of them.
+TEST_F(FrmVETest, OkReplacesTheStoredMarksWithThePointsAsTheyNowStand)
+{
+    amostras({80, 90, 100, 110, 120, 130, 140, 150, 152, 160, 170, 180}, {0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 1});
+    SqlDireto(folder, QStringLiteral("UPDATE VO2ResEstagios SET PontoMarcado = 1 WHERE NumeroExame = 7 AND NumeroEstagio = 3"));
+    SqlDireto(folder, QStringLiteral("UPDATE VO2ResEstagios SET PontoMarcado = 2 WHERE NumeroExame = 7 AND NumeroEstagio = 8"));
+    dm->pTableVO2ResEstagios->Refresh();
+    MessageRecorder mensagens;
+    abre();
+    ASSERT_EQ(form->Pontos(), (std::array<int, 3>{2, 4, 7})) << "placed on the stored marks";
+    TdvlGraph* g = form->findChild<TdvlGraph*>(QStringLiteral("pGraphVETempo"));
+    const std::pair<int, int> arrastos[] = {{4, 6}, {2, 3}}; // the threshold, then the zone's start
+    for (const auto& [de, para] : arrastos) {
+        QTest::mousePress(g, Qt::LeftButton, {}, sobre(de));
+        QTest::mouseMove(g, sobre(para));
+        QTest::mouseRelease(g, Qt::LeftButton, {}, sobre(para));
+    }
+    ASSERT_EQ(form->Pontos(), (std::array<int, 3>{3, 6, 7}));
+    form->pBotaoOk->click();
+    // (UltimoEstagio, PontoMarcado) of each row: 2 the threshold, 1 and 2 the zone, 1 the peak.
+    QList<std::pair<int, int>> esperadas(12, {0, 0});
+    esperadas[3] = {0, 1};
+    esperadas[6] = {2, 0};
+    esperadas[7] = {0, 2};
+    esperadas[11] = {1, 0};
+    EXPECT_EQ(marcas(), esperadas);
+}
+
+// A stored class goes to the export file as its code, however it was written: in either case,
+// "MEDIO" without its accent too; a text that names no class as -1.
+TEST_F(FrmVETest, AStoredClassIsExportedAsItsCode)
+{
+    amostras({80, 90, 100, 110, 120, 130, 140, 150, 152, 160, 170, 180}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+    TempDir troca;
+    const struct
+    {
+        const char* guardado;
+        const char* codigo;
+    } casos[] = {
+        {"RUIM", "0"}, {"Baixo", "1"}, {"MÉDIO", "2"}, {"MEDIO", "2"},
+        {"médio", "2"}, {"BOM", "3"}, {"EXCELENTE", "4"}, {"REGULAR", "-1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        SqlDireto(folder, QStringLiteral("UPDATE VO2Resultados SET AptidaoCardioresp = '%1' WHERE NumeroExame = 7")
+                              .arg(QString::fromUtf8(c.guardado)));
+        dm->pTableVO2Resultados->Refresh();
+        MessageRecorder mensagens;
+        abre();
+        form->AjustesPeriodizacao.PastaDeTroca = troca.path();
+        form->AjustesPeriodizacao.Servidor = TPeriodizacaoFalsa::NomeUnico();
+        form->AjustesPeriodizacao.Programa = QStringLiteral("nenhum-programa-de-periodizacao");
+        form->BtExportarClick();
+        QFile arquivo(QDir(troca.path()).filePath(QStringLiteral("Result.dvl")));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        const QStringList l = QString::fromLatin1(arquivo.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(l.size(), 14);
+        EXPECT_EQ(l[8], QString::fromLatin1(c.codigo));
+        form.reset();
+        QFile::remove(arquivo.fileName());
+    }
+}
+
 } // namespace

@@ -25,9 +25,12 @@
 #include "TempoManual.h"
 #include "dvlGraph.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -50,6 +53,7 @@ struct TLinhaGravada
     int fc = 0;
     int ultimo = 0;
     double ve = 0;
+    bool maos = false;
 };
 
 class TesteOnLineTest : public ModuloDeDados
@@ -121,6 +125,7 @@ protected:
         form.reset();
         TpFrmTEOnline::AoCriarAeroval = nullptr;
         TpFrmTEOnline::AoCriarEsteira = nullptr;
+        TpFrmTEOnline::EscolheImagem = nullptr;
         AjustarPausaFixa({});
         ModuloDeDados::TearDown();
     }
@@ -149,6 +154,8 @@ protected:
         form->AjustarRelogio(relogio.Relogio());
         form->show();
         QCoreApplication::processEvents();
+        if (!ajustes.ControlarEsteira || ajustes.TipoErgometro != 0)
+            return;
         ProcessaAte([&] { return form->Esteira() != nullptr; }, 3000);
         if (esteiraResponde)
             ProcessaAte([&] { return form->Esteira() && !form->Esteira()->Ocupada(); }, 3000);
@@ -168,6 +175,22 @@ protected:
             if (i % 5 == 0)
                 fc(valor);
             segundos(1);
+        }
+    }
+    // A long test: forty minutes, a high heart rate and ventilation; the scales grow.
+    void escalasCrescidas()
+    {
+        ASSERT_NO_FATAL_FAILURE(iniciaComFC(150));
+        form->Amostras.TempoDecorrido = 40;
+        for (int i = 0; i < 5; ++i)
+            form->pAerovalNewFlow(160.f);
+    }
+    // Capture intervals of thirty seconds with a steady heart rate, each ending in a capture.
+    void intervalos(int n, int valor)
+    {
+        for (int i = 0; i < n; ++i) {
+            segundosComFC(30, valor);
+            captura();
         }
     }
     // One second of the test (the window processes what the devices sent meanwhile).
@@ -206,13 +229,13 @@ protected:
     {
         QList<TLinhaGravada> r;
         ConsultaDireta(folder,
-                       QStringLiteral("SELECT NumeroEstagio, Tempo, Velocidade, FC, UltimoEstagio, VE FROM VO2ResEstagios "
-                                      "WHERE NumeroExame = 7 ORDER BY NumeroEstagio"),
+                       QStringLiteral("SELECT NumeroEstagio, Tempo, Velocidade, FC, UltimoEstagio, VE, SuporteDasMaos "
+                                      "FROM VO2ResEstagios WHERE NumeroExame = 7 ORDER BY NumeroEstagio"),
                        SQLITE_OPEN_READONLY, [&](sqlite3_stmt* st) {
                            r.append({sqlite3_column_int(st, 0),
                                      QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
                                      sqlite3_column_double(st, 2), sqlite3_column_int(st, 3), sqlite3_column_int(st, 4),
-                                     sqlite3_column_double(st, 5)});
+                                     sqlite3_column_double(st, 5), sqlite3_column_int(st, 6) != 0});
                        });
         return r;
     }
@@ -537,11 +560,7 @@ TEST_F(TesteOnLineTest, TheGraphsKeepToTheirPlacesAsTheirScalesGrow)
 {
     MessageRecorder mensagens;
     abre();
-    ASSERT_NO_FATAL_FAILURE(iniciaComFC(150));
-    // A long test: forty minutes, a high heart rate and ventilation; the scales grow.
-    form->Amostras.TempoDecorrido = 40;
-    for (int i = 0; i < 5; ++i)
-        form->pAerovalNewFlow(160.f);
+    ASSERT_NO_FATAL_FAILURE(escalasCrescidas());
     ASSERT_GT(form->Amostras.PassoY[online::grVETempo], 3);
     ASSERT_GT(form->Amostras.PassoX[online::grFCTempo], 1);
     QList<QWidget*> graficos;
@@ -666,6 +685,295 @@ TEST_F(TesteOnLineTest, AMissingFramePictureAsksForTheDefaultAndNoLeavesTheFormU
         EXPECT_TRUE(mensagens.records()[0].text.contains(QStringLiteral("Deseja carregar imagem padrão?")));
     }
     EXPECT_FALSE(canal.Aberto()) << "a pipe is never opened";
+}
+
+// F4 in recovery restarts the recovery's clock and nothing else: no question, every row kept,
+// and the recovery row comes at two minutes of the restarted clock.
+TEST_F(TesteOnLineTest, F4InRecoveryOnlyRestartsTheRecoveryClock)
+{
+    MessageRecorder mensagens;
+    abre();
+    ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
+    intervalos(2, 120);
+    ASSERT_EQ(linhas().size(), 2);
+    mensagens.answer(mrYes);
+    QTest::keyClick(form.get(), Qt::Key_F12);
+    ASSERT_TRUE(form->Recuperacao);
+    segundosComFC(50, 110);
+    const qsizetype perguntas = mensagens.count();
+    mensagens.answer(mrYes); // were a question asked, Yes would erase the test
+    QTest::keyClick(form.get(), Qt::Key_F4);
+    EXPECT_EQ(mensagens.count(), perguntas) << "nothing is asked";
+    EXPECT_EQ(rotulo("pLabelCronometro"), QStringLiteral("00:00"));
+    EXPECT_EQ(rotulo("pLabelEstagio"), QStringLiteral("Recuperação"));
+    EXPECT_TRUE(form->pTimerCronometro->Rodando());
+    QList<TLinhaGravada> l = linhas();
+    ASSERT_EQ(l.size(), 2) << "the samples are kept";
+    EXPECT_EQ(l[1].ultimo, 1);
+    segundosComFC(119, 110);
+    EXPECT_EQ(linhas().size(), 2) << "no recovery row before two minutes of the restarted clock";
+    segundos(1);
+    l = linhas();
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[2].tempo, QStringLiteral("02:00"));
+    EXPECT_EQ(l[2].ultimo, 4);
+}
+
+// The resting heart rate is the one shown while the clock is stopped, once the signal is steady;
+// F6 while the clock runs leaves it alone.
+TEST_F(TesteOnLineTest, TheRestingHeartRateIsTakenOnlyWithTheClockStopped)
+{
+    MessageRecorder mensagens;
+    abre();
+    const auto repouso = [&] {
+        return SqlConsulta(folder, QStringLiteral("SELECT FCRepouso FROM VO2Resultados WHERE NumeroExame = 7"));
+    };
+    QTest::keyClick(form.get(), Qt::Key_F6);
+    EXPECT_EQ(repouso(), QStringList{QString()}) << "no steady signal yet";
+    for (int i = 0; i < TFiltroFC::TamanhoAnel; ++i)
+        fc(72);
+    ASSERT_EQ(form->Mostrador->FCExibida(), 72);
+    QTest::keyClick(form.get(), Qt::Key_F6);
+    EXPECT_EQ(repouso(), QStringList{QStringLiteral("72")});
+
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    ASSERT_TRUE(form->pTimerCronometro->Rodando());
+    for (int i = 0; i < TFiltroFC::TamanhoAnel; ++i)
+        fc(90);
+    ASSERT_EQ(form->Mostrador->FCExibida(), 90);
+    QTest::keyClick(form.get(), Qt::Key_F6);
+    EXPECT_EQ(repouso(), QStringList{QStringLiteral("72")}) << "the clock runs";
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    QTest::keyClick(form.get(), Qt::Key_F6);
+    EXPECT_EQ(repouso(), QStringList{QStringLiteral("90")});
+}
+
+// Each row keeps the handrail as it stood when the row was taken, the recovery row too; in
+// recovery the handrail no longer changes.
+TEST_F(TesteOnLineTest, EachRowStoresTheHandrailAsItStoodWhenTheRowWasTaken)
+{
+    MessageRecorder mensagens;
+    abre();
+    auto* imgNo = form->findChild<QWidget*>(QStringLiteral("ImgNo"));
+    auto* imgYes = form->findChild<QWidget*>(QStringLiteral("ImgYes"));
+    ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
+    for (bool maos : {false, true, false, true}) {
+        if (imgYes->isHidden() == maos)
+            QTest::mouseClick(imgNo, Qt::LeftButton);
+        ASSERT_EQ(form->SuporteDasMaos, maos);
+        segundosComFC(30, 120);
+        captura();
+    }
+    mensagens.answer(mrYes);
+    QTest::keyClick(form.get(), Qt::Key_F12);
+    QTest::mouseClick(imgNo, Qt::LeftButton);
+    EXPECT_TRUE(form->SuporteDasMaos);
+    segundosComFC(120, 110);
+    QList<bool> guardados;
+    for (const TLinhaGravada& l : linhas())
+        guardados << l.maos;
+    EXPECT_EQ(guardados, (QList<bool>{false, true, false, true, true}));
+}
+
+// F10 closes the heart-rate receiver while the settings are open; left unchanged, the receiver
+// is opened again and its heart rates come as before.
+TEST_F(TesteOnLineTest, SettingsLeftUnchangedOpenTheHeartRateReceiverAgain)
+{
+    MessageRecorder mensagens;
+    abre();
+    ASSERT_EQ(form->pZentrilo->Status(), emPolling);
+    for (int resposta : {int(mrCancel), int(mrOk)}) {
+        mensagens.answer(resposta);
+        QTest::keyClick(form.get(), Qt::Key_F10);
+        ASSERT_EQ(mensagens.last().dialogName, QStringLiteral("pFrmConfigOnLine"));
+        ASSERT_FALSE(pFrmConfigOnLine->Modificado);
+        EXPECT_EQ(form->pZentrilo->Status(), emPolling);
+        const int antes = form->Mostrador->Filtro().Indice;
+        fc(100);
+        EXPECT_NE(form->Mostrador->Filtro().Indice, antes) << "the receiver's heart rate arrives";
+    }
+}
+
+// With the flowmeter that carries the heart rate, the serial receiver is never opened, neither
+// at the start nor after the settings: the heart rate comes from the flowmeter.
+TEST_F(TesteOnLineTest, TheFlowmeterWithItsHeartRateLeavesTheSerialReceiverAlone)
+{
+    ajustes.ModeloVentilometro = 2;
+    QByteArray aoReceptor;
+    receptor.Responde([&](const QByteArray& r) {
+        aoReceptor += r;
+        return r.contains('I') ? QByteArray("I") : QByteArray();
+    });
+    MessageRecorder mensagens;
+    abre();
+    mensagens.answer(mrCancel);
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    ASSERT_EQ(mensagens.last().dialogName, QStringLiteral("pFrmConfigOnLine"));
+    EXPECT_FALSE(ProcessaAte([&] { return !aoReceptor.isEmpty(); }, 300)) << aoReceptor.toHex().toStdString();
+    EXPECT_NE(form->pZentrilo->Status(), emPolling);
+    for (int i = 0; i < TFiltroFC::TamanhoAnel; ++i)
+        aeroval->FC(95);
+    ASSERT_TRUE(aeroval->Lidos());
+    EXPECT_TRUE(ProcessaAte([&] { return form->Mostrador->FCExibida() == 95; }));
+}
+
+// F4 puts the graphs back to their first scales, the one now in the centre included, whatever
+// quantity it shows.
+TEST_F(TesteOnLineTest, F4ResetsTheScalesOfTheGraphNowInTheCentre)
+{
+    MessageRecorder mensagens;
+    abre();
+    ASSERT_NO_FATAL_FAILURE(escalasCrescidas());
+    auto* centro = form->findChild<TdvlGraph*>(QStringLiteral("pSLGgraphCentro"));
+    QTest::mouseClick(form->findChild<QWidget*>(QStringLiteral("pSLGgraph1")), Qt::LeftButton);
+    ASSERT_EQ(rotulo("pLabelGraficoVE"), QStringLiteral("FC (bpm)"));
+    ASSERT_GT(centro->XAxis()->ScalePerDivision(), 5);
+    ASSERT_GT(centro->YAxis()->ScalePerDivision(), 10);
+
+    mensagens.answer(mrYes);
+    QTest::keyClick(form.get(), Qt::Key_F4);
+    ASSERT_EQ(form->Amostras.Indice, -1);
+    // Every step back at 1: 5 minutes and 10 units a division; the heart-rate axis of the
+    // ventilation graph 10 bpm a division from 30 bpm.
+    const struct
+    {
+        const char* grafico;
+        double x, origemX, y;
+    } esperados[] = {
+        {"pSLGgraphCentro", 5, 0, 10}, // heart rate
+        {"pSLGgraph1", 5, 0, 10},      // ventilation
+        {"pSLGgraph2", 5, 0, 10},      // power
+        {"pSLGgraph3", 10, 30, 10},    // ventilation against heart rate
+    };
+    for (const auto& e : esperados) {
+        SCOPED_TRACE(e.grafico);
+        auto* g = form->findChild<TdvlGraph*>(QString::fromLatin1(e.grafico));
+        EXPECT_DOUBLE_EQ(g->XAxis()->ScalePerDivision(), e.x);
+        EXPECT_DOUBLE_EQ(g->XAxis()->OriginValue(), e.origemX);
+        EXPECT_DOUBLE_EQ(g->YAxis()->ScalePerDivision(), e.y);
+    }
+}
+
+// The typed watts take digits only, and the editing keys work there as in any box: Delete, the
+// arrows, Home and End move and erase, and Tab leaves the box with the watts taken.
+TEST_F(TesteOnLineTest, TheTypedWattsRefuseNonDigitsAndLetTheEditingKeysThrough)
+{
+    ajustes.TipoErgometro = 1;
+    ajustes.NumProtocoloAtivoBicicleta = 7; // Storer-Davis, four minutes unloaded first
+    MessageRecorder mensagens;
+    abre();
+    auto* watts = form->findChild<QLineEdit*>(QStringLiteral("pEditPotencia"));
+    ASSERT_TRUE(watts->isVisible());
+    ASSERT_EQ(watts->text(), QStringLiteral("0"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    watts->setFocus();
+    QTest::keyClick(watts, Qt::Key_End);
+    QTest::keyClick(watts, Qt::Key_Backspace);
+    QTest::keyClicks(watts, QStringLiteral("1x5,0"));
+    EXPECT_EQ(watts->text(), QStringLiteral("150"));
+    QTest::keyClick(watts, Qt::Key_Left);
+    QTest::keyClick(watts, Qt::Key_Left);
+    // The keyboard types DEL with the Delete key.
+    QTest::sendKeyEvent(QTest::Click, watts, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+    EXPECT_EQ(watts->text(), QStringLiteral("10"));
+    QTest::keyClick(watts, Qt::Key_Home);
+    QTest::keyClick(watts, Qt::Key_2);
+    EXPECT_EQ(watts->text(), QStringLiteral("210"));
+    QTest::keyClick(watts, Qt::Key_Tab);
+    EXPECT_FALSE(watts->hasFocus());
+    EXPECT_DOUBLE_EQ(form->Potencia, 210);
+    EXPECT_EQ(rotulo("pLabelPotencia"), QStringLiteral("210.0"));
+}
+
+// Every sample row is written once. A point processed again, its row already there, is drawn but
+// not written again. The recovery row is written once: a write another workstation kept from
+// happening is told and the clock goes on; F4 then lets the clock pass two minutes again, and the
+// row is written then, but only that once.
+TEST_F(TesteOnLineTest, EachSampleRowIsStoredOnce)
+{
+    MessageRecorder mensagens;
+    abre();
+    ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
+    intervalos(3, 120);
+    const qsizetype antes = mensagens.count();
+    form->ProcessarPonto();
+    ASSERT_EQ(linhas().size(), 3);
+
+    mensagens.answer(mrYes);
+    QTest::keyClick(form.get(), Qt::Key_F12);
+    segundosComFC(119, 110);
+    dm->pDatabaseKelvano->SetBusyTimeout(100);
+    {
+        TravaDireta outra(folder, "BEGIN IMMEDIATE");
+        segundos(1);
+    }
+    ASSERT_EQ(mensagens.count(), antes + 2) << "the recovery question and the database in use";
+    EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("outra estação"))) << mensagens.last().text.toStdString();
+    segundos(60);
+    EXPECT_EQ(form->Cronometro, QStringLiteral("03:00")) << "the clock goes on";
+    EXPECT_EQ(linhas().size(), 3);
+    for (int vez = 0; vez < 2; ++vez) {
+        QTest::keyClick(form.get(), Qt::Key_F4);
+        segundosComFC(150, 105);
+    }
+    EXPECT_EQ(mensagens.count(), antes + 2);
+    QList<int> numeros;
+    QList<int> ultimos;
+    for (const TLinhaGravada& l : linhas()) {
+        numeros << l.numero;
+        ultimos << l.ultimo;
+    }
+    EXPECT_EQ(numeros, (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(ultimos, (QList<int>{0, 0, 1, 4}));
+}
+
+// A frame picture that cannot be read is told in one box wherever it is met: chosen by "Trocar
+// Pele..." it leaves the picture as it was; found unreadable after the settings changed, the test
+// goes on with its devices.
+TEST_F(TesteOnLineTest, AnUnreadableFramePictureIsToldAndTheTestGoesOn)
+{
+    MessageRecorder mensagens;
+    abre();
+    const auto naoLida = [](const QString& caminho) {
+        return QStringLiteral("Imagem '") + caminho + QStringLiteral("'\nnão encontrada ou de um formato não conhecido!");
+    };
+    const QString ruim = dir.path() + QStringLiteral("/ruim.jpg");
+    {
+        QFile f(ruim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    TpFrmTEOnline::EscolheImagem = [&](QWidget*, const QString&, const QString&) { return ruim; };
+    form->findChild<QAction*>(QStringLiteral("pMenuItemTrocarPele"))->trigger();
+    EXPECT_EQ(mensagens.last().text, naoLida(ruim));
+    EXPECT_EQ(mensagens.last().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(mensagens.last().flags, unsigned(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(pFrmConfigOnLine->Ajustes.CaminhoMoldura, moldura);
+
+    ASSERT_TRUE(QFile::remove(moldura));
+    ASSERT_TRUE(QFile::copy(ruim, moldura));
+    mensagens.clear();
+    mensagens.answer([](const MessageRecord& r) {
+        static_cast<TpFrmConfigOnLine*>(r.dialog)->Modificado = true;
+        return int(mrOk);
+    });
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    ASSERT_GE(mensagens.count(), 2);
+    EXPECT_EQ(mensagens.records()[1].text, naoLida(moldura));
+    EXPECT_EQ(mensagens.records()[1].flags, unsigned(MB_OK | MB_ICONERROR));
+    EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("podem ser conectados agora"))) << "the devices start again";
+    EXPECT_EQ(form->pZentrilo->Status(), emPolling);
+}
+
+// A database error ends the program under an open test: the form is then freed without being
+// closed, its database already closed, and must go without taking the program down with it.
+TEST_F(TesteOnLineTest, AFormFreedUnclosedAfterTheDatabaseClosedGoesQuietly)
+{
+    MessageRecorder mensagens;
+    abre();
+    dm->pDatabaseKelvano->SetConnected(false);
+    EXPECT_NO_THROW(form.reset());
 }
 
 } // namespace
