@@ -157,6 +157,22 @@ Close iNUSKKelvano on every workstation and try again.</translation>
         <source>Disponível:</source>
         <translation>Available:</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; é um link simbólico ou não é um arquivo comum: nada foi gravado.</source>
+        <translation>&quot;%1&quot; is a symbolic link or not a regular file: nothing was written.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um arquivo comum: é uma pasta, um canal ou um dispositivo.</source>
+        <translation>&quot;%1&quot; is not a regular file: it is a folder, a pipe or a device.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; é grande demais: o limite é de %2 MB.</source>
+        <translation>&quot;%1&quot; is too large: the limit is %2 MB.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não pôde ser gravado por inteiro: nada foi substituído.</source>
+        <translation>&quot;%1&quot; could not be written whole: nothing was replaced.</translation>
+    </message>
 </context>
 <context>
     <name>TpFormBackup</name>

@@ -27,9 +27,6 @@ enum class TLeituraDeFoto { Lida, FormatoNaoSuportado, GrandeDemais, NaoComum };
 // of its kind, is not supported. What is not a regular file (a pipe, a device) is not read.
 TLeituraDeFoto LeFotoDeArquivo(const QString& Caminho, QImage* Foto);
 
-// Whether the bytes hold a bitmap whose pixels are all there, as its headers count them.
-bool BmpInteiro(const QByteArray& Bytes);
-
 // The pictures of Foto1 to Foto4 of the current posture row that hold one, in order.
 QList<QImage> FotosDaLinha(TDataSet* Visual);
 

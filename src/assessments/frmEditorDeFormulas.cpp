@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImageReader>
@@ -584,11 +583,13 @@ void TpFrmEditorDeFormulas::pBotaoSalvarImagemClick()
     if (MessageService::Exec(pSavePictureDialog) != mrOk || pSavePictureDialog->selectedFiles().isEmpty())
         return;
     const QByteArray bytes = pDataModule->pTableVariaveis->FieldByName(QStringLiteral("Imagem"))->AsBytes();
-    QFile arquivo(pSavePictureDialog->selectedFiles().constFirst());
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(bytes) != bytes.size() || !arquivo.flush()) {
-        MessageService::Show(Traduz(QStringLiteral("Não foi possível gravar a imagem no arquivo:\n")) + arquivo.fileName(),
+    // Written whole beside the name and owner-only; never through a link.
+    const QString arquivo = pSavePictureDialog->selectedFiles().constFirst();
+    TErroDeArquivo erro;
+    if (!GravaArquivo(arquivo, bytes, &erro))
+        MessageService::Show(Traduz(QStringLiteral("Não foi possível gravar a imagem no arquivo:\n")) +
+                                 DescricaoDaFalha(arquivo, erro, Traduz),
                              Traduz(QStringLiteral("Erro")), MB_OK | MB_ICONERROR, this);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -218,9 +218,12 @@ void TpFrmMensagemErro::pBotaoImprimirClick()
     const bool impresso = Imprime();
     Printer().SetOutputFileName(QString());
     if (!impresso) {
-        const QString texto = pdf.isEmpty()
+        QString texto = pdf.isEmpty()
             ? Traduz(QStringLiteral("Não foi possível imprimir a mensagem."))
             : Traduz(QStringLiteral("Não foi possível gravar a mensagem no arquivo\n%1")).arg(QDir::toNativeSeparators(pdf));
+        // Why the file could not be written, as the print centre tells it.
+        if (!pdf.isEmpty() && Printer().FileError())
+            texto += QLatin1Char('\n') + DescricaoDaFalha(pdf, Printer().FileError(), Traduz);
         MessageService::Show(texto, kCaption, MB_OK | MB_ICONERROR, this);
         return;
     }

@@ -4,9 +4,7 @@
 #include "Tconfiguracao.h"
 
 #include "ArquivoSeguro.h"
-
-#include <QBuffer>
-#include <QImageReader>
+#include "FiguraInteira.h"
 
 QImage LeFiguraSomatocarta(const QString& Arquivo)
 {
@@ -16,11 +14,8 @@ QImage LeFiguraSomatocarta(const QString& Arquivo)
     QByteArray bytes;
     if (!LeArquivoEscolhido(Arquivo, kMaiorFiguraEscolhida, &bytes))
         return {};
-    QBuffer buffer(&bytes);
-    // Only bitmaps are figures: a picture of another format is refused like a damaged one.
-    QImageReader leitor(&buffer, "bmp");
-    leitor.setDecideFormatFromContent(false);
-    return leitor.read();
+    // Only whole bitmaps are figures: a picture of another format is refused like a damaged one.
+    return DecodificaFigura(bytes, "bmp");
 }
 
 void TConfiguracao::AjustarSomatocarta(TSomatocarta* Carta, int Look)

@@ -11,6 +11,7 @@
 #include "ContextoImpressora.h"
 #include "DBEditImp.h"
 #include "DataModuleKelvanu.h"
+#include "FiguraInteira.h"
 #include "Formats.h"
 #include "InterfaceImpressora.h"
 #include "MessageService.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFocusEvent>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -105,8 +105,8 @@ QByteArray FiguraEscolhida(QFileDialog* Dialogo, qint64 Limite, const QString& M
             Mensagem(DescricaoDaFalha(arquivo, erro, Traduz), Atencao(), MB_OK | MB_ICONERROR);
         return {};
     }
-    QImage figura;
-    if (!figura.loadFromData(bytes))
+    // A bitmap cut short is no picture, like any other picture that does not read whole.
+    if (DecodificaFigura(bytes).isNull())
         return {};
     return bytes;
 }

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QDrag>
-#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -870,11 +869,11 @@ void TpFrmDialogoConfigGerais::Button1Click()
         return;
     if (MessageService::Exec(pSavePictureDialog) != mrOk || pSavePictureDialog->selectedFiles().isEmpty())
         return;
-    QFile arquivo(pSavePictureDialog->selectedFiles().constFirst());
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(bytes) != bytes.size() || !arquivo.flush()) {
-        Mensagem(arquivo.errorString(), Traduz(QStringLiteral("Erro")), MB_OK | MB_ICONERROR);
-        arquivo.remove();
-    }
+    // Written whole beside the name and owner-only; never through a link.
+    const QString arquivo = pSavePictureDialog->selectedFiles().constFirst();
+    TErroDeArquivo erro;
+    if (!GravaArquivo(arquivo, bytes, &erro))
+        Mensagem(DescricaoDaFalha(arquivo, erro, Traduz), Traduz(QStringLiteral("Erro")), MB_OK | MB_ICONERROR);
 }
 
 void TpFrmDialogoConfigGerais::pGridClassificacaoErroNosLimites(TErro* Erro)

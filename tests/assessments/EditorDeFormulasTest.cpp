@@ -11,6 +11,7 @@
 #include "FrmMsgAcrescentarFormula.h"
 #include "MessageRecorder.h"
 #include "ModuloDeDados.h"
+#include "SalvaNoDisco.h"
 #include "SqlDireto.h"
 #include "frmTesteDoProtocolo.h"
 
@@ -399,6 +400,34 @@ TEST_F(EditorDeFormulasTest, APictureThatIsNoRegularFileOrTooLargeIsRefused)
         EXPECT_EQ(v->FieldByName(QStringLiteral("Imagem"))->AsBytes(), antes);
     }
     EXPECT_FALSE(canal.Aberto()) << "a pipe is never opened";
+}
+
+// "Salvar Imagem em Disco" writes the stored bytes whole and owner-only, over an older file too; a
+// name held by a link, even one that leads nowhere, is refused with the reason, and nothing is
+// written where it leads.
+TEST_F(EditorDeFormulasTest, APictureIsSavedOwnerOnlyAndNeverThroughALink)
+{
+    abre();
+    achar<QTabWidget>(QStringLiteral("pPageControlEditor"))->setCurrentIndex(1);
+    TTable* v = dm->pTableVariaveis;
+    ASSERT_FALSE(v->IsEmpty());
+    const QString jpeg = dir.path() + QStringLiteral("/local.jpg");
+    ASSERT_TRUE(QImage(20, 10, QImage::Format_RGB32).save(jpeg, "JPEG"));
+    const QByteArray bytes = LeArquivo(jpeg);
+    {
+        MessageRecorder m;
+        m.answer([jpeg](const MessageRecord& r) {
+            if (auto* d = qobject_cast<QFileDialog*>(r.dialog))
+                d->selectFile(jpeg);
+            return int(mrOk);
+        });
+        clica(QStringLiteral("pBotaoAlterarImagem"));
+        ASSERT_EQ(v->FieldByName(QStringLiteral("Imagem"))->AsBytes(), bytes);
+    }
+    ConfereSalvarNoDisco(dir.path(), bytes,
+                         QStringLiteral("Não foi possível gravar a imagem no arquivo:\n"
+                                        "\"%1\" é um link simbólico ou não é um arquivo comum: nada foi gravado."),
+                         [this] { clica(QStringLiteral("pBotaoSalvarImagem")); });
 }
 
 TEST_F(EditorDeFormulasTest, ParametersAndTheirPictures)

@@ -57,47 +57,4 @@ TEST(FotosPosturais, APictureCutShortAnywhereIsNoPhoto)
         EXPECT_TRUE(DecodificaJpeg(inteira.left(tamanho)).isNull()) << tamanho;
 }
 
-// A bitmap holds its rows bottom-up (or top-down), each padded to four bytes, from the offset its
-// file header gives: it is whole only when every row is there, whatever Qt makes of the rest.
-TEST(FotosPosturais, ABitmapCutShortIsNotWhole)
-{
-    const struct
-    {
-        const char* caso;
-        QImage::Format formato;
-        qsizetype pixels; // bytes of pixels of a 13 x 7 picture in the file Qt writes
-    } casos[] = {
-        {"true colour, rows of 39 bytes padded to 40", QImage::Format_RGB32, 40 * 7},
-        {"a palette of 256, rows of 13 bytes padded to 16", QImage::Format_Indexed8, 16 * 7},
-        {"one bit a pixel, rows of 2 bytes padded to 4", QImage::Format_Mono, 4 * 7},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        QImage foto(13, 7, c.formato);
-        const int cores = c.formato == QImage::Format_Indexed8 ? 256 : 2;
-        if (c.formato != QImage::Format_RGB32) {
-            foto.setColorCount(cores);
-            for (int i = 0; i < cores; ++i)
-                foto.setColor(i, qRgb(i, 255 - i, i / 2));
-        }
-        for (int y = 0; y < foto.height(); ++y)
-            for (int x = 0; x < foto.width(); ++x) {
-                if (c.formato == QImage::Format_RGB32)
-                    foto.setPixel(x, y, qRgb(x * 19, y * 36, 90));
-                else
-                    foto.setPixel(x, y, uint((x * 7 + y) % cores));
-            }
-        QByteArray bmp;
-        QBuffer b(&bmp);
-        b.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(foto.save(&b, "BMP"));
-        const qsizetype inicio = quint8(bmp[10]) | quint8(bmp[11]) << 8;
-        ASSERT_EQ(bmp.size(), inicio + c.pixels);
-        EXPECT_TRUE(BmpInteiro(bmp));
-        for (const qsizetype tamanho : {bmp.size() - 1, inicio + c.pixels / 2, inicio, qsizetype(20), qsizetype(0)})
-            EXPECT_FALSE(BmpInteiro(bmp.left(tamanho))) << tamanho;
-    }
-    EXPECT_FALSE(BmpInteiro(QByteArray("BM").append(60, '\xFF'))) << "sizes that add up to nothing";
-}
-
 } // namespace

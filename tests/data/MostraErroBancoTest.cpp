@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -652,6 +654,33 @@ TEST_F(MostraErroBancoTest, PrintingWithoutAPrinterWritesTheWholeReportToAPdf)
     const QString texto = QString::fromUtf8(leitor.readAllStandardOutput());
     EXPECT_EQ(semEspacos(texto), semEspacos(linhas.join(QLatin1Char('\n'))));
     EXPECT_GE(texto.count(QLatin1Char('\f')), 2) << "the report needs more than one page";
+}
+
+// A PDF of the report that cannot be made is told with the reason, in the system's words, after
+// the file's name.
+TEST_F(MostraErroBancoTest, APdfThatCannotBeWrittenIsToldWithItsReason)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a printer is installed; this test would print on paper";
+    // A documents folder where no file can be made, not even by the superuser.
+    const QString home = dir.path() + QStringLiteral("/home");
+    QDir().mkpath(home);
+    ASSERT_TRUE(CriaLink(QStringLiteral("/proc"), home + QStringLiteral("/Documents")));
+    ScopedEnv homeEnv("HOME", home);
+    TpFrmMensagemErro w;
+    w.AdicionaLinhas({QStringLiteral("Uma linha")});
+
+    MessageRecorder messages;
+    w.findChild<QPushButton*>(QStringLiteral("pBotaoImprimir"))->click();
+    ASSERT_EQ(messages.count(), 1);
+    const QStringList linhas = messages.last().text.split(QLatin1Char('\n'));
+    ASSERT_EQ(linhas.size(), 3) << messages.last().text.toStdString();
+    const QString pdf = linhas[1];
+    EXPECT_EQ(linhas[0], QStringLiteral("Não foi possível gravar a mensagem no arquivo"));
+    EXPECT_TRUE(pdf.startsWith(home + QStringLiteral("/Documents/Mensagem de erro "))) << pdf.toStdString();
+    EXPECT_EQ(linhas[2], QStringLiteral("\"%1\": %2").arg(pdf, QString::fromLocal8Bit(std::strerror(ENOENT))));
+    EXPECT_EQ(messages.last().flags & 0xF0u, unsigned(MB_ICONERROR));
+    EXPECT_EQ(w.result(), 0); // the window stays open
 }
 
 } // namespace

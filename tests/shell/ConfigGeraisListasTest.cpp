@@ -3,6 +3,7 @@
 // their norms in the classification grid, driven by the components' names over a real database.
 #include "ArquivosHostis.h"
 #include "ConfigGeraisFixture.h"
+#include "SalvaNoDisco.h"
 
 #include "DBGridZAV.h"
 #include "GridClassificacao.h"
@@ -320,6 +321,36 @@ TEST_F(ConfigGeraisListasTest, AJointPictureThatDoesNotLoadLeavesTheOldOne)
         EXPECT_EQ(figura(), QString::number(QFileInfo(jpeg).size())) << arquivo.toStdString();
     }
     EXPECT_FALSE(canal.Aberto()) << "a pipe is never opened";
+    cancela();
+}
+
+// "Salvar" writes the joint's stored picture whole and owner-only, over an older file too; a name
+// held by a link, even one that leads nowhere, is refused with the reason, and nothing is written
+// where it leads.
+TEST_F(ConfigGeraisListasTest, AJointPictureIsSavedOwnerOnlyAndNeverThroughALink)
+{
+    QImage i(20, 10, QImage::Format_RGB32);
+    i.fill(Qt::red);
+    const QString jpeg = dir.file(QStringLiteral("junta.jpg"));
+    ASSERT_TRUE(i.save(jpeg, "JPEG"));
+    const QByteArray bytes = LeArquivo(jpeg);
+    abre();
+    pagina("TabSheet10");
+    marca("pDBGridArticulacoes", {}, 1);
+    {
+        MessageRecorder m;
+        m.answer([jpeg](const MessageRecord& r) {
+            if (auto* d = qobject_cast<QFileDialog*>(r.dialog))
+                d->selectFile(jpeg);
+            return int(mrOk);
+        });
+        clica("Button6");
+        ASSERT_EQ(linhas(QStringLiteral("SELECT length(Imagem) FROM Articulacoes WHERE Codigo = 'lFLEX1l'")).value(0),
+                  QString::number(bytes.size()));
+    }
+    ConfereSalvarNoDisco(dir.path(), bytes,
+                         QStringLiteral("\"%1\" é um link simbólico ou não é um arquivo comum: nada foi gravado."),
+                         [this] { clica("Button1"); });
     cancela();
 }
 

@@ -290,7 +290,8 @@ TEST_F(ConfigGeraisTest, EveryOpenWindowFollowsTheLanguageAndCancelTurnsItBack)
 }
 
 // The clinic's logo: a picture up to 1024000 bytes replaces the old one, a larger file is refused
-// with a message, and a file that is no picture leaves the old logo as it was.
+// with a message, and a file that is no picture, or a bitmap cut short, leaves the old logo as it
+// was.
 TEST_F(ConfigGeraisTest, ALogoThatDoesNotLoadLeavesTheOldOne)
 {
     const auto bmp = [this](const QString& nome, const QColor& cor, qint64 tamanho = 0) {
@@ -315,6 +316,9 @@ TEST_F(ConfigGeraisTest, ALogoThatDoesNotLoadLeavesTheOldOne)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("BM this is not a picture"));
     }
+    // Qt reads it with its missing rows blank.
+    const QString cortado = dir.file(QStringLiteral("cortado.bmp"));
+    EscreveArquivo(cortado, LeArquivo(vermelho).chopped(40 * 4));
     // A pipe and a device, which would never end a read.
     CanalDeTeste canal(dir.file(QStringLiteral("canal.bmp")));
     const QString zero = dir.file(QStringLiteral("zero.bmp"));
@@ -346,6 +350,7 @@ TEST_F(ConfigGeraisTest, ALogoThatDoesNotLoadLeavesTheOldOne)
         {"one byte over", grande, 1024000,
          QStringLiteral("Imagem muito grande ! \nO tamanho da imagem não pode ser superior a 1 MegaByte. \nRedimencione a sua imagem e tente novamente")},
         {"not a picture", quebrado, 1024000, {}},
+        {"a bitmap cut short", cortado, 1024000, {}},
         {"a pipe", canal.Caminho(), 1024000, naoComum.arg(canal.Caminho())},
         {"a link to a device", zero, 1024000, naoComum.arg(zero)},
     };
@@ -540,30 +545,39 @@ TEST_F(ConfigGeraisTest, SomatochartLooksAreEditedApart)
     EXPECT_FALSE(pConfiguracao->SomatMostrarCoord[0]);
 }
 
-// A somatochart figure that is a pipe, picked or stored from before, is refused at once as a
-// figure that does not load.
-TEST_F(ConfigGeraisTest, AFigureThatIsAPipeIsRefusedAtOnce)
+// A somatochart figure that is a pipe or a bitmap cut short, picked or stored from before, is
+// refused as a figure that does not load; a pipe at once, never opened.
+TEST_F(ConfigGeraisTest, AFigureThatIsAPipeOrCutShortIsRefused)
 {
     CanalDeTeste canal(dir.file(QStringLiteral("canal.bmp")));
-    pConfiguracao->SomaLocalEndo[1] = canal.Caminho();
-    pConfiguracao->Salvar();
-    MessageRecorder m;
-    abre();
-    achar<TRadioGroupBox>("pRadioGroupCartaEmEdicao")->Buttons()[1]->click();
-    ASSERT_EQ(m.count(), 1);
-    EXPECT_EQ(m.last().text,
-              QStringLiteral("Erro ao carregar a figura:\n%1\nO kelvano irá carregar a figura padrão.").arg(canal.Caminho()));
-    m.clear();
-    m.answer([&canal](const MessageRecord& r) {
-        if (auto* d = qobject_cast<QFileDialog*>(r.dialog))
-            d->selectFile(canal.Caminho());
-        return int(mrOk);
-    });
-    clica("SpeedButton3");
-    ASSERT_EQ(m.count(), 2); // the dialog, the message
-    EXPECT_EQ(m.last().text, QStringLiteral("Erro ao carregar a figura:\n%1").arg(canal.Caminho()));
+    QImage figura(12, 9, QImage::Format_RGB32);
+    figura.fill(Qt::magenta);
+    const QString inteira = dir.file(QStringLiteral("inteira.bmp"));
+    ASSERT_TRUE(figura.save(inteira, "BMP"));
+    const QString cortada = dir.file(QStringLiteral("cortada.bmp"));
+    EscreveArquivo(cortada, LeArquivo(inteira).chopped(12 * 4));
+    for (const QString& arquivo : {canal.Caminho(), cortada}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        pConfiguracao->SomaLocalEndo[1] = arquivo;
+        pConfiguracao->Salvar();
+        MessageRecorder m;
+        abre();
+        achar<TRadioGroupBox>("pRadioGroupCartaEmEdicao")->Buttons()[1]->click();
+        ASSERT_EQ(m.count(), 1);
+        EXPECT_EQ(m.last().text,
+                  QStringLiteral("Erro ao carregar a figura:\n%1\nO kelvano irá carregar a figura padrão.").arg(arquivo));
+        m.clear();
+        m.answer([arquivo](const MessageRecord& r) {
+            if (auto* d = qobject_cast<QFileDialog*>(r.dialog))
+                d->selectFile(arquivo);
+            return int(mrOk);
+        });
+        clica("SpeedButton3");
+        ASSERT_EQ(m.count(), 2); // the dialog, the message
+        EXPECT_EQ(m.last().text, QStringLiteral("Erro ao carregar a figura:\n%1").arg(arquivo));
+        cancela();
+    }
     EXPECT_FALSE(canal.Aberto()) << "a pipe is never opened";
-    cancela();
 }
 
 // OK over a clinic row that another workstation changed since the dialog read it: nothing of

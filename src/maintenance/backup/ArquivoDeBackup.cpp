@@ -446,11 +446,11 @@ T le(const QByteArray& b, qint64 pos)
 // The members' names exactly as the archive stores them, in the order of its central directory
 // (the archive library's order). The library hands names out through its encoding guess, which
 // makes control bytes printable, and even raw with any NUL turned into a blank; so the
-// directory is read here. Nothing when it does not read as the library read it.
-std::optional<QList<QByteArray>> nomesCrus(const QString& arquivo, quint64 entradas)
+// directory is read here, from the archive's open file. Nothing when it does not read.
+std::optional<QList<QByteArray>> nomesCrus(int fd)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return std::nullopt;
     const qint64 tamanho = f.size();
     // The end record: its signature, 22 bytes and the archive comment close the file.
@@ -477,7 +477,7 @@ std::optional<QList<QByteArray>> nomesCrus(const QString& arquivo, quint64 entra
         tamanhoDir = le<quint64>(fim64, 40);
         inicio = le<quint64>(fim64, 48);
     }
-    if (total != entradas || inicio > quint64(tamanho) || tamanhoDir > quint64(tamanho) - inicio || !f.seek(qint64(inicio)))
+    if (inicio > quint64(tamanho) || tamanhoDir > quint64(tamanho) - inicio || !f.seek(qint64(inicio)))
         return std::nullopt;
     const QByteArray dir = f.read(qint64(tamanhoDir));
     QList<QByteArray> nomes;
@@ -498,10 +498,21 @@ std::optional<QList<QByteArray>> nomesCrus(const QString& arquivo, quint64 entra
 // Opens an archive for a restore and checks it whole before anything is written.
 QList<Entrada> verifica(zip_t** z, const QString& arquivo, const QString& pastaDaBase)
 {
+    // Read through one descriptor of a regular file, opened without waiting: a pipe or a device
+    // picked would otherwise hold the program for ever.
+    TErroDeArquivo erro;
+    const int fd = AbreArquivoEscolhido(arquivo, std::numeric_limits<qint64>::max(), &erro);
+    if (fd < 0)
+        throw EBackup(erro.Falha == TFalhaDeArquivo::NaoComum ? EBackup::Tipo::NaoComum : EBackup::Tipo::Invalido,
+                      QDir::toNativeSeparators(arquivo));
+    const std::optional<QList<QByteArray>> crus = nomesCrus(fd);
     int codigo = 0;
-    *z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo);
-    if (!*z)
+    // The library reads from where the file stands; once open, it owns the descriptor.
+    *z = ::lseek(fd, 0, SEEK_SET) == 0 ? zip_fdopen(fd, ZIP_CHECKCONS, &codigo) : nullptr;
+    if (!*z) {
+        ::close(fd);
         throw EBackup(EBackup::Tipo::Invalido, QDir::toNativeSeparators(arquivo));
+    }
     int tamanho = 0;
     const char* comentario = zip_get_archive_comment(*z, &tamanho, ZIP_FL_ENC_RAW);
     if (!comentario || QByteArray(comentario, tamanho) != kComentario)
@@ -509,9 +520,9 @@ QList<Entrada> verifica(zip_t** z, const QString& arquivo, const QString& pastaD
 
     QList<Entrada> entradas;
     QSet<QString> vistos;
+    // The names read here must be the ones the library read.
     const zip_int64_t n = zip_get_num_entries(*z, 0);
-    const std::optional<QList<QByteArray>> crus = nomesCrus(arquivo, quint64(qMax<zip_int64_t>(n, 0)));
-    if (!crus)
+    if (!crus || crus->size() != n)
         throw EBackup(EBackup::Tipo::Invalido, QDir::toNativeSeparators(arquivo));
     quint64 total = 0;
     for (zip_int64_t i = 0; i < n; ++i) {

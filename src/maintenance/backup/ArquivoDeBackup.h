@@ -63,6 +63,7 @@ public:
         Cancelado,       // the user cancelled
         SemBase,         // the database folder holds no database
         Invalido,        // not an archive, or not a backup of this system (comment)
+        NaoComum,        // no regular file (a pipe, a device, a folder) (Detalhe: its name)
         MembroInvalido,  // a member that may not be written into the folder (Detalhe: its name)
         TamanhoInvalido, // a member that expands beyond its declared size or beyond reason (Detalhe: its name)
         SemEspaco,       // the members need more than the disk has free (Necessario, Disponivel)

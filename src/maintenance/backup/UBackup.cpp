@@ -2,6 +2,7 @@
 #include "ui_UBackup.h"
 
 #include "Application.h"
+#include "ArquivoSeguro.h"
 #include "Database.h"
 #include "Dictionary.h"
 #include "DvlTimer.h"
@@ -542,6 +543,9 @@ void TpFormBackup::pSpeedButtonRestaurarClick()
         switch (e.tipo()) {
         case backup::EBackup::Tipo::Invalido:
             return Traduz(QStringLiteral("Esse arquivo não é válido para restauração, \n selecione um arquivo de backup válido!"));
+        case backup::EBackup::Tipo::NaoComum:
+            return DescricaoDaFalha(e.Detalhe(), {TFalhaDeArquivo::NaoComum, {}, 0}, Traduz) + QStringLiteral("\n\n") +
+                   Traduz(QStringLiteral("Nada foi restaurado."));
         case backup::EBackup::Tipo::MembroInvalido:
             return Traduz(QStringLiteral("Esse arquivo contém um nome que não pode ser restaurado:")) + QStringLiteral("\n") +
                    e.Detalhe() + QStringLiteral("\n\n") + Traduz(QStringLiteral("Nada foi restaurado."));

@@ -172,47 +172,79 @@ bool GravaArquivo(const QString& destino, const QByteArray& dados, TErroDeArquiv
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-bool LeArquivoEscolhido(const QString& caminho, qint64 limite, QByteArray* dados, TErroDeArquivo* erro)
+namespace {
+
+// Tells why a picked file is not read: false, with erro filled when given.
+bool falhaDeLeitura(TFalhaDeArquivo falha, qint64 limite, TErroDeArquivo* erro)
 {
-    dados->clear();
-    TErroDeArquivo e;
-    const auto falha = [&](TFalhaDeArquivo f) {
-        e.Falha = f;
-        if (f == TFalhaDeArquivo::Sistema)
-            e.Motivo = erroDoSistema();
-        if (f == TFalhaDeArquivo::GrandeDemais)
-            e.Limite = limite;
-        if (erro)
-            *erro = e;
-        dados->clear();
+    if (!erro)
         return false;
-    };
+    *erro = {};
+    erro->Falha = falha;
+    if (falha == TFalhaDeArquivo::Sistema)
+        erro->Motivo = erroDoSistema();
+    if (falha == TFalhaDeArquivo::GrandeDemais)
+        erro->Limite = limite;
+    return false;
+}
+
+} // namespace
+
+int AbreArquivoEscolhido(const QString& caminho, qint64 limite, TErroDeArquivo* erro)
+{
+    // Whether it may be read; the reason goes to erro when not.
     const auto aceito = [&](const struct stat& st) {
         if (!S_ISREG(st.st_mode))
-            return falha(TFalhaDeArquivo::NaoComum);
-        return st.st_size <= limite || falha(TFalhaDeArquivo::GrandeDemais);
+            return falhaDeLeitura(TFalhaDeArquivo::NaoComum, limite, erro);
+        return st.st_size <= limite || falhaDeLeitura(TFalhaDeArquivo::GrandeDemais, limite, erro);
+    };
+    const auto recusa = [&](int fd) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
     };
 
     // Looked at before it is opened: opening a pipe would wait for a writer.
     const QByteArray nome = QFile::encodeName(caminho);
     struct stat st;
-    if (::stat(nome.constData(), &st) != 0)
-        return falha(TFalhaDeArquivo::Sistema);
+    if (::stat(nome.constData(), &st) != 0) {
+        falhaDeLeitura(TFalhaDeArquivo::Sistema, limite, erro);
+        return -1;
+    }
     if (!aceito(st))
-        return false;
+        return -1;
     // Without waiting even if it was swapped for a pipe since; what was opened is looked at again.
     const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        falhaDeLeitura(TFalhaDeArquivo::Sistema, limite, erro);
+        return recusa(fd);
+    }
+    if (!aceito(st))
+        return recusa(fd);
+    if (erro)
+        *erro = {};
+    return fd;
+}
+
+bool LeArquivoEscolhido(const QString& caminho, qint64 limite, QByteArray* dados, TErroDeArquivo* erro)
+{
+    dados->clear();
+    const auto falha = [&](TFalhaDeArquivo f) {
+        falhaDeLeitura(f, limite, erro);
+        dados->clear();
+        return false;
+    };
+    const int fd = AbreArquivoEscolhido(caminho, limite, erro);
     if (fd < 0)
-        return falha(TFalhaDeArquivo::Sistema);
+        return false;
     struct Fecha
     {
         int fd;
         ~Fecha() { ::close(fd); }
     } fecha{fd};
+    struct stat st;
     if (::fstat(fd, &st) != 0)
         return falha(TFalhaDeArquivo::Sistema);
-    if (!aceito(st))
-        return false;
 
     // One byte past the limit tells a file that grew while it was read.
     dados->resize(qsizetype(std::min<qint64>(st.st_size, limite) + 1));

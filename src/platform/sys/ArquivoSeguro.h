@@ -73,6 +73,11 @@ bool GravaArquivo(const QString& destino, const QByteArray& dados, TErroDeArquiv
 // The largest picture file a user may pick.
 constexpr qint64 kMaiorFiguraEscolhida = 100LL * 1024 * 1024;
 
+// Opens the file the user picked for reading when it is a regular file of at most limite bytes,
+// never waiting for a pipe or a device: its descriptor, which the caller closes; -1, with the
+// reason in erro, otherwise.
+int AbreArquivoEscolhido(const QString& caminho, qint64 limite, TErroDeArquivo* erro = nullptr);
+
 // Reads the whole file the user picked when it is a regular file of at most limite bytes; false,
 // with the reason in erro, otherwise. It never waits for a pipe or a device.
 bool LeArquivoEscolhido(const QString& caminho, qint64 limite, QByteArray* dados, TErroDeArquivo* erro = nullptr);

@@ -3,6 +3,7 @@
 // nothing written anywhere, links in the folder, cancelled runs, a swap that fails halfway,
 // replaced archives and the old database's journal.
 #include "ArquivoDeBackup.h"
+#include "ArquivosHostis.h"
 #include "BackupFixture.h"
 #include "SqlDireto.h"
 #include "TempDir.h"
@@ -581,6 +582,43 @@ TEST_F(ArquivoDeBackupTest, ARestoreOverALinkInTheFolderIsRefused)
             ASSERT_TRUE(QFile::rename(bancoFora, ligacao));
         }
     }
+}
+
+// An archive picked that is no regular file (a pipe, a link to one or to a device, a folder) is
+// refused at once, by the check and by the restore alike, without opening it; a link to a
+// backup is read as the backup.
+TEST_F(ArquivoDeBackupTest, AnArchiveThatIsNoRegularFileIsRefusedAtOnce)
+{
+    CriaBackup(base, arquivo());
+    const QString link = arquivo(QStringLiteral("link.zip"));
+    ASSERT_TRUE(QFile::link(arquivo(), link));
+    EXPECT_EQ(VerificaBackup(link, base), fixture::Membros(arquivo()));
+    CanalDeTeste canal(arquivo(QStringLiteral("canal.zip")));
+    const QString linkAoCanal = arquivo(QStringLiteral("link-canal.zip"));
+    ASSERT_TRUE(QFile::link(canal.Caminho(), linkAoCanal));
+    const QString zero = arquivo(QStringLiteral("zero.zip"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString pasta = arquivo(QStringLiteral("pasta.zip"));
+    ASSERT_TRUE(QDir().mkdir(pasta));
+
+    const auto antes = fixture::Retrato(base);
+    for (const QString& zip : {canal.Caminho(), linkAoCanal, zero, pasta}) {
+        SCOPED_TRACE(zip.toStdString());
+        for (const bool restaura : {false, true}) {
+            try {
+                if (restaura)
+                    RestauraBackup(zip, base);
+                else
+                    VerificaBackup(zip, base);
+                ADD_FAILURE() << "taken";
+            } catch (const EBackup& e) {
+                EXPECT_EQ(int(e.tipo()), int(EBackup::Tipo::NaoComum));
+                EXPECT_EQ(e.Detalhe(), zip);
+            }
+        }
+    }
+    EXPECT_FALSE(canal.Aberto()) << "a pipe is never opened";
+    EXPECT_EQ(fixture::Retrato(base), antes);
 }
 
 // A file that cannot be moved into the folder halfway through the swap (here: one the restore

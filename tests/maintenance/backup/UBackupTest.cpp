@@ -3,6 +3,7 @@
 // database, the name question, an existing archive, the date of the last backup, cancel, and
 // restoring through the form.
 #include "ArquivoDeBackup.h"
+#include "ArquivosHostis.h"
 #include "BackupFixture.h"
 #include "DataModuleKelvanu.h"
 #include "InstanceLock.h"
@@ -399,6 +400,30 @@ TEST_F(UBackupTest, ARefusedRestoreSaysWhyAndRestoresNothing)
         backup::FormataTamanho(quint64(banco.size()) + backup::kReservaDeEspaco);
     EXPECT_EQ(texto, QStringLiteral("Não há espaço livre suficiente no disco da base de dados para restaurar esse arquivo.\n\n"
                                     "Necessário: ") + necessario + QStringLiteral("\nDisponível: 1,50 KB") + nada);
+    EXPECT_EQ(fixture::Retrato(base), antes);
+}
+
+// The archive chosen is swapped for a pipe while the question is open: the restore refuses it at
+// once without opening it, says why, and restores nothing.
+TEST_F(UBackupTest, AnArchiveSwappedForAPipeIsRefusedAtOnce)
+{
+    const QString arquivo = QDir(destino).filePath(QStringLiteral("bom.zip"));
+    backup::CriaBackup(base, arquivo);
+    form->SelecionaArquivoRestaurar(arquivo);
+    ASSERT_EQ(form->ArquivoRestaurar(), arquivo);
+    const auto antes = fixture::Retrato(base);
+    std::unique_ptr<CanalDeTeste> canal;
+    MessageRecorder m;
+    m.answer([&](const MessageRecord&) {
+        EXPECT_TRUE(QFile::remove(arquivo));
+        canal = std::make_unique<CanalDeTeste>(arquivo);
+        return int(mrYes);
+    });
+    clica("pSpeedButtonRestaurar");
+    ASSERT_TRUE(canal);
+    EXPECT_EQ(textos(m).last(), QStringLiteral("\"%1\" não é um arquivo comum: é uma pasta, um canal ou um dispositivo."
+                                               "\n\nNada foi restaurado.").arg(arquivo));
+    EXPECT_FALSE(canal->Aberto()) << "a pipe is never opened";
     EXPECT_EQ(fixture::Retrato(base), antes);
 }
 

@@ -172,8 +172,16 @@ TEST(ArquivoSeguro, APickedFileIsReadOnlyWhenRegularAndWithinItsLimit)
         EXPECT_EQ(LeArquivoEscolhido(c.caminho, limite, &dados, &erro), c.falha == TFalhaDeArquivo::Nenhuma);
         EXPECT_EQ(erro.Falha, c.falha);
         EXPECT_EQ(dados.size(), c.tamanho);
-        if (c.falha != TFalhaDeArquivo::Nenhuma)
+        if (c.falha != TFalhaDeArquivo::Nenhuma) {
             EXPECT_TRUE(DescricaoDaFalha(c.caminho, erro, semTraducao).contains(c.caminho));
+        }
+        // Opened for a reader of its own (an archive) by the same rules.
+        TErroDeArquivo erroAoAbrir;
+        const int fd = AbreArquivoEscolhido(c.caminho, limite, &erroAoAbrir);
+        EXPECT_EQ(fd >= 0, c.falha == TFalhaDeArquivo::Nenhuma);
+        EXPECT_EQ(erroAoAbrir.Falha, c.falha);
+        if (fd >= 0)
+            ::close(fd);
     }
     EXPECT_FALSE(canal.Aberto());
     const TErroDeArquivo grande{TFalhaDeArquivo::GrandeDemais, {}, 100LL * 1024 * 1024};
