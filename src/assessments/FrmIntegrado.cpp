@@ -755,7 +755,7 @@ void TpFrmIntegrado::pBotaoImportarClick()
                              MB_OK | MB_ICONERROR);
         return;
     case TLeituraDeFoto::NaoComum:
-        MessageService::Show(DescricaoDaFalha(arquivo, {TFalhaDeArquivo::NaoComum}, Traduz), Traduz(QStringLiteral("Atenção")),
+        MessageService::Show(DescricaoDaFalha(arquivo, {TFalhaDeArquivo::NaoComum, {}, 0}, Traduz), Traduz(QStringLiteral("Atenção")),
                              MB_OK | MB_ICONERROR);
         return;
     }

@@ -255,8 +255,10 @@ bool TpFrmMensagemErro::GravaLog(const QStringList& linhas, QString* erro)
     for (const QString& linha : linhas)
         entrada += linha.toUtf8() + '\n';
 
-    const int fd = ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
+    // Never through a link, and never into a pipe or a device: those would write elsewhere or hold
+    // the report up.
+    const int fd = ::open(QFile::encodeName(caminho).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, S_IRUSR | S_IWUSR);
     auto falha = [&] {
         if (erro)
             *erro = QStringLiteral("%1: %2").arg(caminho, QString::fromLocal8Bit(std::strerror(errno)));
@@ -264,6 +266,12 @@ bool TpFrmMensagemErro::GravaLog(const QStringList& linhas, QString* erro)
     };
     if (fd < 0)
         return falha();
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return falha();
+    }
     // One write with O_APPEND keeps an entry whole next to other processes' entries.
     if (!EscreveTudo(fd, entrada.constData(), entrada.size())) {
         const int e = errno;

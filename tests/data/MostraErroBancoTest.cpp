@@ -461,6 +461,25 @@ TEST_F(MostraErroBancoTest, AnUnwritableLogStillShowsTheWindow)
     }
 }
 
+TEST_F(MostraErroBancoTest, TheLogIsNeverWrittenThroughALink)
+{
+    TpDataModule* dm = novoModulo();
+    const QString fora = dir.path() + QStringLiteral("/fora.txt");
+    EscreveArquivo(fora, "alheio");
+    for (const QString& alvo : {fora, dir.path() + QStringLiteral("/criado.txt")}) {
+        SCOPED_TRACE(alvo.toStdString());
+        QFile::remove(log());
+        QDir().mkpath(QFileInfo(log()).path());
+        ASSERT_TRUE(CriaLink(alvo, log()));
+        const Relato r = relata(EDatabaseError(QStringLiteral("Falha")), dm->pTableComposicoes, QStringLiteral("a.cpp"), 1);
+        EXPECT_EQ(r.janelas, 1);
+        EXPECT_TRUE(EhLink(log()));
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/criado.txt")));
+        dm = novoModulo();
+    }
+    EXPECT_EQ(LeArquivo(fora), QByteArray("alheio"));
+}
+
 TEST_F(MostraErroBancoTest, ATableThatFailsToOpenEndsAbreTabelasWithOneReport)
 {
     novoModulo();

@@ -87,9 +87,11 @@ TEST_F(SecoesVO2Test, ZoneHeartRatesWithoutTheThresholdPrintEmpty)
         TDBGridZAV* g = form.findChild<TDBGridZAV*>(QStringLiteral("pDBGridZonasTrein"));
         ASSERT_EQ(g->model()->rowCount(), 3);
         for (int k = 0; k < 3; ++k)
-            for (int c = 0; c < g->ColumnCount(); ++c)
-                if (g->CampoDaColuna(c) && g->CampoDaColuna(c)->FieldName().startsWith(QLatin1String("FC")))
+            for (int c = 0; c < g->ColumnCount(); ++c) {
+                if (g->CampoDaColuna(c) && g->CampoDaColuna(c)->FieldName().startsWith(QLatin1String("FC"))) {
                     EXPECT_EQ(g->model()->index(k, c).data().toString(), QString()) << k << " " << c;
+                }
+            }
         form.findChild<QPushButton*>(QStringLiteral("pBotaoOk"))->click();
     }
     impressasVazias("after the test form");
