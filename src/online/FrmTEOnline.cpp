@@ -9,6 +9,7 @@
 #include "FiltroFC.h"
 #include "FrmConfigOnLine.h"
 #include "GraficosOnLine.h"
+#include "GuardaDeTabela.h"
 #include "MessageService.h"
 #include "Shape.h"
 #include "TWoodway.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cmath>
@@ -79,6 +81,18 @@ template<typename F> void emTransacao(F&& escrita)
             }
         }
         throw;
+    }
+}
+
+// Drops the unfinished edit of a dataset. The database error report closes the connection and the
+// datasets with it: a closed dataset has no edit left, and a failure here would hide the one told.
+void desfazEdicao(TDataSet* d)
+{
+    if (!EmEdicao(d))
+        return;
+    try {
+        d->Cancel();
+    } catch (const Exception&) {
     }
 }
 
@@ -507,8 +521,13 @@ void TpFrmTEOnline::showEvent(QShowEvent* e)
     }
 }
 
-void TpFrmTEOnline::ErroDoBanco(const Exception& e, QObject* tabela, int linha)
+void TpFrmTEOnline::ErroDoBanco(const Exception& e, QObject* tabela, int linha, std::initializer_list<TDataSet*> editadas)
 {
+    // The edits go after the report, so that the first failure is the one told.
+    const auto desfaz = qScopeGuard([editadas] {
+        for (TDataSet* d : editadas)
+            desfazEdicao(d);
+    });
     pDataModule->MostraErroBanco(e, tabela, kUnidade, linha);
 }
 
@@ -1368,8 +1387,6 @@ void TpFrmTEOnline::FormClose()
         });
     } catch (const EAbort&) {
     } catch (const Exception& e) {
-        if (r->State() != TDataSetState::dsBrowse)
-            r->Cancel();
-        ErroDoBanco(e, emUso, __LINE__);
+        ErroDoBanco(e, emUso, __LINE__, {t, r});
     }
 }

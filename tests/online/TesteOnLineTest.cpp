@@ -24,6 +24,7 @@
 #include "TZentrilo.h"
 #include "TempoManual.h"
 #include "dvlGraph.h"
+#include "frmMensagemErro.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -123,6 +124,8 @@ protected:
     void TearDown() override
     {
         form.reset();
+        // A database error report asks the program to end; the tests go on.
+        QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
         TpFrmTEOnline::AoCriarAeroval = nullptr;
         TpFrmTEOnline::AoCriarEsteira = nullptr;
         TpFrmTEOnline::EscolheImagem = nullptr;
@@ -926,6 +929,61 @@ TEST_F(TesteOnLineTest, EachSampleRowIsStoredOnce)
     }
     EXPECT_EQ(numeros, (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(ultimos, (QList<int>{0, 0, 1, 4}));
+}
+
+// A database failure while the test closes is told once, as the failure it is, and ends there:
+// nothing raised while it is handled reaches the user as a second error, and no dataset is left
+// half edited.
+TEST_F(TesteOnLineTest, AFailureAtClosingIsToldOnceAndEndsThere)
+{
+    struct TCaso
+    {
+        const char* nome;
+        bool conexaoFechada; // else another workstation holds the write lock
+        QString primeiraFalha;
+    };
+    // The closed connection last: it stays closed.
+    const TCaso casos[] = {
+        {"another workstation writes", false, QStringLiteral("outra estação de trabalho")},
+        {"the connection was closed", true, QStringLiteral("The database is not connected.")},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        MessageRecorder mensagens;
+        abre();
+        ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
+        intervalos(1, 120);
+        ASSERT_EQ(linhas().size(), 1);
+        mensagens.clear();
+        ASSERT_EQ(mensagens.pendingAnswers(), 0);
+        // What the user is told; the error report's window lives only while it is answered.
+        QString texto;
+        bool relato = false;
+        mensagens.answer([&](const MessageRecord& m) {
+            const auto* janela = qobject_cast<const TpFrmMensagemErro*>(m.dialog);
+            relato = janela != nullptr;
+            texto = janela ? janela->Linhas().join(QLatin1Char('\n')) : m.text;
+            return int(mrOk);
+        });
+        dm->pDatabaseKelvano->SetBusyTimeout(100);
+        std::unique_ptr<TravaDireta> outra;
+        if (caso.conexaoFechada)
+            dm->pDatabaseKelvano->SetConnected(false);
+        else
+            outra = std::make_unique<TravaDireta>(folder, "BEGIN IMMEDIATE");
+
+        QTest::mouseClick(form->pSpeedButtonFim, Qt::LeftButton);
+        outra.reset();
+        QCoreApplication::processEvents();
+
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_TRUE(texto.contains(caso.primeiraFalha)) << texto.toStdString();
+        EXPECT_EQ(relato, caso.conexaoFechada) << "the database in use is no damage to report";
+        for (TDataSet* d : {static_cast<TDataSet*>(dm->pTableVO2Resultados), static_cast<TDataSet*>(dm->pTableVO2ResEstagios)})
+            EXPECT_TRUE(!d->Active() || d->State() == TDataSetState::dsBrowse) << d->objectName().toStdString();
+        EXPECT_EQ(linhas().size(), 1) << "the samples are kept";
+        form.reset();
+    }
 }
 
 // A frame picture that cannot be read is told in one box wherever it is met: chosen by "Trocar
