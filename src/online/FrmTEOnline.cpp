@@ -84,6 +84,19 @@ template<typename F> void emTransacao(F&& escrita)
     }
 }
 
+// Deletes every sample row of the exam, all or none; with none there is nothing to write.
+void apagaAmostras()
+{
+    TDataSet* t = estagios();
+    if (t->IsEmpty())
+        return;
+    emTransacao([t] {
+        t->First();
+        while (!t->IsEmpty())
+            t->Delete();
+    });
+}
+
 // Drops the unfinished edit of a dataset. The database error report closes the connection and the
 // datasets with it: a closed dataset has no edit left, and a failure here would hide the one told.
 void desfazEdicao(TDataSet* d)
@@ -515,10 +528,16 @@ void TpFrmTEOnline::VerificarDispositivos()
 void TpFrmTEOnline::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous()) {
+    if (e->spontaneous())
+        return;
+    try {
         FormShow();
-        QMetaObject::invokeMethod(this, &TpFrmTEOnline::FormActivate, Qt::QueuedConnection);
+    } catch (const EAbort&) {
+        // Told already. A test that could not be opened does not run: the form goes unused.
+        QMetaObject::invokeMethod(this, [this] { done(mrCancel); }, Qt::QueuedConnection);
+        return;
     }
+    QMetaObject::invokeMethod(this, &TpFrmTEOnline::FormActivate, Qt::QueuedConnection);
 }
 
 void TpFrmTEOnline::ErroDoBanco(const Exception& e, QObject* tabela, int linha, std::initializer_list<TDataSet*> editadas)
@@ -537,17 +556,23 @@ void TpFrmTEOnline::FormShow()
     if (!dm)
         return;
     TDataSet* r = resultado();
+    QObject* emUso = r;
     try {
-        r->Edit();
-        for (TField* f : r->Fields())
-            if (f->FieldName() != QLatin1String("NumeroExame"))
-                f->Clear();
-        r->Post();
+        // The result row cleared and the earlier samples deleted together, or neither.
+        emTransacao([&] {
+            r->Edit();
+            for (TField* f : r->Fields())
+                if (f->FieldName() != QLatin1String("NumeroExame"))
+                    f->Clear();
+            r->Post();
+            emUso = estagios();
+            apagaAmostras();
+        });
     } catch (const EAbort&) {
-        return;
+        desfazEdicao(r);
+        throw;
     } catch (const Exception& e) {
-        ErroDoBanco(e, r, __LINE__);
-        return;
+        ErroDoBanco(e, emUso, __LINE__, {r});
     }
     NumeroExame = campo(r, "NumeroExame")->AsInteger();
 
@@ -960,16 +985,11 @@ double TpFrmTEOnline::CalcularVO2(double minutos) const
 
 void TpFrmTEOnline::ReiniciarTeste(bool limparFC)
 {
-    TDataSet* t = estagios();
     try {
-        emTransacao([&] {
-            t->First();
-            while (!t->IsEmpty())
-                t->Delete();
-        });
+        apagaAmostras();
     } catch (const EAbort&) {
     } catch (const Exception& e) {
-        ErroDoBanco(e, t, __LINE__);
+        ErroDoBanco(e, estagios(), __LINE__);
     }
     CarregaEstagio(0);
     MostraEstagio(ProtocoloEsteira);

@@ -125,7 +125,8 @@ public:
     // What the device watch shows; empty while every device answers.
     QString AvisoDispositivos() const;
 
-    // Handlers and steps of the test.
+    // Handlers and steps of the test. FormShow opens the test (the result row cleared, the earlier
+    // samples deleted); a database failure is told and raises EAbort, and the form then closes.
     void FormShow();
     void FormActivate();
     void CarregarProtocolo();
