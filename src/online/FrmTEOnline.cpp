@@ -9,6 +9,7 @@
 #include "FiltroFC.h"
 #include "FrmConfigOnLine.h"
 #include "GraficosOnLine.h"
+#include "GuardaDeTabela.h"
 #include "MessageService.h"
 #include "Shape.h"
 #include "TWoodway.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cmath>
@@ -79,6 +81,31 @@ template<typename F> void emTransacao(F&& escrita)
             }
         }
         throw;
+    }
+}
+
+// Deletes every sample row of the exam, all or none; with none there is nothing to write.
+void apagaAmostras()
+{
+    TDataSet* t = estagios();
+    if (t->IsEmpty())
+        return;
+    emTransacao([t] {
+        t->First();
+        while (!t->IsEmpty())
+            t->Delete();
+    });
+}
+
+// Drops the unfinished edit of a dataset. The database error report closes the connection and the
+// datasets with it: a closed dataset has no edit left, and a failure here would hide the one told.
+void desfazEdicao(TDataSet* d)
+{
+    if (!EmEdicao(d))
+        return;
+    try {
+        d->Cancel();
+    } catch (const Exception&) {
     }
 }
 
@@ -501,14 +528,25 @@ void TpFrmTEOnline::VerificarDispositivos()
 void TpFrmTEOnline::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous()) {
+    if (e->spontaneous())
+        return;
+    try {
         FormShow();
-        QMetaObject::invokeMethod(this, &TpFrmTEOnline::FormActivate, Qt::QueuedConnection);
+    } catch (const EAbort&) {
+        // Told already. A test that could not be opened does not run: the form goes unused.
+        QMetaObject::invokeMethod(this, [this] { done(mrCancel); }, Qt::QueuedConnection);
+        return;
     }
+    QMetaObject::invokeMethod(this, &TpFrmTEOnline::FormActivate, Qt::QueuedConnection);
 }
 
-void TpFrmTEOnline::ErroDoBanco(const Exception& e, QObject* tabela, int linha)
+void TpFrmTEOnline::ErroDoBanco(const Exception& e, QObject* tabela, int linha, std::initializer_list<TDataSet*> editadas)
 {
+    // The edits go after the report, so that the first failure is the one told.
+    const auto desfaz = qScopeGuard([editadas] {
+        for (TDataSet* d : editadas)
+            desfazEdicao(d);
+    });
     pDataModule->MostraErroBanco(e, tabela, kUnidade, linha);
 }
 
@@ -518,17 +556,23 @@ void TpFrmTEOnline::FormShow()
     if (!dm)
         return;
     TDataSet* r = resultado();
+    QObject* emUso = r;
     try {
-        r->Edit();
-        for (TField* f : r->Fields())
-            if (f->FieldName() != QLatin1String("NumeroExame"))
-                f->Clear();
-        r->Post();
+        // The result row cleared and the earlier samples deleted together, or neither.
+        emTransacao([&] {
+            r->Edit();
+            for (TField* f : r->Fields())
+                if (f->FieldName() != QLatin1String("NumeroExame"))
+                    f->Clear();
+            r->Post();
+            emUso = estagios();
+            apagaAmostras();
+        });
     } catch (const EAbort&) {
-        return;
+        desfazEdicao(r);
+        throw;
     } catch (const Exception& e) {
-        ErroDoBanco(e, r, __LINE__);
-        return;
+        ErroDoBanco(e, emUso, __LINE__, {r});
     }
     NumeroExame = campo(r, "NumeroExame")->AsInteger();
 
@@ -941,16 +985,11 @@ double TpFrmTEOnline::CalcularVO2(double minutos) const
 
 void TpFrmTEOnline::ReiniciarTeste(bool limparFC)
 {
-    TDataSet* t = estagios();
     try {
-        emTransacao([&] {
-            t->First();
-            while (!t->IsEmpty())
-                t->Delete();
-        });
+        apagaAmostras();
     } catch (const EAbort&) {
     } catch (const Exception& e) {
-        ErroDoBanco(e, t, __LINE__);
+        ErroDoBanco(e, estagios(), __LINE__);
     }
     CarregaEstagio(0);
     MostraEstagio(ProtocoloEsteira);
@@ -1368,8 +1407,6 @@ void TpFrmTEOnline::FormClose()
         });
     } catch (const EAbort&) {
     } catch (const Exception& e) {
-        if (r->State() != TDataSetState::dsBrowse)
-            r->Cancel();
-        ErroDoBanco(e, emUso, __LINE__);
+        ErroDoBanco(e, emUso, __LINE__, {t, r});
     }
 }

@@ -19,6 +19,7 @@
 #include <QVector>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QComboBox;
@@ -27,6 +28,7 @@ class QLineEdit;
 class QTimer;
 class QToolButton;
 class TCronometroTeste;
+class TDataSet;
 class TdvlGraph;
 class TDVLFlowmeter;
 class TMostradorFC;
@@ -123,7 +125,8 @@ public:
     // What the device watch shows; empty while every device answers.
     QString AvisoDispositivos() const;
 
-    // Handlers and steps of the test.
+    // Handlers and steps of the test. FormShow opens the test (the result row cleared, the earlier
+    // samples deleted); a database failure is told and raises EAbort, and the form then closes.
     void FormShow();
     void FormActivate();
     void CarregarProtocolo();
@@ -198,7 +201,9 @@ private:
     void GravaRecuperacao();
     void DesenhaPonto(online::TGrafico q);
     void PreencheListas();
-    void ErroDoBanco(const Exception& e, QObject* tabela, int linha);
+    // Tells a database failure (MostraErroBanco), then drops the edits it left in editadas; the
+    // report's abort goes on to the caller.
+    void ErroDoBanco(const Exception& e, QObject* tabela, int linha, std::initializer_list<TDataSet*> editadas = {});
     void TocarCatraca();
     void AjustaTamanho(TdvlGraph* g);
 

@@ -24,6 +24,7 @@
 #include "TZentrilo.h"
 #include "TempoManual.h"
 #include "dvlGraph.h"
+#include "frmMensagemErro.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -123,6 +124,8 @@ protected:
     void TearDown() override
     {
         form.reset();
+        // A database error report asks the program to end; the tests go on.
+        QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
         TpFrmTEOnline::AoCriarAeroval = nullptr;
         TpFrmTEOnline::AoCriarEsteira = nullptr;
         TpFrmTEOnline::EscolheImagem = nullptr;
@@ -926,6 +929,142 @@ TEST_F(TesteOnLineTest, EachSampleRowIsStoredOnce)
     }
     EXPECT_EQ(numeros, (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(ultimos, (QList<int>{0, 0, 1, 4}));
+}
+
+// Another workstation holds the database while the test opens: writing it, or reading it from
+// when the result row was cleared. That is told as the database in use, the earlier results and
+// samples stay as they were (the opening is written whole or not at all), and the form closes
+// without running a test, so no sample is ever stored without its exam.
+TEST_F(TesteOnLineTest, AnOpeningAnotherWorkstationHoldsBackIsToldAndNoTestRuns)
+{
+    TTable* r = dm->pTableVO2Resultados;
+    r->Edit();
+    r->FieldByName(QStringLiteral("FCRepouso"))->SetAsInteger(65);
+    r->FieldByName(QStringLiteral("NomeProtocolo"))->SetAsString(QStringLiteral("Balke"));
+    r->Post();
+    TTable* t = dm->pTableVO2ResEstagios;
+    t->Append();
+    t->FieldByName(QStringLiteral("NumeroExame"))->SetAsInteger(7);
+    t->FieldByName(QStringLiteral("NumeroEstagio"))->SetAsInteger(1);
+    t->FieldByName(QStringLiteral("Tempo"))->SetAsString(QStringLiteral("00:30"));
+    t->FieldByName(QStringLiteral("FC"))->SetAsInteger(100);
+    t->Post();
+    gravaAjustes();
+    dm->pDatabaseKelvano->SetBusyTimeout(100);
+    const QString resultados = QStringLiteral("SELECT NumeroExame, FCRepouso, NomeProtocolo FROM VO2Resultados");
+    const QString amostras = QStringLiteral("SELECT NumeroExame, NumeroEstagio, FC FROM VO2ResEstagios");
+    const QStringList antesResultados{QStringLiteral("7 | 65 | Balke")};
+    const QStringList antesAmostras{QStringLiteral("7 | 1 | 100")};
+    ASSERT_EQ(LinhasDiretas(folder, resultados), antesResultados);
+    ASSERT_EQ(LinhasDiretas(folder, amostras), antesAmostras);
+
+    struct TCaso
+    {
+        const char* trava;
+        bool depoisDoResultado; // taken once the result row is written, else before the opening
+    };
+    const auto regra = r->AfterPost;
+    const auto restaura = qScopeGuard([&] { r->AfterPost = regra; });
+    for (const TCaso& caso : {TCaso{"BEGIN IMMEDIATE", false}, TCaso{"BEGIN; SELECT COUNT(*) FROM VO2Resultados", true}}) {
+        SCOPED_TRACE(caso.trava);
+        MessageRecorder mensagens;
+        form = std::make_unique<TpFrmTEOnline>();
+        ASSERT_TRUE(form->Pronto);
+        form->pAeroval->AlterarIntervalo(0);
+        form->AjustarRelogio(relogio.Relogio());
+        const qsizetype antes = mensagens.count();
+        std::unique_ptr<TravaDireta> outra;
+        if (caso.depoisDoResultado)
+            r->AfterPost = [&](TDataSet* d) {
+                regra(d);
+                if (!outra)
+                    outra = std::make_unique<TravaDireta>(folder, caso.trava);
+            };
+        else
+            outra = std::make_unique<TravaDireta>(folder, caso.trava);
+        form->show();
+        outra.reset();
+        r->AfterPost = regra;
+        QCoreApplication::processEvents();
+
+        ASSERT_EQ(mensagens.count(), antes + 1);
+        EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("outra estação"))) << mensagens.last().text.toStdString();
+        EXPECT_FALSE(form->isVisible()) << "the form closes";
+        EXPECT_EQ(form->result(), mrCancel);
+        for (TDataSet* d : {static_cast<TDataSet*>(r), static_cast<TDataSet*>(t)})
+            EXPECT_EQ(d->State(), TDataSetState::dsBrowse) << d->objectName().toStdString();
+        EXPECT_EQ(r->FieldByName(QStringLiteral("FCRepouso"))->AsInteger(), 65);
+        EXPECT_EQ(t->RecordCount(), 1);
+
+        // Whatever still reaches the form stores nothing: a steady heart rate, F1, two captures.
+        for (int i = 0; i < 10 && form->Mostrador->Filtro().Esperando; ++i) {
+            form->Mostrador->pAerovalHRReceived(nullptr, 120);
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(form.get(), Qt::Key_F1);
+        segundos(30);
+        form->pAerovalNewFlow(20.f);
+        segundos(30);
+        form->pAerovalNewFlow(20.f);
+        form.reset();
+        EXPECT_EQ(LinhasDiretas(folder, resultados), antesResultados);
+        EXPECT_EQ(LinhasDiretas(folder, amostras), antesAmostras);
+    }
+}
+
+// A database failure while the test closes is told once, as the failure it is, and ends there:
+// nothing raised while it is handled reaches the user as a second error, and no dataset is left
+// half edited.
+TEST_F(TesteOnLineTest, AFailureAtClosingIsToldOnceAndEndsThere)
+{
+    struct TCaso
+    {
+        const char* nome;
+        bool conexaoFechada; // else another workstation holds the write lock
+        QString primeiraFalha;
+    };
+    // The closed connection last: it stays closed.
+    const TCaso casos[] = {
+        {"another workstation writes", false, QStringLiteral("outra estação de trabalho")},
+        {"the connection was closed", true, QStringLiteral("The database is not connected.")},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        MessageRecorder mensagens;
+        abre();
+        ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
+        intervalos(1, 120);
+        ASSERT_EQ(linhas().size(), 1);
+        mensagens.clear();
+        ASSERT_EQ(mensagens.pendingAnswers(), 0);
+        // What the user is told; the error report's window lives only while it is answered.
+        QString texto;
+        bool relato = false;
+        mensagens.answer([&](const MessageRecord& m) {
+            const auto* janela = qobject_cast<const TpFrmMensagemErro*>(m.dialog);
+            relato = janela != nullptr;
+            texto = janela ? janela->Linhas().join(QLatin1Char('\n')) : m.text;
+            return int(mrOk);
+        });
+        dm->pDatabaseKelvano->SetBusyTimeout(100);
+        std::unique_ptr<TravaDireta> outra;
+        if (caso.conexaoFechada)
+            dm->pDatabaseKelvano->SetConnected(false);
+        else
+            outra = std::make_unique<TravaDireta>(folder, "BEGIN IMMEDIATE");
+
+        QTest::mouseClick(form->pSpeedButtonFim, Qt::LeftButton);
+        outra.reset();
+        QCoreApplication::processEvents();
+
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_TRUE(texto.contains(caso.primeiraFalha)) << texto.toStdString();
+        EXPECT_EQ(relato, caso.conexaoFechada) << "the database in use is no damage to report";
+        for (TDataSet* d : {static_cast<TDataSet*>(dm->pTableVO2Resultados), static_cast<TDataSet*>(dm->pTableVO2ResEstagios)})
+            EXPECT_TRUE(!d->Active() || d->State() == TDataSetState::dsBrowse) << d->objectName().toStdString();
+        EXPECT_EQ(linhas().size(), 1) << "the samples are kept";
+        form.reset();
+    }
 }
 
 // A frame picture that cannot be read is told in one box wherever it is met: chosen by "Trocar
