@@ -80,9 +80,8 @@ TpFrmPerimetria::TpFrmPerimetria(QWidget* owner) : QDialog(owner), ui(std::make_
     }
 
     // No title, no legend, no zoom: the series are named by the check boxes under the chart.
-    auto* chart = new QChart;
-    chart->legend()->hide();
-    pChartEvolucaoPerimetria->setChart(chart);
+    // The view's own chart: one set in its place would leave it undeleted.
+    pChartEvolucaoPerimetria->chart()->legend()->hide();
     pChartEvolucaoPerimetria->setRenderHint(QPainter::Antialiasing);
 
     connect(pBotaoOk, &QPushButton::clicked, this, [this] { done(mrOk); });

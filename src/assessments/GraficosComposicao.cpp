@@ -266,8 +266,10 @@ void Limpa(QChart* grafico)
 {
     TRotulosDeBarras::Do(grafico)->limpa();
     grafico->removeAllSeries();
-    for (QAbstractAxis* eixo : grafico->axes())
-        grafico->removeAxis(eixo);
+    for (QAbstractAxis* eixo : grafico->axes()) {
+        grafico->removeAxis(eixo); // gives the axis back without deleting it
+        delete eixo;
+    }
 }
 
 QBrush Preenchimento(const TSerie& s, const QColor& cor)

@@ -485,7 +485,9 @@ void TDBGridZAV::keyPressEvent(QKeyEvent* e)
 
 bool TDBGridZAV::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == m_editor && e->type() == QEvent::KeyPress) {
+    // The type first: the editor's events while it is destroyed reach here too, and the guarded
+    // pointer would cast a widget that is no longer a line edit.
+    if (e->type() == QEvent::KeyPress && watched == m_editor) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (OnKeyDown) {
             int tecla = k->key();

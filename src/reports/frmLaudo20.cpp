@@ -112,7 +112,7 @@ void TpFrmLaudo::montaBarra()
     m_dock->setWindowFlags(Qt::Widget); // a main window is a window of its own unless told
     m_dock->setObjectName(QStringLiteral("Dock971"));
     m_dock->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    ui->pLayoutLaudo->replaceWidget(ui->pToolbar, m_dock);
+    delete ui->pLayoutLaudo->replaceWidget(ui->pToolbar, m_dock); // the tool bar's old item is ours
     ui->pToolbar->setAllowedAreas(Qt::TopToolBarArea);
     m_dock->addToolBar(Qt::TopToolBarArea, ui->pToolbar);
     ui->pToolbar->addWidget(ui->pPainelFonte);
