@@ -3029,6 +3029,10 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>Diferença</source>
         <translation>Difference</translation>
     </message>
+    <message>
+        <source>A data de nascimento não pode ser posterior à data de hoje.</source>
+        <translation>The date of birth cannot be later than today&apos;s date.</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>

@@ -220,6 +220,8 @@ public:
     void pTableResponsaveisBeforeInsert(TDataSet* DataSet);
     void pTableResponsaveisAfterInsert(TDataSet* DataSet);
     void pTableResponsaveisBeforePost(TDataSet* DataSet);
+    // OnValidate of a person's birth date: a date after today is refused with its message.
+    void pTableAvaliadosDataNascimentoValidate(TField* Sender);
     void pTableFrasesAfterInsert(TDataSet* DataSet);
     void pTableVO2ResultadosErgometroChange(TField* Sender);
     void pTableComposicoesPesoIdealChange(TField* Sender);
