@@ -3033,6 +3033,10 @@ In this condition, it cannot be chosen as the threshold.</translation>
         <source>Não foi possível gravar o relatório.</source>
         <translation>The report could not be saved.</translation>
     </message>
+    <message>
+        <source>A data de nascimento não pode ser posterior à data de hoje.</source>
+        <translation>The date of birth cannot be later than today&apos;s date.</translation>
+    </message>
 </context>
 <context>
     <name>TpFrmAnamnese</name>

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 using dm::Desfaz;
 using dm::SobTrava;
@@ -99,8 +100,8 @@ bool CriaExame(const std::function<void()>& linhas)
     TTable* exames = dm->pTableExames;
     EsperaLimitada espera(db, kEsperaMaximaMs);
 
-    const bool propria = !db->InTransaction();
-    bool comecou = !propria; // the caller's transaction holds the lock already
+    // Unset while the transaction has not begun; joining the caller's, it begins at once.
+    std::optional<TransacaoPropria> transacao;
     TTable* emCurso = contador; // the table named when a step fails
     auto desfaz = [&] {
         // Putting the rows back on screen waits too: within the allowance, with a moment more
@@ -114,22 +115,20 @@ bool CriaExame(const std::function<void()>& linhas)
             // The failure being handled is the one that matters.
         }
         // A transaction that never began changed nothing: there is nothing to read again.
-        if (!comecou)
+        if (!transacao)
             return;
         QList<TTable*> tocadas{exames, contador};
         // Which tables the rows written with the exam touched is theirs to know: inside the
         // caller's transaction, every open table reads its rows again.
-        if (linhas && !propria)
+        if (linhas && !transacao->Propria())
             for (TDataSet* ds : db->DataSets())
                 if (auto* t = dynamic_cast<TTable*>(ds); t && !tocadas.contains(t))
                     tocadas << t;
-        Desfaz(db, propria, tocadas);
+        Desfaz(db, &*transacao, tocadas);
     };
     try {
-        SobTrava(db, propria, [&] {
-            db->StartTransaction();
-            comecou = true;
-        }, [&] {
+        transacao.emplace(db);
+        SobTrava(*transacao, [&] {
             // Read the number as stored now, not as this copy last saw it.
             contador->Close();
             contador->Open();
@@ -196,7 +195,7 @@ void TpDataModule::ApagaDadosDoExame()
         return; // no current evaluation: nothing to delete
     TDatabase* db = pDatabaseKelvano;
     const TBookmark exame = pTableExames->GetBookmark();
-    const bool propria = !db->InTransaction();
+    std::optional<TransacaoPropria> transacao;
 
     // What is put back whatever happens: the gates, the filters, the tables opened here.
     struct Filtro
@@ -274,7 +273,8 @@ void TpDataModule::ApagaDadosDoExame()
     };
 
     try {
-        SobTrava(db, propria, [db] { db->StartTransaction(); }, [&] {
+        transacao.emplace(db);
+        SobTrava(*transacao, [&] {
             esvazia(pTableExameFlex);
             esvazia(pTableAnamneseEx);
             esvazia(pTableResistencia);
@@ -300,7 +300,7 @@ void TpDataModule::ApagaDadosDoExame()
             pTableExames->Delete();
         });
     } catch (const EDatabaseError& e) {
-        Desfaz(db, propria, tocadas);
+        Desfaz(db, transacao ? &*transacao : nullptr, tocadas);
         restaura();
         voltaAoExame();
         // A failure reported on the way (the connection is closed then) is not reported twice.
@@ -309,7 +309,7 @@ void TpDataModule::ApagaDadosDoExame()
         // The evaluation is whole; the callers must not go on as if it were gone.
         Abort();
     } catch (...) {
-        Desfaz(db, propria, tocadas);
+        Desfaz(db, transacao ? &*transacao : nullptr, tocadas);
         restaura();
         voltaAoExame();
         throw;

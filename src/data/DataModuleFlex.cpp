@@ -2,6 +2,7 @@
 // transaction of its own.
 #include "DataModuleKelvanu.h"
 #include "MessageService.h"
+#include "TransacaoPropria.h"
 
 void TpDataModule::AbreConsultaFlex()
 {
@@ -27,21 +28,15 @@ void TpDataModule::GravaConsultaFlex()
 {
     if (!pQueryFlex->Active() || !pQueryFlex->UpdatesPending())
         return;
-    pDatabaseKelvano->StartTransaction();
     try {
+        TransacaoPropria transacao(pDatabaseKelvano);
         pQueryFlex->ApplyUpdates();
-        pDatabaseKelvano->Commit();
+        transacao.Confirma();
     } catch (const Exception& e) {
         // The rows stay as they were before the save and the cache keeps the changes: it is
         // cleared only after a commit.
         if (!dynamic_cast<const EAbort*>(&e))
             MessageService::Show(e.Message(), QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
-        if (pDatabaseKelvano->InTransaction())
-            pDatabaseKelvano->Rollback();
-        throw;
-    } catch (...) {
-        if (pDatabaseKelvano->InTransaction())
-            pDatabaseKelvano->Rollback();
         throw;
     }
     pQueryFlex->CommitUpdates();

@@ -4,8 +4,10 @@
 #include "DataSet.h"
 #include "Table.h"
 #include "MessageService.h"
+#include "TransacaoPropria.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace dm {
@@ -51,57 +53,44 @@ template<typename Handler> void LigaCampo(TDataSet* ds, const QString& name, Han
         handler(f);
 }
 
-// Undoes an unfinished unit of work and lets the datasets show the rows as they are again.
-// Nothing here may raise: the failure that led here is the one to report.
-inline void Desfaz(TDatabase* db, bool propria, const QList<TTable*>& tocadas)
+// Undoes an unfinished unit of work and lets the datasets show the rows as they are again: the
+// transaction t began is rolled back; after a savepoint inside the caller's transaction (or when
+// t could not begin: null) the tables touched read their rows again. Nothing here may raise: the
+// failure that led here is the one to report.
+inline void Desfaz(TDatabase* db, TransacaoPropria* t, const QList<TTable*>& tocadas)
 {
     if (!db->Connected())
         return; // a report already closed the connection, and with it the transaction
-    if (propria && db->InTransaction()) {
-        try {
-            db->Rollback();
-            return;
-        } catch (const Exception&) {
-            // Either the engine had ended the transaction itself (a full disk, an I/O error) or
-            // a dataset could not read its rows back; the rows are back either way.
-        }
-        for (TDataSet* ds : db->DataSets()) {
-            try {
-                ds->TableChanged();
-            } catch (const Exception&) {
-            }
-        }
+    if (t && t->Desfaz())
         return;
-    }
-    // After a savepoint only the tables touched changed.
-    for (TTable* t : tocadas) {
+    for (TTable* tabela : tocadas) {
         try {
-            db->NotifyTableChanged(t->TableName(), nullptr);
+            db->NotifyTableChanged(tabela->TableName(), nullptr);
         } catch (const Exception&) {
         }
     }
 }
 
-// Runs body under the write lock: its own transaction (begun by comeca), or a savepoint inside
-// the caller's, which holds the lock already.
-template<typename C, typename F> void SobTrava(TDatabase* db, bool propria, C&& comeca, F&& body)
+// Runs body under the write lock: as the work of t's own transaction, committed at its end, or
+// as a savepoint inside the caller's transaction, which holds the lock already.
+template<typename F> void SobTrava(TransacaoPropria& t, F&& body)
 {
-    if (!propria) {
-        db->Atomically(body);
+    if (!t.Propria()) {
+        t.Base()->Atomically(body);
         return;
     }
-    comeca();
     body();
-    db->Commit();
+    t.Confirma();
 }
 
 // Runs body all or nothing, in a transaction of its own or inside the caller's; after a
 // failure, which it raises again, the datasets of the tables touched show the rows as stored.
 template<typename F> void TudoOuNada(TDatabase* db, const QList<TTable*>& tocadas, F&& body)
 {
-    const bool propria = !db->InTransaction();
+    std::optional<TransacaoPropria> transacao;
     try {
-        SobTrava(db, propria, [db] { db->StartTransaction(); }, body);
+        transacao.emplace(db);
+        SobTrava(*transacao, body);
     } catch (...) {
         // A row left in edit would be posted again when the rows are read back.
         for (TTable* t : tocadas) {
@@ -111,7 +100,7 @@ template<typename F> void TudoOuNada(TDatabase* db, const QList<TTable*>& tocada
             } catch (...) {
             }
         }
-        Desfaz(db, propria, tocadas);
+        Desfaz(db, transacao ? &*transacao : nullptr, tocadas);
         throw;
     }
 }

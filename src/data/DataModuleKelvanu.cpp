@@ -718,8 +718,7 @@ void TpDataModule::AbreTabelas()
         if (faltaAlgum) {
             // Another workstation starting at the same moment may be adding them too: they are
             // looked for again under the write lock, in the rows as stored now.
-            pDatabaseKelvano->StartTransaction();
-            try {
+            dm::TudoOuNada(pDatabaseKelvano, {pTableVariaveis}, [&] {
                 pTableVariaveis->Refresh();
                 for (const auto& [codigo, nome] : builtIn) {
                     if (!existe(codigo)) {
@@ -729,18 +728,7 @@ void TpDataModule::AbreTabelas()
                         pTableVariaveis->Post();
                     }
                 }
-                pDatabaseKelvano->Commit();
-            } catch (...) {
-                try {
-                    if (pTableVariaveis->State() == TDataSetState::dsInsert)
-                        pTableVariaveis->Cancel();
-                    if (pDatabaseKelvano->InTransaction())
-                        pDatabaseKelvano->Rollback();
-                } catch (const Exception&) {
-                    // The failure being handled is the one to report.
-                }
-                throw;
-            }
+            });
         }
         pTableVariaveis->AfterPost = [this](TDataSet* ds) { pTableVariaveisAfterPost(ds); };
     });

@@ -16,6 +16,7 @@ class TSomatocarta;
 class TSomatotipo;
 class TravaInstancia;
 class TRowProbe;
+class TransacaoPropria;
 
 class QTableWidget;
 class TGridClassificacao;
@@ -219,6 +220,8 @@ public:
     void pTableResponsaveisBeforeInsert(TDataSet* DataSet);
     void pTableResponsaveisAfterInsert(TDataSet* DataSet);
     void pTableResponsaveisBeforePost(TDataSet* DataSet);
+    // OnValidate of a person's birth date: a date after today is refused with its message.
+    void pTableAvaliadosDataNascimentoValidate(TField* Sender);
     void pTableFrasesAfterInsert(TDataSet* DataSet);
     void pTableVO2ResultadosErgometroChange(TField* Sender);
     void pTableComposicoesPesoIdealChange(TField* Sender);
@@ -398,8 +401,8 @@ private:
     int valorDasMedidas() const;
     // Set while an AfterPost handler posts its own row again: that post only flushes.
     bool m_codificando = false;
-    // Set while a protocol and its stages are deleted in a transaction of the deletion's own.
-    bool m_exclusaoPropria = false;
+    // While a protocol and its stages are deleted in a transaction of the deletion's own.
+    std::unique_ptr<TransacaoPropria> m_exclusaoPropria;
     bool confirmaProtocolo(const QString& texto);
     void filtraPara(short Ergometro);
     // The AfterPost of a table whose new rows take the code Prefixo + Sequencia + "l"; true when

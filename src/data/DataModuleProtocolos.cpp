@@ -83,22 +83,19 @@ void TpDataModule::LigaEventosProtocolos()
     // A deletion that began its own transaction (for the stages and the protocol together)
     // ends it here: committed after the row went, rolled back when it could not go.
     p->AfterDelete = [this](TDataSet* ds) {
-        if (m_exclusaoPropria) {
-            m_exclusaoPropria = false;
+        if (const auto transacao = std::move(m_exclusaoPropria)) {
             try {
-                pDatabaseKelvano->Commit();
+                transacao->Confirma();
             } catch (const EDatabaseError& e) {
-                Desfaz(pDatabaseKelvano, true, {pTableProtocolosVO2, pTableEstagiosVO2});
+                Desfaz(pDatabaseKelvano, transacao.get(), {pTableProtocolosVO2, pTableEstagiosVO2});
                 MostraErroBanco(e, ds, QStringLiteral(__FILE__), __LINE__);
             }
         }
         AfterDelete(ds);
     };
     p->OnDeleteError = [this](TDataSet*, EDatabaseError&, TDataAction&) {
-        if (m_exclusaoPropria) {
-            m_exclusaoPropria = false;
-            Desfaz(pDatabaseKelvano, true, {pTableProtocolosVO2, pTableEstagiosVO2});
-        }
+        if (const auto transacao = std::move(m_exclusaoPropria))
+            Desfaz(pDatabaseKelvano, transacao.get(), {pTableProtocolosVO2, pTableEstagiosVO2});
     };
 
     TTable* e = pTableEstagiosVO2;
@@ -263,10 +260,8 @@ void TpDataModule::apagaEstagiosDoProtocolo()
         for (int n = e->RecordCount(); n > 0 && !e->IsEmpty(); --n)
             e->Delete();
     } catch (const EDatabaseError& erro) {
-        if (m_exclusaoPropria) {
-            m_exclusaoPropria = false;
-            Desfaz(pDatabaseKelvano, true, {pTableProtocolosVO2, e});
-        }
+        if (const auto transacao = std::move(m_exclusaoPropria))
+            Desfaz(pDatabaseKelvano, transacao.get(), {pTableProtocolosVO2, e});
         MostraErroBanco(erro, e, QStringLiteral(__FILE__), __LINE__);
     }
 }
@@ -290,10 +285,8 @@ void TpDataModule::pTableProtocolosVO2BeforeDelete(TDataSet*)
         !confirmaProtocolo(Traduz(QStringLiteral("Deseja deletar este protocolo e todos os seus estágios?"))))
         Abort();
     // The stages and the protocol go together or not at all.
-    if (!pDatabaseKelvano->InTransaction()) {
-        pDatabaseKelvano->StartTransaction();
-        m_exclusaoPropria = true;
-    }
+    if (!pDatabaseKelvano->InTransaction())
+        m_exclusaoPropria = std::make_unique<TransacaoPropria>(pDatabaseKelvano);
     apagaEstagiosDoProtocolo();
 }
 

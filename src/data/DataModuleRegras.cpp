@@ -1,6 +1,7 @@
 // Dataset events and table rules of the data module: every change written to disk at once,
 // key violations turned into plain messages, confirmations before deleting reference rows,
-// the gates of the per-exam measurement tables and the field changes that mark the evaluation.
+// the gates of the per-exam measurement tables, the birth dates refused when still to come and
+// the field changes that mark the evaluation.
 #include "DataModuleInterno.h"
 #include "DataModuleKelvanu.h"
 #include "SaveChanges.h"
@@ -9,6 +10,7 @@ namespace {
 
 using dm::AoAbrir;
 using dm::Caixa;
+using dm::LigaCampo;
 using dm::ErroDoMotor;
 using dm::ViolacaoDeChave;
 
@@ -79,6 +81,11 @@ void TpDataModule::LigaEventosRegras()
     pTableResponsaveis->AfterInsert = [this](TDataSet* ds) { pTableResponsaveisAfterInsert(ds); };
     pTableResponsaveis->BeforePost = [this](TDataSet* ds) { pTableResponsaveisBeforePost(ds); };
     pTableFrases->AfterInsert = [this](TDataSet* ds) { pTableFrasesAfterInsert(ds); };
+    AoAbrir(pTableAvaliados, [this](TDataSet* ds) {
+        LigaCampo(ds, QStringLiteral("DataNascimento"), [this](TField* f) {
+            f->OnValidate = [this](TField* s) { pTableAvaliadosDataNascimentoValidate(s); };
+        });
+    });
 
     AoAbrir(pTableVO2Resultados, [this](TDataSet* ds) {
         for (const char* nome : {"Ergometro", "FCRepouso", "AptidaoCardioresp"})
@@ -273,6 +280,16 @@ void TpDataModule::pTableResponsaveisBeforePost(TDataSet* DataSet)
 {
     if (DataSet->FieldByName(QStringLiteral("Nome"))->AsString().isEmpty())
         Abort();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Evaluated persons
+
+void TpDataModule::pTableAvaliadosDataNascimentoValidate(TField* Sender)
+{
+    // Every formula would take a birth date still to come as a negative age.
+    if (!Sender->IsNull() && Sender->AsDate() > QDate::currentDate())
+        throw Exception(Traduz(QStringLiteral("A data de nascimento não pode ser posterior à data de hoje.")));
 }
 
 // ---------------------------------------------------------------------------------------------

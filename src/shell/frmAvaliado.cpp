@@ -12,6 +12,7 @@
 #include "Formats.h"
 #include "GuardaDeTabela.h"
 #include "MessageService.h"
+#include "TransacaoPropria.h"
 
 #include <QDesktopServices>
 #include <QFocusEvent>
@@ -722,7 +723,8 @@ void TpFrmAvaliado::pBotaoDeletarAvaliadoClick()
     QObject* emCurso = avaliados;
     bool apagou = false;
     try {
-        db->StartTransaction();
+        // Rolled back when it goes unconfirmed, before the failure is reported.
+        TransacaoPropria transacao(db);
         const int quantos = exames->RecordCount();
         exames->First();
         emCurso = flex;
@@ -732,15 +734,9 @@ void TpFrmAvaliado::pBotaoDeletarAvaliadoClick()
             pDataModule->ApagaDadosDoExame();
         emCurso = avaliados;
         avaliados->Delete();
-        db->Commit();
+        transacao.Confirma();
         apagou = true;
     } catch (const Exception& e) {
-        if (db->Connected() && db->InTransaction()) {
-            try {
-                db->Rollback();
-            } catch (const Exception&) {
-            }
-        }
         const auto* erroBanco = dynamic_cast<const EDatabaseError*>(&e);
         if (erroBanco && db->Connected())
             pDataModule->MostraErroBanco(*erroBanco, emCurso, QStringLiteral(__FILE__), __LINE__);

@@ -23,6 +23,7 @@
 #include "Registry.h"
 #include "TVE.h"
 #include "Tconfiguracao.h"
+#include "TransacaoPropria.h"
 #include "frmAvaliado.h"
 #include "frmComposicao.h"
 #include "frmDialogoConfigGerais.h"
@@ -367,40 +368,6 @@ void editaUnica(TTable* t)
     else
         t->Edit();
 }
-
-// A transaction of the caller's own, unless one is open already: confirmed by Confirma, rolled
-// back when it goes unconfirmed (a failure on the way).
-class TransacaoPropria
-{
-public:
-    explicit TransacaoPropria(TDatabase* db) : m_db(db), m_propria(!db->InTransaction())
-    {
-        if (m_propria)
-            m_db->StartTransaction();
-    }
-    ~TransacaoPropria()
-    {
-        if (!m_propria || !m_db->Connected() || !m_db->InTransaction())
-            return; // a failure report closed the connection, and the transaction with it
-        try {
-            m_db->Rollback();
-        } catch (const Exception&) {
-            // The failure that brought us here is the one to report.
-        }
-    }
-    void Confirma()
-    {
-        if (m_propria)
-            m_db->Commit();
-        m_propria = false;
-    }
-    TransacaoPropria(const TransacaoPropria&) = delete;
-    TransacaoPropria& operator=(const TransacaoPropria&) = delete;
-
-private:
-    TDatabase* m_db;
-    bool m_propria;
-};
 
 class ControlesDesligados
 {

@@ -218,16 +218,15 @@ TEST_F(ImprimirTest, EveryCaptionFitsItsBox)
     dm->pIvDictionary->SetActiveLanguage(0);
 }
 
-// The dialog opens in the middle of the screen, not over its owner.
-TEST_F(ImprimirTest, OpensCentredOnTheScreen)
+// Like every dialog, it opens centred over the window that opened it, away from the screen's centre.
+TEST_F(ImprimirTest, OpensCentredOverItsOwner)
 {
     QWidget dono;
-    dono.setGeometry(0, 0, 200, 100);
+    dono.setGeometry(90, 60, 560, 460);
     dono.show();
     TpFrmImprimir d(&dono);
     d.show();
-    const QPoint centro = QGuiApplication::primaryScreen()->availableGeometry().center();
-    EXPECT_LE((d.geometry().center() - centro).manhattanLength(), 10); // give or take the frame
+    EXPECT_LE((d.frameGeometry().center() - dono.frameGeometry().center()).manhattanLength(), 2);
     d.reject();
 }
 

@@ -27,6 +27,7 @@
 namespace {
 
 const QString kAvaliacaoFisica = QStringLiteral("Avaliação Física");
+const QString kNascimentoFuturo = QStringLiteral("A data de nascimento não pode ser posterior à data de hoje.");
 
 class AvaliadoTest : public ModuloDeDados
 {
@@ -294,6 +295,8 @@ TEST_F(AvaliadoTest, BadInputGetsItsMessageAndStoresNothing)
          QStringLiteral("Matrícula já existe! Informe outra.")},
         {"same name and birth date", QStringLiteral("Ana Souza"), QStringLiteral("01011990"), QStringLiteral("77"), 0,
          QStringLiteral("Este avaliado já existe.\n\nÉ impossível cadastrá-lo novamente!")},
+        {"birth date after today", QStringLiteral("Bia"), QDate::currentDate().addDays(1).toString(QStringLiteral("ddMMyyyy")),
+         QStringLiteral("9"), 0, kNascimentoFuturo},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -310,6 +313,85 @@ TEST_F(AvaliadoTest, BadInputGetsItsMessageAndStoresNothing)
         EXPECT_TRUE(avaliados->Locate(QStringLiteral("Nome"), {QStringLiteral("Ana Souza")}));
         EXPECT_EQ(avaliados->FieldByName(QStringLiteral("Matricula"))->AsString(), QStringLiteral("X1"));
     }
+}
+
+TEST_F(AvaliadoTest, ABirthDateAfterTodayIsRefusedKeepingWhatWasTypedAndTodayIsAccepted)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    const QDate hoje = QDate::currentDate();
+    const auto gravadas = [this] {
+        return SqlConsulta(folder, QStringLiteral("SELECT Nome, DataNascimento, Matricula FROM Avaliados ORDER BY ID"));
+    };
+    const QStringList antes = gravadas();
+    // Every way the data page saves, for a person being registered (whose Ok waits for the
+    // first save) and for one being edited.
+    const struct
+    {
+        const char* caso;
+        QDate nascimento;
+        const char* botao;
+        bool nova;
+    } futuras[] = {
+        {"tomorrow, Salvar, new person", hoje.addDays(1), "pBotaoSalvar", true},
+        {"next year, New evaluation, new person", hoje.addYears(1), "pBotaoNovoExame", true},
+        {"tomorrow, Salvar, registered person", hoje.addDays(1), "pBotaoSalvar", false},
+        {"next year, Ok, registered person", hoje.addYears(1), "pBotaoOk", false},
+        {"next year, New evaluation, registered person", hoje.addYears(1), "pBotaoNovoExame", false},
+    };
+    for (const auto& c : futuras) {
+        SCOPED_TRACE(c.caso);
+        MessageRecorder mensagens;
+        abre(c.nova);
+        if (c.nova) {
+            preenche(QStringLiteral("Bia Lima"), c.nascimento.toString(QStringLiteral("ddMMyyyy")), QStringLiteral("B2"));
+        } else {
+            achar<QTabWidget>("pPageControlAvaliado")->setCurrentWidget(achar<QWidget>("pTabSheetDadosAvaliado"));
+            auto* d = achar<QLineEdit>("pDBEditDataNascimento");
+            d->setFocus();
+            d->setCursorPosition(0);
+            digita(d, c.nascimento.toString(QStringLiteral("ddMMyyyy")));
+        }
+        const QString digitada = achar<QLineEdit>("pDBEditDataNascimento")->text();
+        clica(c.botao);
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().text, kNascimentoFuturo);
+        // The dialog stays with everything typed, and nothing reached the file.
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->result(), mrNone);
+        EXPECT_EQ(achar<QLineEdit>("pDBEditDataNascimento")->text(), digitada);
+        EXPECT_EQ(digitada, c.nascimento.toString(QStringLiteral("dd/MM/yyyy")));
+        if (c.nova)
+            EXPECT_EQ(achar<QLineEdit>("pDBEditAvaliadoNome")->text(), QStringLiteral("Bia Lima"));
+        EXPECT_EQ(gravadas(), antes);
+        clica("pBotaoCancelar");
+        EXPECT_EQ(gravadas(), antes);
+    }
+
+    // Today is a birth date like any other.
+    MessageRecorder mensagens;
+    abre(true);
+    preenche(QStringLiteral("Caio Nunes"), hoje.toString(QStringLiteral("ddMMyyyy")), QStringLiteral("C3"));
+    clica("pBotaoSalvar");
+    EXPECT_EQ(mensagens.count(), 0) << (mensagens.count() ? mensagens.last().text.toStdString() : "");
+    EXPECT_EQ(gravadas(), antes + QStringList{QStringLiteral("Caio Nunes|%1|C3").arg(hoje.toString(Qt::ISODate))});
+}
+
+TEST_F(AvaliadoTest, ABirthDateAfterTodayIsRefusedByTheTableWhoeverWritesIt)
+{
+    pessoa(QStringLiteral("Ana Souza"), QDate(1990, 1, 1), QStringLiteral("X1"));
+    avaliados->Edit();
+    TField* nascimento = avaliados->FieldByName(QStringLiteral("DataNascimento"));
+    try {
+        nascimento->SetAsDate(QDate::currentDate().addDays(1));
+        ADD_FAILURE() << "a birth date after today was taken";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), kNascimentoFuturo);
+    }
+    EXPECT_EQ(nascimento->AsDate(), QDate(1990, 1, 1));
+    nascimento->SetAsDate(QDate::currentDate());
+    avaliados->Post();
+    EXPECT_EQ(SqlConsulta(folder, QStringLiteral("SELECT DataNascimento FROM Avaliados")),
+              QStringList{QDate::currentDate().toString(Qt::ISODate)});
 }
 
 TEST_F(AvaliadoTest, OkWithAnEditThatClashesClosesAndKeepsBothPersons)

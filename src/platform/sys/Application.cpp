@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "DialogPlacement.h"
 #include "MessageService.h"
 
 #include "KelvanoVersion.h"
@@ -12,6 +13,8 @@ TApplication::TApplication(int& argc, char** argv)
 {
     // What the version label shows: the version set once in CMake, the same for every program.
     setApplicationVersion(QStringLiteral(KELVANO_VERSION_TEXT));
+    // Every dialog opens in one foreseeable place: centred over the window that opened it.
+    DialogPlacement::Install();
 }
 
 TApplication::~TApplication() = default;
