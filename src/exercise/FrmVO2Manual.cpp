@@ -8,6 +8,7 @@
 #include "FrmAptCardio.h"
 #include "MessageService.h"
 #include "TabelaEstagios.h"
+#include "TransacaoPropria.h"
 #include "dvlGraph.h"
 
 #include <QCheckBox>
@@ -1824,7 +1825,6 @@ void TpFrmVO2Manual::Button6Click()
     padrao.SetDatabase(db);
     padrao.SetTableName(QStringLiteral("ZonasPadrao.db"));
     // The defaults are replaced whole: all the new rows or the old ones.
-    const bool propria = !db->InTransaction();
     try {
         if (z->State() != TDataSetState::dsBrowse)
             z->Post();
@@ -1837,8 +1837,7 @@ void TpFrmVO2Manual::Button6Click()
         if (aqui)
             z->GotoRow(aqui);
         z->EnableControls();
-        if (propria)
-            db->StartTransaction();
+        TransacaoPropria transacao(db);
         padrao.Open();
         padrao.First();
         while (!padrao.IsEmpty())
@@ -1851,15 +1850,8 @@ void TpFrmVO2Manual::Button6Click()
             padrao.Post();
         }
         padrao.Close();
-        if (propria)
-            db->Commit();
+        transacao.Confirma();
     } catch (const EDatabaseError& e) {
-        if (propria && db->InTransaction()) {
-            try {
-                db->Rollback();
-            } catch (const Exception&) {
-            }
-        }
         if (TApplication* app = Application())
             app->HandleException(this, e);
         else
@@ -1945,24 +1937,15 @@ bool TpFrmVO2Manual::FormCloseQuery(int resultado)
 bool TpFrmVO2Manual::GravarAlteracoes()
 {
     // The result row and the stages are written together or not at all.
-    TDatabase* db = dm()->pDatabaseKelvano;
-    const bool propria = !db->InTransaction();
     try {
-        if (propria)
-            db->StartTransaction();
+        TransacaoPropria transacao(dm()->pDatabaseKelvano);
         resultado()->Post();
         if (EstagiosAlterados)
             SalvarEstagios();
-        if (propria)
-            db->Commit();
+        transacao.Confirma();
         return true;
     } catch (const Exception& e) {
-        if (propria && db->Connected() && db->InTransaction()) {
-            try {
-                db->Rollback();
-            } catch (const Exception&) {
-            }
-        }
+        // The transaction, unconfirmed, was rolled back as the try block was left.
         if (dynamic_cast<const EAbort*>(&e))
             return false;
         const auto* motor = dynamic_cast<const EDBEngineError*>(&e);
