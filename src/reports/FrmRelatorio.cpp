@@ -209,6 +209,13 @@ void TpFrmRelatorio::NovaPagina()
     pUltimoPainel = pCabecalho;
 }
 
+void TpFrmRelatorio::NovaPaginaComDados(QWidget* Exame)
+{
+    NovaPagina();
+    ImprimePainel(ui->pPanelDadosAvaliado);
+    ImprimePainel(Exame ? Exame : ui->pPanelDadosAvaliacao);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Panels
 
@@ -544,23 +551,4 @@ QString TextoDeDuracao(double Minutos)
     // Rounded as a whole count of seconds first: 12.9999 minutes are 13:00, never 12:60.
     const long long segundos = std::llround(Minutos * 60.0);
     return QStringLiteral("%1:%2").arg(segundos / 60).arg(segundos % 60, 2, 10, QLatin1Char('0'));
-}
-
-TFaixaDoEixo FaixaDoEixo(double Minimo, double Maximo, int Divisoes)
-{
-    if (Divisoes < 1)
-        Divisoes = 1;
-    if (!std::isfinite(Minimo) || !std::isfinite(Maximo)) {
-        Minimo = 0;
-        Maximo = 0;
-    }
-    if (Maximo < Minimo)
-        std::swap(Minimo, Maximo);
-    double margem = (Maximo - Minimo) * 0.05;
-    if (margem <= 0) // one value: a span around it
-        margem = Minimo != 0 ? std::fabs(Minimo) * 0.05 : 1.0;
-    TFaixaDoEixo faixa;
-    faixa.Origem = Minimo - margem;
-    faixa.ValorPorDivisao = (Maximo + margem - faixa.Origem) / Divisoes;
-    return faixa;
 }

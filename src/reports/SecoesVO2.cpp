@@ -277,11 +277,7 @@ void ImprimeRegistrosVO2(TpFrmCentralDeImpressao* Centro)
     if (!AbreSecaoVO2(Centro, Traduz(QStringLiteral("VO2 Indireto - Estágios")), Ergometro(), Protocolo(),
                       {v.pLabelTituloRegistrosEsteira, v.pLabelTituloRegistrosBicicleta}, {20}))
         return;
-    const auto novaPagina = [&] {
-        r->NovaPagina();
-        r->ImprimePainel(r->ui->pPanelDadosAvaliado);
-        r->ImprimePainel(v.pPanelDadosAvaliacaoTE);
-    };
+    const auto novaPagina = [&] { r->NovaPaginaComDados(v.pPanelDadosAvaliacaoTE); };
     const int n = NumeroDeEstagios();
     const double passo = 100.0 / (n + 1);
     const int hTitulo = r->AlturaAjustada(titulo), hLinha = r->AlturaAjustada(linha), hFecha = r->AlturaAjustada(fecha);
