@@ -82,7 +82,8 @@ TpFrmRelatorio::TpFrmRelatorio(QWidget* owner)
 {
     ui->setupUi(this);
     new TpPaineisDeMedidas(this); // the measured assessments' panels, in a form of their own
-    uiComposicao->setupUi(new QWidget(this));
+    auto* composicao = new QWidget(this);
+    uiComposicao->setupUi(composicao);
     uiVO2->setupUi(new QWidget(this));
     setAttribute(Qt::WA_DontShowOnScreen);
     pCabecalho = ui->pPanelCabecalho;
@@ -90,6 +91,15 @@ TpFrmRelatorio::TpFrmRelatorio(QWidget* owner)
     const bool imperial = pDataModule && pDataModule->Imperial();
     ui->LbKg->setText(imperial ? QStringLiteral("lb") : QStringLiteral("kg"));
     ui->LbCm->setText(imperial ? QString() : QStringLiteral("cm"));
+    // So do the captions of the composition's weights and height, in either language.
+    if (imperial)
+        for (QLabel* rotulo : composicao->findChildren<QLabel*>()) {
+            QString t = rotulo->text();
+            t.replace(QStringLiteral("(kg)"), QStringLiteral("(lb)")).replace(QStringLiteral("(Kg)"), QStringLiteral("(lb)"));
+            t.replace(QStringLiteral("(cm)"), QStringLiteral("(ft/in)"));
+            if (t != rotulo->text())
+                rotulo->setText(t);
+        }
     // Bars are navy with white text until a section paints them.
     for (QLabel* barra : findChildren<QLabel*>())
         if (barra->autoFillBackground())

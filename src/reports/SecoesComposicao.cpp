@@ -286,10 +286,6 @@ void ImprimeProjecaoComp(TpFrmCentralDeImpressao* Centro)
     c.pShapeLegendaProjecaoAtual->AjustarCorDoPincel(cores[0]);
     c.pShapeLegendaProjecaoAlvo->AjustarCorDoPincel(cores[1]);
     c.pShapeLegendaProjecaoDiferenca->AjustarCorDoPincel(cores[2]);
-    // The captions of the weights in the unit they are shown in.
-    if (g.Imperial)
-        for (QLabel* rotulo : {c.pLabelRotuloProjecao1, c.pLabelRotuloProjecao2, c.pLabelRotuloProjecao3})
-            rotulo->setText(rotulo->text().replace(QStringLiteral("(Kg)"), QStringLiteral("(lb)")));
     if (Centro->AtualizaProgresso(60))
         return;
     const auto preenchimento = Preenchimento(a, {});
