@@ -6,6 +6,7 @@
 #include "DBImage.h"
 #include "DBText.h"
 #include "DataModuleKelvanu.h"
+#include "Formats.h"
 #include "PaineisDeMedidas.h"
 #include "Printer.h"
 #include "Shape.h"
@@ -41,6 +42,22 @@ int largura(int w, double s)
 int altura(int h, double s)
 {
     return h > 1 ? arredonda(h * s) : h;
+}
+
+// A figure that cannot be printed prints empty; the text of a field that holds no number is
+// never one.
+bool figuraQueNaoSeImprime(const QLabel* rotulo)
+{
+    if (auto* t = qobject_cast<const TDBText*>(rotulo); t && t->Field()) {
+        switch (t->Field()->DataType()) {
+        case TFieldType::ftFloat:
+        case TFieldType::ftInteger:
+        case TFieldType::ftSmallint:
+        case TFieldType::ftAutoInc: break;
+        default: return false;
+        }
+    }
+    return IsUnprintableFigure(rotulo->text());
 }
 
 QImage pictureOf(QWidget* w)
@@ -350,7 +367,7 @@ void TpFrmRelatorio::desenhaControle(QPainter* p, QWidget* w, const QRect& r, do
         return;
     }
     auto* rotulo = qobject_cast<QLabel*>(w);
-    if (!rotulo || ehFigura(w) || rotulo->text().isEmpty())
+    if (!rotulo || ehFigura(w) || rotulo->text().isEmpty() || figuraQueNaoSeImprime(rotulo))
         return;
     p->setFont(FonteImpressa(rotulo, s, r.width(), p->device()));
     const QVariant cor = w->property("CorDoTexto");
