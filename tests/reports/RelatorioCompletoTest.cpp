@@ -11,16 +11,22 @@ namespace {
 
 class RelatorioCompletoTest : public RelatorioTest
 {
+protected:
+    // Every assessment of the evaluation, with a comment and an exercise test.
+    void avaliacaoCompleta()
+    {
+        somatotipo();
+        postura(2, {Qt::red, Qt::blue, Qt::green, Qt::yellow});
+        laudo(LaudoRtf({QStringLiteral("Comentario final da avaliacao completa.")}));
+        composicao();
+        parametros(3);
+        testeDeEsforco();
+    }
 };
 
 TEST_F(RelatorioCompletoTest, EverySectionOfACompleteEvaluationInItsPlace)
 {
-    somatotipo();
-    postura(2, {Qt::red, Qt::blue, Qt::green, Qt::yellow});
-    laudo(LaudoRtf({QStringLiteral("Comentario final da avaliacao completa.")}));
-    composicao();
-    parametros(3);
-    testeDeEsforco();
+    avaliacaoCompleta();
     abre();
     MessageRecorder mensagens;
     ASSERT_TRUE(imprimeTodas());
@@ -50,12 +56,7 @@ TEST_F(RelatorioCompletoTest, EverySectionOfACompleteEvaluationInItsPlace)
 // still prints in its place, in either unit.
 TEST_F(RelatorioCompletoTest, FiguresThatCannotBePrintedPrintEmpty)
 {
-    somatotipo();
-    postura(2, {Qt::red, Qt::blue, Qt::green, Qt::yellow});
-    laudo(LaudoRtf({QStringLiteral("Comentario final da avaliacao completa.")}));
-    composicao();
-    parametros(3);
-    testeDeEsforco();
+    avaliacaoCompleta();
     // SQLite reads 1e999 as an infinite value.
     SqlDireto(folder, QStringLiteral("UPDATE Composicoes SET PesoCorporal = 1e308, IMC = -1e999, Altura = 1e999, PesoGordo = -1e999 "
                                      "WHERE NumeroExame = 5;"
