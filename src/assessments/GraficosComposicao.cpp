@@ -76,7 +76,7 @@ TGraficosComposicao::TGraficosComposicao()
 
 double TGraficosComposicao::emDuasCasas(double v)
 {
-    return StrToFloat(FormatFloat(QStringLiteral("0.00"), v));
+    return AsFormatted(QStringLiteral("0.00"), v);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -216,11 +216,15 @@ void TGraficosComposicao::EscolheReferencia(int slot)
 // ---------------------------------------------------------------------------------------------
 // Projection
 
-void TGraficosComposicao::escreveDiferencas(const TComposicao& atual, const TAlvo& alvo)
+std::array<double, 4> TGraficosComposicao::escreveDiferencas(const TComposicao& atual, const TAlvo& alvo)
 {
-    const std::array<double, 4> d = DiferencasProjecao(atual, alvo);
-    for (int i = 0; i < 4; ++i)
-        Diferencas[size_t(i)] = FormatFloat(QStringLiteral("0.00"), i < 3 ? Mostrado(d[size_t(i)]) : d[size_t(i)]);
+    std::array<double, 4> d = DiferencasProjecao(atual, alvo);
+    for (int i = 0; i < 4; ++i) {
+        if (i < 3)
+            d[size_t(i)] = Mostrado(d[size_t(i)]);
+        Diferencas[size_t(i)] = FormatFloat(QStringLiteral("0.00"), d[size_t(i)]);
+    }
+    return d;
 }
 
 void TGraficosComposicao::AtualizaProjecao(const TComposicao& atual, const TAlvo& alvo)
@@ -242,7 +246,7 @@ void TGraficosComposicao::AtualizaProjecao(const TComposicao& atual, const TAlvo
 
 void TGraficosComposicao::AtualizaAlvoProjecao(const TComposicao& atual, const TAlvo& alvo)
 {
-    escreveDiferencas(atual, alvo);
+    const std::array<double, 4> diferencas = escreveDiferencas(atual, alvo);
     TSerie& a = SeriesProjecao[1];
     TSerie& d = SeriesProjecao[2];
     a.Pontos.clear();
@@ -252,7 +256,7 @@ void TGraficosComposicao::AtualizaAlvoProjecao(const TComposicao& atual, const T
     for (int i = 0; i < 4; ++i) {
         a.Pontos << TPonto{double(i), valores[i], FormatFloat(QStringLiteral("0.##"), valores[i]), kVerdeLimao};
         // The differences as written: rounded to two decimals.
-        const double dif = StrToFloat(Diferencas[size_t(i)]);
+        const double dif = emDuasCasas(diferencas[size_t(i)]);
         d.Pontos << TPonto{double(i), dif, FormatFloat(QStringLiteral("0.##"), dif), kVermelho};
     }
 }

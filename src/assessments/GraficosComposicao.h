@@ -122,7 +122,7 @@ public:
     double Quilos(double mostrado) const { return Imperial ? mostrado / kLibrasPorQuilo : mostrado; }
 
 private:
-    void escreveDiferencas(const TComposicao& atual, const TAlvo& alvo);
+    std::array<double, 4> escreveDiferencas(const TComposicao& atual, const TAlvo& alvo); // the differences as shown
     static double emDuasCasas(double v);
 };
 

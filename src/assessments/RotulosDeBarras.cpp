@@ -1,4 +1,5 @@
 #include "RotulosDeBarras.h"
+#include "Formats.h"
 
 #include <QBarSeries>
 #include <QBrush>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString kNome = QStringLiteral("RotulosDeBarras");
@@ -71,7 +73,9 @@ void TRotulosDeBarras::posiciona()
         const QPointF p = m_grafico->mapToPosition(QPointF(x, std::max(0.0, r.valor)), r.serie);
         const QRectF caixa = r.caixa->rect();
         r.caixa->setPos(p.x() - caixa.width() / 2, p.y() - caixa.height() - 2);
-        r.caixa->setVisible(m_grafico->plotArea().adjusted(0, 0, 0, 1).contains(p));
+        // A value the axis cannot place, or that cannot be written as a figure, has no text.
+        r.caixa->setVisible(std::isfinite(r.valor) && !IsUnprintableFigure(r.texto->text()) && std::isfinite(p.x()) &&
+                            std::isfinite(p.y()) && m_grafico->plotArea().adjusted(0, 0, 0, 1).contains(p));
     }
     // Bars side by side with close values would put their texts over one another: a text that
     // would cover one already placed goes up above it.

@@ -9,6 +9,7 @@
 #include "Query.h"
 
 #include <array>
+#include <cmath>
 
 void EntregaMedidaAoSomatotipo(TSomatotipo* calculadora, int ordem, float media)
 {
@@ -98,7 +99,7 @@ void TpDataModule::CarregaHistoricoSomatotipo(TSomatotipo* Calculadora, TSomatoc
         q->MoveBy(q->RecordCount() - 4);
     Carta->Pontos()->LimparPontos();
     // Coordinates as shown: two decimals at most.
-    auto arredonda = [](double v) { return StrToFloat(FormatFloat(QStringLiteral("0.##"), v)); };
+    auto arredonda = [](double v) { return AsFormatted(QStringLiteral("0.##"), v); };
     const int aberta = pTableExames->FieldByName(QStringLiteral("NumeroExame"))->AsInteger();
     int ultima = -1;
     int cor = 3;
@@ -108,9 +109,11 @@ void TpDataModule::CarregaHistoricoSomatotipo(TSomatotipo* Calculadora, TSomatoc
         q->Next();
         const bool atual = exame == aberta;
         CalculaSomatotipoDoExame(Calculadora, exame);
-        Carta->Pontos()->AcrescentarPonto(arredonda(Calculadora->CoordSomatocartaX), arredonda(Calculadora->CoordSomatocartaY),
-                                          cores[size_t(std::max(cor, 0))], atual ? 1 : 0, Tamanho,
-                                          FormatDateTime(FormatSettings::Current().ShortDateFormat, data));
+        const double x = arredonda(Calculadora->CoordSomatocartaX), y = arredonda(Calculadora->CoordSomatocartaY);
+        // Measures that give no finite place on the chart give no point.
+        if (std::isfinite(x) && std::isfinite(y))
+            Carta->Pontos()->AcrescentarPonto(x, y, cores[size_t(std::max(cor, 0))], atual ? 1 : 0, Tamanho,
+                                              FormatDateTime(FormatSettings::Current().ShortDateFormat, data));
         --cor;
         ultima = exame;
     }

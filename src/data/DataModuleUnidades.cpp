@@ -63,6 +63,9 @@ void TpDataModule::AlturaEmPesEPolegadas(double centimetros, int* pes, int* pole
 
 QString TpDataModule::TextoDeAltura(double centimetros)
 {
+    // A height beyond any whole count of centimetres (a stored 1E308) has no feet to show.
+    if (!(std::fabs(centimetros) < 1e9))
+        return {};
     int pes = 0, polegadas = 0;
     AlturaEmPesEPolegadas(centimetros, &pes, &polegadas);
     return QStringLiteral("%1 ft %2 in").arg(pes).arg(polegadas);

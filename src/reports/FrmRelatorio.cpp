@@ -6,6 +6,7 @@
 #include "DBImage.h"
 #include "DBText.h"
 #include "DataModuleKelvanu.h"
+#include "Formats.h"
 #include "PaineisDeMedidas.h"
 #include "Printer.h"
 #include "Shape.h"
@@ -41,6 +42,22 @@ int largura(int w, double s)
 int altura(int h, double s)
 {
     return h > 1 ? arredonda(h * s) : h;
+}
+
+// A figure that cannot be printed prints empty; the text of a field that holds no number is
+// never one.
+bool figuraQueNaoSeImprime(const QLabel* rotulo)
+{
+    if (auto* t = qobject_cast<const TDBText*>(rotulo); t && t->Field()) {
+        switch (t->Field()->DataType()) {
+        case TFieldType::ftFloat:
+        case TFieldType::ftInteger:
+        case TFieldType::ftSmallint:
+        case TFieldType::ftAutoInc: break;
+        default: return false;
+        }
+    }
+    return IsUnprintableFigure(rotulo->text());
 }
 
 QImage pictureOf(QWidget* w)
@@ -82,7 +99,8 @@ TpFrmRelatorio::TpFrmRelatorio(QWidget* owner)
 {
     ui->setupUi(this);
     new TpPaineisDeMedidas(this); // the measured assessments' panels, in a form of their own
-    uiComposicao->setupUi(new QWidget(this));
+    auto* composicao = new QWidget(this);
+    uiComposicao->setupUi(composicao);
     uiVO2->setupUi(new QWidget(this));
     setAttribute(Qt::WA_DontShowOnScreen);
     pCabecalho = ui->pPanelCabecalho;
@@ -90,6 +108,15 @@ TpFrmRelatorio::TpFrmRelatorio(QWidget* owner)
     const bool imperial = pDataModule && pDataModule->Imperial();
     ui->LbKg->setText(imperial ? QStringLiteral("lb") : QStringLiteral("kg"));
     ui->LbCm->setText(imperial ? QString() : QStringLiteral("cm"));
+    // So do the captions of the composition's weights and height, in either language.
+    if (imperial)
+        for (QLabel* rotulo : composicao->findChildren<QLabel*>()) {
+            QString t = rotulo->text();
+            t.replace(QStringLiteral("(kg)"), QStringLiteral("(lb)")).replace(QStringLiteral("(Kg)"), QStringLiteral("(lb)"));
+            t.replace(QStringLiteral("(cm)"), QStringLiteral("(ft/in)"));
+            if (t != rotulo->text())
+                rotulo->setText(t);
+        }
     // Bars are navy with white text until a section paints them.
     for (QLabel* barra : findChildren<QLabel*>())
         if (barra->autoFillBackground())
@@ -207,6 +234,13 @@ void TpFrmRelatorio::NovaPagina()
         iYAtual += AlturaAjustada(pCabecalho);
     }
     pUltimoPainel = pCabecalho;
+}
+
+void TpFrmRelatorio::NovaPaginaComDados(QWidget* Exame)
+{
+    NovaPagina();
+    ImprimePainel(ui->pPanelDadosAvaliado);
+    ImprimePainel(Exame ? Exame : ui->pPanelDadosAvaliacao);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -333,7 +367,7 @@ void TpFrmRelatorio::desenhaControle(QPainter* p, QWidget* w, const QRect& r, do
         return;
     }
     auto* rotulo = qobject_cast<QLabel*>(w);
-    if (!rotulo || ehFigura(w) || rotulo->text().isEmpty())
+    if (!rotulo || ehFigura(w) || rotulo->text().isEmpty() || figuraQueNaoSeImprime(rotulo))
         return;
     p->setFont(FonteImpressa(rotulo, s, r.width(), p->device()));
     const QVariant cor = w->property("CorDoTexto");
@@ -544,23 +578,4 @@ QString TextoDeDuracao(double Minutos)
     // Rounded as a whole count of seconds first: 12.9999 minutes are 13:00, never 12:60.
     const long long segundos = std::llround(Minutos * 60.0);
     return QStringLiteral("%1:%2").arg(segundos / 60).arg(segundos % 60, 2, 10, QLatin1Char('0'));
-}
-
-TFaixaDoEixo FaixaDoEixo(double Minimo, double Maximo, int Divisoes)
-{
-    if (Divisoes < 1)
-        Divisoes = 1;
-    if (!std::isfinite(Minimo) || !std::isfinite(Maximo)) {
-        Minimo = 0;
-        Maximo = 0;
-    }
-    if (Maximo < Minimo)
-        std::swap(Minimo, Maximo);
-    double margem = (Maximo - Minimo) * 0.05;
-    if (margem <= 0) // one value: a span around it
-        margem = Minimo != 0 ? std::fabs(Minimo) * 0.05 : 1.0;
-    TFaixaDoEixo faixa;
-    faixa.Origem = Minimo - margem;
-    faixa.ValorPorDivisao = (Maximo + margem - faixa.Origem) / Divisoes;
-    return faixa;
 }

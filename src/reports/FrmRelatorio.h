@@ -74,6 +74,9 @@ public:
 
     // Starts a page (the first one of a job is the one the document opened) and prints the header.
     void NovaPagina();
+    // A new page headed by the subject panel and an exam panel: the evaluation's unless another
+    // is given.
+    void NovaPaginaComDados(QWidget* Exame = nullptr);
     // Places a panel in the page flow. With bSemQuebra a panel that does not fit the rest of the
     // page is not placed (false); otherwise it goes to the top of a new page.
     bool ImprimePainel(QWidget* Painel, bool bSemQuebra = false);
@@ -142,13 +145,3 @@ extern TpFrmRelatorio* pFrmRelatorio;
 // A duration given in minutes as "mm:ss", the seconds rounded: never "12:60". Empty for a
 // negative or non-finite value.
 QString TextoDeDuracao(double Minutos);
-
-// An axis that spans from its minimum to its maximum with a margin of 5% of the span on each
-// side, over a number of divisions. Values that are all equal (or a single value) get a span of
-// their own, so the axis never has a division of zero width.
-struct TFaixaDoEixo
-{
-    double Origem = 0;
-    double ValorPorDivisao = 1;
-};
-TFaixaDoEixo FaixaDoEixo(double Minimo, double Maximo, int Divisoes);

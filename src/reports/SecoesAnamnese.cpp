@@ -116,11 +116,8 @@ void ImprimeLaudo(TpFrmCentralDeImpressao* Centro)
             total = std::max(1, h);
         if (Centro->AtualizaProgresso(primeira ? 60 : int(std::trunc((total - h) * 40.0 / total + 60))))
             break;
-        if (r->EspacoRestante() < hc + minimo) {
-            r->NovaPagina();
-            if (!Centro->ImprimeDadosDoAvaliado(-1, -1))
-                break;
-        }
+        if (r->EspacoRestante() < hc + minimo)
+            r->NovaPaginaComDados();
         if (h + hc >= r->EspacoRestante())
             h = r->EspacoRestante() - hc;
         h = std::max(h, minimo);

@@ -51,19 +51,11 @@ QList<QWidget*> Tarjas(TpFrmRelatorio* r, std::initializer_list<QWidget*> propri
     return t;
 }
 
-// A new page with the subject panel and the exam panel.
-void NovaPaginaComDados(TpFrmRelatorio* r, QWidget* Dados)
-{
-    r->NovaPagina();
-    r->ImprimePainel(r->ui->pPanelDadosAvaliado);
-    r->ImprimePainel(Dados);
-}
-
 // At the start of the job's flow the section opens its page.
 void AbreFluxo(TpFrmRelatorio* r, QWidget* Dados)
 {
     if (!r->pUltimoPainel)
-        NovaPaginaComDados(r, Dados);
+        r->NovaPaginaComDados(Dados);
 }
 
 // The panel with its chart below what was printed, or on a new page headed by the subject and
@@ -72,7 +64,7 @@ void ColocaComGrafico(TpFrmRelatorio* r, QWidget* Painel, const TGraficoImpresso
 {
     if (r->ImprimePainelComGrafico(Painel, Grafico, PaintBox, true))
         return;
-    NovaPaginaComDados(r, Dados);
+    r->NovaPaginaComDados(Dados);
     r->ImprimePainelComGrafico(Painel, Grafico, PaintBox, false);
 }
 
@@ -211,7 +203,7 @@ void ImprimeParametros(TpFrmCentralDeImpressao* Centro)
               fecha = r->AlturaAjustada(c.pPanelFechaParametros);
     const double passo = 100.0 / (linhas + 1);
     if (!r->CabeNaPagina(titulo + linha + fecha))
-        NovaPaginaComDados(r, exame);
+        r->NovaPaginaComDados(exame);
     r->ImprimePainel(c.pPanelParametros);
     const std::pair<QLabel*, const char*> colunas[] = {{c.pLabelParametroNome, "Nome"},
                                                        {c.pLabelParametroMedida1, "Medida1"},
@@ -222,7 +214,7 @@ void ImprimeParametros(TpFrmCentralDeImpressao* Centro)
     for (int i = 0; i < linhas; ++i) {
         if (!r->CabeNaPagina(linha + fecha)) {
             r->ImprimePainel(c.pPanelFechaParametros);
-            NovaPaginaComDados(r, exame);
+            r->NovaPaginaComDados(exame);
             r->ImprimePainel(c.pPanelParametros);
         }
         for (const auto& [rotulo, campo] : colunas)
@@ -294,10 +286,6 @@ void ImprimeProjecaoComp(TpFrmCentralDeImpressao* Centro)
     c.pShapeLegendaProjecaoAtual->AjustarCorDoPincel(cores[0]);
     c.pShapeLegendaProjecaoAlvo->AjustarCorDoPincel(cores[1]);
     c.pShapeLegendaProjecaoDiferenca->AjustarCorDoPincel(cores[2]);
-    // The captions of the weights in the unit they are shown in.
-    if (g.Imperial)
-        for (QLabel* rotulo : {c.pLabelRotuloProjecao1, c.pLabelRotuloProjecao2, c.pLabelRotuloProjecao3})
-            rotulo->setText(rotulo->text().replace(QStringLiteral("(Kg)"), QStringLiteral("(lb)")));
     if (Centro->AtualizaProgresso(60))
         return;
     const auto preenchimento = Preenchimento(a, {});

@@ -70,16 +70,13 @@ QMap<int, QString> niveisDeClassificacao()
 
 // A page break inside a table of rows: the closing panel ends the page, the next one opens with
 // the subject and exam panels and the table's title.
-bool quebraSeNaoCouber(TpFrmCentralDeImpressao* Centro, TpFrmRelatorio* r, QWidget* Linha, QWidget* Fecho, QWidget* Titulo)
+void quebraSeNaoCouber(TpFrmRelatorio* r, QWidget* Linha, QWidget* Fecho, QWidget* Titulo)
 {
     if (r->CabeNaPagina(r->AlturaAjustada(Linha) + r->AlturaAjustada(Fecho)))
-        return true;
+        return;
     r->ImprimePainel(Fecho);
-    r->NovaPagina();
-    if (!Centro->ImprimeDadosDoAvaliado(-1, -1))
-        return false;
+    r->NovaPaginaComDados();
     r->ImprimePainel(Titulo);
-    return true;
 }
 
 } // namespace
@@ -169,9 +166,7 @@ void ImprimeFlexAngulos(TpFrmCentralDeImpressao* Centro)
     auto medida = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toInt()); };
     auto campo = [flex](int linha, const char* f) { return flex->RowFieldValue(linha, flex->FieldByName(QString::fromLatin1(f))); };
     for (int i = 0; i < linhas; ++i) {
-        if (!quebraSeNaoCouber(Centro, r, ui.pPanelLinhaRegistrosFlexAngulos, ui.pPanelFechaParametros,
-                               ui.pPanelTituloRegistrosFlexAngulos))
-            return;
+        quebraSeNaoCouber(r, ui.pPanelLinhaRegistrosFlexAngulos, ui.pPanelFechaParametros, ui.pPanelTituloRegistrosFlexAngulos);
         // A joint of one measure prints its second measure and class blanked.
         const bool umaMedida = campo(i, "Tipo").toInt() == 1;
         ui.pShapeEscondeMedida2->setVisible(umaMedida);
@@ -240,16 +235,12 @@ void ImprimeIntervClass(TpFrmCentralDeImpressao* Centro)
     const bool segue = r->pUltimoPainel == ui.pPanelFechaParametros &&
                        r->CabeNaPagina(r->AlturaAjustada(ui.pPanelTituloArticulacoes) + r->AlturaAjustada(ui.pPanelLinhaArticulacoes) +
                                        r->AlturaAjustada(ui.pPanelFechaIntervClass));
-    if (!segue) {
-        r->NovaPagina();
-        if (!Centro->ImprimeDadosDoAvaliado(-1, -1))
-            return;
-    }
+    if (!segue)
+        r->NovaPaginaComDados();
     r->ImprimePainel(ui.pPanelTituloArticulacoes);
     QLabel* intervalos[6] = {ui.pLabelInterv1, ui.pLabelInterv2, ui.pLabelInterv3, ui.pLabelInterv4, ui.pLabelInterv5, ui.pLabelInterv6};
     for (const TArticulacao& a : articulacoes) {
-        if (!quebraSeNaoCouber(Centro, r, ui.pPanelLinhaArticulacoes, ui.pPanelFechaIntervClass, ui.pPanelTituloArticulacoes))
-            return;
+        quebraSeNaoCouber(r, ui.pPanelLinhaArticulacoes, ui.pPanelFechaIntervClass, ui.pPanelTituloArticulacoes);
         ui.pLabelArticulacao->setText(a.Nome);
         const std::array<QString, 6> textos = IntervalosDaArticulacao(homens ? a.Masculino : a.Feminino);
         for (int i = 0; i < 6; ++i)

@@ -68,11 +68,8 @@ void ImprimePostural(TpFrmCentralDeImpressao* Centro)
     qsizetype proximo = 0;
     for (int pagina = 1; pagina <= paginas; ++pagina) {
         ui.pPanelTituloDefeitos->setText(Traduz(QStringLiteral("Laudo - p. ")) + QStringLiteral("%1/%2").arg(pagina).arg(paginas));
-        if (pagina > 1) {
-            r->NovaPagina();
-            if (!Centro->ImprimeDadosDoAvaliado(-1, -1))
-                return;
-        }
+        if (pagina > 1)
+            r->NovaPaginaComDados();
         for (int k = 1; k <= 9; ++k) {
             auto* rotulo = r->findChild<QLabel*>(QStringLiteral("pLabelDefeito%1").arg(k));
             auto* caixa = r->findChild<TShape*>(QStringLiteral("pShapeDefeito%1").arg(k));

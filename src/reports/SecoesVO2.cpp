@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -69,6 +70,30 @@ QString TextoDoEstagio(int i, const char* campo, const QString& semValor)
         return semValor;
     const QVariant v = ValorDoEstagio(i, campo);
     return v.isNull() ? semValor : v.toString();
+}
+
+// A stage's time on the graphs, "mm:ss" as minutes: a part that is not a number (letters, blanks
+// of a half-typed time) counts as 0 rather than dropping the stage.
+float MinutosNoGrafico(const QString& tempo)
+{
+    const auto parte = [](QStringView t) {
+        t = t.trimmed();
+        const bool numero = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        bool ok = false;
+        const int v = numero ? t.toInt(&ok) : 0;
+        return ok ? v : 0;
+    };
+    const qsizetype dois = tempo.indexOf(QLatin1Char(':'));
+    const QStringView t(tempo);
+    return dois < 0 ? float(parte(t)) : float(parte(t.left(dois))) + float(parte(t.mid(dois + 1))) / 60.0f;
+}
+
+// A stage's value on the graphs; -1 (no point) when empty or beyond what a graph can place.
+double ValorNoGrafico(const QVariant& v)
+{
+    constexpr double kMaior = 1e9;
+    const double d = v.isNull() ? -1 : v.toDouble();
+    return std::isfinite(d) && std::fabs(d) < kMaior ? d : -1;
 }
 
 // The subscript 2 just after "VO" on the title's first line, wherever the title's words wrap.
@@ -281,11 +306,7 @@ void ImprimeRegistrosVO2(TpFrmCentralDeImpressao* Centro)
     if (!AbreSecaoVO2(Centro, Traduz(QStringLiteral("VO2 Indireto - Estágios")), Ergometro(), Protocolo(),
                       {v.pLabelTituloRegistrosEsteira, v.pLabelTituloRegistrosBicicleta}, {20}))
         return;
-    const auto novaPagina = [&] {
-        r->NovaPagina();
-        r->ImprimePainel(r->ui->pPanelDadosAvaliado);
-        r->ImprimePainel(v.pPanelDadosAvaliacaoTE);
-    };
+    const auto novaPagina = [&] { r->NovaPaginaComDados(v.pPanelDadosAvaliacaoTE); };
     const int n = NumeroDeEstagios();
     const double passo = 100.0 / (n + 1);
     const int hTitulo = r->AlturaAjustada(titulo), hLinha = r->AlturaAjustada(linha), hFecha = r->AlturaAjustada(fecha);
@@ -325,9 +346,13 @@ void ImprimeRegistrosVO2(TpFrmCentralDeImpressao* Centro)
                     // pLabel<field><table>
                     const QString campo = rotulo->objectName().mid(6).chopped(sufixo.size());
                     const QVariant valor = e->RowFieldValue(i, Campo(e, campo.toLatin1().constData()));
-                    if (campo == QLatin1String("Velocidade") || campo == QLatin1String("Elevacao"))
-                        rotulo->setText(valor.isNull() ? QString() : FormatFloat(QStringLiteral("0.##"), valor.toDouble()));
-                    else
+                    if (campo == QLatin1String("Velocidade") || campo == QLatin1String("Elevacao")) {
+                        // The recovery speed is the settings' speed converted into the protocol's
+                        // unit: it prints with the one decimal the test showed it with.
+                        const bool recuperacao = campo == QLatin1String("Velocidade") && !codigo.isNull() && codigo.toInt() == kRecuperacao;
+                        const double d = recuperacao ? AsFormatted(QStringLiteral("0.0"), valor.toDouble()) : valor.toDouble();
+                        rotulo->setText(valor.isNull() ? QString() : FormatFloat(QStringLiteral("0.##"), d));
+                    } else
                         rotulo->setText(e->RowDisplayText(i, Campo(e, campo.toLatin1().constData())));
                     QFont f = rotulo->font();
                     f.setBold(negrito);
@@ -360,10 +385,10 @@ void ImprimeGraficosVO2(TpFrmCentralDeImpressao* Centro)
     for (int i = 0; i < n; ++i) {
         const QVariant tempo = ValorDoEstagio(i, "Tempo"), fc = ValorDoEstagio(i, "FC"), ve = ValorDoEstagio(i, "VE"),
                        potencia = ValorDoEstagio(i, "Potencia"), codigo = ValorDoEstagio(i, "UltimoEstagio");
-        d.Tempos << (tempo.isNull() ? -1.0f : vo2::MinutosDe(tempo.toString()).value_or(-1.0f));
-        d.FCs << (fc.isNull() ? -1 : fc.toInt());
-        d.VEs << (ve.isNull() ? -1 : int(ve.toDouble()));
-        d.Potencias << (potencia.isNull() ? -1.0f : float(potencia.toDouble()));
+        d.Tempos << (tempo.isNull() ? -1.0f : MinutosNoGrafico(tempo.toString()));
+        d.FCs << int(ValorNoGrafico(fc));
+        d.VEs << int(ValorNoGrafico(ve));
+        d.Potencias << float(ValorNoGrafico(potencia));
         const int c = codigo.isNull() ? 0 : codigo.toInt();
         if (c == kPico && d.NumUltimoEstagio < 0)
             d.NumUltimoEstagio = i + 1;

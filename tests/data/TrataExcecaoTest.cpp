@@ -6,6 +6,7 @@
 #include "ModuloDeDados.h"
 
 #include <QDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,6 +164,36 @@ TEST_F(TrataExcecaoTest, EachErrorGetsItsMessage)
         if (!c.caption.isEmpty()) {
             EXPECT_EQ(messages.last().caption, c.caption);
         }
+    }
+}
+
+// A typed number that is not finite (beyond the largest a decimal field holds) is refused with
+// the field's message and the field keeps its value; letters of "inf" or "nan" are not taken.
+TEST_F(TrataExcecaoTest, ATypedNumberThatIsNotFiniteIsRefusedWithTheFieldsMessage)
+{
+    const QString mensagem = QStringLiteral("A faixa permitida é de 0 até 0!\n\nPressione 'ESC' para desfazer as alterações.");
+    TField* peso = table->FieldByName(QStringLiteral("Peso"));
+    for (const char* digitado : {"1E309", "-1E309", "10E308", "1E308E1", "inf", "nan"}) {
+        SCOPED_TRACE(digitado);
+        peso->SetAsFloat(70.5);
+        auto* e = edit<TDBEdit>(QStringLiteral("Peso"));
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(digitado));
+        ASSERT_FALSE(e->text().contains(QRegularExpression(QStringLiteral("[a-df-z]"))));
+        MessageRecorder messages;
+        try {
+            e->UpdateRecord();
+        } catch (const Exception& erro) {
+            pDataModule->TrataExcecao(e, erro);
+        }
+        if (QByteArray(digitado).contains('n')) {
+            EXPECT_EQ(messages.count(), 0); // nothing was typed
+        } else {
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.last().text, mensagem);
+        }
+        EXPECT_EQ(peso->AsFloat(), 70.5);
+        delete e;
     }
 }
 

@@ -2,6 +2,7 @@
 // logo, the printed scale of controls, rich text in slices, and the shared formatting of
 // durations and chart axes.
 #include "FrmRelatorio.h"
+#include "GraficosVO2.h"
 #include "Rtf.h"
 #include "RelatorioFixture.h"
 #include "ui_FrmRelatorio.h"
@@ -33,27 +34,28 @@ TEST(TextoDeDuracao, MinutesAndSecondsNeverSixtySeconds)
         EXPECT_EQ(TextoDeDuracao(c.minutos), QString::fromLatin1(c.texto)) << c.minutos;
 }
 
-TEST(FaixaDoEixo, SpansItsValuesWithAMarginAndNeverCollapses)
+// The printed stage graphs' axes: the values' range with 5 % of it on each side, over the
+// divisions; equal values or a single one still span an axis.
+TEST(EixoDosGraficosImpressos, SpansItsValuesWithAMarginAndNeverCollapses)
 {
     const struct
     {
-        double minimo, maximo;
+        QVector<double> valores;
         int divisoes;
         double origem, porDivisao;
     } casos[] = {
-        {0, 10, 10, -0.5, 1.1},    // 5% each side
-        {100, 200, 4, 95, 27.5},
-        {5, 5, 4, 4.75, 0.125},    // all values equal: a span of their own
-        {0, 0, 5, -1, 0.4},        // equal and zero
-        {-1, -1, 5, -1.05, 0.02},  // no value at all (both -1)
-        {10, 0, 10, -0.5, 1.1},    // given the other way round
-        {0, 10, 0, -0.5, 11},      // no divisions: one
+        {{0, 10}, 10, -0.5, 1.1},          // 5% each side
+        {{200, 100, 150}, 4, 95, 27.5},    // in any order
+        {{-1, 100, -1, 200}, 4, 95, 27.5}, // stages without a value left out
+        {{5, 5}, 4, 4.45, 0.275},          // all values equal: a span of their own
+        {{-1, -1}, 5, -0.05, 0.22},        // no value at all
+        {{0, 10}, 0, -0.5, 11},            // no divisions: one
     };
     for (const auto& c : casos) {
-        const TFaixaDoEixo f = FaixaDoEixo(c.minimo, c.maximo, c.divisoes);
-        EXPECT_NEAR(f.Origem, c.origem, 1e-9) << c.minimo << " " << c.maximo;
-        EXPECT_NEAR(f.ValorPorDivisao, c.porDivisao, 1e-9) << c.minimo << " " << c.maximo;
-        EXPECT_GT(f.ValorPorDivisao, 0);
+        const vo2::TEixoGrafico e = vo2::EixoDaFaixa(vo2::FaixaDosValores(c.valores, int(c.valores.size())), c.divisoes);
+        EXPECT_NEAR(e.Origem, c.origem, 1e-9) << c.valores.first() << " " << c.valores.last();
+        EXPECT_NEAR(e.Escala, c.porDivisao, 1e-9) << c.valores.first() << " " << c.valores.last();
+        EXPECT_GT(e.Escala, 0);
     }
 }
 

@@ -386,3 +386,47 @@ TEST_F(SecoesComposicaoTest, EachSectionStepsItsProgress)
 }
 
 } // namespace
+
+// Each printed unit caption names the unit of the figure beside it: kilograms and centimetres,
+// or pounds (kg x 2.2) and feet and inches (168 cm: 5.51 ft, 6.1 inches rounded up), in either
+// language; the card, the result and the projection alike.
+TEST_F(SecoesComposicaoTest, UnitCaptionsNameTheUnitOfTheirFigures)
+{
+    const struct
+    {
+        int idioma, unidade; // language 0 Portuguese, 1 English; unit 0 imperial, 1 metric
+        QStringList presentes, ausentes;
+    } casos[] = { // the separator of the system's locale after a change of language
+        {0, 0,
+         {"Altura \\(ft/in\\) 5 ft 7 in", "Peso \\(lb\\) 132[.,]0", "Peso Magro \\(lb\\) 99[.,]0", "Peso Gordo \\(lb\\) 33[.,]0",
+          "Peso Corporal \\(lb\\) 132[.,]0", "Peso Alvo \\(lb\\) 123[.,]", "Peso Corporal \\(lb\\) 132[.,]0 127[.,]6 -4[.,]40"},
+         {"(kg)", "(Kg)", "(cm)"}},
+        {1, 0,
+         {"Height \\(ft/in\\) 5 ft 7 in", "Weight \\(lb\\) 132[.,]0", "Lean Weight \\(lb\\) 99[.,]0", "Fat Weight \\(lb\\) 33[.,]0",
+          "Body Weight \\(lb\\) 132[.,]0", "Target Weight \\(lb\\) 123[.,]"},
+         {"(kg)", "(Kg)", "(cm)"}},
+        {0, 1,
+         {"Altura \\(cm\\) 168", "Peso \\(kg\\) 60[.,]0", "Peso Magro \\(kg\\) 45[.,]0", "Peso Corporal \\(kg\\) 60[.,]0",
+          "Peso Corporal \\(Kg\\) 60[.,]0 58[.,]0 -2[.,]00"},
+         {"(lb)", "ft/in"}},
+        {1, 1, {"Height \\(cm\\) 168", "Weight \\(kg\\) 60[.,]0", "Body Weight \\(kg\\) 60[.,]0"}, {"(lb)", "ft/in"}},
+    };
+    composicao();
+    abre();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "language " << c.idioma << ", unit " << c.unidade);
+        const int unidade = c.unidade;
+        dm->LeUnidadeDeMedida = [unidade] { return unidade; };
+        dm->pIvDictionary->SetActiveLanguage(c.idioma);
+        MessageRecorder mensagens;
+        const bool impresso = imprime({TSecao::Carteira, TSecao::ResultadoComposicao, TSecao::ProjecaoComp});
+        dm->pIvDictionary->SetActiveLanguage(0);
+        ASSERT_TRUE(impresso);
+        EXPECT_EQ(mensagens.count(), 0);
+        const QString texto = paginas().join(QLatin1Char('\n')).simplified();
+        for (const QString& t : c.presentes)
+            EXPECT_TRUE(QRegularExpression(t).match(texto).hasMatch()) << t.toStdString() << "\n" << texto.toStdString();
+        for (const QString& t : c.ausentes)
+            EXPECT_FALSE(texto.contains(t)) << t.toStdString();
+    }
+}

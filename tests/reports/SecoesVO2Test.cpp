@@ -329,3 +329,60 @@ TEST_F(SecoesVO2Test, EachSectionStepsItsProgress)
 }
 
 } // namespace
+
+namespace {
+
+// A stage time whose minutes or seconds are not a number counts that part as 0: the stage stays
+// on the time graphs. Stage 1's time against the others' 6, 9 and 12 minutes: the time axes run
+// from the smallest time less 5 % of the range (12 - smallest) in five divisions, one decimal.
+TEST_F(SecoesVO2Test, StageTimesWithPartsThatAreNotNumbers)
+{
+    const struct
+    {
+        const char* tempo;
+        const char* eixo; // the time axis' six labels
+    } casos[] = {
+        {"ab:40", "0[.,]1 2[.,]6 5[.,]1 7[.,]6 10[.,]1 12[.,]6"},  // 2/3 minute
+        {"  :40", "0[.,]1 2[.,]6 5[.,]1 7[.,]6 10[.,]1 12[.,]6"},  // half typed
+        {"02:xx", "1[.,]5 3[.,]7 5[.,]9 8[.,]1 10[.,]3 12[.,]5"},  // 2 minutes
+        {"xx:yy", "-0[.,]6 2[.,]0 4[.,]7 7[.,]3 10[.,]0 12[.,]6"}, // 0 minutes
+        {"04:30", "4[.,]1 5[.,]8 7[.,]4 9[.,]1 10[.,]7 12[.,]4"},  // a whole time, 4.5 minutes
+    };
+    testeDeEsforco();
+    abre();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tempo);
+        SqlDireto(folder, QStringLiteral("UPDATE VO2ResEstagios SET Tempo = '%1' WHERE NumeroEstagio = 1;").arg(QLatin1String(c.tempo)));
+        dm->pTableVO2ResEstagios->Refresh();
+        ASSERT_TRUE(imprime({TSecao::GraficosVO2}));
+        const QString g = paginas().value(0).simplified();
+        // Three graphs have the time axis.
+        EXPECT_EQ(g.count(QRegularExpression(QString::fromLatin1(c.eixo))), 3) << g.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The online test's recovery speed is the settings' 3.0 km/h converted into the mph of the
+// protocol (1.8641 mph), shown by the test with one decimal: the printed recovery row shows it
+// so too, like the protocol's speeds beside it; the other rows keep their two decimals at most.
+TEST_F(SecoesVO2Test, RecoverySpeedWithTheOneDecimalTheTestShowed)
+{
+    testeDeEsforco();
+    SqlDireto(folder, QStringLiteral("UPDATE VO2Resultados SET TipoVelProtocolo = 'mph';"
+                                     "UPDATE VO2ResEstagios SET Velocidade = 1.7 WHERE NumeroEstagio = 1;"
+                                     "UPDATE VO2ResEstagios SET Velocidade = 2.75 WHERE NumeroEstagio = 2;"
+                                     "UPDATE VO2ResEstagios SET Velocidade = %1, Elevacao = 2.55 WHERE NumeroEstagio = 5;")
+                          .arg(3.0 * 0.62137119008106276696, 0, 'g', 17));
+    abre();
+    ASSERT_TRUE(imprime({TSecao::RegistrosVO2}));
+    const QString t = paginas().value(0);
+    EXPECT_TRUE(t.contains(QStringLiteral("mph"))) << t.toStdString();
+    for (const char* linha : {"1\\s+03:00\\s+1,7\\s+10\\s+100", "2\\s+06:00\\s+2,75\\s+12\\s+130", "5\\s+14:00\\s+1,9\\s+2,55\\s+120"})
+        EXPECT_TRUE(temLinha(t, QString::fromUtf8(linha))) << linha << "\n" << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("1,86"))) << t.toStdString();
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -406,6 +407,17 @@ QString FloatToStr(double value, const FormatSettings& fs)
 QString FloatToStrF(double value, int precision, const FormatSettings& fs)
 {
     return generalFormat(value, std::clamp(precision, 1, 17), fs);
+}
+
+bool IsUnprintableFigure(const QString& text)
+{
+    static const QRegularExpression figure(QStringLiteral("^\\s*(-?INF|NAN|[-+]?[0-9]{16,}([.,][0-9]*)?)%?\\s*$"));
+    return figure.match(text).hasMatch();
+}
+
+double AsFormatted(const QString& pattern, double value, const FormatSettings& fs)
+{
+    return std::isfinite(value) ? StrToFloat(FormatFloat(pattern, value, fs), fs) : value;
 }
 
 double StrToFloat(const QString& text, const FormatSettings& fs)

@@ -31,6 +31,13 @@ QString FloatToStrF(double value, int precision, const FormatSettings& fs = Form
 // Parses a number written with the current decimal separator (thousand separators refused,
 // surrounding blanks allowed). Raises EConvertError ("'x' is not a valid floating point value").
 double StrToFloat(const QString& text, const FormatSettings& fs = FormatSettings::Current());
+// Whether a text is one the number formats write for a figure that cannot be printed: a value
+// that is not finite ("INF", "-INF", "NAN") or one with more whole digits than a double holds
+// exactly (a stored 1E308 written out in full); a percent sign may follow.
+bool IsUnprintableFigure(const QString& text);
+// The value as FormatFloat writes it with the pattern, read back: rounded as it is shown. A value
+// that is not finite has no number text to read back and is returned as it is.
+double AsFormatted(const QString& pattern, double value, const FormatSettings& fs = FormatSettings::Current());
 int StrToInt(const QString& text); // raises EConvertError ("'x' is not a valid integer value")
 
 // The class library's date and time patterns: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn

@@ -248,6 +248,32 @@ INSTANTIATE_TEST_SUITE_P(Texts, StrToFloatRefusalTest, ::testing::Values(
     "abc", "", "   ", "1.5", "1.000,5", "1,2,3", "--1", "+-1", "1e", "1e+", "e5", ",", "-",
     "inf", "nan", "INF", "0x10", "1e400", "1 5", "12abc", "1,5 kg", "١٢"));
 
+// A figure that cannot be printed: what the formats write for a value that is not finite, or a
+// number with more whole digits than a double keeps (sixteen and up).
+TEST(IsUnprintableFigure, TheTextsOfValuesThatCannotBeFigures)
+{
+    const QString digitos16(16, QLatin1Char('9'));
+    for (const QString& t : {QStringLiteral("INF"), QStringLiteral("-INF"), QStringLiteral("NAN"), QStringLiteral(" -INF%"),
+                             FormatFloat(QStringLiteral("##00.0"), 1e308), digitos16, QStringLiteral("-") + digitos16 + QStringLiteral(",5")})
+        EXPECT_TRUE(IsUnprintableFigure(t)) << t.toStdString();
+    for (const QString& t : {QString(), QStringLiteral("0"), QStringLiteral("-12,5"), QStringLiteral("25,00%"), QString(15, QLatin1Char('9')),
+                             FloatToStr(1e308), QStringLiteral("Inf"), QStringLiteral("INFO"), QStringLiteral("M-77")})
+        EXPECT_FALSE(IsUnprintableFigure(t)) << t.toStdString();
+}
+
+// Rounded as a pattern writes it; a value that is not finite comes back as it is.
+TEST(AsFormatted, RoundsAsWrittenAndLeavesNonFiniteValues)
+{
+    FormatSettings br;
+    EXPECT_DOUBLE_EQ(AsFormatted(QStringLiteral("0.00"), 1.005, br), 1.01);
+    EXPECT_DOUBLE_EQ(AsFormatted(QStringLiteral("0.0"), 1.8641135702, br), 1.9);
+    EXPECT_DOUBLE_EQ(AsFormatted(QStringLiteral("0.##"), -2.5, br), -2.5);
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(AsFormatted(QStringLiteral("0.00"), inf, br), inf);
+    EXPECT_EQ(AsFormatted(QStringLiteral("0.00"), -inf, br), -inf);
+    EXPECT_TRUE(std::isnan(AsFormatted(QStringLiteral("0.00"), std::nan(""), br)));
+}
+
 TEST(StrToFloat, PointSeparatorRefusesComma)
 {
     EXPECT_DOUBLE_EQ(StrToFloat(QStringLiteral("1.5"), pointSettings()), 1.5);
