@@ -13,8 +13,6 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QtPrintSupport/QPrinter>
 
@@ -86,9 +84,6 @@ TpFrmImprimir::TpFrmImprimir(QWidget* owner)
 {
     ui->setupUi(this);
     setFixedSize(490, 410);
-    // Centred on the screen, wherever its owner is.
-    if (const QScreen* tela = QGuiApplication::primaryScreen())
-        move(tela->availableGeometry().center() - rect().center());
     for (const TCaixa& c : kCaixas) {
         QCheckBox* caixa = findChild<QCheckBox*>(QLatin1String(c.Caixa));
         connect(caixa, &QCheckBox::clicked, this, [this, caixa] { caixaClicada(caixa); });
