@@ -1337,14 +1337,24 @@ void TpFrmTEOnline::reject()
 
 void TpFrmTEOnline::done(int resultado)
 {
-    if (!FbFechado && Pronto)
+    // The form closes once its summary is written: a write the database held back leaves it
+    // open, and the next Fim writes it.
+    if (Pronto && !FbResumoGravado)
         FormClose();
     QDialog::done(resultado);
 }
 
 void TpFrmTEOnline::FormClose()
 {
-    FbFechado = true;
+    if (!FbFechado) {
+        FbFechado = true;
+        LiberaDispositivos();
+    }
+    GravaResumo();
+}
+
+void TpFrmTEOnline::LiberaDispositivos()
+{
     pTimerCronometro->Parar();
     pTimerCronometro->OnSegundo = nullptr;
     FTimerDispositivos->stop();
@@ -1359,6 +1369,10 @@ void TpFrmTEOnline::FormClose()
         FEsteira->Ligar(false);
         FEsteira.reset();
     }
+}
+
+void TpFrmTEOnline::GravaResumo()
+{
     if (!pDataModule || NumeroExame == 0)
         return;
 
@@ -1405,7 +1419,12 @@ void TpFrmTEOnline::FormClose()
             }
             r->Post();
         });
+        FbResumoGravado = true;
     } catch (const EAbort&) {
+        // Told already; the summary is still to be written, so the form stays open.
+        for (TDataSet* d : {t, r})
+            desfazEdicao(d);
+        throw;
     } catch (const Exception& e) {
         ErroDoBanco(e, emUso, __LINE__, {t, r});
     }

@@ -180,7 +180,11 @@ private:
         QLabel* RotuloY = nullptr;
         QLabel* RotuloX = nullptr;
     };
+    // Closing: the devices are released once; the summary is written, or stays to be written
+    // by the next close when the database held it back (the failure told, raised as EAbort).
     void FormClose();
+    void LiberaDispositivos();
+    void GravaResumo();
     // The box of a frame picture that could not be read; asking whether the default picture is
     // to be loaded instead, it has Yes and No. Returns the answer.
     int AvisaMolduraIlegivel(const QString& caminho, bool perguntaPadrao);
@@ -219,6 +223,7 @@ private:
     bool FbEditandoPotencia = false;
     bool FbPotenciaModificada = false;
     bool FbRecuperacaoGravada = false;
+    bool FbResumoGravado = false;
     int FiAmostrasCatraca = 0;
     int FiQuadroCatraca = 0;
     qint64 FiUltimaFC = 0;   // when the last heart-rate value came (steady ms)

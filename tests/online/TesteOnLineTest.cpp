@@ -1067,6 +1067,51 @@ TEST_F(TesteOnLineTest, AFailureAtClosingIsToldOnceAndEndsThere)
     }
 }
 
+// Another workstation writes the database while the test closes: the user is told that nothing
+// was lost and to try again, the form stays open, and Fim once the other workstation let go
+// writes the summary: the protocol's texts, the duration, and the maxima of the last sample, which
+// is marked the exercise's last. Fim while it still writes is told again and writes nothing.
+TEST_F(TesteOnLineTest, AClosingTheDatabaseHeldBackIsWrittenByTheNextFim)
+{
+    MessageRecorder mensagens;
+    abre();
+    ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
+    intervalos(2, 120);
+    ASSERT_EQ(linhas().size(), 2);
+    mensagens.clear();
+    dm->pDatabaseKelvano->SetBusyTimeout(100);
+    const QString resumo = QStringLiteral(
+        "SELECT Ergometro, NomeProtocolo, TipoProtocolo, TipoVelProtocolo, DuracaoTeste, TipoTeste, FCMaxObt "
+        "FROM VO2Resultados WHERE NumeroExame = 7");
+    const QStringList nadaGravado{QStringLiteral("NULL | NULL | NULL | NULL | NULL | NULL | NULL")};
+    ASSERT_EQ(LinhasDiretas(folder, resumo), nadaGravado) << "the opening cleared the result row";
+    {
+        TravaDireta outra(folder, "BEGIN IMMEDIATE");
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            QTest::mouseClick(form->pSpeedButtonFim, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(mensagens.count(), vez);
+            EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("Nada foi perdido"))) << mensagens.last().text.toStdString();
+            EXPECT_TRUE(form->isVisible()) << "the form stays open to try again";
+        }
+    }
+    EXPECT_EQ(LinhasDiretas(folder, resumo), nadaGravado);
+
+    QTest::mouseClick(form->pSpeedButtonFim, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mensagens.count(), 2) << "nothing more to tell";
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), mrCancel);
+    EXPECT_EQ(LinhasDiretas(folder, resumo),
+              QStringList{QStringLiteral("Esteira | Bruce (masc/outros) | Máximo | mph | 1.0 | 1 | 120")});
+    const QList<TLinhaGravada> l = linhas();
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0].ultimo, 0);
+    EXPECT_EQ(l[1].ultimo, 1);
+    EXPECT_EQ(l[1].fc, 120);
+}
+
 // A frame picture that cannot be read is told in one box wherever it is met: chosen by "Trocar
 // Pele..." it leaves the picture as it was; found unreadable after the settings changed, the test
 // goes on with its devices.
