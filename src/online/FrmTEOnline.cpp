@@ -1195,7 +1195,10 @@ void TpFrmTEOnline::GravarPonto(bool recuperacao)
         if (!recuperacao)
             UltimoNumeroEstagio = numero;
     } catch (...) {
-        if (t->State() != TDataSetState::dsBrowse)
+        // Only a row still being inserted is dropped: an error report during the write closes
+        // the dataset, and a cancel then would raise a second error. An EAbort of the cancel's
+        // own report goes on in place of the failure, which that report superseded.
+        if (EmEdicao(t))
             t->Cancel();
         throw;
     }

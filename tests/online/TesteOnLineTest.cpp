@@ -1112,6 +1112,69 @@ TEST_F(TesteOnLineTest, AClosingTheDatabaseHeldBackIsWrittenByTheNextFim)
     EXPECT_EQ(l[1].fc, 120);
 }
 
+// The database file goes away under a running test (a network share dropped): before a sample's
+// write, or between the write and its flush. The error report tells it once, closes the
+// connection and the datasets with it; what is left of the sample's write adds no second error,
+// neither on screen nor in the log.
+TEST_F(TesteOnLineTest, AFailedSampleWriteIsReportedOnce)
+{
+    struct TCaso
+    {
+        const char* nome;
+        bool depoisDaGravacao; // else before the write
+    };
+    const QString arquivo = QDir(folder).filePath(TDatabase::DatabaseFileName());
+    for (const TCaso& caso : {TCaso{"before the write", false}, TCaso{"between the write and its flush", true}}) {
+        SCOPED_TRACE(caso.nome);
+        TTable* t = dm->pTableVO2ResEstagios;
+        const auto regra = t->AfterPost;
+        MessageRecorder mensagens;
+        abre();
+        ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
+        intervalos(1, 120);
+        ASSERT_EQ(linhas().size(), 1);
+        mensagens.clear();
+        QStringList relatos;
+        mensagens.answer([&](const MessageRecord& m) {
+            const auto* janela = qobject_cast<const TpFrmMensagemErro*>(m.dialog);
+            relatos << (janela ? janela->Linhas().join(QLatin1Char('\n')) : m.text);
+            return int(mrOk);
+        });
+        QFile::remove(TpFrmMensagemErro::CaminhoDoLog());
+        const QString copia = dir.path() + QStringLiteral("/copia.db");
+        QFile::remove(copia);
+        ASSERT_TRUE(QFile::copy(arquivo, copia));
+        if (caso.depoisDaGravacao)
+            t->AfterPost = [&](TDataSet* d) {
+                QFile::remove(arquivo);
+                regra(d);
+            };
+        else
+            ASSERT_TRUE(QFile::remove(arquivo));
+
+        segundosComFC(30, 120);
+        captura();
+        t->AfterPost = regra;
+
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_TRUE(relatos.value(0).contains(QStringLiteral("VO2ResEstagios"))) << relatos.value(0).toStdString();
+        EXPECT_FALSE(dm->pDatabaseKelvano->Connected());
+        EXPECT_FALSE(t->Active());
+        QFile log(TpFrmMensagemErro::CaminhoDoLog());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(log.readAll());
+        EXPECT_EQ(texto.count(QStringLiteral("\n=== ")) + texto.startsWith(QStringLiteral("=== ")), 1) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("closed dataset"))) << texto.toStdString();
+        form.reset();
+        // The next case needs its database back.
+        delete pDataModule;
+        QFile::remove(arquivo);
+        ASSERT_TRUE(QFile::copy(copia, arquivo));
+        pDataModule = dm = new TpDataModule();
+        dm->AbreTabelas();
+    }
+}
+
 // A frame picture that cannot be read is told in one box wherever it is met: chosen by "Trocar
 // Pele..." it leaves the picture as it was; found unreadable after the settings changed, the test
 // goes on with its devices.
