@@ -533,8 +533,9 @@ void TpFrmTEOnline::showEvent(QShowEvent* e)
     try {
         FormShow();
     } catch (const EAbort&) {
-        // Told already. A test that could not be opened does not run: the form goes unused.
-        QMetaObject::invokeMethod(this, [this] { done(mrCancel); }, Qt::QueuedConnection);
+        // Told already. A test that could not be opened does not run: the form goes unused, and
+        // its result says so to the main window, which then opens no module after it.
+        QMetaObject::invokeMethod(this, [this] { done(mrAbort); }, Qt::QueuedConnection);
         return;
     }
     QMetaObject::invokeMethod(this, &TpFrmTEOnline::FormActivate, Qt::QueuedConnection);

@@ -4,7 +4,8 @@
 // flowmeter and the heart rate from the flowmeter or the serial receiver, estimates the VO2
 // every second through the shared formulas, stores one sample row per capture interval and
 // ends with a two-minute recovery. The main window creates it, frees it at once when Pronto is
-// clear after construction, and otherwise shows it modally over a black backdrop.
+// clear after construction, and otherwise shows it modally over a black backdrop. A test that
+// could not be opened (the database refused it) closes with mrAbort.
 //
 // Nothing here waits for a device on the window's thread while the clock runs: the treadmill's
 // commands queue in its driver, the flowmeter's values arrive by queued calls, and the clock

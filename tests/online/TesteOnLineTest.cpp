@@ -990,7 +990,7 @@ TEST_F(TesteOnLineTest, AnOpeningAnotherWorkstationHoldsBackIsToldAndNoTestRuns)
         ASSERT_EQ(mensagens.count(), antes + 1);
         EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("outra estação"))) << mensagens.last().text.toStdString();
         EXPECT_FALSE(form->isVisible()) << "the form closes";
-        EXPECT_EQ(form->result(), mrCancel);
+        EXPECT_EQ(form->result(), mrAbort) << "the test did not run";
         for (TDataSet* d : {static_cast<TDataSet*>(r), static_cast<TDataSet*>(t)})
             EXPECT_EQ(d->State(), TDataSetState::dsBrowse) << d->objectName().toStdString();
         EXPECT_EQ(r->FieldByName(QStringLiteral("FCRepouso"))->AsInteger(), 65);
