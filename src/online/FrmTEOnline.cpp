@@ -575,13 +575,17 @@ void TpFrmTEOnline::FormShow()
     } catch (const Exception& e) {
         ErroDoBanco(e, emUso, __LINE__, {r});
     }
-    NumeroExame = campo(r, "NumeroExame")->AsInteger();
-
     const TAjustesOnLine& a = pFrmConfigOnLine->Ajustes;
     const int ergometro = a.TipoErgometro == 1 ? 1 : 0;
     ui->pComboBoxErgometro->setCurrentIndex(ergometro);
-    dm->FiltraProtocolos(short(ergometro));
-    dm->SelecionaProtocolo(ergometro, ergometro == 1 ? a.NumProtocoloAtivoBicicleta : a.NumProtocoloAtivoEsteira, QString());
+    try {
+        dm->FiltraProtocolos(short(ergometro));
+        dm->SelecionaProtocolo(ergometro, ergometro == 1 ? a.NumProtocoloAtivoBicicleta : a.NumProtocoloAtivoEsteira, QString());
+    } catch (const EDatabaseError& e) {
+        ErroDoBanco(e, dm->pTableProtocolosVO2, __LINE__);
+    }
+    // Only a test opened whole has an exam to write its summary to.
+    NumeroExame = campo(r, "NumeroExame")->AsInteger();
     PreencheListas();
 
     TDataSet* comp = dm->pTableComposicoes;

@@ -127,7 +127,8 @@ public:
     QString AvisoDispositivos() const;
 
     // Handlers and steps of the test. FormShow opens the test (the result row cleared, the earlier
-    // samples deleted); a database failure is told and raises EAbort, and the form then closes.
+    // samples deleted, the protocol chosen); a database failure is told and raises EAbort, and the
+    // form then closes.
     void FormShow();
     void FormActivate();
     void CarregarProtocolo();

@@ -1012,6 +1012,44 @@ TEST_F(TesteOnLineTest, AnOpeningAnotherWorkstationHoldsBackIsToldAndNoTestRuns)
     }
 }
 
+// Another workstation takes the whole database once the opening was written, while the protocol
+// is being chosen: that is told as the database in use, and the form closes as from a failed
+// opening, writing no summary for a test that never ran.
+TEST_F(TesteOnLineTest, AProtocolAnotherWorkstationHoldsBackIsToldAndNoTestRuns)
+{
+    MessageRecorder mensagens;
+    gravaAjustes();
+    dm->pDatabaseKelvano->SetBusyTimeout(100);
+    form = std::make_unique<TpFrmTEOnline>();
+    ASSERT_TRUE(form->Pronto);
+    form->pAeroval->AlterarIntervalo(0);
+    const qsizetype antes = mensagens.count();
+    TDataSource* protocolos = dm->pDataSourceProtocolosVO2;
+    const auto evento = protocolos->OnDataChange;
+    const auto restaura = qScopeGuard([&] { protocolos->OnDataChange = evento; });
+    std::unique_ptr<TravaDireta> outra;
+    protocolos->OnDataChange = [&](TDataSource* s, TField* f) {
+        if (evento)
+            evento(s, f);
+        if (!outra)
+            outra = std::make_unique<TravaDireta>(folder, "BEGIN EXCLUSIVE");
+    };
+    form->show();
+    QCoreApplication::processEvents();
+    protocolos->OnDataChange = evento;
+    ASSERT_NE(outra, nullptr) << "the protocols were read";
+    outra.reset();
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(mensagens.count(), antes + 1);
+    EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("outra estação"))) << mensagens.last().text.toStdString();
+    EXPECT_FALSE(form->isVisible()) << "the form closes";
+    EXPECT_EQ(form->result(), mrAbort);
+    form.reset();
+    EXPECT_EQ(ValorDireto(folder, QStringLiteral("SELECT TipoTeste FROM VO2Resultados WHERE NumeroExame = 7")),
+              QStringLiteral("NULL"));
+}
+
 // A database failure while the test closes is told once, as the failure it is, and ends there:
 // nothing raised while it is handled reaches the user as a second error, and no dataset is left
 // half edited.
