@@ -163,6 +163,20 @@ protected:
         if (esteiraResponde)
             ProcessaAte([&] { return form->Esteira() && !form->Esteira()->Ocupada(); }, 3000);
     }
+    // The test opened and started with a steady heart rate of 120, n samples stored.
+    void abreComAmostras(int n)
+    {
+        abre();
+        ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
+        intervalos(n, 120);
+        ASSERT_EQ(linhas().size(), n);
+    }
+    // What a message tells: the lines of the database error report's window, or its text.
+    static QString dito(const MessageRecord& m)
+    {
+        const auto* janela = qobject_cast<const TpFrmMensagemErro*>(m.dialog);
+        return janela ? janela->Linhas().join(QLatin1Char('\n')) : m.text;
+    }
     // The heart rate steady, then the clock started (F1).
     void iniciaComFC(int valor)
     {
@@ -695,10 +709,7 @@ TEST_F(TesteOnLineTest, AMissingFramePictureAsksForTheDefaultAndNoLeavesTheFormU
 TEST_F(TesteOnLineTest, F4InRecoveryOnlyRestartsTheRecoveryClock)
 {
     MessageRecorder mensagens;
-    abre();
-    ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
-    intervalos(2, 120);
-    ASSERT_EQ(linhas().size(), 2);
+    ASSERT_NO_FATAL_FAILURE(abreComAmostras(2));
     mensagens.answer(mrYes);
     QTest::keyClick(form.get(), Qt::Key_F12);
     ASSERT_TRUE(form->Recuperacao);
@@ -1069,19 +1080,15 @@ TEST_F(TesteOnLineTest, AFailureAtClosingIsToldOnceAndEndsThere)
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         MessageRecorder mensagens;
-        abre();
-        ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
-        intervalos(1, 120);
-        ASSERT_EQ(linhas().size(), 1);
+        ASSERT_NO_FATAL_FAILURE(abreComAmostras(1));
         mensagens.clear();
         ASSERT_EQ(mensagens.pendingAnswers(), 0);
         // What the user is told; the error report's window lives only while it is answered.
         QString texto;
         bool relato = false;
         mensagens.answer([&](const MessageRecord& m) {
-            const auto* janela = qobject_cast<const TpFrmMensagemErro*>(m.dialog);
-            relato = janela != nullptr;
-            texto = janela ? janela->Linhas().join(QLatin1Char('\n')) : m.text;
+            relato = qobject_cast<const TpFrmMensagemErro*>(m.dialog) != nullptr;
+            texto = dito(m);
             return int(mrOk);
         });
         dm->pDatabaseKelvano->SetBusyTimeout(100);
@@ -1112,10 +1119,7 @@ TEST_F(TesteOnLineTest, AFailureAtClosingIsToldOnceAndEndsThere)
 TEST_F(TesteOnLineTest, AClosingTheDatabaseHeldBackIsWrittenByTheNextFim)
 {
     MessageRecorder mensagens;
-    abre();
-    ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
-    intervalos(2, 120);
-    ASSERT_EQ(linhas().size(), 2);
+    ASSERT_NO_FATAL_FAILURE(abreComAmostras(2));
     mensagens.clear();
     dm->pDatabaseKelvano->SetBusyTimeout(100);
     const QString resumo = QStringLiteral(
@@ -1167,15 +1171,11 @@ TEST_F(TesteOnLineTest, AFailedSampleWriteIsReportedOnce)
         TTable* t = dm->pTableVO2ResEstagios;
         const auto regra = t->AfterPost;
         MessageRecorder mensagens;
-        abre();
-        ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
-        intervalos(1, 120);
-        ASSERT_EQ(linhas().size(), 1);
+        ASSERT_NO_FATAL_FAILURE(abreComAmostras(1));
         mensagens.clear();
         QStringList relatos;
         mensagens.answer([&](const MessageRecord& m) {
-            const auto* janela = qobject_cast<const TpFrmMensagemErro*>(m.dialog);
-            relatos << (janela ? janela->Linhas().join(QLatin1Char('\n')) : m.text);
+            relatos << dito(m);
             return int(mrOk);
         });
         QFile::remove(TpFrmMensagemErro::CaminhoDoLog());
