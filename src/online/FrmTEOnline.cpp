@@ -533,8 +533,9 @@ void TpFrmTEOnline::showEvent(QShowEvent* e)
     try {
         FormShow();
     } catch (const EAbort&) {
-        // Told already. A test that could not be opened does not run: the form goes unused.
-        QMetaObject::invokeMethod(this, [this] { done(mrCancel); }, Qt::QueuedConnection);
+        // Told already. A test that could not be opened does not run: the form goes unused, and
+        // its result says so to the main window, which then opens no module after it.
+        QMetaObject::invokeMethod(this, [this] { done(mrAbort); }, Qt::QueuedConnection);
         return;
     }
     QMetaObject::invokeMethod(this, &TpFrmTEOnline::FormActivate, Qt::QueuedConnection);
@@ -574,13 +575,17 @@ void TpFrmTEOnline::FormShow()
     } catch (const Exception& e) {
         ErroDoBanco(e, emUso, __LINE__, {r});
     }
-    NumeroExame = campo(r, "NumeroExame")->AsInteger();
-
     const TAjustesOnLine& a = pFrmConfigOnLine->Ajustes;
     const int ergometro = a.TipoErgometro == 1 ? 1 : 0;
     ui->pComboBoxErgometro->setCurrentIndex(ergometro);
-    dm->FiltraProtocolos(short(ergometro));
-    dm->SelecionaProtocolo(ergometro, ergometro == 1 ? a.NumProtocoloAtivoBicicleta : a.NumProtocoloAtivoEsteira, QString());
+    try {
+        dm->FiltraProtocolos(short(ergometro));
+        dm->SelecionaProtocolo(ergometro, ergometro == 1 ? a.NumProtocoloAtivoBicicleta : a.NumProtocoloAtivoEsteira, QString());
+    } catch (const EDatabaseError& e) {
+        ErroDoBanco(e, dm->pTableProtocolosVO2, __LINE__);
+    }
+    // Only a test opened whole has an exam to write its summary to.
+    NumeroExame = campo(r, "NumeroExame")->AsInteger();
     PreencheListas();
 
     TDataSet* comp = dm->pTableComposicoes;
@@ -1195,7 +1200,10 @@ void TpFrmTEOnline::GravarPonto(bool recuperacao)
         if (!recuperacao)
             UltimoNumeroEstagio = numero;
     } catch (...) {
-        if (t->State() != TDataSetState::dsBrowse)
+        // Only a row still being inserted is dropped: an error report during the write closes
+        // the dataset, and a cancel then would raise a second error. An EAbort of the cancel's
+        // own report goes on in place of the failure, which that report superseded.
+        if (EmEdicao(t))
             t->Cancel();
         throw;
     }
@@ -1337,14 +1345,24 @@ void TpFrmTEOnline::reject()
 
 void TpFrmTEOnline::done(int resultado)
 {
-    if (!FbFechado && Pronto)
+    // The form closes once its summary is written: a write the database held back leaves it
+    // open, and the next Fim writes it.
+    if (Pronto && !FbResumoGravado)
         FormClose();
     QDialog::done(resultado);
 }
 
 void TpFrmTEOnline::FormClose()
 {
-    FbFechado = true;
+    if (!FbFechado) {
+        FbFechado = true;
+        LiberaDispositivos();
+    }
+    GravaResumo();
+}
+
+void TpFrmTEOnline::LiberaDispositivos()
+{
     pTimerCronometro->Parar();
     pTimerCronometro->OnSegundo = nullptr;
     FTimerDispositivos->stop();
@@ -1359,6 +1377,10 @@ void TpFrmTEOnline::FormClose()
         FEsteira->Ligar(false);
         FEsteira.reset();
     }
+}
+
+void TpFrmTEOnline::GravaResumo()
+{
     if (!pDataModule || NumeroExame == 0)
         return;
 
@@ -1405,7 +1427,12 @@ void TpFrmTEOnline::FormClose()
             }
             r->Post();
         });
+        FbResumoGravado = true;
     } catch (const EAbort&) {
+        // Told already; the summary is still to be written, so the form stays open.
+        for (TDataSet* d : {t, r})
+            desfazEdicao(d);
+        throw;
     } catch (const Exception& e) {
         ErroDoBanco(e, emUso, __LINE__, {t, r});
     }

@@ -4,7 +4,8 @@
 // flowmeter and the heart rate from the flowmeter or the serial receiver, estimates the VO2
 // every second through the shared formulas, stores one sample row per capture interval and
 // ends with a two-minute recovery. The main window creates it, frees it at once when Pronto is
-// clear after construction, and otherwise shows it modally over a black backdrop.
+// clear after construction, and otherwise shows it modally over a black backdrop. A test that
+// could not be opened (the database refused it) closes with mrAbort.
 //
 // Nothing here waits for a device on the window's thread while the clock runs: the treadmill's
 // commands queue in its driver, the flowmeter's values arrive by queued calls, and the clock
@@ -126,7 +127,8 @@ public:
     QString AvisoDispositivos() const;
 
     // Handlers and steps of the test. FormShow opens the test (the result row cleared, the earlier
-    // samples deleted); a database failure is told and raises EAbort, and the form then closes.
+    // samples deleted, the protocol chosen); a database failure is told and raises EAbort, and the
+    // form then closes.
     void FormShow();
     void FormActivate();
     void CarregarProtocolo();
@@ -180,7 +182,11 @@ private:
         QLabel* RotuloY = nullptr;
         QLabel* RotuloX = nullptr;
     };
+    // Closing: the devices are released once; the summary is written, or stays to be written
+    // by the next close when the database held it back (the failure told, raised as EAbort).
     void FormClose();
+    void LiberaDispositivos();
+    void GravaResumo();
     // The box of a frame picture that could not be read; asking whether the default picture is
     // to be loaded instead, it has Yes and No. Returns the answer.
     int AvisaMolduraIlegivel(const QString& caminho, bool perguntaPadrao);
@@ -219,6 +225,7 @@ private:
     bool FbEditandoPotencia = false;
     bool FbPotenciaModificada = false;
     bool FbRecuperacaoGravada = false;
+    bool FbResumoGravado = false;
     int FiAmostrasCatraca = 0;
     int FiQuadroCatraca = 0;
     qint64 FiUltimaFC = 0;   // when the last heart-rate value came (steady ms)

@@ -1077,10 +1077,13 @@ void TpFrmPrincipal::pMenuTEOnlineClick()
     if (const QScreen* tela = QGuiApplication::primaryScreen())
         fundo.setGeometry(tela->geometry().adjusted(-5, -5, 5, 5));
     fundo.show();
-    MessageService::Exec(teste.get());
+    const int resultado = MessageService::Exec(teste.get());
     salvarConformeAlterada(false);
     teste.reset();
     fundo.hide();
+    // A test that could not be opened did not run: nothing follows it.
+    if (resultado == mrAbort)
+        return;
 
     // What to open afterwards: 0 the offline test, 1 the ventilatory threshold, else nothing.
     int seguir = 2;

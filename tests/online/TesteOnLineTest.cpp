@@ -163,6 +163,20 @@ protected:
         if (esteiraResponde)
             ProcessaAte([&] { return form->Esteira() && !form->Esteira()->Ocupada(); }, 3000);
     }
+    // The test opened and started with a steady heart rate of 120, n samples stored.
+    void abreComAmostras(int n)
+    {
+        abre();
+        ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
+        intervalos(n, 120);
+        ASSERT_EQ(linhas().size(), n);
+    }
+    // What a message tells: the lines of the database error report's window, or its text.
+    static QString dito(const MessageRecord& m)
+    {
+        const auto* janela = qobject_cast<const TpFrmMensagemErro*>(m.dialog);
+        return janela ? janela->Linhas().join(QLatin1Char('\n')) : m.text;
+    }
     // The heart rate steady, then the clock started (F1).
     void iniciaComFC(int valor)
     {
@@ -695,10 +709,7 @@ TEST_F(TesteOnLineTest, AMissingFramePictureAsksForTheDefaultAndNoLeavesTheFormU
 TEST_F(TesteOnLineTest, F4InRecoveryOnlyRestartsTheRecoveryClock)
 {
     MessageRecorder mensagens;
-    abre();
-    ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
-    intervalos(2, 120);
-    ASSERT_EQ(linhas().size(), 2);
+    ASSERT_NO_FATAL_FAILURE(abreComAmostras(2));
     mensagens.answer(mrYes);
     QTest::keyClick(form.get(), Qt::Key_F12);
     ASSERT_TRUE(form->Recuperacao);
@@ -990,7 +1001,7 @@ TEST_F(TesteOnLineTest, AnOpeningAnotherWorkstationHoldsBackIsToldAndNoTestRuns)
         ASSERT_EQ(mensagens.count(), antes + 1);
         EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("outra estação"))) << mensagens.last().text.toStdString();
         EXPECT_FALSE(form->isVisible()) << "the form closes";
-        EXPECT_EQ(form->result(), mrCancel);
+        EXPECT_EQ(form->result(), mrAbort) << "the test did not run";
         for (TDataSet* d : {static_cast<TDataSet*>(r), static_cast<TDataSet*>(t)})
             EXPECT_EQ(d->State(), TDataSetState::dsBrowse) << d->objectName().toStdString();
         EXPECT_EQ(r->FieldByName(QStringLiteral("FCRepouso"))->AsInteger(), 65);
@@ -1012,6 +1023,44 @@ TEST_F(TesteOnLineTest, AnOpeningAnotherWorkstationHoldsBackIsToldAndNoTestRuns)
     }
 }
 
+// Another workstation takes the whole database once the opening was written, while the protocol
+// is being chosen: that is told as the database in use, and the form closes as from a failed
+// opening, writing no summary for a test that never ran.
+TEST_F(TesteOnLineTest, AProtocolAnotherWorkstationHoldsBackIsToldAndNoTestRuns)
+{
+    MessageRecorder mensagens;
+    gravaAjustes();
+    dm->pDatabaseKelvano->SetBusyTimeout(100);
+    form = std::make_unique<TpFrmTEOnline>();
+    ASSERT_TRUE(form->Pronto);
+    form->pAeroval->AlterarIntervalo(0);
+    const qsizetype antes = mensagens.count();
+    TDataSource* protocolos = dm->pDataSourceProtocolosVO2;
+    const auto evento = protocolos->OnDataChange;
+    const auto restaura = qScopeGuard([&] { protocolos->OnDataChange = evento; });
+    std::unique_ptr<TravaDireta> outra;
+    protocolos->OnDataChange = [&](TDataSource* s, TField* f) {
+        if (evento)
+            evento(s, f);
+        if (!outra)
+            outra = std::make_unique<TravaDireta>(folder, "BEGIN EXCLUSIVE");
+    };
+    form->show();
+    QCoreApplication::processEvents();
+    protocolos->OnDataChange = evento;
+    ASSERT_NE(outra, nullptr) << "the protocols were read";
+    outra.reset();
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(mensagens.count(), antes + 1);
+    EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("outra estação"))) << mensagens.last().text.toStdString();
+    EXPECT_FALSE(form->isVisible()) << "the form closes";
+    EXPECT_EQ(form->result(), mrAbort);
+    form.reset();
+    EXPECT_EQ(ValorDireto(folder, QStringLiteral("SELECT TipoTeste FROM VO2Resultados WHERE NumeroExame = 7")),
+              QStringLiteral("NULL"));
+}
+
 // A database failure while the test closes is told once, as the failure it is, and ends there:
 // nothing raised while it is handled reaches the user as a second error, and no dataset is left
 // half edited.
@@ -1031,19 +1080,15 @@ TEST_F(TesteOnLineTest, AFailureAtClosingIsToldOnceAndEndsThere)
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         MessageRecorder mensagens;
-        abre();
-        ASSERT_NO_FATAL_FAILURE(iniciaComFC(120));
-        intervalos(1, 120);
-        ASSERT_EQ(linhas().size(), 1);
+        ASSERT_NO_FATAL_FAILURE(abreComAmostras(1));
         mensagens.clear();
         ASSERT_EQ(mensagens.pendingAnswers(), 0);
         // What the user is told; the error report's window lives only while it is answered.
         QString texto;
         bool relato = false;
         mensagens.answer([&](const MessageRecord& m) {
-            const auto* janela = qobject_cast<const TpFrmMensagemErro*>(m.dialog);
-            relato = janela != nullptr;
-            texto = janela ? janela->Linhas().join(QLatin1Char('\n')) : m.text;
+            relato = qobject_cast<const TpFrmMensagemErro*>(m.dialog) != nullptr;
+            texto = dito(m);
             return int(mrOk);
         });
         dm->pDatabaseKelvano->SetBusyTimeout(100);
@@ -1064,6 +1109,107 @@ TEST_F(TesteOnLineTest, AFailureAtClosingIsToldOnceAndEndsThere)
             EXPECT_TRUE(!d->Active() || d->State() == TDataSetState::dsBrowse) << d->objectName().toStdString();
         EXPECT_EQ(linhas().size(), 1) << "the samples are kept";
         form.reset();
+    }
+}
+
+// Another workstation writes the database while the test closes: the user is told that nothing
+// was lost and to try again, the form stays open, and Fim once the other workstation let go
+// writes the summary: the protocol's texts, the duration, and the maxima of the last sample, which
+// is marked the exercise's last. Fim while it still writes is told again and writes nothing.
+TEST_F(TesteOnLineTest, AClosingTheDatabaseHeldBackIsWrittenByTheNextFim)
+{
+    MessageRecorder mensagens;
+    ASSERT_NO_FATAL_FAILURE(abreComAmostras(2));
+    mensagens.clear();
+    dm->pDatabaseKelvano->SetBusyTimeout(100);
+    const QString resumo = QStringLiteral(
+        "SELECT Ergometro, NomeProtocolo, TipoProtocolo, TipoVelProtocolo, DuracaoTeste, TipoTeste, FCMaxObt "
+        "FROM VO2Resultados WHERE NumeroExame = 7");
+    const QStringList nadaGravado{QStringLiteral("NULL | NULL | NULL | NULL | NULL | NULL | NULL")};
+    ASSERT_EQ(LinhasDiretas(folder, resumo), nadaGravado) << "the opening cleared the result row";
+    {
+        TravaDireta outra(folder, "BEGIN IMMEDIATE");
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            QTest::mouseClick(form->pSpeedButtonFim, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(mensagens.count(), vez);
+            EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("Nada foi perdido"))) << mensagens.last().text.toStdString();
+            EXPECT_TRUE(form->isVisible()) << "the form stays open to try again";
+        }
+    }
+    EXPECT_EQ(LinhasDiretas(folder, resumo), nadaGravado);
+
+    QTest::mouseClick(form->pSpeedButtonFim, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mensagens.count(), 2) << "nothing more to tell";
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), mrCancel);
+    EXPECT_EQ(LinhasDiretas(folder, resumo),
+              QStringList{QStringLiteral("Esteira | Bruce (masc/outros) | Máximo | mph | 1.0 | 1 | 120")});
+    const QList<TLinhaGravada> l = linhas();
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0].ultimo, 0);
+    EXPECT_EQ(l[1].ultimo, 1);
+    EXPECT_EQ(l[1].fc, 120);
+}
+
+// The database file goes away under a running test (a network share dropped): before a sample's
+// write, or between the write and its flush. The error report tells it once, closes the
+// connection and the datasets with it; what is left of the sample's write adds no second error,
+// neither on screen nor in the log.
+TEST_F(TesteOnLineTest, AFailedSampleWriteIsReportedOnce)
+{
+    struct TCaso
+    {
+        const char* nome;
+        bool depoisDaGravacao; // else before the write
+    };
+    const QString arquivo = QDir(folder).filePath(TDatabase::DatabaseFileName());
+    for (const TCaso& caso : {TCaso{"before the write", false}, TCaso{"between the write and its flush", true}}) {
+        SCOPED_TRACE(caso.nome);
+        TTable* t = dm->pTableVO2ResEstagios;
+        const auto regra = t->AfterPost;
+        MessageRecorder mensagens;
+        ASSERT_NO_FATAL_FAILURE(abreComAmostras(1));
+        mensagens.clear();
+        QStringList relatos;
+        mensagens.answer([&](const MessageRecord& m) {
+            relatos << dito(m);
+            return int(mrOk);
+        });
+        QFile::remove(TpFrmMensagemErro::CaminhoDoLog());
+        const QString copia = dir.path() + QStringLiteral("/copia.db");
+        QFile::remove(copia);
+        ASSERT_TRUE(QFile::copy(arquivo, copia));
+        if (caso.depoisDaGravacao)
+            t->AfterPost = [&](TDataSet* d) {
+                QFile::remove(arquivo);
+                regra(d);
+            };
+        else
+            ASSERT_TRUE(QFile::remove(arquivo));
+
+        segundosComFC(30, 120);
+        captura();
+        t->AfterPost = regra;
+
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_TRUE(relatos.value(0).contains(QStringLiteral("VO2ResEstagios"))) << relatos.value(0).toStdString();
+        EXPECT_FALSE(dm->pDatabaseKelvano->Connected());
+        EXPECT_FALSE(t->Active());
+        QFile log(TpFrmMensagemErro::CaminhoDoLog());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(log.readAll());
+        EXPECT_EQ(texto.count(QStringLiteral("\n=== ")) + texto.startsWith(QStringLiteral("=== ")), 1) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("closed dataset"))) << texto.toStdString();
+        form.reset();
+        // The next case needs its database back.
+        delete pDataModule;
+        QFile::remove(arquivo);
+        ASSERT_TRUE(QFile::copy(copia, arquivo));
+        pDataModule = dm = new TpDataModule();
+        dm->AbreTabelas();
     }
 }
 

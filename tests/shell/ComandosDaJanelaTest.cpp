@@ -296,6 +296,52 @@ TEST_F(ComandosDaJanelaTest, WhatFollowsTheOnlineTestIsTheStoredSetting)
     }
 }
 
+// The online test shown for real: one that another workstation kept from opening closes at once
+// and is followed by nothing; one that opened and was closed with Fim is followed by the module
+// the setting names.
+TEST_F(ComandosDaJanelaTest, OnlyAnOnlineTestThatOpenedIsFollowedByTheNextModule)
+{
+    a->Nova();
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("OnLine"), true));
+        reg.WriteInteger(kIrApos, 1);
+    }
+    a->dm->pDatabaseKelvano->SetBusyTimeout(100);
+    const QString semAeroval = QStringLiteral("Não foi possível inicializar o Aeroval.");
+    const QString online = QStringLiteral("pFrmTEOnline");
+    const QString emUso = QStringLiteral("A base de dados está sendo usada por outra estação de trabalho.\n"
+                                         "Nada foi perdido. Tente novamente em alguns instantes.");
+    const struct
+    {
+        const char* caso;
+        bool travada; // another workstation writes the database while the test opens
+        QStringList formas;
+    } casos[] = {
+        {"held by another workstation", true, {semAeroval, online, emUso}},
+        {"opened and closed with Fim", false, {semAeroval, online, QStringLiteral("pFrmVE")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        mensagens.clear();
+        mensagens.answer(mrOk);
+        mensagens.answer([&](const MessageRecord& r) {
+            std::unique_ptr<TravaDireta> outra;
+            if (c.travada)
+                outra = std::make_unique<TravaDireta>(folder, "BEGIN IMMEDIATE");
+            r.dialog->show();
+            QCoreApplication::processEvents();
+            outra.reset();
+            if (r.dialog->isVisible())
+                r.dialog->findChild<QToolButton*>(QStringLiteral("pSpeedButtonFim"))->click();
+            EXPECT_FALSE(r.dialog->isVisible());
+            return r.dialog->result();
+        });
+        a->janela->pMenuTEOnlineClick();
+        EXPECT_EQ(mostrados(), c.formas);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Printing
 

@@ -28,6 +28,7 @@ enum ModalResult : int {
     mrNone = 0,
     mrOk = 1,
     mrCancel = 2,
+    mrAbort = 3,
     mrYes = 6,
     mrNo = 7,
     mrRetry = 4,
