@@ -1,6 +1,7 @@
 #include "FrmTEOnline.h"
 #include "ui_FrmTEOnline.h"
 
+#include "Application.h"
 #include "ArquivoSeguro.h"
 #include "CampoDaTabela.h"
 #include "CronometroTeste.h"
@@ -1347,8 +1348,19 @@ void TpFrmTEOnline::done(int resultado)
 {
     // The form closes once its summary is written: a write the database held back leaves it
     // open, and the next Fim writes it.
-    if (Pronto && !FbResumoGravado)
-        FormClose();
+    if (Pronto && !FbResumoGravado) {
+        // A failure is handled here rather than left to cross Qt's handling of the click, which
+        // cannot unwind.
+        try {
+            FormClose();
+        } catch (const Exception& e) {
+            TApplication* app = Application();
+            if (!app)
+                throw;
+            app->HandleException(this, e);
+            return;
+        }
+    }
     QDialog::done(resultado);
 }
 
