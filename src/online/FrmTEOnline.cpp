@@ -16,6 +16,7 @@
 #include "TWoodway.h"
 #include "TZentrilo.h"
 #include "TesteOnLine.h"
+#include "TransacaoPropria.h"
 #include "dvlGraph.h"
 
 #include <QDir>
@@ -66,23 +67,9 @@ QString textoEsteira()
 // Runs a write of the exam's rows whole or not at all.
 template<typename F> void emTransacao(F&& escrita)
 {
-    TDatabase* db = pDataModule->pDatabaseKelvano;
-    const bool propria = !db->InTransaction();
-    try {
-        if (propria)
-            db->StartTransaction();
-        escrita();
-        if (propria)
-            db->Commit();
-    } catch (...) {
-        if (propria && db->Connected() && db->InTransaction()) {
-            try {
-                db->Rollback();
-            } catch (const Exception&) {
-            }
-        }
-        throw;
-    }
+    TransacaoPropria transacao(pDataModule->pDatabaseKelvano);
+    escrita();
+    transacao.Confirma();
 }
 
 // Deletes every sample row of the exam, all or none; with none there is nothing to write.

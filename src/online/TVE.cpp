@@ -7,6 +7,7 @@
 #include "ExportacaoVO2.h"
 #include "GraficosOnLine.h"
 #include "MessageService.h"
+#include "TransacaoPropria.h"
 #include "dvlGraph.h"
 
 #include <QAction>
@@ -653,12 +654,9 @@ void TpFrmVE::FormClose(int resultado)
     TTable* r = dm->pTableVO2Resultados;
     FbFechouComOk = resultado == mrOk;
     if (FbFechouComOk && Analise.NumEstagios >= 3) {
-        TDatabase* db = dm->pDatabaseKelvano;
-        const bool propria = !db->InTransaction();
         QObject* emUso = t;
         try {
-            if (propria)
-                db->StartTransaction();
+            TransacaoPropria transacao(dm->pDatabaseKelvano);
             if (Alterado) {
                 dm->AvaliacaoAlterada = true;
                 t->SetFiltered(false);
@@ -703,15 +701,9 @@ void TpFrmVE::FormClose(int resultado)
                 campo(r, "AptidaoCardioresp")->SetAsString(ui->pEdFitnessScore->text());
                 r->Post();
             }
-            if (propria)
-                db->Commit();
+            transacao.Confirma();
         } catch (const Exception& e) {
-            if (propria && db->Connected() && db->InTransaction()) {
-                try {
-                    db->Rollback();
-                } catch (const Exception&) {
-                }
-            }
+            // The transaction, unconfirmed, was rolled back as the try block was left.
             for (TTable* x : {t, r})
                 if (x->State() != TDataSetState::dsBrowse && x->State() != TDataSetState::dsInactive)
                     x->Cancel();
