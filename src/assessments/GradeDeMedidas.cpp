@@ -78,13 +78,31 @@ void ColunasDeMedidas(TDBGridZAV* Grade, const QString& TituloDoNome, int Largur
     MostraTodasAsColunas(Grade);
 }
 
-void MostraTodasAsColunas(TDBGridZAV* Grade)
+namespace {
+
+void AjustaLarguraDaGrade(TDBGridZAV* Grade)
 {
     int largura = 2 * Grade->frameWidth() + Grade->verticalHeader()->sizeHint().width()
                   + Grade->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < Grade->ColumnCount(); ++c)
         largura += Grade->columnWidth(c);
     Grade->setMinimumWidth(largura);
+}
+
+} // namespace
+
+void MostraTodasAsColunas(TDBGridZAV* Grade)
+{
+    AjustaLarguraDaGrade(Grade);
+    // The forms are made before their rows come: the row numbers widen at the tenth row, and
+    // the grid widens with them.
+    const QString vigia = QStringLiteral("VigiaDosNumerosDasLinhas");
+    if (Grade->findChild<QObject*>(vigia, Qt::FindDirectChildrenOnly))
+        return;
+    auto* contexto = new QObject(Grade);
+    contexto->setObjectName(vigia);
+    QObject::connect(Grade->verticalHeader(), &QHeaderView::geometriesChanged, contexto,
+                     [Grade] { AjustaLarguraDaGrade(Grade); });
 }
 
 void MostraFotoDoParametro(TDBImage* Foto, const QString& Codigo)

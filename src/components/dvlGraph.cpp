@@ -274,11 +274,13 @@ void TAxis::SetUseCustomAnnotation(bool value)
 
 QString TAxis::NumberText(int i) const
 {
-    double v = FdOriginValue + i * FdScalePerDivision;
-    if (v == 0)
-        v = 0; // no "-0.0"
+    const double v = FdOriginValue + i * FdScalePerDivision;
     // Fixed notation with the current decimal separator and no digit grouping.
     QString texto = QString::number(v, 'f', qMin(FiNumberOfDecimals, LimiteDecimais));
+    // A value that rounds to zero (an origin just below it) is zero, not "-0.0".
+    if (texto.startsWith(QLatin1Char('-'))
+        && std::all_of(texto.cbegin() + 1, texto.cend(), [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); }))
+        texto.remove(0, 1);
     texto.replace(QLatin1Char('.'), FormatSettings::Current().DecimalSeparator);
     return texto;
 }

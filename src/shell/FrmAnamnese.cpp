@@ -538,6 +538,11 @@ bool TpFrmAnamnese::eventFilter(QObject* watched, QEvent* e)
     case QEvent::FocusIn:
         if (dynamic_cast<TEditLimitado*>(w))
             DBEdit10Enter(w);
+        // The "0" that leaving the feet box put there goes when inches are typed after a click,
+        // as after Tab: a click leaves the cursor after it, and "10" became "01".
+        if (watched == ui->Edin && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason
+            && ui->Edin->text() == QLatin1String("0"))
+            QMetaObject::invokeMethod(ui->Edin, &QLineEdit::selectAll, Qt::QueuedConnection);
         break;
     case QEvent::FocusOut:
         if (FocusLeavesControl(static_cast<QFocusEvent*>(e))) {

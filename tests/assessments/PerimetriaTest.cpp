@@ -490,6 +490,28 @@ TEST_F(PerimetriaTest, TheMeanAndTheMeasuresShowWholeAtTheFormsFonts)
     }
 }
 
+TEST_F(PerimetriaTest, TheMeanShowsWholeWhenTheFormWasMadeBeforeTenCircumferences)
+{
+    // The program makes the form at its start, before any evaluation is open; the evaluation
+    // then brings the fourteen usual circumferences, whose numbers take two digits.
+    TpFrmPerimetria form;
+    exame(1, 1, QStringLiteral("2024-01-10"));
+    QList<std::tuple<const char*, double, double, double>> quatorze;
+    static const char* const codigos[] = {"c01", "c02", "c03", "c04", "c05", "c06", "c07",
+                                          "c08", "c09", "c10", "c11", "c12", "c13", "c14"};
+    for (const char* codigo : codigos)
+        quatorze.append({codigo, 100, 100, 100});
+    perimetros(1, quatorze);
+    abre(1, 1);
+    form.show();
+    QCoreApplication::processEvents();
+    const TDBGridZAV* g = form.pDBGridZAVPerimetros;
+    ASSERT_EQ(g->model()->rowCount(), 14);
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << "the mean column is cut off";
+    const int fimDaMedia = g->columnViewportPosition(4) + g->columnWidth(4);
+    EXPECT_LE(fimDaMedia, g->viewport()->width());
+}
+
 TEST_F(PerimetriaTest, ThePictureOfTheCurrentCircumference)
 {
     exame(1, 1, QStringLiteral("2024-01-10"));

@@ -109,6 +109,15 @@ TEST(dvlGraph, AxisNumbersUseTheDecimalsAndTheCurrentSeparator)
         EXPECT_EQ(numeros.join(QLatin1Char(' ')).toStdString(), esperado.toStdString()) << "no \"-0.00\" either";
     }
     fs.DecimalSeparator = salvo;
+    // An origin just below zero (a range widened by its margin) that rounds to zero at the
+    // axis' decimals is zero, unsigned; one that does not round to zero keeps its sign.
+    x->SetNumberOfDecimals(1);
+    x->SetScalePerDivision(2.2);
+    x->SetOriginValue(-0.0167);
+    EXPECT_EQ(x->NumberText(0), Numero("0.0"));
+    EXPECT_EQ(x->NumberText(1), Numero("2.2"));
+    x->SetOriginValue(-0.06);
+    EXPECT_EQ(x->NumberText(0), Numero("-0.1"));
 }
 
 TEST(dvlGraph, PropertySettersNormaliseTheirValues)

@@ -471,6 +471,37 @@ TEST_F(AnamneseTest, ImperialHeightIsStoredOnlyFromWhatWasTyped)
     }
 }
 
+// Leaving the feet box puts "0" in an empty inches box; a click into it and the inches typed
+// then replace that "0" (a click leaves the cursor after it, and "10" came out as "01").
+TEST_F(AnamneseTest, InchesTypedAfterAClickReplaceTheZeroTheFeetBoxLeft)
+{
+    pConfiguracao->UnidadeDeMedida = 0;
+    pessoa();
+    avaliacao();
+    MessageRecorder mensagens;
+    abre();
+    auto* ft = achar<QLineEdit>(QStringLiteral("EdFt"));
+    auto* in = achar<QLineEdit>(QStringLiteral("Edin"));
+    QTest::mouseClick(ft, Qt::LeftButton, {}, ft->rect().center());
+    digita(QStringLiteral("EdFt"), QStringLiteral("5"), false);
+    // Where a user clicks: the middle of the box, right of the "0".
+    QTest::mouseClick(in, Qt::LeftButton, {}, in->rect().center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), in);
+    EXPECT_EQ(caixa(QStringLiteral("Edin")), QStringLiteral("0"));
+    for (QChar c : QStringLiteral("10"))
+        QTest::sendKeyEvent(QTest::Click, in, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    EXPECT_EQ(caixa(QStringLiteral("Edin")), QStringLiteral("10"));
+    sai(QStringLiteral("pDBComboBoxCondicionamento"));
+    EXPECT_DOUBLE_EQ(dm->pTableComposicoes->FieldByName(QStringLiteral("Altura"))->AsFloat(), 177.0) << "5 ft 10 in";
+    // A click into a box the user filled places the cursor as ever.
+    QTest::mouseClick(in, Qt::LeftButton, {}, in->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(in->hasSelectedText());
+    EXPECT_EQ(mensagens.count(), 0);
+    clica(QStringLiteral("pBotaoCancelar"));
+}
+
 TEST_F(AnamneseTest, OkWithAnEmptyFeetBoxKeepsTheStoredHeightOrAsksForOne)
 {
     pConfiguracao->UnidadeDeMedida = 0;
