@@ -8,28 +8,27 @@
 //
 // The comments, by the benchmark's argument: 0 the 5 MB comment (paragraphs with bold, italic,
 // underline, colour, sizes, centred paragraphs and bullets, accents as \'hh escapes, as the
-// editors write them), 1 the same at 1 MB, 2 a 2 MB single paragraph, 3 50 MB of \'hh escapes (every character, in one
-// paragraph), 4 250 KB of short bulleted items in one list.
+// editors write them), 1 the same at 1 MB, 2 a 2 MB single paragraph, 3 50 MB of \'hh escapes
+// (every character, in one paragraph), 4 250 KB of short bulleted items in one list.
 //
 // Each iteration runs the program's side, then the baseline. The Time column is the program's;
 // the counters give the baseline's time of one iteration (raw_ms) and the ratio program/raw.
-#include "DataModuleKelvanu.h"
+// Some baselines take long themselves: the plain document prints the 50 MB paragraph in about
+// ten minutes (it analyses the whole paragraph again for every page), and reads and prints the
+// list in time that grows as the square of its items.
+#include "BaseDoRelatorio.h"
 #include "DBRichEditZAV.h"
 #include "FrmCentralDeImpressao.h"
 #include "LadoALado.h"
 #include "MessageService.h"
-#include "PreferenciasDaConfiguracao.h"
 #include "Printer.h"
+#include "ProgramaDeBench.h"
 #include "Rtf.h"
-#include "Tconfiguracao.h"
 #include "frmLaudo20.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -181,11 +180,7 @@ class Ambiente
 public:
     explicit Ambiente(const TComentario& c)
     {
-        pasta = dir.filePath(QStringLiteral("base"));
-        QDir().mkpath(pasta);
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), pasta);
-        InstalaBaseDeDados(pasta);
-        sqlite3_open(QDir(pasta).filePath(TDatabase::DatabaseFileName()).toUtf8().constData(), &db);
+        sqlite3_open(banco.Arquivo().toUtf8().constData(), &db);
         sqlite3_busy_timeout(db, 5000);
         exec(db, "DELETE FROM Usuario;"
                  "INSERT INTO Usuario (Nome, Telefone, Endereco) VALUES ('Clinica Movimento', '(11) 5555-0101', 'Rua das Flores, 100');"
@@ -195,31 +190,17 @@ public:
                  "INSERT INTO Composicoes (NumeroExame, Idade, Altura, PesoCorporal) VALUES (5, 33, 168, 60);"
                  "CREATE TABLE Base (Id INTEGER PRIMARY KEY, Texto BLOB); INSERT INTO Base VALUES (1, NULL);");
         grava(db, c.rtf);
-        pConfiguracao = &configuracao;
-        LigaPreferenciasDoRelatorio();
-        pDataModule = new TpDataModule();
-        pDataModule->AbreTabelas();
-        pDataModule->pTableAvaliados->Locate(QStringLiteral("ID"), {1});
-        pDataModule->pTableExames->Locate(QStringLiteral("NumeroExame"), {5});
-        pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
-        base = dir.filePath(QStringLiteral("base.pdf"));
+        banco.Abre(1, 5);
+        pdf = banco.dir.filePath(QStringLiteral("relatorio.pdf"));
+        base = banco.dir.filePath(QStringLiteral("base.pdf"));
     }
-    ~Ambiente()
-    {
-        delete pDataModule;
-        pDataModule = nullptr;
-        InstalaPreferenciasDoRelatorio(nullptr);
-        pConfiguracao = nullptr;
-        sqlite3_close(db);
-        TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), QString());
-    }
-    // The stored comment read again, as another workstation would have written it.
-    void releLaudo() { pDataModule->pTableComposicoes->Refresh(); }
+    ~Ambiente() { sqlite3_close(db); }
+    Ambiente(const Ambiente&) = delete;
+    Ambiente& operator=(const Ambiente&) = delete;
 
-    QTemporaryDir dir;
-    QString pasta, pdf, base;
+    BaseDoRelatorio banco;
+    QString pdf, base;
     sqlite3* db = nullptr;
-    TConfiguracao configuracao;
 };
 
 // The editor's control with the whole text laid out, as far as it scrolls.
@@ -271,7 +252,6 @@ void BM_Mostra(benchmark::State& state)
     Ambiente ambiente(c);
     LadoALado lado(state, "mostra/base");
     for (auto _ : state) {
-        ambiente.releLaudo();
         std::unique_ptr<TpFrmLaudo> form;
         QTextEdit base;
         lado.run(
@@ -294,7 +274,6 @@ void BM_Salva(benchmark::State& state)
 {
     const TComentario& c = comentarioDoCaso(state);
     Ambiente ambiente(c);
-    ambiente.releLaudo();
     TpFrmLaudo form;
     pFrmLaudo = &form;
     form.show();
@@ -335,7 +314,6 @@ void BM_Imprime(benchmark::State& state)
 {
     const TComentario& c = comentarioDoCaso(state);
     Ambiente ambiente(c);
-    ambiente.releLaudo();
     QTextDocument base;
     LadoALado lado(state, "imprime/base");
     for (auto _ : state) {
@@ -377,15 +355,7 @@ BENCHMARK(BM_Imprime)->Apply(Casos);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
-        qputenv(v, QFile::encodeName(home.path()));
-    QApplication app(argc, argv);
     // Questions are answered with OK and no box is shown.
     MessageService::SetResponder([](const MessageRecord&) { return int(mrOk); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RodaBenchmarks(argc, argv);
 }
