@@ -5,12 +5,11 @@
 // plain QPainter loop, the same words at the same places and sizes (read back from the report)
 // and the same pictures (not the charts' lines and bars), into a PDF of the same printer. The
 // ratio of the two is printed at the end.
-#include "DataModuleKelvanu.h"
+#include "BaseDoRelatorio.h"
 #include "FrmCentralDeImpressao.h"
 #include "LadoALado.h"
-#include "PreferenciasDaConfiguracao.h"
 #include "Printer.h"
-#include "Tconfiguracao.h"
+#include "ProgramaDeBench.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -168,24 +167,14 @@ QList<QList<TPalavra>> palavrasDoPdf(const QString& pdf)
 
 void BM_RelatorioEmPdf(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString pasta = dir.filePath(QStringLiteral("base"));
-    QDir().mkpath(pasta);
-    TDatabase::SetAliasPath(QStringLiteral("iNUSKKELVANO"), pasta);
-    InstalaBaseDeDados(pasta);
+    BaseDoRelatorio banco;
     QImage logo;
     QList<QImage> fotos;
-    preparaAvaliacao(pasta, &logo, &fotos);
-    TConfiguracao configuracao;
-    pConfiguracao = &configuracao;
-    LigaPreferenciasDoRelatorio();
-    pDataModule = new TpDataModule();
-    pDataModule->AbreTabelas();
-    pDataModule->pTableAvaliados->Locate(QStringLiteral("ID"), {1});
-    pDataModule->pTableExames->Locate(QStringLiteral("NumeroExame"), {5});
+    preparaAvaliacao(banco.pasta, &logo, &fotos);
+    banco.Abre(1, 5);
 
-    const QString relatorio = dir.filePath(QStringLiteral("relatorio.pdf"));
-    const QString base = dir.filePath(QStringLiteral("base.pdf"));
+    const QString relatorio = banco.dir.filePath(QStringLiteral("relatorio.pdf"));
+    const QString base = banco.dir.filePath(QStringLiteral("base.pdf"));
     auto imprime = [&] {
         Printer().SetOutputFileName(relatorio);
         TpFrmCentralDeImpressao centro;
@@ -235,11 +224,6 @@ void BM_RelatorioEmPdf(benchmark::State& state)
     for (auto _ : state)
         lado.run(imprime, direto);
     state.counters["pages"] = double(paginas.size());
-
-    delete pDataModule;
-    pDataModule = nullptr;
-    InstalaPreferenciasDoRelatorio(nullptr);
-    pConfiguracao = nullptr;
 }
 BENCHMARK(BM_RelatorioEmPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
@@ -247,13 +231,5 @@ BENCHMARK(BM_RelatorioEmPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->It
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
-        qputenv(v, QFile::encodeName(home.path()));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RodaBenchmarks(argc, argv);
 }

@@ -457,6 +457,14 @@ void TpFrmRelatorio::DesenhaMarcaParQ(const QColor& Cor, int Esquerda, int Topo,
 // ---------------------------------------------------------------------------------------------
 // Rich text
 
+namespace {
+
+// The characters whose glyphs are kept from the layout to the printing (see preparaTexto): some
+// tens of megabytes.
+constexpr int kCaracteresComGlifos = 4'000'000;
+
+} // namespace
+
 void TpFrmRelatorio::preparaTexto(QTextDocument* Texto, int Largura)
 {
     // Laid out on the printer, so its fonts take their printed sizes.
@@ -465,12 +473,38 @@ void TpFrmRelatorio::preparaTexto(QTextDocument* Texto, int Largura)
         layout->setPaintDevice(&Printer().Device());
     if (Texto->documentMargin() != 0)
         Texto->setDocumentMargin(0);
-    if (Texto->textWidth() != std::max(1, Largura))
+    if (Texto->textWidth() != std::max(1, Largura)) {
+        // The paragraphs keep the glyphs their layout shaped until they are printed, rather
+        // than shaping them again to draw them, as far as a bound on the memory this takes.
+        int comGlifos = 0;
+        for (QTextBlock b = Texto->begin(); b.isValid() && comGlifos < kCaracteresComGlifos; b = b.next()) {
+            b.layout()->setCacheEnabled(true);
+            comGlifos += b.length();
+        }
         Texto->setTextWidth(std::max(1, Largura));
+    }
     layout->documentSize(); // the whole text laid out now, not when first painted
 }
 
 namespace {
+
+// The number of the line of the paragraph's layout that holds the character at offset (from
+// the paragraph's start), found by halving over the lines' starts. The layout's own look-up goes
+// through the lines from the first, after analysing the whole paragraph again when its glyphs
+// were let go: over a paragraph that runs across hundreds of pages, done for every page, that
+// made the printing grow as the square of its length.
+int linhaNoParagrafo(const QTextLayout* layout, int offset)
+{
+    int primeira = 0, ultima = layout->lineCount() - 1;
+    while (primeira < ultima) {
+        const int meio = (primeira + ultima + 1) / 2;
+        if (layout->lineAt(meio).textStart() <= offset)
+            primeira = meio;
+        else
+            ultima = meio - 1;
+    }
+    return ultima;
+}
 
 // The line that holds the character at posicao, with its top in the document.
 QTextLine linhaDe(QTextDocument* d, int posicao, double* topo)
@@ -478,11 +512,11 @@ QTextLine linhaDe(QTextDocument* d, int posicao, double* topo)
     const QTextBlock bloco = d->findBlock(posicao);
     if (!bloco.isValid() || !bloco.layout())
         return {};
-    QTextLine linha = bloco.layout()->lineForTextPosition(posicao - bloco.position());
-    if (!linha.isValid() && bloco.layout()->lineCount() > 0)
-        linha = bloco.layout()->lineAt(0);
-    if (linha.isValid())
-        *topo = d->documentLayout()->blockBoundingRect(bloco).top() + linha.y();
+    const int n = linhaNoParagrafo(bloco.layout(), posicao - bloco.position());
+    if (n < 0)
+        return {};
+    const QTextLine linha = bloco.layout()->lineAt(n);
+    *topo = d->documentLayout()->blockBoundingRect(bloco).top() + linha.y();
     return linha;
 }
 
@@ -528,16 +562,13 @@ int TpFrmRelatorio::ImprimeTextoRico(QTextDocument* Texto, int Esquerda, int Top
     int proximo = m_proximoCaractere;
     bool alguma = false, cheio = false;
     const QTextBlock primeiro = Texto->findBlock(m_proximoCaractere);
-    int linhaInicial = 0;
-    if (primeiro.layout()) {
-        const QTextLine l = primeiro.layout()->lineForTextPosition(m_proximoCaractere - primeiro.position());
-        linhaInicial = l.isValid() ? l.lineNumber() : 0;
-    }
+    const int linhaInicial = primeiro.layout() ? std::max(0, linhaNoParagrafo(primeiro.layout(), m_proximoCaractere - primeiro.position())) : 0;
     for (QTextBlock b = primeiro; b.isValid() && !cheio; b = b.next()) {
-        const QTextLayout* layout = b.layout();
+        QTextLayout* layout = b.layout();
         const double topoDoBloco = Texto->documentLayout()->blockBoundingRect(b).top();
         const int linhas = layout ? layout->lineCount() : 0;
-        for (int i = b == primeiro ? linhaInicial : 0; i < linhas; ++i) {
+        const int desde = b == primeiro ? linhaInicial : 0;
+        for (int i = desde; i < linhas; ++i) {
             const QTextLine l = layout->lineAt(i);
             const double baseDaLinha = topoDoBloco + l.y() + l.height();
             if (alguma && baseDaLinha - inicio > r.height()) {
@@ -549,6 +580,10 @@ int TpFrmRelatorio::ImprimeTextoRico(QTextDocument* Texto, int Esquerda, int Top
             // After a paragraph's last line the next slice starts after its mark.
             proximo = i == linhas - 1 ? b.position() + b.length() : b.position() + l.textStart() + l.textLength();
         }
+        // A paragraph that goes on in the next slice keeps its glyphs until then, rather than
+        // analysing the whole of it again for every slice; it lets them go with its last slice.
+        if (layout)
+            layout->setCacheEnabled(cheio && proximo > b.position() && proximo < b.position() + b.length());
     }
     if (QPainter* p = Canvas()) {
         p->save();

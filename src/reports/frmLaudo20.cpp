@@ -55,8 +55,6 @@ TpFrmLaudo::TpFrmLaudo(QWidget* owner)
         pTableFrases = pDataModule->pTableFrases;
         pTableAvaliados = pDataModule->pTableAvaliados;
         pTableComposicoes = pDataModule->pTableComposicoes;
-        ui->pDBRichEditLaudo->SetDataSource(pDataModule->pDataSourceComposicoes);
-        ui->pDBRichEditLaudo->SetDataField(kLaudo);
         ui->pDBRichEditFrase->SetDataSource(pDataModule->pDataSourceFrases);
         ui->pDBRichEditFrase->SetDataField(QStringLiteral("Texto"));
     }
@@ -79,6 +77,14 @@ TpFrmLaudo::TpFrmLaudo(QWidget* owner)
     ui->pGroupBoxArvore->installEventFilter(this);
     ui->pPanelTexto->installEventFilter(this);
     ui->pDBRichEditLaudo->installEventFilter(this);
+    // The comments come in once the text has its font and the page's width, and before the
+    // form follows its changes: each of those would lay the whole of them out again (at the
+    // widget's first narrow width, a line to a few characters).
+    AjustaLarguraDaPagina(kLarguraDaPagina_mm);
+    if (pDataModule) {
+        ui->pDBRichEditLaudo->SetDataSource(pDataModule->pDataSourceComposicoes);
+        ui->pDBRichEditLaudo->SetDataField(kLaudo);
+    }
 
     montaBarra();
     ligaComandos();
@@ -346,10 +352,14 @@ void TpFrmLaudo::AjustaLarguraDaPagina(int mm)
 {
     TDBRichEditZAV* texto = ui->pDBRichEditLaudo;
     const float pixelsPorMm = float(texto->logicalDpiX()) / 25.4f;
-    texto->resize(int(float(mm) * pixelsPorMm * 1.5f + 0.5f), texto->height());
-    // Lines break where they break on the printed page.
+    // Lines break where they break on the printed page. The width comes before the mode (laid
+    // out at the default width of 0, a text takes a line for every character), and is not set
+    // again when it is already so (each setting lays the whole text out anew).
+    const int largura = int(float(mm) * pixelsPorMm);
+    if (texto->lineWrapColumnOrWidth() != largura)
+        texto->setLineWrapColumnOrWidth(largura);
     texto->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    texto->setLineWrapColumnOrWidth(int(float(mm) * pixelsPorMm));
+    texto->resize(int(float(mm) * pixelsPorMm * 1.5f + 0.5f), texto->height());
     ui->pScrollBarHoriz->setValue(0);
     pPanelTextoResize();
 }

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -429,6 +430,52 @@ TEST_F(LaudoTest, SavedCommentsOpenAtTheirStartWithThePageNotScrolled)
     EXPECT_EQ(Texto()->textCursor().position(), 0);
     EXPECT_EQ(W<QScrollBar>("pScrollBarHoriz")->value(), 0);
     EXPECT_EQ(Texto()->x(), 35);
+}
+
+// A long stored comment (a paragraph of several pages and 250 bullets, accents as escapes)
+// opens whole, its lines as wide as the page, and is saved as it was with what is typed.
+TEST_F(LaudoTest, ALongCommentOpensWholeAtThePagesWidthAndIsSavedWithWhatIsTyped)
+{
+    QString longo;
+    for (int i = 1; i <= 2000; ++i)
+        longo += QStringLiteral("medida%1 ação ").arg(i);
+    longo = longo.trimmed();
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs20 \\pard ";
+    rtf += longo.toLatin1().replace("\xe7\xe3", "\\'e7\\'e3") + "\\par\n\\pard{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'95}}";
+    QStringList paragrafos{longo};
+    for (int i = 1; i <= 250; ++i) {
+        rtf += "{\\pntext\\'95\\tab}t\\'f3pico " + QByteArray::number(i) + "\\par\n";
+        paragrafos << QStringLiteral("tópico %1").arg(i);
+    }
+    rtf += "\\pard fim}";
+    paragrafos << QStringLiteral("fim");
+    SqlDireto(folder, QStringLiteral("UPDATE Composicoes SET Laudo = X'%1' WHERE NumeroExame = %2").arg(QString::fromLatin1(rtf.toHex())).arg(numero));
+    a->dm->pTableComposicoes->Refresh();
+
+    Abre();
+    TDBRichEditZAV* t = Texto();
+    EXPECT_EQ(t->toPlainText(), paragrafos.join(QLatin1Char('\n')));
+    const QTextBlock primeiro = t->document()->firstBlock();
+    t->document()->documentLayout()->blockBoundingRect(t->document()->lastBlock());
+    ASSERT_GT(primeiro.layout()->lineCount(), 20);
+    for (int i = 0; i < primeiro.layout()->lineCount(); ++i) {
+        EXPECT_LE(primeiro.layout()->lineAt(i).naturalTextWidth(), t->lineWrapColumnOrWidth()) << i;
+        if (i + 1 < primeiro.layout()->lineCount())
+            EXPECT_GT(primeiro.layout()->lineAt(i).naturalTextWidth(), t->lineWrapColumnOrWidth() * 0.8) << i;
+    }
+    for (QTextBlock b = primeiro.next(); b.isValid() && b != t->document()->lastBlock(); b = b.next())
+        EXPECT_TRUE(b.textList() && b.textList()->format().style() == QTextListFormat::ListDisc) << b.text().toStdString();
+
+    t->moveCursor(QTextCursor::End);
+    QTest::keyClicks(t, QStringLiteral("!"));
+    Clica("pBotaoSalvar");
+    QTextDocument d;
+    Gravado(d);
+    EXPECT_EQ(d.toPlainText(), paragrafos.join(QLatin1Char('\n')) + QLatin1Char('!'));
+    int topicos = 0;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+        topicos += b.textList() && b.textList()->format().style() == QTextListFormat::ListDisc;
+    EXPECT_EQ(topicos, 250);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QtPrintSupport/QPrinter>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -250,6 +251,50 @@ TEST_F(MotorDePaginasTest, RichTextSlicesSplitBetweenLines)
         const QRegularExpression linha(QStringLiteral("\\bLinha%1\\b").arg(i));
         EXPECT_EQ(tudo.count(linha), 1) << i;
     }
+}
+
+// A paragraph longer than the rectangle goes on from slice to slice, every word of it in order
+// and the last ones in the last slice. It keeps the analysis of its glyphs from one slice to the
+// next (without it every slice analysed the whole paragraph again) and lets it go with its last
+// slice; a paragraph printed whole in a slice keeps nothing.
+TEST_F(MotorDePaginasTest, AParagraphLongerThanTheRectangleGoesOnFromSliceToSlice)
+{
+    TpFrmRelatorio& r = *relatorio;
+    r.NovaPagina();
+    r.ImprimePainel(r.ui->pPanelLaudo);
+    QStringList palavras;
+    for (int i = 1; i <= 500; ++i)
+        palavras << QStringLiteral("Palavra%1").arg(i);
+    QTextDocument texto;
+    LoadRtf(texto, LaudoRtf({QStringLiteral("Curto."), palavras.join(QLatin1Char(' '))}));
+    const QTextBlock curto = texto.firstBlock(), longo = curto.next();
+    const QRect caixa = r.RetanguloNoPainel(r.ui->pPaintBoxLaudo, r.ui->pPanelLaudo);
+    const int direita = caixa.left() + caixa.width(), base = caixa.top() + caixa.height();
+    r.ReiniciaTextoRico();
+    int fatias = 0;
+    for (int proximo = 0; proximo >= 0 && fatias < 100; ++fatias) {
+        if (fatias > 0) {
+            r.NovaPagina();
+            r.ImprimePainel(r.ui->pPanelLaudo);
+        }
+        r.MedeTextoRico(&texto, caixa.left(), caixa.top(), direita, base, r.ProximoCaractere());
+        proximo = r.ImprimeTextoRico(&texto, caixa.left(), caixa.top(), direita, base);
+        EXPECT_FALSE(curto.layout()->cacheEnabled()) << fatias;
+        EXPECT_EQ(longo.layout()->cacheEnabled(), proximo >= 0) << fatias;
+    }
+    EXPECT_GT(fatias, 2);
+    r.FinalizaImpressao();
+    const QStringList p = paginas();
+    ASSERT_EQ(p.size(), fatias);
+    const QString tudo = p.join(QLatin1Char('\n'));
+    // (The line above a slice is drawn too, hidden by the clip: a PDF reader finds it twice.)
+    qsizetype depois = -1;
+    for (const QString& w : std::as_const(palavras)) {
+        const qsizetype onde = tudo.indexOf(QRegularExpression(QStringLiteral("\\b%1\\b").arg(w)));
+        EXPECT_GT(onde, depois) << w.toStdString();
+        depois = onde;
+    }
+    EXPECT_TRUE(p.last().contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(palavras.last()))));
 }
 
 } // namespace

@@ -229,6 +229,40 @@ TEST_F(SecoesTest, LongCommentGoesOnOverSeveralPages)
     }
 }
 
+// A comment of one paragraph over several pages, stored with every character as \'hh: it goes
+// on over the pages, each part under its own band, every word in order and its last words on
+// the last page.
+TEST_F(SecoesTest, AOneParagraphCommentOfEscapesGoesOnOverThePagesToItsLastWords)
+{
+    QString texto;
+    const int palavras = 1500;
+    for (int i = 1; i <= palavras; ++i)
+        texto += QStringLiteral("Medida%1 coração ").arg(i);
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (const QChar c : std::as_const(texto))
+        rtf += "\\'" + QByteArray::number(c.unicode(), 16).rightJustified(2, '0');
+    rtf += "\\par}";
+    laudo(rtf);
+    abre();
+    ASSERT_TRUE(imprime({TSecao::Laudo}));
+    const QStringList p = paginas();
+    ASSERT_GE(p.size(), 3);
+    for (const QString& pagina : p) {
+        EXPECT_TRUE(pagina.contains(QStringLiteral("Comentários")));
+        EXPECT_TRUE(pagina.contains(QStringLiteral("Dados da Avaliação")));
+        EXPECT_TRUE(pagina.contains(QStringLiteral("coração")));
+    }
+    const QString tudo = p.join(QLatin1Char('\n'));
+    qsizetype depois = -1;
+    for (int i = 1; i <= palavras; ++i) {
+        const qsizetype onde = tudo.indexOf(QRegularExpression(QStringLiteral("\\bMedida%1\\b").arg(i)));
+        EXPECT_GT(onde, depois) << i;
+        depois = onde;
+    }
+    EXPECT_TRUE(p.last().contains(QRegularExpression(QStringLiteral("\\bMedida%1 coração").arg(palavras))));
+    EXPECT_FALSE(p.first().contains(QRegularExpression(QStringLiteral("\\bMedida%1\\b").arg(palavras))));
+}
+
 TEST_F(SecoesTest, ShortOrMissingCommentStillGetsItsPanelAndPrintsTwiceFromTheStart)
 {
     laudo(LaudoRtf({QStringLiteral("Primeira frase do laudo.")}));

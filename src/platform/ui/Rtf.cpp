@@ -126,6 +126,9 @@ int ClampHalfPoints(int halfPoints) { return std::clamp(halfPoints, kMinHalfPoin
 int PixelsToTwips(qreal pixels) { return qRound(pixels * 15.0); } // 96 pixels per inch
 qreal TwipsToPixels(int twips) { return twips / 15.0; }
 
+// The longest list of bullets a reading makes (see DocumentBuilder::Insert).
+constexpr int kBulletsPerList = 100;
+
 bool IsBulletStyle(QTextListFormat::Style s)
 {
     return s == QTextListFormat::ListDisc || s == QTextListFormat::ListCircle || s == QTextListFormat::ListSquare;
@@ -885,9 +888,13 @@ void DocumentBuilder::Insert(QTextCursor& cursor, QList<Paragraph> paragraphs)
         if (p.para.list == ListKind::None) {
             list = nullptr;
         } else {
+            // Each item added to a list costs as many steps as the list has items (the document
+            // marks every item changed), so a long run of bullets is made of short lists, which
+            // look the same; numbered items stay in one list, which counts them.
             const bool continues = list && previous && !p.declaresList && previous->para.list == p.para.list
                                 && previous->para.numbering == p.para.numbering
-                                && previous->para.listId == p.para.listId;
+                                && previous->para.listId == p.para.listId
+                                && (p.para.list != ListKind::Bullet || list->count() < kBulletsPerList);
             if (continues) {
                 list->add(cursor.block());
             } else {
@@ -1084,8 +1091,13 @@ void RtfWriter::paragraph(const QTextBlock& b, int from, int to)
 {
     const Para para = paraOf(b);
     const QTextList* list = b.textList();
-    // Items after the first of a list carry on without \pard, as rich edits write them.
-    if (list && list == m_previousList) {
+    // Items after the first of a list carry on without \pard, as rich edits write them. Bullets
+    // right after bullets carry on too: they write alike, and a long run of them is read as
+    // several lists (see DocumentBuilder::Insert).
+    const bool continues = list && m_previousList
+                        && (list == m_previousList
+                            || (IsBulletStyle(list->format().style()) && IsBulletStyle(m_previousList->format().style())));
+    if (continues) {
         paraWords(para, m_previousPara);
     } else {
         controlWord("pard");
@@ -1100,7 +1112,7 @@ void RtfWriter::paragraph(const QTextBlock& b, int from, int to)
         else
             text(m_body, list->itemText(b));
         m_body += "\\tab}";
-        if (list != m_previousList) {
+        if (!continues) {
             const QTextListFormat::Style s = list->format().style();
             m_body += bullet ? "{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'95}}"
                             : QByteArray("{\\*\\pn\\pnlvlbody\\pnindent0")
@@ -1203,9 +1215,14 @@ void LoadRtf(QTextDocument& document, const QByteArray& bytes)
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     if (RtfStart(bytes) >= 0) {
-        document.clear();
+        // Emptied and filled as one change, as setPlainText does: a text edit's document then
+        // lays the new text out once, as far as it is shown, rather than all of it at once and
+        // again when it is next asked.
         QTextCursor cursor(&document);
+        cursor.beginEditBlock();
+        document.clear();
         InsertRtf(cursor, bytes);
+        cursor.endEditBlock();
     } else {
         QStringDecoder utf8(QStringDecoder::Utf8);
         QString text = utf8.decode(bytes);

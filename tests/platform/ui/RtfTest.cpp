@@ -5,15 +5,18 @@
 // which always reads to some text.
 #include "Rtf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextList>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -466,6 +469,104 @@ TEST(RtfTest, ListsFromPnGroupsAndListTablesBecomeLists)
     // Another list of the table is another list.
     ASSERT_NE(doc->findBlockByNumber(5).textList(), nullptr);
     EXPECT_NE(doc->findBlockByNumber(5).textList(), pontos);
+}
+
+// --- long comments --------------------------------------------------------------------------
+
+// A comment as the comments editor makes one, long: a centred bold title, paragraphs of bold,
+// italic, underlined, coloured, resized and other-font words with accents, and a run of 250
+// bullets (read back as several lists, which look and write as one run).
+TEST(RtfTest, ALongCommentAsTheEditorsWriteItSurvivesARoundTrip)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    const QTextCharFormat normal = Chars(QStringLiteral("Times New Roman"), 10);
+    QTextCharFormat negrito = normal;
+    negrito.setFontWeight(QFont::Bold);
+    c.setBlockFormat(Para(Qt::AlignHCenter));
+    c.insertText(u8("Avaliação física"), negrito);
+    for (int i = 1; i <= 20; ++i) {
+        c.insertBlock(Para(Qt::AlignLeft), normal);
+        c.insertText(u8("Parágrafo %1 com ").arg(i), normal);
+        c.insertText(QStringLiteral("negrito "), negrito);
+        QTextCharFormat f = normal;
+        f.setFontItalic(true);
+        c.insertText(u8("itálico "), f);
+        f = normal;
+        f.setFontUnderline(true);
+        f.setForeground(QColor(192, 0, 0));
+        c.insertText(QStringLiteral("sublinhado em vermelho "), f);
+        c.insertText(QStringLiteral("maior "), Chars(QStringLiteral("Arial"), 14));
+        c.insertText(u8("e o fim: ação, coração."), normal);
+    }
+    c.insertBlock(Para(Qt::AlignLeft), normal);
+    QTextListFormat topicos;
+    topicos.setStyle(QTextListFormat::ListDisc);
+    c.createList(topicos);
+    for (int i = 1; i <= 250; ++i) {
+        if (i > 1)
+            c.insertBlock();
+        c.insertText(u8("tópico %1").arg(i), normal);
+    }
+    c.insertBlock(Para(Qt::AlignRight), normal);
+    c.insertText(QStringLiteral("Assinatura"), normal);
+
+    const QByteArray first = DocumentToRtf(doc);
+    EXPECT_TRUE(IsSevenBit(first));
+    const auto back = Read(first);
+    EXPECT_EQ(Paragraphs(*back), Paragraphs(doc));
+    // What a reader sees, but for which list a bullet belongs to.
+    const auto semLista = [](QString d) { return d.replace(QRegularExpression(QStringLiteral("list=(-?\\d+)#\\d+")), QStringLiteral("list=\\1")); };
+    EXPECT_EQ(semLista(Describe(*back)).toStdString(), semLista(Describe(doc)).toStdString());
+    int bullets = 0;
+    for (QTextBlock b = back->begin(); b.isValid(); b = b.next())
+        bullets += b.textList() && b.textList()->format().style() == QTextListFormat::ListDisc && b.text().startsWith(u8("tópico"));
+    EXPECT_EQ(bullets, 250);
+    EXPECT_EQ(DocumentToRtf(*back), first);
+}
+
+// Every character of a long paragraph written as \'hh (Windows-1252), as some writers store
+// text.
+TEST(RtfTest, AParagraphWhollyOfEscapesReadsAsItsText)
+{
+    QByteArray bytes;
+    QString texto;
+    for (int i = 0; texto.size() < 60000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        bytes += "Cora\xe7\xe3o, press\xe3o " + n + " \x97 \x93medidas\x94 \x80 ";
+        texto += u8("Coração, pressão ") + QString::fromLatin1(n) + u8(" — “medidas” € ");
+    }
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 ";
+    for (const char b : std::as_const(bytes))
+        rtf += "\\'" + QByteArray::number(uchar(b), 16).rightJustified(2, '0');
+    rtf += "\\par}";
+    EXPECT_EQ(TextOf(*Read(rtf)), texto);
+}
+
+// A text edit at its page's width lays a text just loaded out only as far as it would show it,
+// and the rest when asked: the comments editor, which loads the comment before it is shown,
+// opens on a long one laying it out once.
+TEST(RtfTest, ATextEditLaysALoadedTextOutOnlyAsFarAsItWouldShowIt)
+{
+    QStringList paragrafos;
+    for (int i = 1; i <= 3000; ++i)
+        paragrafos << QStringLiteral("Paragrafo %1 do comentario, com texto bastante para ocupar a linha toda.").arg(i);
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (const QString& p : std::as_const(paragrafos))
+        rtf += p.toLatin1() + "\\par ";
+    rtf += '}';
+    QTextEdit edit;
+    edit.setLineWrapColumnOrWidth(600);
+    edit.setLineWrapMode(QTextEdit::FixedPixelWidth);
+    edit.resize(700, 300);
+    qreal laidOut = 0; // the height of what the layout has laid out so far
+    QObject::connect(edit.document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                     [&](const QSizeF& s) { laidOut = s.height(); });
+    LoadRtf(*edit.document(), rtf);
+    EXPECT_EQ(edit.document()->lastBlock().text(), paragrafos.last());
+    const qreal whole = edit.document()->documentLayout()->documentSize().height();
+    EXPECT_GT(laidOut, 0);
+    EXPECT_LT(laidOut, whole / 10);
 }
 
 // --- inserting into a document ---------------------------------------------------------------
