@@ -385,8 +385,9 @@ QFont TpFrmRelatorio::FonteImpressa(const QLabel* Rotulo, double s, int Largura,
     fonte.setPixelSize(tamanho);
     // The widest piece that has to stay on one line: a line of the text, or a word of it when
     // the label wraps.
-    const QRegularExpression separador(Rotulo->wordWrap() ? QStringLiteral("\\s+") : QStringLiteral("\n"));
-    const QStringList pedacos = Rotulo->text().split(separador, Qt::SkipEmptyParts);
+    static const QRegularExpression palavras(QStringLiteral("\\s+"));
+    const QStringList pedacos = Rotulo->wordWrap() ? Rotulo->text().split(palavras, Qt::SkipEmptyParts)
+                                                   : Rotulo->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     auto maior = [&] {
         const QFontMetricsF medida(fonte, const_cast<QPaintDevice*>(Dispositivo));
         double m = 0;
