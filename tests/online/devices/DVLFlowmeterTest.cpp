@@ -78,9 +78,10 @@ struct Bancada
     }
 
     TRelogioManual relogio;
+    // Before the flowmeter: its reader thread hands events over until the flowmeter is gone.
+    Eventos eventos;
     std::shared_ptr<THidFalso::Estado> dispositivo;
     std::unique_ptr<TDVLFlowmeter> aeroval;
-    Eventos eventos;
 };
 
 class FlowmeterTest : public ::testing::Test, public Bancada
