@@ -451,6 +451,8 @@ void TpFrmTEOnline::InicializarDispositivos()
 
 void TpFrmTEOnline::pSpeedButtonConfiguracaoClick()
 {
+    if (FbFechado)
+        return;
     pAeroval->Stop();
     pZentrilo->Fechar();
     MessageService::Exec(pFrmConfigOnLine);
@@ -653,7 +655,7 @@ void TpFrmTEOnline::pDBLookupComboBoxSensorChange(int indice)
 void TpFrmTEOnline::pDBLookupProtocolosCloseUp(int indice)
 {
     TDataSet* p = pDataModule->pTableProtocolosVO2;
-    if (indice >= 0 && p->Locate(QStringLiteral("Numero"), {ui->pDBLookupProtocolos->itemData(indice)}))
+    if (!FbFechado && indice >= 0 && p->Locate(QStringLiteral("Numero"), {ui->pDBLookupProtocolos->itemData(indice)}))
         CarregarProtocolo();
 }
 
@@ -764,6 +766,8 @@ void TpFrmTEOnline::EnviaEstagioAEsteira()
 
 void TpFrmTEOnline::pComboBoxErgometroChange(int indice)
 {
+    if (FbFechado)
+        return;
     TpDataModule* dm = pDataModule;
     dm->FiltraProtocolos(short(indice));
     TAjustesOnLine& a = pFrmConfigOnLine->Ajustes;
@@ -867,6 +871,8 @@ bool TpFrmTEOnline::eventFilter(QObject* o, QEvent* e)
 
 void TpFrmTEOnline::pSpeedButtonIniciarCronoClick()
 {
+    if (FbFechado)
+        return;
     if (pTimerCronometro->Rodando()) {
         pTimerCronometro->Parar();
         pSpeedButtonIniciarCrono->setText(Traduz(QStringLiteral("Iniciar (F1)")));
@@ -1004,6 +1010,8 @@ void TpFrmTEOnline::ReiniciarTeste(bool limparFC)
 
 void TpFrmTEOnline::pSpeedButtonZerarCronoClick()
 {
+    if (FbFechado)
+        return;
     if (Recuperacao) {
         Cronometro = QStringLiteral("00:00");
         ui->pLabelCronometro->setText(Cronometro);
@@ -1019,7 +1027,7 @@ void TpFrmTEOnline::pSpeedButtonZerarCronoClick()
 
 void TpFrmTEOnline::pSpeedButtonRegistroPAClick()
 {
-    if (pTimerCronometro->Rodando() || !Mostrador->PodeRegistrarRepouso())
+    if (FbFechado || pTimerCronometro->Rodando() || !Mostrador->PodeRegistrarRepouso())
         return;
     TDataSet* r = resultado();
     try {
@@ -1034,6 +1042,8 @@ void TpFrmTEOnline::pSpeedButtonRegistroPAClick()
 
 void TpFrmTEOnline::PSpeedButtonRecuperacaoClick()
 {
+    if (FbFechado)
+        return;
     if (MessageService::Show(Traduz(QStringLiteral("Deseja ir para a recuperação?")), Traduz(QStringLiteral("Atenção")),
                              MB_YESNO | MB_ICONQUESTION, this) != mrYes)
         return;
@@ -1354,7 +1364,13 @@ void TpFrmTEOnline::done(int resultado)
 void TpFrmTEOnline::FormClose()
 {
     if (!FbFechado) {
+        // From here on the test takes no command but Fim (or Esc): its devices are released, and
+        // a command would open them again or change the rows the summary has still to write.
         FbFechado = true;
+        for (QWidget* w : std::initializer_list<QWidget*>{pSpeedButtonIniciarCrono, pSpeedButtonZerarCrono, pSpeedButtonRegistroPA,
+                                                         pSpeedButtonConfiguracao, PSpeedButtonRecuperacao, ui->pComboBoxErgometro,
+                                                         ui->pDBLookupProtocolos, ui->pDBLookupComboBoxSensor})
+            w->setEnabled(false);
         LiberaDispositivos();
     }
     GravaResumo();

@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -1152,6 +1153,57 @@ TEST_F(TesteOnLineTest, AClosingTheDatabaseHeldBackIsWrittenByTheNextFim)
     EXPECT_EQ(l[0].ultimo, 0);
     EXPECT_EQ(l[1].ultimo, 1);
     EXPECT_EQ(l[1].fc, 120);
+}
+
+// A closing the database held back has released the devices already: until the next Fim the
+// test takes no command. F10 would open the devices again, F1 start a clock that counts nothing,
+// F4 erase the samples, F6 and F12 write rows; the treadmill, stopped by the first Fim, stays
+// stopped when the form closes at last.
+TEST_F(TesteOnLineTest, AClosingTheDatabaseHeldBackTakesNoMoreCommandsAndLeavesTheTreadmillStopped)
+{
+    MessageRecorder mensagens;
+    ASSERT_NO_FATAL_FAILURE(abreComAmostras(2));
+    dm->pDatabaseKelvano->SetBusyTimeout(100);
+    {
+        TravaDireta outra(folder, "BEGIN IMMEDIATE");
+        QTest::mouseClick(form->pSpeedButtonFim, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(form->isVisible());
+    ASSERT_TRUE(mensagens.last().text.contains(QStringLiteral("Nada foi perdido"))) << mensagens.last().text.toStdString();
+    ASSERT_TRUE(ProcessaAte([&] { return comandos.contains(char(0xAA)); }, 3000)) << "the first Fim stopped the belt";
+    const qsizetype parado = comandos.size();
+    const QString repouso = QStringLiteral("SELECT FCRepouso FROM VO2Resultados WHERE NumeroExame = 7");
+    mensagens.clear();
+    // Were anything asked, the answer would make the key act.
+    const auto aceita = [](const MessageRecord& r) {
+        if (auto* c = qobject_cast<TpFrmConfigOnLine*>(r.dialog))
+            c->Modificado = true;
+        return int(mrYes);
+    };
+    for (Qt::Key tecla : {Qt::Key_F10, Qt::Key_F1, Qt::Key_F4, Qt::Key_F6, Qt::Key_F12}) {
+        SCOPED_TRACE(QKeySequence(tecla).toString().toStdString());
+        mensagens.answer(aceita);
+        QTest::keyClick(form.get(), tecla);
+        segundos(1);
+        EXPECT_EQ(mensagens.count(), 0) << "nothing is asked";
+        EXPECT_FALSE(form->pTimerCronometro->Rodando());
+        EXPECT_NE(form->pZentrilo->Status(), emPolling);
+        EXPECT_FALSE(form->pAeroval->Aberto());
+        EXPECT_EQ(linhas().size(), 2) << "the samples are kept";
+        EXPECT_EQ(ValorDireto(folder, repouso), QStringLiteral("NULL"));
+        mensagens.clear();
+    }
+
+    QTest::mouseClick(form->pSpeedButtonFim, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(int(resultado("TipoTeste")), 1) << "the summary is written";
+    EXPECT_NE(form->pZentrilo->Status(), emPolling);
+    EXPECT_FALSE(form->pAeroval->Aberto());
+    ProcessaAte([&] { return comandos.lastIndexOf(char(0xAA)) > comandos.lastIndexOf(char(0xA1)); }, 3000);
+    EXPECT_FALSE(comandos.mid(parado).contains(char(0xA1))) << "the belt was not started again";
+    EXPECT_GT(comandos.lastIndexOf(char(0xAA)), comandos.lastIndexOf(char(0xA1))) << "the belt is stopped";
 }
 
 // The database file goes away under a running test (a network share dropped): before a sample's
