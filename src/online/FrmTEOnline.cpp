@@ -546,6 +546,18 @@ void TpFrmTEOnline::FormShow()
     TpDataModule* dm = pDataModule;
     if (!dm)
         return;
+    // The protocol before the earlier test is cleared away: an opening that cannot choose it
+    // runs no test and must leave the earlier one as it was.
+    const TAjustesOnLine& a = pFrmConfigOnLine->Ajustes;
+    const int ergometro = a.TipoErgometro == 1 ? 1 : 0;
+    ui->pComboBoxErgometro->setCurrentIndex(ergometro);
+    try {
+        dm->FiltraProtocolos(short(ergometro));
+        dm->SelecionaProtocolo(ergometro, ergometro == 1 ? a.NumProtocoloAtivoBicicleta : a.NumProtocoloAtivoEsteira, QString());
+    } catch (const EDatabaseError& e) {
+        ErroDoBanco(e, dm->pTableProtocolosVO2, __LINE__);
+    }
+
     TDataSet* r = resultado();
     QObject* emUso = r;
     try {
@@ -564,15 +576,6 @@ void TpFrmTEOnline::FormShow()
         throw;
     } catch (const Exception& e) {
         ErroDoBanco(e, emUso, __LINE__, {r});
-    }
-    const TAjustesOnLine& a = pFrmConfigOnLine->Ajustes;
-    const int ergometro = a.TipoErgometro == 1 ? 1 : 0;
-    ui->pComboBoxErgometro->setCurrentIndex(ergometro);
-    try {
-        dm->FiltraProtocolos(short(ergometro));
-        dm->SelecionaProtocolo(ergometro, ergometro == 1 ? a.NumProtocoloAtivoBicicleta : a.NumProtocoloAtivoEsteira, QString());
-    } catch (const EDatabaseError& e) {
-        ErroDoBanco(e, dm->pTableProtocolosVO2, __LINE__);
     }
     // Only a test opened whole has an exam to write its summary to.
     NumeroExame = campo(r, "NumeroExame")->AsInteger();

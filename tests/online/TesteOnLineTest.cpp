@@ -43,6 +43,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 
 namespace {
@@ -265,6 +266,32 @@ protected:
         return v;
     }
     QString rotulo(const char* nome) { return form->findChild<QLabel*>(QString::fromLatin1(nome))->text(); }
+    // An earlier test of the exam: a result row and one sample.
+    void gravaTesteAnterior()
+    {
+        TTable* r = dm->pTableVO2Resultados;
+        r->Edit();
+        r->FieldByName(QStringLiteral("FCRepouso"))->SetAsInteger(65);
+        r->FieldByName(QStringLiteral("NomeProtocolo"))->SetAsString(QStringLiteral("Balke"));
+        r->FieldByName(QStringLiteral("TipoTeste"))->SetAsInteger(0);
+        r->Post();
+        TTable* t = dm->pTableVO2ResEstagios;
+        t->Append();
+        t->FieldByName(QStringLiteral("NumeroExame"))->SetAsInteger(7);
+        t->FieldByName(QStringLiteral("NumeroEstagio"))->SetAsInteger(1);
+        t->FieldByName(QStringLiteral("Tempo"))->SetAsString(QStringLiteral("00:30"));
+        t->FieldByName(QStringLiteral("FC"))->SetAsInteger(100);
+        t->Post();
+    }
+    // The exam's result rows, then its samples, as stored, a line each.
+    std::string testeGravado()
+    {
+        const QStringList l =
+            LinhasDiretas(folder, QStringLiteral("SELECT NumeroExame, FCRepouso, NomeProtocolo, TipoTeste FROM VO2Resultados")) +
+            LinhasDiretas(folder, QStringLiteral("SELECT NumeroExame, NumeroEstagio, FC FROM VO2ResEstagios"));
+        return l.join(QLatin1Char('\n')).toStdString();
+    }
+    const std::string testeAnterior = "7 | 65 | Balke | 0\n7 | 1 | 100";
     // The speed commands the treadmill received, in tenths of mph.
     QList<int> velocidades()
     {
@@ -949,26 +976,12 @@ TEST_F(TesteOnLineTest, EachSampleRowIsStoredOnce)
 // without running a test, so no sample is ever stored without its exam.
 TEST_F(TesteOnLineTest, AnOpeningAnotherWorkstationHoldsBackIsToldAndNoTestRuns)
 {
+    gravaTesteAnterior();
     TTable* r = dm->pTableVO2Resultados;
-    r->Edit();
-    r->FieldByName(QStringLiteral("FCRepouso"))->SetAsInteger(65);
-    r->FieldByName(QStringLiteral("NomeProtocolo"))->SetAsString(QStringLiteral("Balke"));
-    r->Post();
     TTable* t = dm->pTableVO2ResEstagios;
-    t->Append();
-    t->FieldByName(QStringLiteral("NumeroExame"))->SetAsInteger(7);
-    t->FieldByName(QStringLiteral("NumeroEstagio"))->SetAsInteger(1);
-    t->FieldByName(QStringLiteral("Tempo"))->SetAsString(QStringLiteral("00:30"));
-    t->FieldByName(QStringLiteral("FC"))->SetAsInteger(100);
-    t->Post();
     gravaAjustes();
     dm->pDatabaseKelvano->SetBusyTimeout(100);
-    const QString resultados = QStringLiteral("SELECT NumeroExame, FCRepouso, NomeProtocolo FROM VO2Resultados");
-    const QString amostras = QStringLiteral("SELECT NumeroExame, NumeroEstagio, FC FROM VO2ResEstagios");
-    const QStringList antesResultados{QStringLiteral("7 | 65 | Balke")};
-    const QStringList antesAmostras{QStringLiteral("7 | 1 | 100")};
-    ASSERT_EQ(LinhasDiretas(folder, resultados), antesResultados);
-    ASSERT_EQ(LinhasDiretas(folder, amostras), antesAmostras);
+    ASSERT_EQ(testeGravado(), testeAnterior);
 
     struct TCaso
     {
@@ -1019,17 +1032,18 @@ TEST_F(TesteOnLineTest, AnOpeningAnotherWorkstationHoldsBackIsToldAndNoTestRuns)
         segundos(30);
         form->pAerovalNewFlow(20.f);
         form.reset();
-        EXPECT_EQ(LinhasDiretas(folder, resultados), antesResultados);
-        EXPECT_EQ(LinhasDiretas(folder, amostras), antesAmostras);
+        EXPECT_EQ(testeGravado(), testeAnterior);
     }
 }
 
-// Another workstation takes the whole database once the opening was written, while the protocol
-// is being chosen: that is told as the database in use, and the form closes as from a failed
-// opening, writing no summary for a test that never ran.
+// Another workstation takes the whole database while the protocol is being chosen: that is told
+// as the database in use, the earlier test's results and samples stay as they were, and the form
+// closes as from a failed opening, writing no summary for a test that never ran.
 TEST_F(TesteOnLineTest, AProtocolAnotherWorkstationHoldsBackIsToldAndNoTestRuns)
 {
     MessageRecorder mensagens;
+    gravaTesteAnterior();
+    ASSERT_EQ(testeGravado(), testeAnterior);
     gravaAjustes();
     dm->pDatabaseKelvano->SetBusyTimeout(100);
     form = std::make_unique<TpFrmTEOnline>();
@@ -1058,8 +1072,7 @@ TEST_F(TesteOnLineTest, AProtocolAnotherWorkstationHoldsBackIsToldAndNoTestRuns)
     EXPECT_FALSE(form->isVisible()) << "the form closes";
     EXPECT_EQ(form->result(), mrAbort);
     form.reset();
-    EXPECT_EQ(ValorDireto(folder, QStringLiteral("SELECT TipoTeste FROM VO2Resultados WHERE NumeroExame = 7")),
-              QStringLiteral("NULL"));
+    EXPECT_EQ(testeGravado(), testeAnterior) << "the earlier test is kept, and no summary written";
 }
 
 // A database failure while the test closes is told once, as the failure it is, and ends there:
