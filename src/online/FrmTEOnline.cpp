@@ -7,6 +7,7 @@
 #include "CronometroTeste.h"
 #include "DVLFlowmeter.h"
 #include "DataModuleKelvanu.h"
+#include "DialogoDeArquivo.h"
 #include "FiltroFC.h"
 #include "FrmConfigOnLine.h"
 #include "GraficosOnLine.h"
@@ -327,8 +328,17 @@ void TpFrmTEOnline::pMenuItemTrocarPeleClick()
     TAjustesOnLine& a = pFrmConfigOnLine->Ajustes;
     const QString inicial = QFileInfo::exists(a.CaminhoMoldura) ? a.CaminhoMoldura : QString();
     const QString filtro = filtroDeImagens();
-    const QString escolhido = EscolheImagem ? EscolheImagem(this, inicial, filtro)
-                                            : QFileDialog::getOpenFileName(this, QString(), inicial, filtro);
+    QString escolhido;
+    if (EscolheImagem) {
+        escolhido = EscolheImagem(this, inicial, filtro);
+    } else {
+        // The program's own dialog, which keeps the dialogs' settings file its owner's only.
+        const std::unique_ptr<QFileDialog> caixa(DialogoDeArquivo(this, "pCaixaDialogoAbrir", filtro, QFileDialog::AcceptOpen));
+        if (!inicial.isEmpty())
+            caixa->selectFile(inicial);
+        if (MessageService::Exec(caixa.get()) == mrOk && !caixa->selectedFiles().isEmpty())
+            escolhido = caixa->selectedFiles().constFirst();
+    }
     if (escolhido.isEmpty())
         return;
     const QImage img = leImagem(escolhido, true, {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jif")});

@@ -12,6 +12,7 @@
 #include "FrmTEOnline.h"
 #include "FrmVO2Manual.h"
 #include "DBEdit.h"
+#include "DialogoDeArquivo.h"
 #include "HidFalso.h"
 #include "MessageRecorder.h"
 #include "ModuloDeDados.h"
@@ -27,8 +28,11 @@
 #include "frmMensagemErro.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
@@ -37,6 +41,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -1314,6 +1319,47 @@ TEST_F(TesteOnLineTest, AnUnreadableFramePictureIsToldAndTheTestGoesOn)
     EXPECT_EQ(mensagens.records()[1].flags, unsigned(MB_OK | MB_ICONERROR));
     EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("podem ser conectados agora"))) << "the devices start again";
     EXPECT_EQ(form->pZentrilo->Status(), emPolling);
+}
+
+// "Trocar Pele..." opens the program's own file dialog, where the frame now shown is, and takes
+// the picture chosen there. The dialogs' settings file, made by this first dialog (under the umask
+// 000), is its owner's only: the folders it keeps name the persons whose files were opened.
+TEST_F(TesteOnLineTest, TheFramePickerIsTheProgramsDialogAndKeepsItsSettingsPrivate)
+{
+    MessageRecorder mensagens;
+    abre();
+    const QString outra = dir.path() + QStringLiteral("/outra.jpg");
+    QImage img(80, 60, QImage::Format_RGB32);
+    img.fill(Qt::darkRed);
+    ASSERT_TRUE(img.save(outra, "JPG"));
+    const QString conf = ConfiguracaoDosDialogos();
+    QFile::remove(conf);
+    ASSERT_FALSE(QFileInfo::exists(conf));
+    mensagens.clear();
+    // A dialog the message service never saw is closed rather than waited for.
+    QObject guarda;
+    QTimer::singleShot(0, &guarda, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    QString pasta;
+    mensagens.answer([&](const MessageRecord& r) {
+        auto* d = qobject_cast<QFileDialog*>(r.dialog);
+        if (!d)
+            return int(mrCancel);
+        pasta = d->directory().absolutePath();
+        d->selectFile(outra);
+        return int(mrOk);
+    });
+    {
+        UmaskZero umask;
+        form->findChild<QAction*>(QStringLiteral("pMenuItemTrocarPele"))->trigger();
+    }
+    EXPECT_EQ(ModoDe(conf), 0600);
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().dialogName, QStringLiteral("pCaixaDialogoAbrir"));
+    EXPECT_EQ(pasta, QFileInfo(moldura).absolutePath());
+    EXPECT_EQ(pFrmConfigOnLine->Ajustes.CaminhoMoldura, outra);
 }
 
 // A database error ends the program under an open test: the form is then freed without being
