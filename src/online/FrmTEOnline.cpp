@@ -7,6 +7,7 @@
 #include "CronometroTeste.h"
 #include "DVLFlowmeter.h"
 #include "DataModuleKelvanu.h"
+#include "DialogoDeArquivo.h"
 #include "FiltroFC.h"
 #include "FrmConfigOnLine.h"
 #include "GraficosOnLine.h"
@@ -327,8 +328,17 @@ void TpFrmTEOnline::pMenuItemTrocarPeleClick()
     TAjustesOnLine& a = pFrmConfigOnLine->Ajustes;
     const QString inicial = QFileInfo::exists(a.CaminhoMoldura) ? a.CaminhoMoldura : QString();
     const QString filtro = filtroDeImagens();
-    const QString escolhido = EscolheImagem ? EscolheImagem(this, inicial, filtro)
-                                            : QFileDialog::getOpenFileName(this, QString(), inicial, filtro);
+    QString escolhido;
+    if (EscolheImagem) {
+        escolhido = EscolheImagem(this, inicial, filtro);
+    } else {
+        // The program's own dialog, which keeps the dialogs' settings file its owner's only.
+        const std::unique_ptr<QFileDialog> caixa(DialogoDeArquivo(this, "pCaixaDialogoAbrir", filtro, QFileDialog::AcceptOpen));
+        if (!inicial.isEmpty())
+            caixa->selectFile(inicial);
+        if (MessageService::Exec(caixa.get()) == mrOk && !caixa->selectedFiles().isEmpty())
+            escolhido = caixa->selectedFiles().constFirst();
+    }
     if (escolhido.isEmpty())
         return;
     const QImage img = leImagem(escolhido, true, {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jif")});
@@ -451,6 +461,8 @@ void TpFrmTEOnline::InicializarDispositivos()
 
 void TpFrmTEOnline::pSpeedButtonConfiguracaoClick()
 {
+    if (FbFechado)
+        return;
     pAeroval->Stop();
     pZentrilo->Fechar();
     MessageService::Exec(pFrmConfigOnLine);
@@ -544,6 +556,18 @@ void TpFrmTEOnline::FormShow()
     TpDataModule* dm = pDataModule;
     if (!dm)
         return;
+    // The protocol before the earlier test is cleared away: an opening that cannot choose it
+    // runs no test and must leave the earlier one as it was.
+    const TAjustesOnLine& a = pFrmConfigOnLine->Ajustes;
+    const int ergometro = a.TipoErgometro == 1 ? 1 : 0;
+    ui->pComboBoxErgometro->setCurrentIndex(ergometro);
+    try {
+        dm->FiltraProtocolos(short(ergometro));
+        dm->SelecionaProtocolo(ergometro, ergometro == 1 ? a.NumProtocoloAtivoBicicleta : a.NumProtocoloAtivoEsteira, QString());
+    } catch (const EDatabaseError& e) {
+        ErroDoBanco(e, dm->pTableProtocolosVO2, __LINE__);
+    }
+
     TDataSet* r = resultado();
     QObject* emUso = r;
     try {
@@ -562,15 +586,6 @@ void TpFrmTEOnline::FormShow()
         throw;
     } catch (const Exception& e) {
         ErroDoBanco(e, emUso, __LINE__, {r});
-    }
-    const TAjustesOnLine& a = pFrmConfigOnLine->Ajustes;
-    const int ergometro = a.TipoErgometro == 1 ? 1 : 0;
-    ui->pComboBoxErgometro->setCurrentIndex(ergometro);
-    try {
-        dm->FiltraProtocolos(short(ergometro));
-        dm->SelecionaProtocolo(ergometro, ergometro == 1 ? a.NumProtocoloAtivoBicicleta : a.NumProtocoloAtivoEsteira, QString());
-    } catch (const EDatabaseError& e) {
-        ErroDoBanco(e, dm->pTableProtocolosVO2, __LINE__);
     }
     // Only a test opened whole has an exam to write its summary to.
     NumeroExame = campo(r, "NumeroExame")->AsInteger();
@@ -653,7 +668,7 @@ void TpFrmTEOnline::pDBLookupComboBoxSensorChange(int indice)
 void TpFrmTEOnline::pDBLookupProtocolosCloseUp(int indice)
 {
     TDataSet* p = pDataModule->pTableProtocolosVO2;
-    if (indice >= 0 && p->Locate(QStringLiteral("Numero"), {ui->pDBLookupProtocolos->itemData(indice)}))
+    if (!FbFechado && indice >= 0 && p->Locate(QStringLiteral("Numero"), {ui->pDBLookupProtocolos->itemData(indice)}))
         CarregarProtocolo();
 }
 
@@ -764,6 +779,8 @@ void TpFrmTEOnline::EnviaEstagioAEsteira()
 
 void TpFrmTEOnline::pComboBoxErgometroChange(int indice)
 {
+    if (FbFechado)
+        return;
     TpDataModule* dm = pDataModule;
     dm->FiltraProtocolos(short(indice));
     TAjustesOnLine& a = pFrmConfigOnLine->Ajustes;
@@ -867,6 +884,8 @@ bool TpFrmTEOnline::eventFilter(QObject* o, QEvent* e)
 
 void TpFrmTEOnline::pSpeedButtonIniciarCronoClick()
 {
+    if (FbFechado)
+        return;
     if (pTimerCronometro->Rodando()) {
         pTimerCronometro->Parar();
         pSpeedButtonIniciarCrono->setText(Traduz(QStringLiteral("Iniciar (F1)")));
@@ -1004,6 +1023,8 @@ void TpFrmTEOnline::ReiniciarTeste(bool limparFC)
 
 void TpFrmTEOnline::pSpeedButtonZerarCronoClick()
 {
+    if (FbFechado)
+        return;
     if (Recuperacao) {
         Cronometro = QStringLiteral("00:00");
         ui->pLabelCronometro->setText(Cronometro);
@@ -1019,7 +1040,7 @@ void TpFrmTEOnline::pSpeedButtonZerarCronoClick()
 
 void TpFrmTEOnline::pSpeedButtonRegistroPAClick()
 {
-    if (pTimerCronometro->Rodando() || !Mostrador->PodeRegistrarRepouso())
+    if (FbFechado || pTimerCronometro->Rodando() || !Mostrador->PodeRegistrarRepouso())
         return;
     TDataSet* r = resultado();
     try {
@@ -1034,6 +1055,8 @@ void TpFrmTEOnline::pSpeedButtonRegistroPAClick()
 
 void TpFrmTEOnline::PSpeedButtonRecuperacaoClick()
 {
+    if (FbFechado)
+        return;
     if (MessageService::Show(Traduz(QStringLiteral("Deseja ir para a recuperação?")), Traduz(QStringLiteral("Atenção")),
                              MB_YESNO | MB_ICONQUESTION, this) != mrYes)
         return;
@@ -1354,7 +1377,13 @@ void TpFrmTEOnline::done(int resultado)
 void TpFrmTEOnline::FormClose()
 {
     if (!FbFechado) {
+        // From here on the test takes no command but Fim (or Esc): its devices are released, and
+        // a command would open them again or change the rows the summary has still to write.
         FbFechado = true;
+        for (QWidget* w : std::initializer_list<QWidget*>{pSpeedButtonIniciarCrono, pSpeedButtonZerarCrono, pSpeedButtonRegistroPA,
+                                                         pSpeedButtonConfiguracao, PSpeedButtonRecuperacao, ui->pComboBoxErgometro,
+                                                         ui->pDBLookupProtocolos, ui->pDBLookupComboBoxSensor})
+            w->setEnabled(false);
         LiberaDispositivos();
     }
     GravaResumo();

@@ -12,6 +12,7 @@
 #include "FrmTEOnline.h"
 #include "FrmVO2Manual.h"
 #include "DBEdit.h"
+#include "DialogoDeArquivo.h"
 #include "HidFalso.h"
 #include "MessageRecorder.h"
 #include "ModuloDeDados.h"
@@ -27,21 +28,27 @@
 #include "frmMensagemErro.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 
 namespace {
@@ -264,6 +271,32 @@ protected:
         return v;
     }
     QString rotulo(const char* nome) { return form->findChild<QLabel*>(QString::fromLatin1(nome))->text(); }
+    // An earlier test of the exam: a result row and one sample.
+    void gravaTesteAnterior()
+    {
+        TTable* r = dm->pTableVO2Resultados;
+        r->Edit();
+        r->FieldByName(QStringLiteral("FCRepouso"))->SetAsInteger(65);
+        r->FieldByName(QStringLiteral("NomeProtocolo"))->SetAsString(QStringLiteral("Balke"));
+        r->FieldByName(QStringLiteral("TipoTeste"))->SetAsInteger(0);
+        r->Post();
+        TTable* t = dm->pTableVO2ResEstagios;
+        t->Append();
+        t->FieldByName(QStringLiteral("NumeroExame"))->SetAsInteger(7);
+        t->FieldByName(QStringLiteral("NumeroEstagio"))->SetAsInteger(1);
+        t->FieldByName(QStringLiteral("Tempo"))->SetAsString(QStringLiteral("00:30"));
+        t->FieldByName(QStringLiteral("FC"))->SetAsInteger(100);
+        t->Post();
+    }
+    // The exam's result rows, then its samples, as stored, a line each.
+    std::string testeGravado()
+    {
+        const QStringList l =
+            LinhasDiretas(folder, QStringLiteral("SELECT NumeroExame, FCRepouso, NomeProtocolo, TipoTeste FROM VO2Resultados")) +
+            LinhasDiretas(folder, QStringLiteral("SELECT NumeroExame, NumeroEstagio, FC FROM VO2ResEstagios"));
+        return l.join(QLatin1Char('\n')).toStdString();
+    }
+    const std::string testeAnterior = "7 | 65 | Balke | 0\n7 | 1 | 100";
     // The speed commands the treadmill received, in tenths of mph.
     QList<int> velocidades()
     {
@@ -948,26 +981,12 @@ TEST_F(TesteOnLineTest, EachSampleRowIsStoredOnce)
 // without running a test, so no sample is ever stored without its exam.
 TEST_F(TesteOnLineTest, AnOpeningAnotherWorkstationHoldsBackIsToldAndNoTestRuns)
 {
+    gravaTesteAnterior();
     TTable* r = dm->pTableVO2Resultados;
-    r->Edit();
-    r->FieldByName(QStringLiteral("FCRepouso"))->SetAsInteger(65);
-    r->FieldByName(QStringLiteral("NomeProtocolo"))->SetAsString(QStringLiteral("Balke"));
-    r->Post();
     TTable* t = dm->pTableVO2ResEstagios;
-    t->Append();
-    t->FieldByName(QStringLiteral("NumeroExame"))->SetAsInteger(7);
-    t->FieldByName(QStringLiteral("NumeroEstagio"))->SetAsInteger(1);
-    t->FieldByName(QStringLiteral("Tempo"))->SetAsString(QStringLiteral("00:30"));
-    t->FieldByName(QStringLiteral("FC"))->SetAsInteger(100);
-    t->Post();
     gravaAjustes();
     dm->pDatabaseKelvano->SetBusyTimeout(100);
-    const QString resultados = QStringLiteral("SELECT NumeroExame, FCRepouso, NomeProtocolo FROM VO2Resultados");
-    const QString amostras = QStringLiteral("SELECT NumeroExame, NumeroEstagio, FC FROM VO2ResEstagios");
-    const QStringList antesResultados{QStringLiteral("7 | 65 | Balke")};
-    const QStringList antesAmostras{QStringLiteral("7 | 1 | 100")};
-    ASSERT_EQ(LinhasDiretas(folder, resultados), antesResultados);
-    ASSERT_EQ(LinhasDiretas(folder, amostras), antesAmostras);
+    ASSERT_EQ(testeGravado(), testeAnterior);
 
     struct TCaso
     {
@@ -1018,17 +1037,18 @@ TEST_F(TesteOnLineTest, AnOpeningAnotherWorkstationHoldsBackIsToldAndNoTestRuns)
         segundos(30);
         form->pAerovalNewFlow(20.f);
         form.reset();
-        EXPECT_EQ(LinhasDiretas(folder, resultados), antesResultados);
-        EXPECT_EQ(LinhasDiretas(folder, amostras), antesAmostras);
+        EXPECT_EQ(testeGravado(), testeAnterior);
     }
 }
 
-// Another workstation takes the whole database once the opening was written, while the protocol
-// is being chosen: that is told as the database in use, and the form closes as from a failed
-// opening, writing no summary for a test that never ran.
+// Another workstation takes the whole database while the protocol is being chosen: that is told
+// as the database in use, the earlier test's results and samples stay as they were, and the form
+// closes as from a failed opening, writing no summary for a test that never ran.
 TEST_F(TesteOnLineTest, AProtocolAnotherWorkstationHoldsBackIsToldAndNoTestRuns)
 {
     MessageRecorder mensagens;
+    gravaTesteAnterior();
+    ASSERT_EQ(testeGravado(), testeAnterior);
     gravaAjustes();
     dm->pDatabaseKelvano->SetBusyTimeout(100);
     form = std::make_unique<TpFrmTEOnline>();
@@ -1057,8 +1077,7 @@ TEST_F(TesteOnLineTest, AProtocolAnotherWorkstationHoldsBackIsToldAndNoTestRuns)
     EXPECT_FALSE(form->isVisible()) << "the form closes";
     EXPECT_EQ(form->result(), mrAbort);
     form.reset();
-    EXPECT_EQ(ValorDireto(folder, QStringLiteral("SELECT TipoTeste FROM VO2Resultados WHERE NumeroExame = 7")),
-              QStringLiteral("NULL"));
+    EXPECT_EQ(testeGravado(), testeAnterior) << "the earlier test is kept, and no summary written";
 }
 
 // A database failure while the test closes is told once, as the failure it is, and ends there:
@@ -1152,6 +1171,57 @@ TEST_F(TesteOnLineTest, AClosingTheDatabaseHeldBackIsWrittenByTheNextFim)
     EXPECT_EQ(l[0].ultimo, 0);
     EXPECT_EQ(l[1].ultimo, 1);
     EXPECT_EQ(l[1].fc, 120);
+}
+
+// A closing the database held back has released the devices already: until the next Fim the
+// test takes no command. F10 would open the devices again, F1 start a clock that counts nothing,
+// F4 erase the samples, F6 and F12 write rows; the treadmill, stopped by the first Fim, stays
+// stopped when the form closes at last.
+TEST_F(TesteOnLineTest, AClosingTheDatabaseHeldBackTakesNoMoreCommandsAndLeavesTheTreadmillStopped)
+{
+    MessageRecorder mensagens;
+    ASSERT_NO_FATAL_FAILURE(abreComAmostras(2));
+    dm->pDatabaseKelvano->SetBusyTimeout(100);
+    {
+        TravaDireta outra(folder, "BEGIN IMMEDIATE");
+        QTest::mouseClick(form->pSpeedButtonFim, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(form->isVisible());
+    ASSERT_TRUE(mensagens.last().text.contains(QStringLiteral("Nada foi perdido"))) << mensagens.last().text.toStdString();
+    ASSERT_TRUE(ProcessaAte([&] { return comandos.contains(char(0xAA)); }, 3000)) << "the first Fim stopped the belt";
+    const qsizetype parado = comandos.size();
+    const QString repouso = QStringLiteral("SELECT FCRepouso FROM VO2Resultados WHERE NumeroExame = 7");
+    mensagens.clear();
+    // Were anything asked, the answer would make the key act.
+    const auto aceita = [](const MessageRecord& r) {
+        if (auto* c = qobject_cast<TpFrmConfigOnLine*>(r.dialog))
+            c->Modificado = true;
+        return int(mrYes);
+    };
+    for (Qt::Key tecla : {Qt::Key_F10, Qt::Key_F1, Qt::Key_F4, Qt::Key_F6, Qt::Key_F12}) {
+        SCOPED_TRACE(QKeySequence(tecla).toString().toStdString());
+        mensagens.answer(aceita);
+        QTest::keyClick(form.get(), tecla);
+        segundos(1);
+        EXPECT_EQ(mensagens.count(), 0) << "nothing is asked";
+        EXPECT_FALSE(form->pTimerCronometro->Rodando());
+        EXPECT_NE(form->pZentrilo->Status(), emPolling);
+        EXPECT_FALSE(form->pAeroval->Aberto());
+        EXPECT_EQ(linhas().size(), 2) << "the samples are kept";
+        EXPECT_EQ(ValorDireto(folder, repouso), QStringLiteral("NULL"));
+        mensagens.clear();
+    }
+
+    QTest::mouseClick(form->pSpeedButtonFim, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(int(resultado("TipoTeste")), 1) << "the summary is written";
+    EXPECT_NE(form->pZentrilo->Status(), emPolling);
+    EXPECT_FALSE(form->pAeroval->Aberto());
+    ProcessaAte([&] { return comandos.lastIndexOf(char(0xAA)) > comandos.lastIndexOf(char(0xA1)); }, 3000);
+    EXPECT_FALSE(comandos.mid(parado).contains(char(0xA1))) << "the belt was not started again";
+    EXPECT_GT(comandos.lastIndexOf(char(0xAA)), comandos.lastIndexOf(char(0xA1))) << "the belt is stopped";
 }
 
 // The database file goes away under a running test (a network share dropped): before a sample's
@@ -1249,6 +1319,47 @@ TEST_F(TesteOnLineTest, AnUnreadableFramePictureIsToldAndTheTestGoesOn)
     EXPECT_EQ(mensagens.records()[1].flags, unsigned(MB_OK | MB_ICONERROR));
     EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("podem ser conectados agora"))) << "the devices start again";
     EXPECT_EQ(form->pZentrilo->Status(), emPolling);
+}
+
+// "Trocar Pele..." opens the program's own file dialog, where the frame now shown is, and takes
+// the picture chosen there. The dialogs' settings file, made by this first dialog (under the umask
+// 000), is its owner's only: the folders it keeps name the persons whose files were opened.
+TEST_F(TesteOnLineTest, TheFramePickerIsTheProgramsDialogAndKeepsItsSettingsPrivate)
+{
+    MessageRecorder mensagens;
+    abre();
+    const QString outra = dir.path() + QStringLiteral("/outra.jpg");
+    QImage img(80, 60, QImage::Format_RGB32);
+    img.fill(Qt::darkRed);
+    ASSERT_TRUE(img.save(outra, "JPG"));
+    const QString conf = ConfiguracaoDosDialogos();
+    QFile::remove(conf);
+    ASSERT_FALSE(QFileInfo::exists(conf));
+    mensagens.clear();
+    // A dialog the message service never saw is closed rather than waited for.
+    QObject guarda;
+    QTimer::singleShot(0, &guarda, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    QString pasta;
+    mensagens.answer([&](const MessageRecord& r) {
+        auto* d = qobject_cast<QFileDialog*>(r.dialog);
+        if (!d)
+            return int(mrCancel);
+        pasta = d->directory().absolutePath();
+        d->selectFile(outra);
+        return int(mrOk);
+    });
+    {
+        UmaskZero umask;
+        form->findChild<QAction*>(QStringLiteral("pMenuItemTrocarPele"))->trigger();
+    }
+    EXPECT_EQ(ModoDe(conf), 0600);
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().dialogName, QStringLiteral("pCaixaDialogoAbrir"));
+    EXPECT_EQ(pasta, QFileInfo(moldura).absolutePath());
+    EXPECT_EQ(pFrmConfigOnLine->Ajustes.CaminhoMoldura, outra);
 }
 
 // A database error ends the program under an open test: the form is then freed without being
