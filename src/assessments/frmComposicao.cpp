@@ -32,6 +32,7 @@
 #include <QTabBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Composicao;
@@ -51,6 +52,18 @@ enum Pagina { PaginaMedidas = 0, PaginaComposicao = 1, PaginaEvolucao = 2, Pagin
 bool Aberta(const TDataSet* t)
 {
     return t && t->Active() && !t->IsEmpty();
+}
+
+// The results a calculation writes into the composition row: what no result can keep when a
+// parameter lacks its measures.
+QList<TField*> CamposDeResultado(TDataSet* comp)
+{
+    QList<TField*> campos;
+    for (const char* campo : {"PesoGordo", "PesoMagro", "TotalDeAgua", "PercAguaPesoTotal", "PercAguaPesoMagro",
+                              "PercentualDeGordura", "PesoOsseo", "PesoResidual", "PesoMuscular", "PesoIdeal",
+                              "DiferencaDoPesoIdeal"})
+        campos << comp->FieldByName(QString::fromLatin1(campo));
+    return campos;
 }
 
 // Writes a value only when it differs from the one the calculation started from, so that a
@@ -1226,10 +1239,8 @@ bool TpFrmComposicao::limpaResultados()
     return guarda(comp, __LINE__, [comp] {
         if (!EmEdicao(comp))
             comp->Edit();
-        for (const char* campo : {"PesoGordo", "PesoMagro", "TotalDeAgua", "PercAguaPesoTotal", "PercAguaPesoMagro",
-                                  "PercentualDeGordura", "PesoOsseo", "PesoResidual", "PesoMuscular", "PesoIdeal",
-                                  "DiferencaDoPesoIdeal"})
-            comp->FieldByName(QString::fromLatin1(campo))->Clear();
+        for (TField* f : CamposDeResultado(comp))
+            f->Clear();
         comp->Post();
     });
 }
@@ -1307,9 +1318,11 @@ bool TpFrmComposicao::FormClose(int resultado)
                 return false;
         } else {
             // A parameter without measures: no result can stand. The user is told only when there
-            // were results to clear; with none, nothing changed.
+            // were results to clear; with none, nothing changed. A four-part run that failed
+            // leaves weights without a fat percentage: those are results too.
             guarda(dados, __LINE__, [dados] { dados->First(); });
-            if (!comp->FieldByName(QStringLiteral("PercentualDeGordura"))->IsNull()) {
+            const QList<TField*> resultados = CamposDeResultado(comp);
+            if (std::any_of(resultados.begin(), resultados.end(), [](const TField* f) { return !f->IsNull(); })) {
                 if (!limpaResultados())
                     return false;
                 AtualizaGraficos();

@@ -28,6 +28,10 @@ void TpDataModule::GravaConsultaFlex()
 {
     if (!pQueryFlex->Active() || !pQueryFlex->UpdatesPending())
         return;
+    // The cache is cleared once the changes are committed: inside a caller's transaction that
+    // commit is still to come, and a rollback would lose them.
+    if (pDatabaseKelvano->InTransaction())
+        DatabaseError(QStringLiteral("A transaction is already active."));
     try {
         TransacaoPropria transacao(pDatabaseKelvano);
         pQueryFlex->ApplyUpdates();

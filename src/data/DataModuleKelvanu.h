@@ -281,7 +281,8 @@ public:
     // --- The joint-angle query of the open evaluation (DataModuleFlex.cpp) ---
     void AbreConsultaFlex();  // the current exam's rows; a failure is reported (MostraErroBanco)
     void FechaConsultaFlex(); // unsaved changes are dropped
-    // Writes the cached changes in a transaction of their own. A failure is shown under "Erro",
+    // Writes the cached changes in a transaction of their own; while another transaction is open
+    // it raises and writes nothing (the cache keeps the changes). A failure is shown under "Erro",
     // rolled back (the rows and the cache stay as they were) and raised again.
     void GravaConsultaFlex();
 

@@ -24,12 +24,12 @@ public:
     // dataset of the connection shows the rows as stored again).
     bool Desfaz() noexcept;
 
+private:
     // Rolls back db's open transaction. A rollback that fails raises nothing: the engine may
     // have ended the transaction itself (a full disk, an I/O error), or a dataset could not read
     // its rows back; every dataset reads its rows again either way.
     static void Reverte(TDatabase* db) noexcept;
 
-private:
     TDatabase* m_db;
     bool m_propria;
     bool m_aberta;       // begun here, neither committed nor rolled back yet

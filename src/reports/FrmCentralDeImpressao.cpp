@@ -12,6 +12,7 @@
 #include "Shape.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -23,6 +24,13 @@ QString motivoDoArquivo()
 {
     const TErroDeArquivo& erro = Printer().FileError();
     return erro ? QLatin1Char('\n') + DescricaoDaFalha(Printer().OutputFileName(), erro, Traduz) : QString();
+}
+
+// Whether the job's pages would take the place of a file already under the report's name.
+bool substituiArquivo()
+{
+    const QString arquivo = Printer().OutputFileName();
+    return !arquivo.isEmpty() && QFileInfo::exists(arquivo);
 }
 } // namespace
 
@@ -219,9 +227,13 @@ bool TpFrmCentralDeImpressao::ImprimeSelecionados(const QString& Titulo)
     } catch (...) {
         MessageService::Show(Traduz(QStringLiteral("Erro na impressão.")), Traduz(QStringLiteral("Atenção")), MB_OK | MB_ICONERROR, this);
     }
-    // In every case the pages printed so far are ended as a document.
+    // The pages printed so far are ended as a document, unless the job stopped short and they
+    // would replace an earlier report: that one is kept whole.
     if (iniciado && pFrmRelatorio) {
-        pFrmRelatorio->FinalizaImpressao();
+        if (!completo && substituiArquivo())
+            Printer().Abort();
+        else
+            pFrmRelatorio->FinalizaImpressao();
         // The file keeps the report it held: the user is told why.
         if (Printer().FileError())
             MessageService::Show(Traduz(QStringLiteral("Não foi possível gravar o relatório.")) + motivoDoArquivo(),

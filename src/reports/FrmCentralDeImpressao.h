@@ -4,7 +4,8 @@
 // their fixed order (the Vitalete card first, without the page header) while a small window
 // shows the section being printed, a progress bar and a Cancel that works during the job, then
 // ends the document and frees the template. An error ends the job with one message; the pages
-// printed so far are still ended as a document.
+// printed so far are still ended as a document, except that a job that stops short (an error,
+// Cancel) never replaces a file of the report's name: that file stays as it was.
 //
 // Each section is a function of its own that reads the evaluation's rows and the modules'
 // calculation units and places the template's panels; SecoesDoRelatorio() lists them in printing

@@ -131,22 +131,35 @@ TEST_F(ComposicaoFormTest, OkAfterAMeasureChangeCalculatesAndWrites)
 
 TEST_F(ComposicaoFormTest, OkWithAParameterWithoutMeasuresClearsTheResultsAndSaysSo)
 {
+    const char* const kApagados = "Há parâmetros sem medidas: a composição corporal não foi calculada e os seus resultados foram apagados.";
     const struct
     {
-        bool calculada; // the composition had results before the measure was emptied
+        const char* como;
+        bool calculada;   // the form calculated before the measure was emptied
+        bool semResiduo;  // a four-part evaluation whose residual formula is gone: that run
+                          // failed after its weights, leaving them without a fat percentage
         const char* aviso;
     } casos[] = {
-        {true, "Há parâmetros sem medidas: a composição corporal não foi calculada e os seus resultados foram apagados."},
+        {"calculated before", true, false, kApagados},
+        {"a four-part run failed before", true, true, kApagados},
         // Nothing to clear: nothing changed, and nothing is said.
-        {false, nullptr},
+        {"never calculated", false, false, nullptr},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.calculada ? "calculated before" : "never calculated");
-        const int exame = avaliacaoComMedidas();
+        SCOPED_TRACE(c.como);
+        const int exame = avaliacaoComMedidas(c.semResiduo ? 1 : 0);
+        if (c.semResiduo) {
+            dm->pTableComposicoes->Edit();
+            dm->pTableComposicoes->FieldByName(QStringLiteral("FormulaPesoResidual"))->SetAsString(QStringLiteral("Não existe"));
+            dm->pTableComposicoes->Post();
+        }
         abre();
         if (c.calculada) {
+            MessageRecorder calculo;
             paginas()->setCurrentIndex(1);
-            ASSERT_FALSE(vazio("PercentualDeGordura"));
+            EXPECT_EQ(calculo.count(), c.semResiduo ? 1 : 0);
+            EXPECT_EQ(vazio("PercentualDeGordura"), c.semResiduo);
+            ASSERT_FALSE(vazio("PesoGordo"));
             paginas()->setCurrentIndex(0);
         } else {
             ASSERT_TRUE(vazio("PercentualDeGordura"));
@@ -162,7 +175,7 @@ TEST_F(ComposicaoFormTest, OkWithAParameterWithoutMeasuresClearsTheResultsAndSay
         } else {
             EXPECT_EQ(mensagens.count(), 0);
         }
-        for (const char* campo : {"PercentualDeGordura", "PesoGordo", "PesoMagro", "PesoIdeal", "DiferencaDoPesoIdeal"})
+        for (const char* campo : {"PercentualDeGordura", "PesoGordo", "PesoMagro", "PesoIdeal", "DiferencaDoPesoIdeal", "PesoOsseo"})
             EXPECT_EQ(guardado(QStringLiteral("Composicoes"), QString::fromLatin1(campo), exame), QString()) << campo;
     }
 }

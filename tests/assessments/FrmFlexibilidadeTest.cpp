@@ -1,7 +1,7 @@
 // The joint-angle form on an open evaluation: the rows of the active joints made on the first
 // opening, each measure classified on the joint's intervals for the person's sex, a joint of one
 // measure, values outside every interval and cleared measures, the Tab walk, the undo copy kept in
-// memory, and the query's cache against another workstation's save.
+// memory, and the query's cache against another workstation's save and inside a caller's transaction.
 #include "AvaliacaoFixture.h"
 #include "DBGridZAV.h"
 #include "FrmFlexibilidade.h"
@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -54,6 +56,18 @@ protected:
     {
         return SqlConsulta(folder, QStringLiteral("SELECT Codigo, Medida1, NivelClass1, Medida2, NivelClass2 FROM ExameFlexibilidade "
                                                   "WHERE NumExame = %1 ORDER BY Codigo").arg(exame));
+    }
+    // The first evaluation open, 150 typed as the first joint's first measure and the form closed
+    // with OK: the measure waits in the query's cache for the evaluation's save.
+    std::unique_ptr<TpFrmFlexAngulos> medidaNoCache()
+    {
+        abreComConsulta(1, 1);
+        auto form = std::make_unique<TpFrmFlexAngulos>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        DigitaNaCelula(form->pDBGridZAVFlex, 0, TpFrmFlexAngulos::ColMedida1, QStringLiteral("150"));
+        form->pBotaoOk->click();
+        return form;
     }
     TDataSet* q() const { return dm->pQueryFlex; }
     QString texto(const char* campo) const { return q()->FieldByName(QString::fromLatin1(campo))->DisplayText(); }
@@ -204,12 +218,7 @@ TEST_F(FrmFlexibilidadeTest, CancelPutsMeasuresAndLevelsBackFromMemoryOkKeepsThe
 
 TEST_F(FrmFlexibilidadeTest, ASaveOverAnotherWorkstationsRowIsRefusedAndTheCacheKept)
 {
-    abreComConsulta(1, 1);
-    TpFrmFlexAngulos form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    DigitaNaCelula(form.pDBGridZAVFlex, 0, TpFrmFlexAngulos::ColMedida1, QStringLiteral("150"));
-    form.pBotaoOk->click();
+    const auto form = medidaNoCache();
     // Another workstation saves the same joint of the same evaluation meanwhile.
     sql(QStringLiteral("UPDATE ExameFlexibilidade SET Medida1 = 120, NivelClass1 = 3 WHERE NumExame = 1 AND Codigo = 'J1';"));
     mensagens.clear();
@@ -217,6 +226,26 @@ TEST_F(FrmFlexibilidadeTest, ASaveOverAnotherWorkstationsRowIsRefusedAndTheCache
     EXPECT_EQ(mensagens.count(), 1);
     EXPECT_EQ(gravadas(1).first(), QStringLiteral("J1|120|3||"));
     EXPECT_TRUE(dm->pQueryFlex->UpdatesPending());
+}
+
+// The joint-angle save keeps a transaction of its own: inside a caller's, whose commit is still to
+// come, it is refused and writes nothing, so the cache keeps the changes whatever the caller
+// decides; once that transaction has ended they are saved.
+TEST_F(FrmFlexibilidadeTest, ASaveInsideAnOpenTransactionIsRefusedAndTheCacheKept)
+{
+    const auto form = medidaNoCache();
+    const QStringList antes = gravadas(1);
+    TDatabase* db = dm->pDatabaseKelvano;
+    db->StartTransaction();
+    EXPECT_THROW(dm->GravaConsultaFlex(), EDatabaseError);
+    EXPECT_TRUE(db->InTransaction()) << "the caller's transaction is the caller's to end";
+    EXPECT_TRUE(dm->pQueryFlex->UpdatesPending());
+    db->Rollback();
+    EXPECT_EQ(gravadas(1), antes);
+    EXPECT_TRUE(dm->pQueryFlex->UpdatesPending());
+    dm->GravaConsultaFlex();
+    EXPECT_FALSE(dm->pQueryFlex->UpdatesPending());
+    EXPECT_EQ(gravadas(1).first(), QStringLiteral("J1|150|4||"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "MessageRecorder.h"
 #include "RelatorioFixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -109,6 +110,64 @@ TEST_F(CentralDeImpressaoTest, CancelInTheMiddleOfAJob)
     // The next job starts afresh.
     ASSERT_TRUE(imprime({TSecao::Laudo}));
     EXPECT_TRUE(paginas().value(0).contains(QStringLiteral("Comentario que nao deve sair")));
+}
+
+// A job that stops short (a section fails, or Cancel) over the name of an earlier report leaves
+// that report byte for byte as it was and nothing beside it; to a name that holds no file it is
+// still ended with the pages printed so far.
+TEST_F(CentralDeImpressaoTest, AJobThatStopsShortNeverReplacesAnEarlierReport)
+{
+    somatotipo();
+    abre();
+    const struct
+    {
+        const char* como;
+        bool cancela;  // Cancel as the somatotype section starts; otherwise the anamnesis cannot be read
+        int paginas;   // printed before the job stopped
+        int mensagens; // what the user is told
+    } casos[] = {
+        {"a section fails", false, 1, 1},
+        {"Cancel", true, 2, 0},
+    };
+    const std::initializer_list<TSecao> secoes = {TSecao::Anamnese, TSecao::ParQ, TSecao::Somatotipo};
+    for (const auto& c : casos) {
+        for (const bool existia : {false, true}) {
+            SCOPED_TRACE(std::string(c.como) + (existia ? ", over an earlier report" : ", to a new name"));
+            TempDir pasta;
+            pdf = pasta.file(QStringLiteral("relatorio.pdf"));
+            Printer().SetOutputFileName(pdf);
+            QByteArray anterior;
+            if (existia) {
+                ASSERT_TRUE(imprime(secoes));
+                ASSERT_EQ(paginas().size(), 3);
+                anterior = LeArquivo(pdf);
+            }
+            TpFrmCentralDeImpressao centro;
+            for (TSecao s : secoes)
+                centro.Secao(s) = true;
+            if (c.cancela)
+                QObject::connect(centro.pProgressBar(), &QProgressBar::valueChanged, [&] {
+                    if (centro.pLabelRelatorio()->text() == QStringLiteral("Somatotipo"))
+                        centro.pBotaoCancelar()->click();
+                });
+            else
+                dm->pTableAnamneseEx->Close();
+            MessageRecorder mensagens;
+            EXPECT_FALSE(centro.ImprimeSelecionados(QStringLiteral("t")));
+            if (!c.cancela)
+                dm->pTableAnamneseEx->Open();
+            EXPECT_EQ(mensagens.count(), c.mensagens);
+            EXPECT_FALSE(Printer().Printing());
+            EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                      QStringList{QStringLiteral("relatorio.pdf")});
+            if (existia) {
+                EXPECT_TRUE(LeArquivo(pdf) == anterior) << LeArquivo(pdf).size() << " bytes where " << anterior.size() << " were";
+                EXPECT_EQ(paginas().size(), 3);
+            } else {
+                EXPECT_EQ(paginas().size(), c.paginas);
+            }
+        }
+    }
 }
 
 // Each section steps the progress bar through its own positions, from the start of the job to

@@ -125,9 +125,9 @@ bool TPrinter::BeginDoc()
 {
     if (Printing())
         return false;
+    m_fileError = {}; // a failure below is this job's, with or without a file
     if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty())
         return false; // no printer and nowhere to write
-    m_fileError = {};
     if (!m_outputFile.isEmpty()) {
         auto file = std::make_unique<TArquivoNovo>(m_outputFile);
         if (!file->Abre()) {

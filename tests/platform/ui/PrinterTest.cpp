@@ -85,6 +85,24 @@ TEST(Printer, NoPrinterAndNoFileStartsNoJob)
     EXPECT_FALSE(printer.Printing());
 }
 
+// A job that cannot start for want of a printer and a file carries no reason of an earlier
+// job's file: there is no file to tell about.
+TEST(Printer, NoPrinterAndNoFileTellsNoEarlierFilesReason)
+{
+    TPrinter& printer = Printer();
+    if (printer.Installed())
+        GTEST_SKIP() << "a printer is installed here";
+    TempDir dir;
+    const QString link = dir.file(QStringLiteral("link.pdf"));
+    ASSERT_TRUE(CriaLink(dir.file(QStringLiteral("alvo.pdf")), link));
+    printer.SetOutputFileName(link);
+    ASSERT_FALSE(printer.BeginDoc());
+    ASSERT_EQ(printer.FileError().Falha, TFalhaDeArquivo::DestinoNaoComum);
+    printer.SetOutputFileName(QString());
+    EXPECT_FALSE(printer.BeginDoc());
+    EXPECT_FALSE(printer.FileError());
+}
+
 // A re-print to the name of an earlier report, killed while it prints its pages: the earlier
 // report stays whole; a print that runs to its end replaces it.
 TEST(Printer, ARePrintKilledPartWayLeavesTheEarlierReportWhole)
