@@ -13,11 +13,10 @@ QString ConfiguracaoDosDialogos()
     return QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
 }
 
-namespace {
-// The folders last visited name the persons whose files were opened or saved: the dialogs'
-// settings file is its owner's only before a dialog writes it (Qt keeps the permissions of the
-// file it replaces).
-void configuracaoPrivada()
+// The folders last visited name the persons whose files were opened or saved, and the colour
+// dialogs keep their custom colours in the same file: it is its owner's only before a dialog
+// writes it (Qt keeps the permissions of the file it replaces).
+void ConfiguracaoDosDialogosPrivada()
 {
     const QString arquivo = ConfiguracaoDosDialogos();
     const QFileInfo info(arquivo);
@@ -28,11 +27,10 @@ void configuracaoPrivada()
     else if (!info.exists() && CriaPastaPrivada(info.path()))
         CriaArquivoPrivado(arquivo);
 }
-} // namespace
 
 QFileDialog* DialogoDeArquivo(QWidget* dono, const char* nome, const QString& filtro, QFileDialog::AcceptMode modo)
 {
-    configuracaoPrivada();
+    ConfiguracaoDosDialogosPrivada();
     auto* d = new QFileDialog(dono);
     d->setObjectName(QString::fromLatin1(nome));
     d->setOption(QFileDialog::DontUseNativeDialog);

@@ -7,3 +7,7 @@ QFileDialog* DialogoDeArquivo(QWidget* dono, const char* nome, const QString& fi
 
 // The file where Qt's file dialogs keep the folders last visited and their history.
 QString ConfiguracaoDosDialogos();
+
+// Makes that file its owner's only (made so when missing); every dialog that writes it calls this
+// before it is shown.
+void ConfiguracaoDosDialogosPrivada();

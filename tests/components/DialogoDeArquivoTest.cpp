@@ -1,9 +1,12 @@
 // The program's file dialogs as a user types in them.
 #include "ArquivosHostis.h"
 #include "DialogoDeArquivo.h"
+#include "DialogoDeCor.h"
+#include "MessageRecorder.h"
 #include "TempDir.h"
 
 #include <QAbstractItemView>
+#include <QColorDialog>
 #include <QCompleter>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -73,4 +76,19 @@ TEST(DialogoDeArquivo, TheSettingsFileIsItsOwnersOnly)
         ASSERT_TRUE(QFile::setPermissions(conf, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                                     | QFileDevice::ReadOther));
     }
+}
+
+// The colour dialogs keep the user's custom colours in the same settings file: choosing a colour
+// makes it its owner's only before Qt writes it.
+TEST(DialogoDeArquivo, ChoosingAColourKeepsTheSettingsFileItsOwnersOnly)
+{
+    const QString conf = ConfiguracaoDosDialogos();
+    QFile::remove(conf);
+    UmaskZero umask;
+    QColorDialog dialogo;
+    MessageRecorder mensagens;
+    mensagens.answer(int(mrOk));
+    QColor cor(Qt::red);
+    EXPECT_TRUE(EscolheCor(&dialogo, &cor));
+    EXPECT_EQ(ModoDe(conf), 0600);
 }
